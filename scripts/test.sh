@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, configures, builds and runs every test.
+#   scripts/test.sh            normal build in ./build
+#   VYK_SANITIZE=1 scripts/test.sh   AddressSanitizer + UBSan build in ./build-asan
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ "${VYK_SANITIZE:-0}" = "1" ]; then
+  build="$root/build-asan"
+  flags=(-DVYK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+else
+  build="$root/build"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+cmake -S "$root" -B "$build" "${flags[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

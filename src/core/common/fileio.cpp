@@ -1,0 +1,57 @@
+#include "core/common/fileio.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace fileio {
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw FileError("cannot open " + p.string() + ": " + std::strerror(errno));
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) throw FileError("cannot read " + p.string());
+  return std::move(ss).str();
+}
+
+std::filesystem::path temp_beside(const std::filesystem::path& dst) {
+  std::string tmpl = dst.string() + ".vyk_tmp_XXXXXX";
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) throw FileError("cannot create a temporary file beside " + dst.string() + ": " + std::strerror(errno));
+  close(fd);
+  return tmpl;
+}
+
+void write_file_atomic(const std::filesystem::path& dst, std::string_view data) {
+  std::filesystem::path tmp = temp_beside(dst);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.flush();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      throw FileError("cannot write " + dst.string());
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, dst, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    throw FileError("cannot write " + dst.string() + ": " + ec.message());
+  }
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat sa {}, sb {};
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace fileio

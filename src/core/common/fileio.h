@@ -1,0 +1,26 @@
+// fileio.h: whole-file reading and the safe way every result file is written:
+// through a temporary file beside the destination, renamed into place when complete.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace fileio {
+
+struct FileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// Whole file as bytes; throws FileError when it cannot be read.
+std::string read_file(const std::filesystem::path& p);
+/// Writes `data` to a temporary file beside `dst`, then renames it over `dst`.
+/// On failure the temporary file is removed and `dst` is untouched. Throws FileError.
+void write_file_atomic(const std::filesystem::path& dst, std::string_view data);
+/// Whether two paths name one existing file (same device and inode).
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+/// A fresh temporary path beside `dst` ("<dst>.vyk_tmp_XXXXXX"), created empty.
+std::filesystem::path temp_beside(const std::filesystem::path& dst);
+
+}  // namespace fileio

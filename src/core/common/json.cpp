@@ -1,0 +1,66 @@
+#include "core/common/json.h"
+
+#include <stdexcept>
+
+#include "core/common/numbers.h"
+#include "core/common/unicode.h"
+
+namespace js {
+
+std::string dump(const Json& j, int indent) {
+  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+Json parse(std::string_view text) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    throw std::runtime_error(std::string("invalid JSON: ") + e.what());
+  }
+}
+
+static const Json* member(const Json& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(std::string(key));
+  return it == obj.end() ? nullptr : &*it;
+}
+
+std::string text_of(const Json& obj, std::string_view key) {
+  const Json* v = member(obj, key);
+  if (!v || v->is_null()) return {};
+  if (v->is_string()) return v->get<std::string>();
+  if (v->is_boolean()) return v->get<bool>() ? "true" : "false";
+  if (v->is_number_integer()) return num::format_int(v->get<long long>());
+  if (v->is_number()) return num::format_number(v->get<double>());
+  return {};
+}
+
+bool is_set(const Json& obj, std::string_view key) {
+  const Json* v = member(obj, key);
+  if (!v || v->is_null()) return false;
+  if (v->is_string()) return !v->get_ref<const std::string&>().empty();
+  return true;
+}
+
+std::optional<double> number_value(const Json& v) {
+  if (v.is_boolean()) return std::nullopt;
+  if (v.is_number()) return v.get<double>();
+  if (!v.is_string()) return std::nullopt;
+  const std::string& s = v.get_ref<const std::string&>();
+  std::string kept;
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = uni::next_cp(s, i);
+    int d = uni::digit_value(cp);
+    if (d >= 0) kept += static_cast<char>('0' + d);
+    else if (cp == '.' || cp == '-') kept += static_cast<char>(cp);
+  }
+  return num::parse_float(kept);
+}
+
+std::optional<double> number_of(const Json& obj, std::string_view key) {
+  const Json* v = member(obj, key);
+  if (!v) return std::nullopt;
+  return number_value(*v);
+}
+
+}  // namespace js

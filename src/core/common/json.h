@@ -1,0 +1,30 @@
+// json.h: the project's JSON type (insertion-ordered) and its one writer:
+// UTF-8 with non-ASCII kept, indent 2, whole decimals keeping ".0".
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <optional>
+#include <string_view>
+
+using Json = nlohmann::ordered_json;
+
+namespace js {
+
+/// Indented text (indent 2, non-ASCII as itself); invalid UTF-8 is replaced, never thrown.
+std::string dump(const Json& j, int indent = 2);
+/// Parses text; throws std::runtime_error with the parser's message when it is not JSON.
+Json parse(std::string_view text);
+
+/// Text of a member: "" when the member is absent, null or not a string/number/bool.
+/// Numbers are printed as a person writes them ("12", "0.6"); bools "true"/"false".
+std::string text_of(const Json& obj, std::string_view key);
+/// Whether the member is present, not null and not the empty text.
+bool is_set(const Json& obj, std::string_view key);
+/// A member as a number, tolerant of texts with units ("20磅", "2字符", "24"): keeps digits,
+/// "." and "-". nullopt when absent or unreadable.
+std::optional<double> number_of(const Json& obj, std::string_view key);
+/// Same reading for one value.
+std::optional<double> number_value(const Json& v);
+
+}  // namespace js

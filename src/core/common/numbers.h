@@ -1,0 +1,31 @@
+// numbers.h: locale-independent number reading and writing. Reading never throws:
+// text that is not a number, or one that overflows, gives nullopt.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace num {
+
+/// An integer with optional sign and surrounding Unicode white space ("  -12 ").
+/// Digits may be any Unicode decimal digits. Overflow gives nullopt.
+std::optional<long long> parse_int(std::string_view s);
+/// A decimal number ("12", "-0.5", ".5", "1e3"), optional sign and surrounding white space.
+std::optional<double> parse_float(std::string_view s);
+/// Value of a run of Unicode decimal digits (nullopt on a non-digit or overflow).
+std::optional<long long> digits_value(std::string_view digits);
+
+/// Rounds to the nearest integer, ties to even (2.5 -> 2, 3.5 -> 4).
+long long round_half_even(double v);
+/// Rounds to `places` decimals, ties to even.
+double round_to(double v, int places);
+
+/// Shortest text that reads back as the same double; whole values keep ".0" ("1.0", "0.6").
+std::string format_float(double v);
+/// Integer text.
+std::string format_int(long long v);
+/// A number as a person writes it: whole values without decimals ("12"), others shortest ("0.6").
+std::string format_number(double v);
+
+}  // namespace num

@@ -1,0 +1,81 @@
+// regex.h: one thin wrapper over PCRE2 with Unicode semantics (PCRE2_UTF|PCRE2_UCP),
+// so that \d takes full-width digits and \s takes U+3000. Compile patterns once
+// (function-local `static const rx::Regex`). Positions in Match count code points.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rx {
+
+enum Flags : unsigned {
+  NONE = 0,
+  IGNORECASE = 1u << 0,
+  MULTILINE = 1u << 1,
+  DOTALL = 1u << 2,
+  VERBOSE = 1u << 3,
+};
+
+/// One match: the whole match is group 0. A group that did not take part is unset.
+class Match {
+ public:
+  /// Text of group `i`; "" when the group did not take part.
+  std::string group(std::size_t i = 0) const;
+  /// Text of a named group; "" when unset or unknown.
+  std::string group(std::string_view name) const;
+  bool has(std::size_t i) const;
+  /// Code-point positions of group `i` in the subject (-1 when unset).
+  long start(std::size_t i = 0) const;
+  long end(std::size_t i = 0) const;
+  /// Byte positions of group `i` in the subject (npos when unset).
+  std::size_t byte_start(std::size_t i = 0) const;
+  std::size_t byte_end(std::size_t i = 0) const;
+  std::size_t group_count() const { return spans_.size(); }
+
+ private:
+  friend class Regex;
+  std::shared_ptr<const std::string> subject_;  // a Match stays valid after its subject is gone
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;  // byte spans, npos when unset
+  std::shared_ptr<const void> code_;                         // for named groups
+};
+
+/// A compiled pattern. Construction with an invalid pattern throws std::invalid_argument
+/// (patterns are program text, so that is a programming error). Matching never throws:
+/// a resource limit or invalid subject counts as "no match".
+class Regex {
+ public:
+  explicit Regex(std::string_view pattern, unsigned flags = NONE);
+
+  /// First match anywhere at or after code point `start_cp`.
+  std::optional<Match> search(std::string_view s, std::size_t start_cp = 0) const;
+  /// Match that must begin at the first character.
+  std::optional<Match> match(std::string_view s) const;
+  /// Match that must cover the whole text.
+  std::optional<Match> fullmatch(std::string_view s) const;
+  bool test(std::string_view s) const { return search(s).has_value(); }
+  /// Every non-overlapping match, left to right.
+  std::vector<Match> find_all(std::string_view s) const;
+  std::size_t count(std::string_view s) const;
+  /// Replaces every match (or the first `max_count` when non-zero) by the callback's text.
+  std::string replace(std::string_view s, const std::function<std::string(const Match&)>& fn,
+                      std::size_t max_count = 0) const;
+  /// Replaces with a template: \1..\9 and \g<name> insert groups.
+  std::string replace(std::string_view s, std::string_view repl, std::size_t max_count = 0) const;
+  /// Splits at every match (groups are not included).
+  std::vector<std::string> split(std::string_view s) const;
+
+ private:
+  std::optional<Match> exec(std::string_view s, std::size_t start_byte, unsigned options,
+                            std::shared_ptr<const std::string>* keep = nullptr) const;
+  std::shared_ptr<const void> code_;
+};
+
+/// Escapes a literal for use inside a pattern.
+std::string escape(std::string_view literal);
+
+}  // namespace rx

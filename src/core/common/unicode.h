@@ -1,0 +1,65 @@
+// unicode.h: UTF-8 text as code points: length, slicing, iteration, white space,
+// lower-casing and digit values. Every position and length here counts code points.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace uni {
+
+/// Decodes the code point that starts at byte `pos` and advances `pos` past it.
+/// A malformed sequence yields U+FFFD and advances one byte.
+char32_t next_cp(std::string_view s, std::size_t& pos);
+
+/// The whole text as code points.
+std::u32string decode(std::string_view s);
+/// Code points back to UTF-8.
+std::string encode(std::u32string_view cps);
+void append_cp(std::string& out, char32_t cp);
+std::string cp_to_utf8(char32_t cp);
+
+/// Whether the bytes are well-formed UTF-8 (no overlongs, no surrogates).
+bool is_valid_utf8(std::string_view s);
+
+/// Number of code points.
+std::size_t length(std::string_view s);
+/// Code points [start, start+count) (clamped); npos-like count takes the rest.
+std::string slice(std::string_view s, std::size_t start, std::size_t count = std::string::npos);
+/// The first `count` code points.
+std::string left(std::string_view s, std::size_t count);
+/// Byte offset of code point index `cp_index` (clamped to the end).
+std::size_t byte_offset(std::string_view s, std::size_t cp_index);
+/// Code point index of byte offset `byte_pos`.
+std::size_t cp_index(std::string_view s, std::size_t byte_pos);
+
+/// Unicode white space (White_Space property: U+3000, U+00A0, line breaks included).
+bool is_space(char32_t cp);
+/// Text without leading and trailing Unicode white space.
+std::string strip(std::string_view s);
+std::string lstrip(std::string_view s);
+std::string rstrip(std::string_view s);
+/// Splits at runs of Unicode white space, dropping empty pieces.
+std::vector<std::string> split_ws(std::string_view s);
+/// Removes every Unicode white space character.
+std::string remove_ws(std::string_view s);
+
+/// Unicode-aware lower-casing (full case mapping, root locale).
+std::string lower(std::string_view s);
+
+/// Decimal value (0-9) of any Unicode decimal digit, -1 for other characters.
+int digit_value(char32_t cp);
+bool is_digit(char32_t cp);
+
+/// CJK ideographs (the Han script's unified and compatibility blocks).
+bool is_cjk(char32_t cp);
+/// Whether any code point of the text is a CJK ideograph.
+bool has_cjk(std::string_view s);
+
+/// Characters that XML 1.0 allows (#x9 | #xA | #xD | [#x20-#xD7FF] | [#xE000-#xFFFD] | [#x10000-#x10FFFF]).
+bool is_xml_char(char32_t cp);
+/// The text without the characters that XML 1.0 forbids.
+std::string xml_safe(std::string_view s);
+
+}  // namespace uni

@@ -1,0 +1,94 @@
+// names.h: namespace constants, their braced forms, the names of the elements and
+// attributes the engines use most, and the drawing units.
+#pragma once
+
+#include <string>
+
+namespace docx {
+
+inline const std::string W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline const std::string WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+inline const std::string A = "http://schemas.openxmlformats.org/drawingml/2006/main";
+inline const std::string PIC = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+inline const std::string CT_NS = "http://schemas.openxmlformats.org/package/2006/content-types";
+inline const std::string REL_NS = "http://schemas.openxmlformats.org/package/2006/relationships";
+inline const std::string XML_NS = "http://www.w3.org/XML/1998/namespace";
+inline const std::string R_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline const std::string MC_NS = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+
+inline const std::string WR = "{" + W + "}";
+inline const std::string WPR = "{" + WP + "}";
+inline const std::string AR = "{" + A + "}";
+inline const std::string PICR = "{" + PIC + "}";
+inline const std::string RR = "{" + R_NS + "}";
+inline const std::string XMLR = "{" + XML_NS + "}";
+
+inline const std::string COMMENTS_CT = "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml";
+inline const std::string COMMENTS_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+
+constexpr long long EMU_PER_TWIP = 635;
+constexpr long long EMU_PER_CM = 360000;
+constexpr long long _DEFAULT_TEXT_WIDTH_EMU = 5277600;
+
+/// The output prefixes w, wp, a and pic are fixed in the serialiser; this exists so
+/// that code which must have them bound can say so. It changes nothing.
+inline void reg_ns() {}
+
+// Names used throughout the engines.
+inline const std::string W_DOCUMENT = WR + "document";
+inline const std::string W_BODY = WR + "body";
+inline const std::string W_P = WR + "p";
+inline const std::string W_R = WR + "r";
+inline const std::string W_T = WR + "t";
+inline const std::string W_PPR = WR + "pPr";
+inline const std::string W_RPR = WR + "rPr";
+inline const std::string W_PSTYLE = WR + "pStyle";
+inline const std::string W_RSTYLE = WR + "rStyle";
+inline const std::string W_RFONTS = WR + "rFonts";
+inline const std::string W_SZ = WR + "sz";
+inline const std::string W_SZCS = WR + "szCs";
+inline const std::string W_B = WR + "b";
+inline const std::string W_BCS = WR + "bCs";
+inline const std::string W_IND = WR + "ind";
+inline const std::string W_SPACING = WR + "spacing";
+inline const std::string W_JC = WR + "jc";
+inline const std::string W_VAL = WR + "val";
+inline const std::string W_TBL = WR + "tbl";
+inline const std::string W_TBLPR = WR + "tblPr";
+inline const std::string W_TBLBORDERS = WR + "tblBorders";
+inline const std::string W_TBLSTYLE = WR + "tblStyle";
+inline const std::string W_TR = WR + "tr";
+inline const std::string W_TC = WR + "tc";
+inline const std::string W_TCPR = WR + "tcPr";
+inline const std::string W_TCBORDERS = WR + "tcBorders";
+inline const std::string W_SECTPR = WR + "sectPr";
+inline const std::string W_PGMAR = WR + "pgMar";
+inline const std::string W_PGSZ = WR + "pgSz";
+inline const std::string W_DRAWING = WR + "drawing";
+inline const std::string W_PICT = WR + "pict";
+inline const std::string W_STYLE = WR + "style";
+inline const std::string W_STYLES = WR + "styles";
+inline const std::string W_STYLEID = WR + "styleId";
+inline const std::string W_NAME = WR + "name";
+inline const std::string W_BASEDON = WR + "basedOn";
+inline const std::string W_ASCII = WR + "ascii";
+inline const std::string W_EASTASIA = WR + "eastAsia";
+inline const std::string W_HANSI = WR + "hAnsi";
+inline const std::string W_TAB = WR + "tab";
+inline const std::string W_BR = WR + "br";
+inline const std::string W_INSTRTEXT = WR + "instrText";
+inline const std::string W_FLDCHAR = WR + "fldChar";
+inline const std::string W_FLDSIMPLE = WR + "fldSimple";
+inline const std::string W_HYPERLINK = WR + "hyperlink";
+inline const std::string W_COMMENTS = WR + "comments";
+inline const std::string W_COMMENT = WR + "comment";
+inline const std::string W_COMMENT_RANGE_START = WR + "commentRangeStart";
+inline const std::string W_COMMENT_RANGE_END = WR + "commentRangeEnd";
+inline const std::string W_COMMENT_REFERENCE = WR + "commentReference";
+inline const std::string W_ID = WR + "id";
+inline const std::string W_OUTLINELVL = WR + "outlineLvl";
+inline const std::string W_NUMPR = WR + "numPr";
+inline const std::string W_PAGE_BREAK_BEFORE = WR + "pageBreakBefore";
+inline const std::string XML_SPACE = XMLR + "space";
+
+}  // namespace docx

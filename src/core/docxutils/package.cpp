@@ -1,0 +1,332 @@
+// Reading and writing ZIP packages with minizip. Unchanged entries are copied as
+// their compressed bytes once their data has been inflated and its checksum checked,
+// which gives the same package as inflate-and-deflate at a fraction of the cost.
+#include "core/docxutils/package.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "core/common/fileio.h"
+#include "core/docxutils/names.h"
+
+namespace docx {
+
+struct Package::Impl {
+  unzFile uf = nullptr;
+  mutable std::uint64_t inflated_total = 0;
+  ~Impl() {
+    if (uf) unzClose(uf);
+  }
+};
+
+namespace {
+
+constexpr std::uint16_t FLAG_ENCRYPTED = 0x0001;
+constexpr std::uint16_t FLAG_DATA_DESCRIPTOR = 0x0008;
+constexpr std::uint16_t FLAG_UTF8 = 0x0800;
+constexpr std::uint32_t PERM_RW_OWNER = 0600u << 16;
+constexpr std::size_t CHUNK = 1 << 16;
+
+std::string where(const std::filesystem::path& p, std::string_view entry = {}) {
+  std::string s = p.string();
+  if (!entry.empty()) s += " (" + std::string(entry) + ")";
+  return s;
+}
+
+// Goes to the named entry; false when there is none.
+bool locate(unzFile uf, std::string_view name) {
+  return unzLocateFile(uf, std::string(name).c_str(), 1 /* case-sensitive */) == UNZ_OK;
+}
+
+// Inflates the current entry whole, within the caps; checks its checksum.
+std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesystem::path& path,
+                            std::uint64_t& total) {
+  if (info.flag & FLAG_ENCRYPTED) throw PackageError("encrypted entry in " + where(path, info.name));
+  if (info.method != 0 && info.method != Z_DEFLATED)
+    throw PackageError("unsupported compression method " + std::to_string(info.method) + " in " +
+                       where(path, info.name));
+  if (info.uncompressed_size > MAX_ENTRY_BYTES)
+    throw PackageError("entry too large in " + where(path, info.name));
+  if (unzOpenCurrentFile(uf) != UNZ_OK) throw PackageError("cannot open entry " + where(path, info.name));
+  std::string data;
+  data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, MAX_ENTRY_BYTES)));
+  char buf[CHUNK];
+  for (;;) {
+    int n = unzReadCurrentFile(uf, buf, CHUNK);
+    if (n < 0) {
+      unzCloseCurrentFile(uf);
+      throw PackageError("damaged entry " + where(path, info.name));
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+    total += static_cast<std::uint64_t>(n);
+    if (data.size() > MAX_ENTRY_BYTES || total > MAX_PACKAGE_BYTES) {
+      unzCloseCurrentFile(uf);
+      throw PackageError("package inflates beyond the size limit: " + where(path, info.name));
+    }
+  }
+  if (unzCloseCurrentFile(uf) != UNZ_OK || data.size() != info.uncompressed_size)
+    throw PackageError("damaged entry (checksum or size mismatch) " + where(path, info.name));
+  return data;
+}
+
+EntryInfo current_info(unzFile uf) {
+  unz_file_info64 fi{};
+  char name[4096];
+  if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+    throw PackageError("unreadable central directory entry");
+  EntryInfo e;
+  e.name.assign(name, std::min<std::size_t>(fi.size_filename, sizeof name - 1));
+  e.version_made_by = static_cast<std::uint16_t>(fi.version);
+  e.version_needed = static_cast<std::uint16_t>(fi.version_needed);
+  e.flag = static_cast<std::uint16_t>(fi.flag);
+  e.method = static_cast<std::uint16_t>(fi.compression_method);
+  e.dos_date = static_cast<std::uint32_t>(fi.dosDate);
+  e.crc = static_cast<std::uint32_t>(fi.crc);
+  e.compressed_size = fi.compressed_size;
+  e.uncompressed_size = fi.uncompressed_size;
+  e.internal_attr = static_cast<std::uint16_t>(fi.internal_fa);
+  e.external_attr = static_cast<std::uint32_t>(fi.external_fa);
+  e.extra.resize(fi.size_file_extra);
+  e.comment.resize(fi.size_file_comment);
+  if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, e.extra.data(), fi.size_file_extra, e.comment.data(),
+                              fi.size_file_comment) != UNZ_OK)
+    throw PackageError("unreadable central directory entry");
+  return e;
+}
+
+// Extra fields without the ZIP64 record, which belongs to the source's sizes.
+std::string without_zip64(std::string_view extra) {
+  std::string out;
+  std::size_t i = 0;
+  while (i + 4 <= extra.size()) {
+    unsigned id = static_cast<unsigned char>(extra[i]) | static_cast<unsigned char>(extra[i + 1]) << 8;
+    unsigned len = static_cast<unsigned char>(extra[i + 2]) | static_cast<unsigned char>(extra[i + 3]) << 8;
+    if (i + 4 + len > extra.size()) break;  // malformed tail: drop it
+    if (id != 0x0001) out.append(extra.substr(i, 4 + len));
+    i += 4 + len;
+  }
+  return out;
+}
+
+std::uint32_t dos_date_of(const LocalTime& t) {
+  int year = std::clamp(t.year, 1980, 2107);
+  return static_cast<std::uint32_t>(((year - 1980) << 25) | (t.month << 21) | (t.day << 16) | (t.hour << 11) |
+                                    (t.minute << 5) | (t.second / 2));
+}
+
+bool is_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Closes the writer and removes the temporary file unless committed.
+struct OutZip {
+  zipFile zf = nullptr;
+  std::filesystem::path tmp;
+  bool committed = false;
+  ~OutZip() {
+    if (zf) zipClose(zf, nullptr);
+    if (!committed && !tmp.empty()) {
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+    }
+  }
+};
+
+void open_entry(OutZip& out, const EntryInfo& info, std::uint16_t flag, int level, bool raw,
+                const std::string& local_extra) {
+  zip_fileinfo zi{};
+  zi.dosDate = info.dos_date;
+  zi.internal_fa = info.internal_attr;
+  zi.external_fa = info.external_attr;
+  std::string central_extra = without_zip64(info.extra);
+  int rc = zipOpenNewFileInZip4_64(
+      out.zf, info.name.c_str(), &zi, local_extra.empty() ? nullptr : local_extra.data(),
+      static_cast<uInt>(local_extra.size()), central_extra.empty() ? nullptr : central_extra.data(),
+      static_cast<uInt>(central_extra.size()), info.comment.empty() ? nullptr : info.comment.c_str(), info.method,
+      level, raw ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, info.version_made_by, flag, 0);
+  if (rc != ZIP_OK) throw PackageError("cannot write entry " + info.name);
+}
+
+void write_all(OutZip& out, std::string_view data, const std::string& name) {
+  std::size_t off = 0;
+  do {
+    unsigned n = static_cast<unsigned>(std::min<std::size_t>(data.size() - off, 1u << 30));
+    if (zipWriteInFileInZip(out.zf, data.data() + off, n) != ZIP_OK)
+      throw PackageError("cannot write entry " + name);
+    off += n;
+  } while (off < data.size());
+}
+
+}  // namespace
+
+Package::Package(Package&&) noexcept = default;
+Package& Package::operator=(Package&&) noexcept = default;
+Package::~Package() = default;
+
+Package Package::open(const std::filesystem::path& path) {
+  Package p;
+  p.path_ = path;
+  p.impl_ = std::make_unique<Impl>();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw PackageError("cannot open " + where(path) + ": no such file");
+  p.impl_->uf = unzOpen64(path.c_str());
+  if (!p.impl_->uf) throw PackageError("not a ZIP package: " + where(path));
+  int rc = unzGoToFirstFile(p.impl_->uf);
+  while (rc == UNZ_OK) {
+    p.entries_.push_back(current_info(p.impl_->uf));
+    rc = unzGoToNextFile(p.impl_->uf);
+  }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) throw PackageError("damaged central directory in " + where(path));
+  return p;
+}
+
+bool Package::has(std::string_view name) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const EntryInfo& e) { return e.name == name; });
+}
+
+std::optional<std::string> Package::read(std::string_view name) const {
+  const EntryInfo* info = nullptr;
+  for (const auto& e : entries_)
+    if (e.name == name) { info = &e; break; }
+  if (!info) return std::nullopt;
+  if (!locate(impl_->uf, name)) throw PackageError("cannot locate entry " + where(path_, name));
+  return inflate_current(impl_->uf, *info, path_, impl_->inflated_total);
+}
+
+std::string Package::read_required(std::string_view name) const {
+  auto data = read(name);
+  if (!data) throw PackageError("the package has no part " + std::string(name) + ": " + where(path_));
+  return std::move(*data);
+}
+
+std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name) {
+  auto data = pkg.read(name);
+  if (!data) return std::nullopt;
+  try {
+    return XmlDoc::parse(*data);
+  } catch (const XmlError& e) {
+    throw XmlError(std::string(e.what()) + " in " + std::string(name) + " of " + pkg.path().string());
+  }
+}
+
+LoadedDocx load(const std::filesystem::path& path) {
+  Package pkg = Package::open(path);
+  auto doc = read_part(pkg, "word/document.xml");
+  if (!doc) throw PackageError("not a Word document (no word/document.xml): " + path.string());
+  if (doc->root().name() != W_DOCUMENT)
+    throw UnsupportedDocument("unsupported document (the main part is not a WordprocessingML document; "
+                              "Strict Open XML is not supported): " +
+                              path.string());
+  return LoadedDocx{std::move(pkg), std::move(*doc)};
+}
+
+void Replacements::put(std::string_view name, std::string text) {
+  for (auto& [k, v] : items_)
+    if (k == name) { v = std::move(text); return; }
+  items_.emplace_back(std::string(name), std::move(text));
+}
+
+const std::string* Replacements::find(std::string_view name) const {
+  for (const auto& [k, v] : items_)
+    if (k == name) return &v;
+  return nullptr;
+}
+
+void write_docx_files(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,
+                      const Replacements& replacements, const Clock& clock) {
+  std::error_code ec;
+  if (fileio::same_file(src_zip_path, dst_path) ||
+      std::filesystem::weakly_canonical(src_zip_path, ec) == std::filesystem::weakly_canonical(dst_path, ec))
+    throw PackageError("the output must be another file than the input: " + dst_path.string());
+  Package src = Package::open(src_zip_path);
+  unzFile uf = src.impl_->uf;
+
+  OutZip out;
+  try {
+    out.tmp = fileio::temp_beside(dst_path);
+  } catch (const fileio::FileError& e) {
+    throw PackageError(std::string("cannot create ") + dst_path.string() + ": " + e.what());
+  }
+  out.zf = zipOpen64(out.tmp.c_str(), APPEND_STATUS_CREATE);
+  if (!out.zf) throw PackageError("cannot create " + dst_path.string());
+
+  std::unordered_set<std::string> written;
+  std::uint64_t total = 0;
+  for (const EntryInfo& src_info : src.entries()) {
+    EntryInfo info = src_info;
+    if (info.external_attr == 0) info.external_attr = PERM_RW_OWNER;
+    const std::uint16_t flag = static_cast<std::uint16_t>(info.flag & ~(FLAG_ENCRYPTED | FLAG_DATA_DESCRIPTOR | 0x6));
+    if (!locate(uf, info.name)) throw PackageError("cannot locate entry " + where(src_zip_path, info.name));
+
+    if (const std::string* text = replacements.find(info.name)) {
+      if (info.method != 0 && info.method != Z_DEFLATED) info.method = Z_DEFLATED;
+      const int level = info.method == 0 ? 0 : Z_DEFAULT_COMPRESSION;
+      open_entry(out, info, flag, level, false, {});
+      write_all(out, *text, info.name);
+      if (zipCloseFileInZip(out.zf) != ZIP_OK) throw PackageError("cannot write entry " + info.name);
+    } else {
+      // Check the data (checksum, caps) by inflating it, then copy the compressed bytes.
+      (void)inflate_current(uf, info, src_zip_path, total);
+      int method = 0, level = 0;
+      if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
+        throw PackageError("cannot open entry " + where(src_zip_path, info.name));
+      std::string local_extra;
+      int lx = unzGetLocalExtrafield(uf, nullptr, 0);
+      if (lx > 0) {
+        local_extra.resize(static_cast<std::size_t>(lx));
+        unzGetLocalExtrafield(uf, local_extra.data(), static_cast<unsigned>(lx));
+        local_extra = without_zip64(local_extra);
+      }
+      std::string raw;
+      raw.reserve(static_cast<std::size_t>(info.compressed_size));
+      char buf[CHUNK];
+      int n;
+      while ((n = unzReadCurrentFile(uf, buf, CHUNK)) > 0) raw.append(buf, static_cast<std::size_t>(n));
+      unzCloseCurrentFile(uf);
+      if (n < 0) throw PackageError("damaged entry " + where(src_zip_path, info.name));
+      open_entry(out, info, flag, level, true, local_extra);
+      write_all(out, raw, info.name);
+      if (zipCloseFileInZipRaw64(out.zf, info.uncompressed_size, info.crc) != ZIP_OK)
+        throw PackageError("cannot write entry " + info.name);
+    }
+    written.insert(info.name);
+  }
+
+  const std::uint32_t now = dos_date_of(clock());
+  for (const auto& [name, text] : replacements.items()) {
+    if (written.count(name)) continue;
+    EntryInfo info;
+    info.name = name;
+    info.version_made_by = (3 << 8) | 20;  // Unix, ZIP 2.0
+    info.method = Z_DEFLATED;
+    info.dos_date = now;
+    info.external_attr = PERM_RW_OWNER;
+    open_entry(out, info, is_ascii(name) ? 0 : FLAG_UTF8, Z_DEFAULT_COMPRESSION, false, {});
+    write_all(out, text, name);
+    if (zipCloseFileInZip(out.zf) != ZIP_OK) throw PackageError("cannot write entry " + name);
+    written.insert(name);
+  }
+
+  int rc = zipClose(out.zf, nullptr);
+  out.zf = nullptr;
+  if (rc != ZIP_OK) throw PackageError("cannot finish " + dst_path.string());
+  std::filesystem::rename(out.tmp, dst_path, ec);
+  if (ec) throw PackageError("cannot write " + dst_path.string() + ": " + ec.message());
+  out.committed = true;
+}
+
+void write_docx(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,
+                const std::string& new_document_xml, const Clock& clock) {
+  Replacements r;
+  r.put("word/document.xml", new_document_xml);
+  write_docx_files(src_zip_path, dst_path, r, clock);
+}
+
+}  // namespace docx

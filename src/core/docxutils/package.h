@@ -1,0 +1,124 @@
+// package.h: a .docx as a ZIP package of parts: reading parts (with bounds on what an
+// untrusted package may inflate to), loading the main document, and writing a new
+// package from a source with changed and added parts. The source is never written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/common/clock.h"
+#include "core/docxutils/xml.h"
+
+namespace docx {
+
+/// Cannot read or write a package: not a ZIP file, damaged, encrypted, too large, no
+/// main document part, or a destination that is the source.
+struct PackageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+/// The package reads, but its main part is not a transitional WordprocessingML
+/// document (a Strict OOXML package, say).
+struct UnsupportedDocument : PackageError {
+  using PackageError::PackageError;
+};
+
+constexpr std::uint64_t MAX_ENTRY_BYTES = 256ull << 20;    // one part, inflated
+constexpr std::uint64_t MAX_PACKAGE_BYTES = 1024ull << 20;  // all parts one reader inflates
+
+class Replacements;
+
+/// The entry information that a copy keeps.
+struct EntryInfo {
+  std::string name;
+  std::uint16_t version_made_by = 0;
+  std::uint16_t version_needed = 0;
+  std::uint16_t flag = 0;
+  std::uint16_t method = 0;  // 0 stored, 8 deflated
+  std::uint32_t dos_date = 0;
+  std::uint32_t crc = 0;
+  std::uint64_t compressed_size = 0;
+  std::uint64_t uncompressed_size = 0;
+  std::uint16_t internal_attr = 0;
+  std::uint32_t external_attr = 0;
+  std::string extra;  // central-directory extra field
+  std::string comment;
+};
+
+/// An open package, read only. Movable; closes itself when destroyed.
+class Package {
+ public:
+  /// Throws PackageError when the file cannot be opened or is not a ZIP package.
+  static Package open(const std::filesystem::path& path);
+  Package(Package&&) noexcept;
+  Package& operator=(Package&&) noexcept;
+  ~Package();
+
+  const std::filesystem::path& path() const { return path_; }
+  /// Entries in central-directory order.
+  const std::vector<EntryInfo>& entries() const { return entries_; }
+  bool has(std::string_view name) const;
+  /// The whole inflated data of an entry; nullopt when no entry has that exact name.
+  /// Throws PackageError when the entry is damaged, encrypted or over the size caps.
+  std::optional<std::string> read(std::string_view name) const;
+  /// Like read, but a missing entry is an error too.
+  std::string read_required(std::string_view name) const;
+
+  struct Impl;
+
+ private:
+  friend void write_docx_files(const std::filesystem::path&, const std::filesystem::path&, const Replacements&,
+                               const Clock&);
+  Package() = default;
+  std::unique_ptr<Impl> impl_;
+  std::filesystem::path path_;
+  std::vector<EntryInfo> entries_;
+};
+
+class Replacements;
+
+/// An opened package with its parsed main document part.
+struct LoadedDocx {
+  Package pkg;
+  XmlDoc doc;
+  Element root() const { return doc.root(); }
+};
+
+/// Opens the package and parses "word/document.xml". Throws PackageError (and
+/// UnsupportedDocument when the root is not w:document) or XmlError.
+LoadedDocx load(const std::filesystem::path& path);
+/// Reads and parses one part; nullopt when the package has no such entry.
+std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name);
+
+/// Part name -> complete new text, in first-insertion order.
+class Replacements {
+ public:
+  /// Sets a part's text; a name put again keeps its first place.
+  void put(std::string_view name, std::string text);
+  const std::string* find(std::string_view name) const;
+  bool contains(std::string_view name) const { return find(name) != nullptr; }
+  const std::vector<std::pair<std::string, std::string>>& items() const { return items_; }
+  bool empty() const { return items_.empty(); }
+  std::size_t size() const { return items_.size(); }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> items_;
+};
+
+/// Writes a new package at `dst_path`: every source entry in order (replaced ones with
+/// their new text, under the source entry's information), then the parts the source
+/// lacks. Written through a temporary file and renamed, so a failure leaves no file
+/// and an existing destination intact. A destination that is the source is refused.
+void write_docx_files(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,
+                      const Replacements& replacements, const Clock& clock = system_clock());
+/// write_docx_files with only "word/document.xml" replaced.
+void write_docx(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,
+                const std::string& new_document_xml, const Clock& clock = system_clock());
+
+}  // namespace docx

@@ -1,0 +1,247 @@
+#include "core/docxutils/records.h"
+
+#include <unordered_set>
+
+#include "core/common/unicode.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
+
+namespace docx {
+
+std::string_view prop(const PropDict& d, std::string_view key) {
+  if (!d.is_object()) return {};
+  auto it = d.find(std::string(key));
+  if (it == d.end() || !it->is_string()) return {};
+  return it->get_ref<const std::string&>();
+}
+
+bool prop_set(const PropDict& d, std::string_view key) {
+  if (!d.is_object()) return false;
+  auto it = d.find(std::string(key));
+  if (it == d.end() || it->is_null()) return false;
+  return !(it->is_string() && it->get_ref<const std::string&>().empty());
+}
+
+std::optional<bool> prop_bold(const PropDict& d) {
+  if (!d.is_object()) return std::nullopt;
+  auto it = d.find("bold");
+  if (it == d.end() || !it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+const StyleRecord* StylesMap::find(std::string_view id) const {
+  for (const auto& [k, v] : items_)
+    if (k && *k == id) return &v;
+  return nullptr;
+}
+
+void StylesMap::put(std::optional<std::string> id, StyleRecord rec) {
+  for (auto& [k, v] : items_)
+    if (k == id) { v = std::move(rec); return; }
+  items_.emplace_back(std::move(id), std::move(rec));
+}
+
+static Json attr_or_null(Element e, std::string_view name) {
+  auto v = e.attr_opt(name);
+  return v ? Json(*v) : Json(nullptr);
+}
+
+PropDict _rpr_to_dict(Element rpr) {
+  PropDict d = PropDict::object();
+  if (!rpr) return d;
+  if (Element f = rpr.child(W_RFONTS)) {
+    d["ascii"] = attr_or_null(f, W_ASCII);
+    d["eastAsia"] = attr_or_null(f, W_EASTASIA);
+    d["hAnsi"] = attr_or_null(f, W_HANSI);
+  }
+  if (Element sz = rpr.child(W_SZ)) d["sz"] = attr_or_null(sz, W_VAL);
+  if (Element b = rpr.child(W_B)) {
+    auto v = b.attr_opt(W_VAL);
+    d["bold"] = !(v && (*v == "false" || *v == "0" || *v == "off"));
+  }
+  return d;
+}
+
+PropDict _ppr_to_dict(Element ppr) {
+  PropDict d = PropDict::object();
+  if (!ppr) return d;
+  auto nonempty = [](Element e, const std::string& n) {
+    auto v = e.attr_opt(n);
+    return v && !v->empty();
+  };
+  if (Element ind = ppr.child(W_IND)) {
+    const std::string hc = WR + "hangingChars", lc = WR + "leftChars", h = WR + "hanging", l = WR + "left";
+    if (nonempty(ind, hc)) {
+      d["hangingChars"] = std::string(ind.attr(hc));
+      if (nonempty(ind, lc)) d["leftChars"] = std::string(ind.attr(lc));
+    } else if (nonempty(ind, h)) {
+      d["hanging"] = std::string(ind.attr(h));
+      if (nonempty(ind, l)) d["left"] = std::string(ind.attr(l));
+    } else {
+      d["firstLineChars"] = attr_or_null(ind, WR + "firstLineChars");
+      d["firstLine"] = attr_or_null(ind, WR + "firstLine");
+    }
+  }
+  if (Element sp = ppr.child(W_SPACING)) {
+    for (const char* k : {"line", "before", "after", "lineRule"}) d[k] = attr_or_null(sp, WR + k);
+  }
+  if (Element jc = ppr.child(W_JC)) d["jc"] = attr_or_null(jc, W_VAL);
+  return d;
+}
+
+StylesMap styles_from_root(Element root) {
+  StylesMap m;
+  for (Element st : root.children(W_STYLE)) {
+    StyleRecord r;
+    auto id = st.attr_opt(W_STYLEID);
+    if (Element n = st.child(W_NAME)) r.name = n.attr_opt(W_VAL);
+    else r.name = id ? *id : std::string();
+    if (Element b = st.child(W_BASEDON)) r.based_on = b.attr_opt(W_VAL);
+    r.rpr = _rpr_to_dict(st.child(W_RPR));
+    r.ppr = _ppr_to_dict(st.child(W_PPR));
+    m.put(id, std::move(r));
+  }
+  return m;
+}
+
+StylesMap load_styles(const std::filesystem::path& path) {
+  Package pkg = Package::open(path);
+  auto doc = read_part(pkg, "word/styles.xml");
+  if (!doc) return {};
+  return styles_from_root(doc->root());
+}
+
+PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
+  PropDict out = PropDict::object();
+  std::unordered_set<std::string> visited;
+  std::optional<std::string> cur = style_id;
+  while (cur && !cur->empty() && !visited.count(*cur)) {
+    visited.insert(*cur);
+    const StyleRecord* rec = styles.find(*cur);
+    if (!rec) break;
+    for (auto it = rec->rpr.begin(); it != rec->rpr.end(); ++it) {
+      if (it->is_null() || (it->is_string() && it->get_ref<const std::string&>().empty())) continue;
+      if (!out.contains(it.key())) out[it.key()] = *it;
+    }
+    cur = rec->based_on;
+  }
+  return out;
+}
+
+void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
+  for (auto& p : paras) {
+    const bool has_style = p.style && !p.style->empty();
+    PropDict chain = _style_chain_rpr(has_style ? p.style : std::optional<std::string>("Normal"), styles);
+    auto first = [](std::initializer_list<std::string_view> vals) {
+      for (auto v : vals)
+        if (!v.empty()) return std::string(v);
+      return std::string();
+    };
+    p.eff_sz = first({prop(p.rpr, "sz"), prop(chain, "sz")});
+    p.eff_font = first({prop(p.rpr, "eastAsia"), prop(chain, "eastAsia"), prop(chain, "ascii")});
+  }
+}
+
+static void collect_text(Node* n, std::string& out) {
+  Element e(n);
+  if (e.name() == W_T) out += e.text();
+  for (Element k : e.children()) collect_text(k.node(), out);
+}
+
+std::string para_text(Element e) {
+  std::string out;
+  if (e) collect_text(e.node(), out);
+  return out;
+}
+
+static bool has_picture(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
+
+std::vector<ParagraphRecord> paragraphs(Element root) {
+  std::unordered_set<Node*> in_tables;
+  for (Element tbl : root.iter(W_TBL))
+    for (Element p : tbl.iter(W_P)) in_tables.insert(p.node());
+
+  std::vector<ParagraphRecord> out;
+  for (Element p : root.iter(W_P)) {
+    ParagraphRecord r;
+    r.el = p;
+    r.text = para_text(p);
+    if (Element ppr = p.child(W_PPR)) {
+      if (Element ps = ppr.child(W_PSTYLE)) r.style = ps.attr_opt(W_VAL);
+      r.ppr = _ppr_to_dict(ppr);
+    }
+    for (Element run : p.iter(W_R)) {
+      if (run == p || has_picture(run)) continue;
+      r.rpr = _rpr_to_dict(run.child(W_RPR));
+      break;
+    }
+    r.in_table = in_tables.count(p.node()) > 0;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::string style_xml(const std::filesystem::path& path, std::string_view sid) {
+  reg_ns();
+  Package pkg = Package::open(path);
+  auto doc = read_part(pkg, "word/styles.xml");
+  if (!doc) return {};
+  for (Element st : doc->root().children(W_STYLE))
+    if (st.has_attr(W_STYLEID) && st.attr(W_STYLEID) == sid) return to_fragment_xml(st);
+  return {};
+}
+
+Json to_json(const ParagraphRecord& r) {
+  Json j = Json::object();
+  j["text"] = r.text;
+  j["style"] = r.style ? Json(*r.style) : Json(nullptr);
+  j["rpr"] = r.rpr;
+  j["pPr"] = r.ppr;
+  j["in_table"] = r.in_table;
+  j["eff_sz"] = r.eff_sz;
+  j["eff_font"] = r.eff_font;
+  return j;
+}
+
+Json to_json(const StylesMap& m) {
+  Json j = Json::object();
+  for (const auto& [id, r] : m.items()) {
+    Json rec = Json::object();
+    rec["name"] = r.name ? Json(*r.name) : Json(nullptr);
+    rec["basedOn"] = r.based_on ? Json(*r.based_on) : Json(nullptr);
+    rec["rPr"] = r.rpr;
+    rec["pPr"] = r.ppr;
+    j[id ? *id : std::string("null")] = rec;
+  }
+  return j;
+}
+
+Json margins(Element root) {
+  Json m = Json::object();
+  Element sect = root.find(W_SECTPR);
+  if (!sect) return m;
+  Element pg = sect.child(W_PGMAR);
+  if (!pg) return m;
+  for (const char* k : {"top", "bottom", "left", "right", "header", "footer", "gutter"})
+    if (auto v = pg.attr_opt(WR + k)) m[k] = *v;
+  return m;
+}
+
+std::vector<Json> tables(Element root) {
+  std::vector<Json> out;
+  for (Element tbl : root.iter(W_TBL)) {
+    Json m = Json::object();
+    Element borders = tbl.child(W_TBLPR).child(W_TBLBORDERS);
+    for (const char* edge : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+      Element b = borders.child(WR + edge);
+      if (!b) continue;
+      std::string v(b.attr(W_VAL));
+      std::string lv = uni::lower(v);
+      if (!v.empty() && lv != "none" && lv != "nil") m[edge] = v;
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+}  // namespace docx

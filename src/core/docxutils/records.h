@@ -1,0 +1,90 @@
+// records.h: the plain records through which engines read a document: run and
+// paragraph properties (rpr_dict, ppr_dict), the styles table (styles_map), one
+// record per paragraph, the page margins and the borders tables declare themselves.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/docxutils/xml.h"
+
+namespace docx {
+
+/// rpr_dict / ppr_dict: a JSON object in key order. Values are text, null, or (only
+/// `bold`) true/false. An absent key, null and "" all mean unset.
+using PropDict = Json;
+
+/// Text of a property; "" when absent, null or empty.
+std::string_view prop(const PropDict& d, std::string_view key);
+/// Whether a property is set (present, not null, not "").
+bool prop_set(const PropDict& d, std::string_view key);
+/// `bold`: true, false, or nullopt when absent.
+std::optional<bool> prop_bold(const PropDict& d);
+
+struct StyleRecord {
+  std::optional<std::string> name;
+  std::optional<std::string> based_on;
+  PropDict rpr = PropDict::object();
+  PropDict ppr = PropDict::object();
+};
+
+/// Style identifier -> record, in the part's order (a repeated identifier keeps its
+/// first place and its last record). A style without an identifier has key nullopt.
+class StylesMap {
+ public:
+  const StyleRecord* find(std::string_view id) const;
+  void put(std::optional<std::string> id, StyleRecord rec);
+  const std::vector<std::pair<std::optional<std::string>, StyleRecord>>& items() const { return items_; }
+  bool empty() const { return items_.empty(); }
+  std::size_t size() const { return items_.size(); }
+
+ private:
+  std::vector<std::pair<std::optional<std::string>, StyleRecord>> items_;
+};
+
+struct ParagraphRecord {
+  Element el;  // the w:p element
+  std::string text;
+  std::optional<std::string> style;
+  PropDict rpr = PropDict::object();
+  PropDict ppr = PropDict::object();
+  bool in_table = false;
+  std::string eff_sz;    // set by effective_text_props
+  std::string eff_font;  // set by effective_text_props
+};
+
+PropDict _rpr_to_dict(Element rpr);
+PropDict _ppr_to_dict(Element ppr);
+
+/// Styles table of the package at `path`; empty when it has no styles part.
+/// Throws PackageError/XmlError when the package or the part cannot be read.
+StylesMap load_styles(const std::filesystem::path& path);
+/// The styles table of an already parsed styles part root.
+StylesMap styles_from_root(Element styles_root);
+
+/// Run properties merged along the basedOn chain (nearest style wins; cycles end).
+PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
+/// Fills eff_sz and eff_font of every record.
+void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles);
+/// One record per w:p inside `root`, in document order.
+std::vector<ParagraphRecord> paragraphs(Element root);
+/// Concatenated text of every w:t inside `e`.
+std::string para_text(Element e);
+/// The w:style with that id as a self-contained XML fragment; "" when missing.
+std::string style_xml(const std::filesystem::path& path, std::string_view sid);
+
+/// The JSON form of a record, for reports and tests.
+Json to_json(const ParagraphRecord& r);
+Json to_json(const StylesMap& m);
+
+/// page_margins: key -> attribute text of the first section's w:pgMar
+/// (top, bottom, left, right, header, footer, gutter; only those present).
+Json margins(Element root);
+/// table_borders: one object per w:tbl (document order), edge -> visible w:val.
+std::vector<Json> tables(Element root);
+
+}  // namespace docx

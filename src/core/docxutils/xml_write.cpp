@@ -1,0 +1,225 @@
+// Writing element trees back as XML text. The prefixes w, wp, a and pic are fixed;
+// every other namespace keeps the prefix its part declared, and every declaration
+// of the parsed part is written again on the root, used or not, because consumers
+// reject a part whose Ignorable list names an undeclared prefix.
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/common/unicode.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/xml.h"
+#include "core/docxutils/xml_detail.h"
+
+namespace docx {
+
+namespace {
+
+struct Fixed {
+  const std::string* ns;
+  const char* prefix;
+};
+// The output prefix table: w, wp, a, pic, in this order.
+const Fixed FIXED[] = {{&W, "w"}, {&WP, "wp"}, {&A, "a"}, {&PIC, "pic"}};
+
+bool is_default_ns(std::string_view ns) { return ns == CT_NS || ns == REL_NS; }
+
+std::string_view ns_of(std::string_view braced) {
+  if (braced.empty() || braced[0] != '{') return {};
+  return braced.substr(1, braced.find('}') - 1);
+}
+std::string_view local_of(std::string_view braced) {
+  auto p = braced.find('}');
+  return p == std::string_view::npos ? braced : braced.substr(p + 1);
+}
+
+void escape_into(std::string& out, std::string_view s, bool attr) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t start = i;
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      switch (c) {
+        case '&': out += "&amp;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        default: break;
+      }
+      if (attr) {
+        if (c == '"') { out += "&quot;"; continue; }
+        if (c == '\n') { out += "&#10;"; continue; }
+        if (c == '\r') { out += "&#13;"; continue; }
+        if (c == '\t') { out += "&#09;"; continue; }
+      }
+      if (c < 0x20 && c != '\n' && c != '\r' && c != '\t') continue;  // forbidden in XML 1.0
+      out += static_cast<char>(c);
+      continue;
+    }
+    char32_t cp = uni::next_cp(s, i);
+    if (cp == 0xFFFD && i - start != 3) continue;  // malformed byte
+    if (!uni::is_xml_char(cp)) continue;
+    out.append(s.substr(start, i - start));
+  }
+}
+
+class Writer {
+ public:
+  Writer(const std::vector<NsDecl>& parsed, bool fragment) : fragment_(fragment) {
+    if (!fragment) {
+      for (const auto& d : parsed) {
+        if (is_reserved_clash(d)) continue;
+        decls_.push_back(d);
+        if (d.first.empty()) {
+          if (!has_default_) { has_default_ = true; default_ns_ = d.second; }
+        } else if (!by_ns_.count(d.second)) {
+          by_ns_[d.second] = d.first;
+        }
+        used_prefixes_.insert(d.first);
+      }
+    } else {
+      for (const auto& d : parsed) {
+        if (is_reserved_clash(d)) continue;
+        if (d.first.empty()) {
+          if (!has_default_) { has_default_ = true; default_ns_ = d.second; }
+        } else if (!by_ns_.count(d.second)) {
+          by_ns_[d.second] = d.first;
+        }
+      }
+    }
+  }
+
+  std::string write(const Node* root) {
+    std::string body;
+    body.reserve(4096);
+    root_ = root;
+    write_node(body, root);
+    // Declarations go on the root's start tag, which ends at the first '>' or "/>".
+    std::string decl_text;
+    for (const auto& [p, u] : decls_) add_decl(decl_text, p, u);
+    std::size_t insert_at = body.find_first_of(" />");
+    std::string out;
+    out.reserve(body.size() + decl_text.size());
+    out.append(body, 0, insert_at);
+    out += decl_text;
+    out.append(body, insert_at);
+    return out;
+  }
+
+ private:
+  static bool is_reserved_clash(const NsDecl& d) {
+    for (const auto& f : FIXED)
+      if (d.first == f.prefix && d.second != *f.ns) return true;
+    return d.first == "xml";
+  }
+
+  static void add_decl(std::string& out, const std::string& p, const std::string& u) {
+    out += p.empty() ? " xmlns=\"" : " xmlns:" + p + "=\"";
+    escape_into(out, u, true);
+    out += '"';
+  }
+
+  bool declared(std::string_view prefix, std::string_view ns) const {
+    for (const auto& [p, u] : decls_)
+      if (p == prefix && u == ns) return true;
+    return false;
+  }
+
+  void need(std::string_view prefix, std::string_view ns) {
+    if (!declared(prefix, ns)) {
+      decls_.emplace_back(std::string(prefix), std::string(ns));
+      used_prefixes_.insert(std::string(prefix));
+    }
+  }
+
+  // Writes the qualified name for a braced name, declaring what it needs.
+  void qname(std::string& out, std::string_view braced, bool is_attr) {
+    std::string_view ns = ns_of(braced);
+    std::string_view local = local_of(braced);
+    if (ns.empty()) { out += local; return; }
+    if (ns == XML_NS) { out += "xml:"; out += local; return; }
+    for (const auto& f : FIXED) {
+      if (ns == *f.ns) {
+        need(f.prefix, ns);
+        out += f.prefix; out += ':'; out += local;
+        return;
+      }
+    }
+    if (!is_attr && is_default_ns(ns)) {
+      if (!has_default_ || default_ns_ == ns) {
+        if (!has_default_) { has_default_ = true; default_ns_ = std::string(ns); need("", ns); }
+        out += local;
+        return;
+      }
+    }
+    if (!is_attr && has_default_ && default_ns_ == ns) {
+      if (fragment_) need("", ns);
+      out += local;
+      return;
+    }
+    auto it = by_ns_.find(std::string(ns));
+    std::string prefix;
+    if (it != by_ns_.end()) {
+      prefix = it->second;
+    } else {
+      for (int k = 0;; ++k) {
+        prefix = "ns" + std::to_string(k);
+        if (!used_prefixes_.count(prefix)) break;
+      }
+      by_ns_[std::string(ns)] = prefix;
+    }
+    need(prefix, ns);
+    out += prefix; out += ':'; out += local;
+  }
+
+  void write_node(std::string& out, const Node* n) {
+    // Iterative over children would avoid recursion, but depth is bounded by the
+    // parser's limit and by the trees the engines build.
+    out += '<';
+    qname(out, n->name, false);
+    for (const auto& [k, v] : n->attrs) {
+      out += ' ';
+      qname(out, k, true);
+      out += "=\"";
+      escape_into(out, v, true);
+      out += '"';
+    }
+    if (n->text.empty() && n->kids.empty()) {
+      out += "/>";
+    } else {
+      out += '>';
+      escape_into(out, n->text, false);
+      for (const Node* k : n->kids) write_node(out, k);
+      out += "</";
+      qname(out, n->name, false);
+      out += '>';
+    }
+    if (n != root_ || fragment_) escape_into(out, n->tail, false);
+  }
+
+  bool fragment_;
+  const Node* root_ = nullptr;
+  std::vector<NsDecl> decls_;
+  std::unordered_map<std::string, std::string> by_ns_;
+  std::unordered_set<std::string> used_prefixes_;
+  bool has_default_ = false;
+  std::string default_ns_;
+};
+
+}  // namespace
+
+std::string to_doc_xml(Element root) {
+  reg_ns();
+  const Node* n = root.node();
+  Writer w(n->owner->decls, false);
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  out += w.write(n);
+  return out;
+}
+
+std::string to_fragment_xml(Element e) {
+  reg_ns();
+  const Node* n = e.node();
+  Writer w(n->owner->decls, true);
+  return w.write(n);
+}
+
+}  // namespace docx

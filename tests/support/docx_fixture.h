@@ -1,0 +1,66 @@
+// docx_fixture.h: small .docx packages built from XML strings for tests, a scratch
+// directory per test, and the location of the shared test corpus.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+/// A fresh empty directory under the system temp dir, removed when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// The namespace declarations a Word body part usually carries (w, r, wp, a, pic...).
+extern const char* const WORD_NS_DECLS;
+
+/// document.xml text around a body: <w:document WORD_NS_DECLS><w:body>BODY</w:body></w:document>
+std::string document_xml(const std::string& body_xml);
+
+/// Parts of a minimal package: [Content_Types].xml, _rels/.rels, word/document.xml and,
+/// when given, word/styles.xml and word/_rels/document.xml.rels. `extra` adds or
+/// overrides parts by name.
+struct DocxParts {
+  std::string document;        // full document.xml text
+  std::string styles;          // full styles.xml text, "" for none
+  std::map<std::string, std::string> extra;
+};
+
+/// Writes a package (deflated entries, fixed date) and returns its path.
+std::filesystem::path write_docx(const std::filesystem::path& path, const DocxParts& parts);
+/// A package whose body is `body_xml` (and optional styles body, the inside of w:styles).
+std::filesystem::path docx_with_body(const std::filesystem::path& path, const std::string& body_xml,
+                                     const std::string& styles_inner = "");
+/// Writes raw entries in the order given (name, data, stored?) — for odd packages.
+struct RawEntry {
+  std::string name;
+  std::string data;
+  bool stored = false;
+};
+std::filesystem::path write_zip(const std::filesystem::path& path, const std::vector<RawEntry>& entries);
+
+/// ../shared/corpus beside the repository root, or "" when absent.
+std::filesystem::path corpus_dir();
+/// The repository root (VYK_SOURCE_DIR, else the current directory).
+std::filesystem::path source_dir();
+/// All files below the corpus with the given extension (".docx"), sorted.
+std::vector<std::filesystem::path> corpus_files(const std::string& ext = ".docx");
+
+/// Runs LibreOffice headless to convert every file to `fmt` ("pdf", "odt") into `outdir`
+/// in one call. Returns false when soffice is not installed.
+bool libreoffice_convert(const std::vector<std::filesystem::path>& files, const std::string& fmt,
+                         const std::filesystem::path& outdir);
+
+}  // namespace testsupport
