@@ -27,3 +27,23 @@ function(vyk_test_suite name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VYK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# vyk_test_dir(PREFIX DEPS ...): one GoogleTest executable per *_test.cpp in the
+# calling folder, named PREFIX_<file>, so that one broken file stops only its own suite.
+function(vyk_test_dir prefix)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(t ${_tests})
+    get_filename_component(stem ${t} NAME_WE)
+    vyk_test_suite(${prefix}_${stem} SOURCES ${t} DEPS ${A_DEPS})
+  endforeach()
+endfunction()
+
+# vyk_glob_library(NAME DEPS ...): a library of every .cpp in the calling folder
+# except cli_main.cpp (the thin executable's own file).
+function(vyk_glob_library name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _srcs EXCLUDE REGEX ".*/cli_main\\.cpp$")
+  vyk_library(${name} SOURCES ${_srcs} DEPS ${A_DEPS})
+endfunction()
