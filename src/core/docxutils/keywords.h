@@ -1,0 +1,38 @@
+// keywords.h: the shared vocabulary for names that theses spell many ways: reference
+// and structural-page titles, body-style names, the category of a structural title,
+// and Chinese font names. Pure functions over UTF-8 text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace docx {
+
+extern const std::vector<std::string> REFERENCE_KEYWORDS;   // 7 entries
+extern const std::vector<std::string> STRUCTURAL_KEYWORDS;  // 18 entries
+extern const std::vector<std::string> BODY_STYLE_NAMES;     // 9 entries
+
+/// The Latin font that stands in when a requirement names none, or names a Chinese one.
+inline const std::string DEFAULT_EN_FONT = "Times New Roman";
+
+/// Whether the text, stripped, lower-cased and without any white space, is one of the
+/// keywords (reduced the same way) or begins with one.
+bool _kw_hit(std::string_view text, const std::vector<std::string>& keywords);
+bool is_reference_heading(std::string_view text);
+bool is_structural_title(std::string_view text);
+bool is_body_style_name(std::string_view name);
+
+/// Requirement category of a structural-page title: "abstract", "keywords",
+/// "en_abstract", "en_keywords", "ack" or "appendix"; nullopt for anything else.
+/// `seen_en_abstract`: the caller has already met the English abstract's title.
+std::optional<std::string> classify_structural_title(std::string_view text, bool seen_en_abstract = false);
+
+/// Whether a font name names a Chinese font (a known name, or a known fragment).
+bool is_cjk_font(std::string_view name);
+/// A name read from a Latin-font slot: unchanged, or nullopt when it is empty or
+/// names a Chinese font (the slot then counts as unspecified).
+std::optional<std::string> normalize_en_font(std::string_view name);
+
+}  // namespace docx

@@ -1,0 +1,42 @@
+// punct.h: the conservative half-width to full-width punctuation normaliser for
+// Chinese text, with counts by kind and their one-line Chinese summary. A mark is
+// replaced only where the text around it shows that it stands in Chinese text; every
+// replacement is one character for one, so positions never move.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/docxutils/xml.h"
+
+namespace docx {
+
+/// Kind ("comma", "semicolon", "colon", "question", "exclaim", "parenthesis") ->
+/// number replaced, a JSON object in the order the kinds were first met; only kinds
+/// that occurred are present.
+using punct_counts = Json;
+
+/// Kind -> label, in the fixed order of the summary.
+extern const std::vector<std::pair<std::string, std::string>> PUNCT_LABELS;
+
+/// Whether `ch` is non-empty and its first character lies in U+3400..U+9FFF.
+bool _is_cjk(std::string_view ch);
+
+/// The normalised text and what was replaced; the empty text gives itself and {}.
+std::pair<std::string, punct_counts> replace_punct_in_text(std::string_view text);
+
+/// "半角逗号→全角逗号 ×3；半角分号→全角分号 ×1": the known kinds present in `counts`, in
+/// the fixed order. Throws std::invalid_argument when `counts` is not a JSON object.
+std::string punct_counts_summary(const punct_counts& counts);
+
+/// Sum of all counts; 0 for null or an empty object.
+long long punct_total(const punct_counts& counts);
+
+/// Normalises every w:t below the paragraph, each text on its own, and returns the
+/// counts of the whole paragraph (empty when nothing changed). Nothing else changes.
+punct_counts replace_punct_in_paragraph(Element p);
+
+}  // namespace docx

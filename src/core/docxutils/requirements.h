@@ -1,0 +1,42 @@
+// requirements.h: the requirement language of template comments: short Chinese prose
+// ("黑体小三号，加粗，居中，段前24磅……") read into a `level_spec`, the requirement record of
+// one kind of paragraph; and the table of Chinese font-size names.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/common/json.h"
+
+namespace docx {
+
+/// Requirement record: a JSON object holding only the keys a requirement names
+/// (zh_font, en_font, size, sz, bold, align, indent_type, indent_chars, hanging_cm,
+/// hanging_chars, hanging_tiers, before_pt, after_pt, line_rule, line_val,
+/// outline_level, page_break_before), in the order they were set. Integers are JSON
+/// integers and decimals JSON floats.
+using level_spec = Json;
+
+/// One Chinese font-size name: half-points and points.
+struct SizeRow {
+  int half_points;
+  double points;
+};
+
+/// The 16 size names with their sizes, largest first ("初号" 84/42 ... "八号" 10/5).
+extern const std::vector<std::pair<std::string, SizeRow>> SIZE_MAP;
+/// The 18 names in the order a text is searched for them: each "小" name before the
+/// plain name of the same number; 小七 and 小八 have no SIZE_MAP row.
+extern const std::vector<std::string> _SIZE_ORDER;
+
+/// The SIZE_MAP row of a size name ("小四"), nullopt when there is none.
+std::optional<SizeRow> size_of(std::string_view name);
+
+/// Reads one comment text into a requirement record; an empty object when the text
+/// names nothing the language knows. Never fails on content.
+level_spec parse_comment_spec(std::string_view text);
+
+}  // namespace docx
