@@ -1,0 +1,78 @@
+// comments.h: the one writer of Word comments. It makes sure the output package has a
+// comments part registered in the content types and the document relationships, tells
+// the largest comment id of the source, and attaches one comment to one paragraph.
+//
+// Calling protocol for an engine that comments (once per output package):
+//   CommentsPart part = ensure_comments_part(loaded.pkg, replacements);
+//   long long id = max_comment_id(loaded.pkg, &replacements) + 1;
+//   for each comment: add_comment_marker(p, id++, text, part.root());
+//   store_comments_part(part, replacements);   // also when no comment was added
+//   replacements.put("word/document.xml", to_doc_xml(loaded.root()));
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/common/clock.h"
+#include "core/docxutils/package.h"
+#include "core/docxutils/xml.h"
+
+namespace docx {
+
+/// Author and initials of change comments. The removal of the tool's earlier comments
+/// recognises them by an author equal to DEFAULT_COMMENT_AUTHOR or starting with it and "·".
+inline const std::string DEFAULT_COMMENT_AUTHOR = "Varnel";
+inline const std::string DEFAULT_COMMENT_INITIALS = "KWZP";
+/// Author and initials of hint comments (notes, reference entries).
+inline const std::string HINT_COMMENT_AUTHOR = "Varnel·提示";
+inline const std::string HINT_COMMENT_INITIALS = "TS";
+
+/// Entry name of the comments part when the document has no comments relationship.
+inline const std::string COMMENTS_PART = "word/comments.xml";
+inline const std::string CONTENT_TYPES_PART = "[Content_Types].xml";
+inline const std::string DOCUMENT_RELS_PART = "word/_rels/document.xml.rels";
+inline const std::string MAIN_DOCUMENT_PART = "word/document.xml";
+
+/// The comments part of the output package: its tree (`root()` is comments_root, the
+/// w:comments element that receives every new w:comment) and the entry name under
+/// which it must be stored (the target of the document's comments relationship, else
+/// COMMENTS_PART).
+struct CommentsPart {
+  XmlDoc doc;
+  std::string part_name;
+  Element root() const { return doc.root(); }
+};
+
+/// Entry name of the comments part that the relationships part `rels_root` points at
+/// (resolved against the "word/" folder); "" when it has no usable comments relationship.
+std::string comments_part_target(Element rels_root);
+
+/// Largest integer w:id among the w:comment children of the source package's comments
+/// part (ids that are not integers are passed over); -1 when there is none. With
+/// `pending`, the comments part already waiting in it counts too, so that a second
+/// writer in one run continues after the first. Throws PackageError/XmlError when a
+/// part exists but cannot be read.
+long long max_comment_id(const Package& z, const Replacements* pending = nullptr);
+
+/// Makes sure the comments part is registered: the content-types Override and the
+/// document relationship (smallest free "rIdN") are added when missing, and both parts
+/// are stored in `replacements` (read from `replacements` first when an earlier writer
+/// put them there, else from the source package). Returns the comments part to extend:
+/// the pending text in `replacements` when it parses, else the source's part, else an
+/// empty w:comments. The comments part itself is not stored; use store_comments_part.
+/// Throws PackageError/XmlError when a source part exists but cannot be read.
+CommentsPart ensure_comments_part(const Package& z, Replacements& replacements);
+
+/// Stores the comments part under its entry name.
+void store_comments_part(const CommentsPart& part, Replacements& replacements);
+
+/// Marks the whole content of paragraph `para` as commented (range start after w:pPr,
+/// range end and the reference run at the end) and appends the w:comment with one
+/// paragraph, one run and one w:t holding `comment_text` (line feeds kept; characters
+/// XML forbids dropped) to `comments_root`. The date is the clock's local time
+/// written "YYYY-MM-DDTHH:MM:SSZ".
+void add_comment_marker(Element para, long long comment_id, std::string_view comment_text, Element comments_root,
+                        std::string_view author = DEFAULT_COMMENT_AUTHOR,
+                        std::string_view initials = DEFAULT_COMMENT_INITIALS, const Clock& clock = system_clock());
+
+}  // namespace docx
