@@ -106,4 +106,19 @@ std::string format_number(double v) {
   return format_float(v);
 }
 
+std::string format_g(double v, int precision) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[128];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+  (void)ec;
+  return std::string(buf, p);
+}
+
+std::string format_fixed(double v, int decimals) {
+  char buf[400];  // a double below 1e308 with a few decimals fits
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : format_float(v);
+}
+
 }  // namespace num

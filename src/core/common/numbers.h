@@ -27,5 +27,11 @@ std::string format_float(double v);
 std::string format_int(long long v);
 /// A number as a person writes it: whole values without decimals ("12"), others shortest ("0.6").
 std::string format_number(double v);
+/// The C "%.<decimals>f" form: a fixed number of decimals (3.1750 with 2 -> "3.17" or
+/// "3.18" as the double's exact value lies; 2.5 with 2 -> "2.50").
+std::string format_fixed(double v, int decimals);
+/// The general form with `precision` significant digits and no trailing zeros, as
+/// C's "%g" writes it (12 -> "12", 10.5 -> "10.5", 1234567 -> "1.23457e+06").
+std::string format_g(double v, int precision = 6);
 
 }  // namespace num

@@ -1,0 +1,115 @@
+// keywords.cpp: keyword tests over reduced texts, structural-title categories and
+// Chinese font names.
+#include "core/docxutils/keywords.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+
+namespace docx {
+
+const std::vector<std::string> REFERENCE_KEYWORDS = {
+    "参考文献", "参考资料", "引用文献", "references", "reference", "bibliography", "bibliographies",
+};
+
+const std::vector<std::string> STRUCTURAL_KEYWORDS = {
+    "结论",         "致谢",       "附录",           "参考文献",        "目录",           "摘要",
+    "abstract",     "references", "reference",      "bibliography",    "conclusion",     "acknowledgement",
+    "acknowledgments", "acknowledgment", "appendix", "appendices",    "contents",       "summary",
+};
+
+const std::vector<std::string> BODY_STYLE_NAMES = {
+    "正文", "正文文本", "normal", "body text", "bodytext", "body", "standard", "default paragraph font", "text body",
+};
+
+namespace {
+
+// Exact names (lower case) that count as Chinese fonts.
+const std::unordered_set<std::string>& cjk_font_names() {
+  static const std::unordered_set<std::string> NAMES = {
+      "宋体", "新宋体", "黑体", "楷体", "仿宋", "隶书", "幼圆", "等线", "姚体", "琥珀", "苹方", "文泉驿",
+      "微软雅黑", "微软雅黑 light", "华文宋体", "华文中宋", "华文仿宋", "华文楷体", "华文黑体", "方正书宋",
+      "方正仿宋", "方正楷体", "方正黑体", "思源宋体", "思源黑体",
+      "simsun", "nsimsun", "simhei", "kaiti", "fangsong", "fangsong gbk", "dengxian", "yahei",
+      "microsoft yahei", "microsoft yahei light", "songti sc", "heiti sc", "kaiti sc", "pingfang sc",
+      "pingfang tc", "stsong", "stzhongsong", "stkaiti", "stfangsong", "stheiti", "stxihei", "fangzheng",
+      "fzshusong", "source han sans", "source han serif", "noto sans cjk", "noto serif cjk",
+  };
+  return NAMES;
+}
+
+// Parts of Latin-script font names that mark a Chinese font wherever they occur.
+constexpr std::string_view CJK_FONT_FRAGMENTS[] = {
+    "song",     "hei",     "kai",    "fang",     "simsun",     "simhei",         "yahei",         "kaiti",
+    "fangsong", "stzhongsong", "stkaiti", "stsong", "stxihei", "pingfang", "source han", "noto serif cjk",
+    "noto sans cjk", "dengxian",
+};
+
+// Lower case with no white space at all, so that "摘 要" and "Body  Text" compare as written
+// without spaces.
+std::string reduce(std::string_view s) { return uni::remove_ws(uni::lower(uni::strip(s))); }
+
+// Strips the punctuation that follows or precedes a title ("摘要：", "ABSTRACT:").
+std::string strip_title_marks(const std::string& s) {
+  static const std::u32string MARKS = U"：:；;,.，。";
+  std::u32string cps = uni::decode(s);
+  std::size_t b = 0, e = cps.size();
+  while (b < e && MARKS.find(cps[b]) != std::u32string::npos) ++b;
+  while (e > b && MARKS.find(cps[e - 1]) != std::u32string::npos) --e;
+  return uni::encode(cps.substr(b, e - b));
+}
+
+}  // namespace
+
+bool _kw_hit(std::string_view text, const std::vector<std::string>& keywords) {
+  const std::string t = reduce(text);
+  if (t.empty()) return false;
+  for (const std::string& kw : keywords) {
+    const std::string k = uni::remove_ws(uni::lower(kw));
+    if (t.starts_with(k)) return true;  // equal or begins with it
+  }
+  return false;
+}
+
+bool is_reference_heading(std::string_view text) { return _kw_hit(text, REFERENCE_KEYWORDS); }
+bool is_structural_title(std::string_view text) { return _kw_hit(text, STRUCTURAL_KEYWORDS); }
+bool is_body_style_name(std::string_view name) { return _kw_hit(name, BODY_STYLE_NAMES); }
+
+std::optional<std::string> classify_structural_title(std::string_view text, bool seen_en_abstract) {
+  static const rx::Regex NUMBERED_APPENDIX("^附录[a-z0-9一二三四五六七八九十]");
+  constexpr std::size_t MAX_ABSTRACT_TITLE_CHARS = 8;
+  constexpr std::size_t MAX_APPENDIX_TITLE_CHARS = 10;
+
+  const std::string t = strip_title_marks(uni::lower(uni::remove_ws(uni::strip(text))));
+  const std::size_t len = uni::length(t);
+  auto is_one_of = [&t](std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), t) != names.end();
+  };
+
+  if (t == "摘要" || (t.starts_with("摘要") && len <= MAX_ABSTRACT_TITLE_CHARS)) return "abstract";
+  if (is_one_of({"关键词", "keywords"})) return seen_en_abstract ? "en_keywords" : "keywords";
+  if (is_one_of({"英文摘要", "abstract"})) return "en_abstract";
+  if (is_one_of({"致谢", "acknowledgements", "acknowledgment", "acknowledgments"})) return "ack";
+  if (is_one_of({"附录", "appendix", "appendices"})) return "appendix";
+  if (NUMBERED_APPENDIX.match(t) && len <= MAX_APPENDIX_TITLE_CHARS) return "appendix";
+  return std::nullopt;
+}
+
+bool is_cjk_font(std::string_view name) {
+  const std::string n = uni::strip(name);
+  if (n.empty()) return false;
+  const std::string low = uni::lower(n);
+  if (cjk_font_names().contains(low)) return true;
+  for (std::string_view frag : CJK_FONT_FRAGMENTS)
+    if (low.find(frag) != std::string::npos) return true;
+  return false;
+}
+
+std::optional<std::string> normalize_en_font(std::string_view name) {
+  if (name.empty() || is_cjk_font(name)) return std::nullopt;
+  return std::string(name);
+}
+
+}  // namespace docx
