@@ -227,6 +227,36 @@ LoadedDocx load(const std::filesystem::path& path) {
   return LoadedDocx{std::move(pkg), std::move(*doc)};
 }
 
+std::string resolve_part_target(std::string_view source_part, std::string_view target) {
+  std::vector<std::string> segs;
+  std::string joined;
+  if (!target.empty() && target[0] == '/') {
+    joined = std::string(target.substr(1));
+  } else {
+    const auto slash = source_part.rfind('/');
+    if (slash != std::string_view::npos) joined = std::string(source_part.substr(0, slash + 1));
+    joined += target;
+  }
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    std::string seg = joined.substr(start, end - start);
+    if (seg == "..") {
+      if (!segs.empty()) segs.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      segs.push_back(std::move(seg));
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const auto& seg : segs) {
+    if (!out.empty()) out += '/';
+    out += seg;
+  }
+  return out;
+}
+
 void Replacements::put(std::string_view name, std::string text) {
   for (auto& [k, v] : items_)
     if (k == name) { v = std::move(text); return; }

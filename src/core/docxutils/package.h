@@ -96,6 +96,11 @@ LoadedDocx load(const std::filesystem::path& path);
 /// Reads and parses one part; nullopt when the package has no such entry.
 std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name);
 
+/// Entry name of a relationship target: `target` relative to the folder of `source_part`
+/// ("word/document.xml" + "media/a.png" gives "word/media/a.png"), or from the package
+/// root when it starts with "/"; "." and ".." segments are resolved (never above the root).
+std::string resolve_part_target(std::string_view source_part, std::string_view target);
+
 /// Part name -> complete new text, in first-insertion order.
 class Replacements {
  public:
