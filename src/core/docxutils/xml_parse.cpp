@@ -95,7 +95,9 @@ Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
       static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
     bytes.remove_prefix(3);
-  if (!uni::is_valid_utf8(bytes)) throw XmlError("the part is not valid UTF-8");
+  // A NUL byte never occurs in UTF-8 XML; it marks UTF-16 text without a byte-order mark.
+  if (!uni::is_valid_utf8(bytes) || bytes.find('\0') != std::string_view::npos)
+    throw XmlError("the part is not valid UTF-8");
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlError("the part is too large");
 
   ParseState st;

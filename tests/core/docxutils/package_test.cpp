@@ -1,0 +1,177 @@
+#include "core/docxutils/package.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "core/common/fileio.h"
+#include "core/docxutils/names.h"
+#include "docx_fixture.h"
+
+using namespace docx;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Clock PINNED = fixed_clock({2025, 6, 7, 8, 9, 10});
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// zipinfo -v without the lines that name the file itself.
+std::string zipinfo(const fs::path& p) {
+  std::string out = run("zipinfo -v '" + p.string() + "' 2>&1");
+  std::string kept, line;
+  for (char c : out) {
+    if (c != '\n') { line += c; continue; }
+    if (line.find(p.string()) == std::string::npos && line.find("Archive:") == std::string::npos) kept += line + "\n";
+    line.clear();
+  }
+  return kept;
+}
+
+fs::path mixed_package(const TempDir& dir) {
+  return testsupport::write_zip(dir / "src.docx",
+                                {{"[Content_Types].xml", "<Types/>", false},
+                                 {"word/document.xml", testsupport::document_xml("<w:p/>"), false},
+                                 {"word/media/image1.png", std::string(5000, '\x7f'), true},
+                                 {"word/styles.xml", "<w:styles xmlns:w=\"" + W + "\"/>", false}});
+}
+
+std::vector<std::string> names_of(const fs::path& p) {
+  std::vector<std::string> out;
+  Package pkg = Package::open(p);
+  for (const auto& e : pkg.entries()) out.push_back(e.name);
+  return out;
+}
+
+}  // namespace
+
+TEST(Package, EmptyReplacementsKeepEveryEntryAsItWas) {
+  TempDir dir;
+  fs::path src = mixed_package(dir);
+  write_docx_files(src, dir / "out.docx", {}, PINNED);
+  EXPECT_EQ(zipinfo(src), zipinfo(dir / "out.docx"));
+  Package a = Package::open(src), b = Package::open(dir / "out.docx");
+  for (const auto& e : a.entries()) EXPECT_EQ(a.read(e.name), b.read(e.name)) << e.name;
+}
+
+TEST(Package, ReplacedPartsKeepPlaceDateAndMethodNewPartsComeLast) {
+  TempDir dir;
+  fs::path src = mixed_package(dir);
+  Replacements r;
+  r.put("word/comments.xml", "<c/>");
+  r.put("word/styles.xml", "<new/>");
+  r.put("/word/document.xml", "<slash/>");  // not the stored name: added, replaces nothing
+  r.put("word/media/image1.png", "stored");
+  r.put("word/comments.xml", "<c2/>");  // a second put keeps the first place
+  write_docx_files(src, dir / "out.docx", r, PINNED);
+
+  EXPECT_EQ(names_of(dir / "out.docx"),
+            (std::vector<std::string>{"[Content_Types].xml", "word/document.xml", "word/media/image1.png",
+                                      "word/styles.xml", "word/comments.xml", "/word/document.xml"}));
+  Package in = Package::open(src), out = Package::open(dir / "out.docx");
+  EXPECT_EQ(out.read("word/styles.xml"), "<new/>");
+  EXPECT_EQ(out.read("word/comments.xml"), "<c2/>");
+  EXPECT_EQ(out.read("word/document.xml"), in.read("word/document.xml"));
+  const auto& ie = in.entries();
+  const auto& oe = out.entries();
+  EXPECT_EQ(oe[3].dos_date, ie[3].dos_date);
+  EXPECT_EQ(oe[2].method, 0);  // a stored entry stays stored
+  EXPECT_EQ(oe[3].method, 8);
+  const std::uint32_t pinned = (45u << 25) | (6u << 21) | (7u << 16) | (8u << 11) | (9u << 5) | 5u;
+  EXPECT_EQ(oe[4].dos_date, pinned);
+  EXPECT_EQ(oe[4].method, 8);
+  EXPECT_EQ(oe[4].external_attr, 0600u << 16);
+}
+
+TEST(Package, DestinationThatIsTheSourceIsRefusedAndSourceSurvives) {
+  TempDir dir;
+  fs::path src = mixed_package(dir);
+  std::string before = fileio::read_file(src);
+  fs::create_directory(dir / "sub");
+  fs::create_symlink(src, dir / "link.docx");
+  for (const fs::path& dst : {src, dir / "sub" / ".." / "src.docx", dir / "link.docx"}) {
+    SCOPED_TRACE(dst.string());
+    EXPECT_THROW(write_docx_files(src, dst, {}, PINNED), PackageError);
+  }
+  EXPECT_EQ(fileio::read_file(src), before);
+}
+
+TEST(Package, FailureLeavesNoPartialFileAndKeepsAnEarlierOne) {
+  TempDir dir;
+  // A deflated entry whose stored checksum is wrong: flip one byte of its data.
+  fs::path src = mixed_package(dir);
+  std::string bytes = fileio::read_file(src);
+  auto pos = bytes.find(std::string(64, '\x7f'));
+  ASSERT_NE(pos, std::string::npos);
+  bytes[pos + 10] = 'X';
+  fileio::write_file_atomic(dir / "bad.docx", bytes);
+  fileio::write_file_atomic(dir / "out.docx", "earlier result");
+  EXPECT_THROW(write_docx_files(dir / "bad.docx", dir / "out.docx", {}, PINNED), PackageError);
+  EXPECT_EQ(fileio::read_file(dir / "out.docx"), "earlier result");
+  // Replacing the damaged entry never reads it, so that works.
+  Replacements r;
+  r.put("word/media/image1.png", "fresh");
+  EXPECT_NO_THROW(write_docx_files(dir / "bad.docx", dir / "out.docx", r, PINNED));
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().string().find("vyk_tmp"), std::string::npos) << e.path();
+}
+
+TEST(Package, LoadReportsEachBadInputClearly) {
+  TempDir dir;
+  fileio::write_file_atomic(dir / "text.docx", "this is not a zip");
+  testsupport::write_zip(dir / "nodoc.docx", {{"word/other.xml", "<a/>"}});
+  testsupport::write_zip(dir / "strict.docx",
+                         {{"word/document.xml",
+                           R"(<w:document xmlns:w="http://purl.oclc.org/ooxml/wordprocessingml/main"/>)"}});
+  testsupport::write_zip(dir / "malformed.docx", {{"word/document.xml", "<w:document"}});
+  testsupport::write_zip(dir / "utf16.docx", {{"word/document.xml", std::string("\xff\xfe<\0r\0/\0>\0", 10)}});
+  const struct { const char* file; const char* want; } CASES[] = {
+      {"missing.docx", "no such file"},     {"text.docx", "not a ZIP"},
+      {"nodoc.docx", "word/document.xml"},  {"strict.docx", "unsupported document"},
+      {"malformed.docx", "malformed XML"},  {"utf16.docx", "UTF-8"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.file);
+    try {
+      load(dir / c.file);
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(load(dir / "strict.docx"), UnsupportedDocument);
+}
+
+TEST(Package, InflationBeyondTheCapIsAnErrorNotUnboundedMemory) {
+  TempDir dir;
+  // Highly compressible data just over the per-entry cap.
+  testsupport::write_zip(dir / "bomb.docx", {{"word/document.xml", "<r/>"},
+                                             {"word/big.bin", std::string(MAX_ENTRY_BYTES + 1, 'a')}});
+  Package pkg = Package::open(dir / "bomb.docx");
+  EXPECT_NO_THROW(pkg.read("word/document.xml"));
+  EXPECT_THROW(pkg.read("word/big.bin"), PackageError);
+  EXPECT_THROW(write_docx_files(dir / "bomb.docx", dir / "out.docx", {}, PINNED), PackageError);
+  EXPECT_FALSE(fs::exists(dir / "out.docx"));
+}
+
+TEST(Package, ReadTellsAMissingEntryFromADamagedOne) {
+  TempDir dir;
+  fs::path src = mixed_package(dir);
+  Package pkg = Package::open(src);
+  EXPECT_FALSE(pkg.read("word/comments.xml").has_value());
+  EXPECT_FALSE(read_part(pkg, "word/comments.xml").has_value());
+  EXPECT_THROW(pkg.read_required("word/comments.xml"), PackageError);
+  EXPECT_TRUE(pkg.has("word/styles.xml"));
+}

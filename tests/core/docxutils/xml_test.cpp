@@ -1,0 +1,135 @@
+#include "core/docxutils/xml.h"
+
+#include <gtest/gtest.h>
+
+#include "core/docxutils/names.h"
+
+using namespace docx;
+
+static const std::string DECL = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+TEST(Xml, TextTailAndAttributeOrderSurviveARoundTrip) {
+  const std::string in =
+      R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body> )"
+      R"(<w:p><w:r><w:t xml:space="preserve"> a &amp; b &lt;c&gt; "q" </w:t></w:r></w:p>)"
+      "\n<w:sectPr w:rsidR=\"00A1\" w:rsidSect=\"00B2\"/></w:body></w:document>";
+  XmlDoc d = XmlDoc::parse(in);
+  std::string out = to_doc_xml(d.root());
+  EXPECT_EQ(out.rfind(DECL, 0), 0u);
+  EXPECT_EQ(out.substr(DECL.size(), 11), "<w:document");
+  EXPECT_NE(out.find(R"(<w:t xml:space="preserve"> a &amp; b &lt;c&gt; "q" </w:t>)"), std::string::npos);
+  EXPECT_NE(out.find("</w:p>\n<w:sectPr w:rsidR=\"00A1\" w:rsidSect=\"00B2\"/>"), std::string::npos);
+  EXPECT_EQ(out.back(), '>');
+  // Parsing what we wrote gives the same text again.
+  EXPECT_EQ(to_doc_xml(XmlDoc::parse(out).root()), out);
+}
+
+TEST(Xml, KeepsEveryDeclaredPrefixIncludingUnusedIgnorableOnes) {
+  const std::string in =
+      R"(<w:document xmlns:wpc="http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas" )"
+      R"(xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" )"
+      R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
+      R"(xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" )"
+      R"(xmlns:wp14="http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing" )"
+      R"(mc:Ignorable="w14 wp14"><w:body><w:p w14:paraId="1A2B"/></w:body></w:document>)";
+  std::string out = to_doc_xml(XmlDoc::parse(in).root());
+  for (const char* decl : {"xmlns:wpc=", "xmlns:mc=", "xmlns:w=", "xmlns:w14=", "xmlns:wp14="}) {
+    SCOPED_TRACE(decl);
+    EXPECT_NE(out.find(decl), std::string::npos);
+  }
+  EXPECT_NE(out.find(R"(mc:Ignorable="w14 wp14")"), std::string::npos);
+  EXPECT_NE(out.find(R"(<w:p w14:paraId="1A2B"/>)"), std::string::npos);
+}
+
+TEST(Xml, ContentTypesKeepTheirDefaultNamespace) {
+  const std::string in =
+      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+      R"(<Default Extension="xml" ContentType="application/xml"/></Types>)";
+  std::string out = to_doc_xml(XmlDoc::parse(in).root());
+  EXPECT_EQ(out, DECL + in);
+  // A relationships part built from nothing also gets its namespace as the default.
+  XmlDoc rels("{" + REL_NS + "}Relationships");
+  rels.root().append("{" + REL_NS + "}Relationship").set("Id", "rId1");
+  EXPECT_EQ(to_doc_xml(rels.root()),
+            DECL + R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                   R"(<Relationship Id="rId1"/></Relationships>)");
+}
+
+TEST(Xml, NewNamesGetTheFixedPrefixesDeclaredOnTheRoot) {
+  XmlDoc d(W_DOCUMENT);
+  Element p = d.root().append(W_BODY).append(W_P);
+  p.append(WPR + "inline");
+  std::string out = to_doc_xml(d.root());
+  EXPECT_NE(out.find(R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"), std::string::npos);
+  EXPECT_NE(out.find(R"(xmlns:wp=")"), std::string::npos);
+  EXPECT_NE(out.find("<wp:inline/>"), std::string::npos);
+}
+
+TEST(Xml, AttributesEscapeWhiteSpaceAndForbiddenCharactersAreDropped) {
+  XmlDoc d(W_DOCUMENT);
+  d.root().set(W_VAL, "a\"b\nc\td");
+  d.root().set_text(std::string("x\x01y\x0bz"));
+  std::string out = to_doc_xml(d.root());
+  EXPECT_NE(out.find(R"(w:val="a&quot;b&#10;c&#09;d")"), std::string::npos);
+  EXPECT_NE(out.find(">xyz<"), std::string::npos);
+  EXPECT_NO_THROW(XmlDoc::parse(out));
+}
+
+TEST(Xml, RejectsDoctypeDeepNestingBadUtf8AndMalformedText) {
+  std::string deep;
+  for (int i = 0; i < 600; ++i) deep += "<a>";
+  for (int i = 0; i < 600; ++i) deep += "</a>";
+  const struct { const char* name; std::string in; } CASES[] = {
+      {"external entity", R"(<?xml version="1.0"?><!DOCTYPE r [<!ENTITY x SYSTEM "file:///etc/passwd">]><r>&x;</r>)"},
+      {"internal entity bomb", R"(<!DOCTYPE r [<!ENTITY a "aaaa"><!ENTITY b "&a;&a;">]><r>&b;</r>)"},
+      {"too deep", deep},
+      {"utf-16", std::string("<\0r\0/\0>\0", 8)},
+      {"latin-1 byte", "<r>caf\xe9</r>"},
+      {"unclosed", "<r><a></r>"},
+      {"empty", ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(XmlDoc::parse(c.in), XmlError);
+  }
+  EXPECT_NO_THROW(XmlDoc::parse("\xEF\xBB\xBF<r/>"));  // a byte-order mark is fine
+}
+
+TEST(Xml, EditingVerbsKeepHandlesStableAndOrderChildren) {
+  XmlDoc d = XmlDoc::parse(
+      R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:pPr><w:jc w:val="left"/><w:rPr/></w:pPr><w:r/></w:p>)");
+  Element ppr = d.root().child(W_PPR);
+  Element run = d.root().child(W_R);
+  Element spacing = ppr.ensure(W_SPACING);
+  Element style = ppr.ensure(W_PSTYLE);
+  ppr.ensure(WR + "ind");
+  std::vector<std::string> order;
+  for (Element c : ppr.children()) order.emplace_back(c.local());
+  EXPECT_EQ(order, (std::vector<std::string>{"pStyle", "spacing", "ind", "jc", "rPr"}));
+  EXPECT_EQ(ppr.ensure(W_SPACING), spacing);
+  // Moving nodes keeps handles valid.
+  d.root().insert(0, run);
+  EXPECT_EQ(d.root().child_at(0), run);
+  EXPECT_EQ(run.parent(), d.root());
+  style.remove();
+  EXPECT_FALSE(ppr.child(W_PSTYLE));
+  Element copy = ppr.clone();
+  EXPECT_FALSE(copy.parent());
+  EXPECT_EQ(copy.child_count(), ppr.child_count());
+  // Reading through empty handles gives defaults.
+  EXPECT_EQ(d.root().child(W_TBL).child(W_TBLPR).attr(W_VAL), "");
+  EXPECT_TRUE(d.root().child(W_TBL).iter().empty());
+}
+
+TEST(Xml, FragmentDeclaresWhatItUsesAndParsesAlone) {
+  XmlDoc d = XmlDoc::parse(
+      R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml">)"
+      R"(<w:style w:styleId="H1" w14:x="1"><w:name w:val="heading 1"/></w:style>
+</w:styles>)");
+  std::string frag = to_fragment_xml(d.root().child(W_STYLE));
+  EXPECT_EQ(frag.rfind("<w:style xmlns:w=", 0), 0u);
+  EXPECT_NE(frag.find("xmlns:w14="), std::string::npos);
+  EXPECT_EQ(frag.back(), '\n');  // the tail follows
+  Element back = parse_fragment_into(d, frag);
+  EXPECT_EQ(back.attr(W_STYLEID), "H1");
+}
