@@ -1,0 +1,171 @@
+#include "core/docxutils/records.h"
+
+#include <gtest/gtest.h>
+
+#include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
+#include "docx_fixture.h"
+
+using namespace docx;
+using testsupport::TempDir;
+
+static XmlDoc body(const std::string& inner) { return XmlDoc::parse(testsupport::document_xml(inner)); }
+
+static XmlDoc fragment(const std::string& xml) {
+  return XmlDoc::parse(R"(<w:x xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" + xml +
+                       "</w:x>");
+}
+
+TEST(Records, RunPropertiesTable) {
+  const struct { const char* name; const char* xml; const char* want; } CASES[] = {
+      {"bold without val", "<w:rPr><w:b/></w:rPr>", R"({"bold":true})"},
+      {"bold false", R"(<w:rPr><w:b w:val="false"/></w:rPr>)", R"({"bold":false})"},
+      {"bold 0", R"(<w:rPr><w:b w:val="0"/></w:rPr>)", R"({"bold":false})"},
+      {"bold off", R"(<w:rPr><w:b w:val="off"/></w:rPr>)", R"({"bold":false})"},
+      {"bold on", R"(<w:rPr><w:b w:val="on"/></w:rPr>)", R"({"bold":true})"},
+      {"theme fonts only", R"(<w:rPr><w:rFonts w:asciiTheme="minorHAnsi"/><w:sz/></w:rPr>)",
+       R"({"ascii":null,"eastAsia":null,"hAnsi":null,"sz":null})"},
+      {"fonts and size", R"(<w:rPr><w:sz w:val="24"/><w:rFonts w:eastAsia="宋体" w:ascii="Times New Roman"/></w:rPr>)",
+       R"({"ascii":"Times New Roman","eastAsia":"宋体","hAnsi":null,"sz":"24"})"},
+      {"no rPr", "", "{}"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    XmlDoc d = fragment(c.xml);
+    EXPECT_EQ(_rpr_to_dict(d.root().child(W_RPR)).dump(), c.want);
+  }
+}
+
+TEST(Records, ParagraphPropertiesTable) {
+  const struct { const char* name; const char* xml; const char* want; } CASES[] = {
+      {"hangingChars wins over firstLineChars",
+       R"(<w:pPr><w:ind w:hangingChars="0" w:firstLineChars="200" w:leftChars="100"/></w:pPr>)",
+       R"({"hangingChars":"0","leftChars":"100"})"},
+      {"hanging twips with left", R"(<w:pPr><w:ind w:hanging="420" w:left="420"/></w:pPr>)",
+       R"({"hanging":"420","left":"420"})"},
+      {"only left", R"(<w:pPr><w:ind w:left="420"/></w:pPr>)", R"({"firstLineChars":null,"firstLine":null})"},
+      {"empty hangingChars falls through", R"(<w:pPr><w:ind w:hangingChars="" w:firstLine="480"/></w:pPr>)",
+       R"({"firstLineChars":null,"firstLine":"480"})"},
+      {"spacing with only before", R"(<w:pPr><w:spacing w:before="240"/></w:pPr>)",
+       R"({"line":null,"before":"240","after":null,"lineRule":null})"},
+      {"order ind spacing jc", R"(<w:pPr><w:jc w:val="center"/><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)",
+       R"({"firstLineChars":"200","firstLine":null,"line":"360","before":null,"after":null,"lineRule":"auto","jc":"center"})"},
+      {"jc without val", "<w:pPr><w:jc/></w:pPr>", R"({"jc":null})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    XmlDoc d = fragment(c.xml);
+    EXPECT_EQ(_ppr_to_dict(d.root().child(W_PPR)).dump(), c.want);
+  }
+}
+
+TEST(Records, ParagraphsWalkTablesTextBoxesAndSkipPictureRuns) {
+  XmlDoc d = body(
+      R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr>)"
+      R"(<w:r><w:drawing/></w:r><w:r><w:rPr><w:sz w:val="32"/></w:rPr><w:t>第一章</w:t></w:r>)"
+      R"(<w:r><w:tab/></w:r><w:hyperlink><w:r><w:t>绪论</w:t></w:r></w:hyperlink><w:del><w:r><w:delText>x</w:delText></w:r></w:del></w:p>)"
+      R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p>)"
+      R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t>nested</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>)"
+      R"(<w:p><w:r><w:pict><w:txbxContent><w:p><w:r><w:rPr><w:b/></w:rPr><w:t>box</w:t></w:r></w:p></w:txbxContent></w:pict></w:r></w:p>)"
+      R"(<w:p><w:r><w:drawing/></w:r></w:p>)");
+  auto paras = paragraphs(d.root());
+  ASSERT_EQ(paras.size(), 6u);
+  EXPECT_EQ(paras[0].text, "第一章绪论");
+  EXPECT_EQ(paras[0].style, "Heading1");
+  EXPECT_EQ(paras[0].rpr.dump(), R"({"sz":"32"})");
+  EXPECT_FALSE(paras[0].in_table);
+  EXPECT_TRUE(paras[1].in_table);
+  EXPECT_TRUE(paras[2].in_table);
+  EXPECT_EQ(paras[2].text, "nested");
+  // The anchoring paragraph holds the text box text and takes its first run's properties.
+  EXPECT_EQ(paras[3].text, "box");
+  EXPECT_EQ(paras[3].rpr.dump(), R"({"bold":true})");
+  EXPECT_EQ(paras[4].text, "box");
+  EXPECT_EQ(paras[5].rpr.dump(), "{}");
+  EXPECT_FALSE(paras[5].style.has_value());
+}
+
+TEST(Records, StylesChainAndEffectiveProps) {
+  TempDir dir;
+  auto path = testsupport::docx_with_body(
+      dir / "s.docx",
+      R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>)"
+      R"(<w:p><w:r><w:rPr><w:sz w:val="21"/></w:rPr><w:t>b</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="Missing"/></w:pPr><w:r><w:t>c</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="A"/></w:pPr><w:r><w:t>d</w:t></w:r></w:p>)",
+      R"(<w:style w:type="paragraph" w:styleId="Normal"><w:name w:val="Normal"/><w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/><w:rPr><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="T"><w:name w:val="first"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="A"><w:basedOn w:val="B"/><w:rPr><w:sz w:val=""/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="B"><w:basedOn w:val="A"/><w:rPr><w:sz w:val="28"/></w:rPr></w:style>)"
+      R"(<w:style w:type="character" w:styleId="T"><w:name w:val="dup"/></w:style>)");
+  StylesMap styles = load_styles(path);
+  ASSERT_EQ(styles.size(), 5u);
+  EXPECT_EQ(styles.items()[2].first, "T");
+  EXPECT_EQ(styles.find("T")->name, "dup");  // last record, first place
+  EXPECT_EQ(styles.find("A")->name, "A");           // no w:name: the identifier
+
+  LoadedDocx doc = load(path);
+  auto paras = paragraphs(doc.root());
+  effective_text_props(paras, styles);
+  const struct { const char* sz; const char* font; } WANT[] = {{"24", "宋体"}, {"21", "宋体"}, {"", ""}, {"28", ""}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(paras[i].eff_sz, WANT[i].sz);
+    EXPECT_EQ(paras[i].eff_font, WANT[i].font);
+  }
+  EXPECT_EQ(_style_chain_rpr(std::string("B"), styles).dump(), R"({"sz":"28"})");
+  EXPECT_EQ(_style_chain_rpr(std::nullopt, styles).dump(), "{}");
+}
+
+TEST(Records, StyleXmlAndMissingOrBrokenStylesPart) {
+  TempDir dir;
+  auto with = testsupport::docx_with_body(
+      dir / "a.docx", "<w:p/>",
+      R"(<w:style w:styleId="X"><w:name w:val="first"/></w:style><w:style w:styleId="X"><w:name w:val="second"/></w:style>)");
+  std::string frag = style_xml(with, "X");
+  EXPECT_NE(frag.find("first"), std::string::npos);
+  EXPECT_NE(frag.find("xmlns:w="), std::string::npos);
+  EXPECT_EQ(style_xml(with, "Nope"), "");
+
+  auto without = testsupport::docx_with_body(dir / "b.docx", "<w:p/>");
+  EXPECT_TRUE(load_styles(without).empty());
+  EXPECT_EQ(style_xml(without, "X"), "");
+
+  testsupport::DocxParts broken;
+  broken.document = testsupport::document_xml("<w:p/>");
+  broken.styles = "<w:styles";
+  auto bad = testsupport::write_docx(dir / "c.docx", broken);
+  EXPECT_THROW(load_styles(bad), XmlError);
+  EXPECT_THROW(style_xml(bad, "X"), XmlError);
+}
+
+TEST(Records, MarginsOfTheFirstSection) {
+  const struct { const char* name; const char* body; const char* want; } CASES[] = {
+      {"none", "<w:p/>", "{}"},
+      {"no pgMar", "<w:sectPr/>", "{}"},
+      {"two sides and an empty one", R"(<w:sectPr><w:pgMar w:left="1800" w:top="1440" w:gutter=""/></w:sectPr>)",
+       R"({"top":"1440","left":"1800","gutter":""})"},
+      {"cover section first",
+       R"(<w:p><w:pPr><w:sectPr><w:pgMar w:top="1"/></w:sectPr></w:pPr></w:p><w:sectPr><w:pgMar w:top="2"/></w:sectPr>)",
+       R"({"top":"1"})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(margins(body(c.body).root()).dump(), c.want);
+  }
+}
+
+TEST(Records, TablesListOwnVisibleBordersOnly) {
+  XmlDoc d = body(
+      R"(<w:tbl><w:tblPr><w:tblStyle w:val="Grid"/><w:tblBorders><w:top w:val="single"/><w:left w:val=""/>)"
+      R"(<w:bottom w:val="NONE"/><w:insideV w:val="nil"/><w:insideH w:val="double" w:sz="0"/></w:tblBorders></w:tblPr>)"
+      R"(<w:tr><w:tc><w:tbl><w:tblPr><w:tblBorders><w:right w:val="dashed"/></w:tblBorders></w:tblPr></w:tbl></w:tc></w:tr></w:tbl>)"
+      R"(<w:tbl><w:tr><w:tc><w:tcPr><w:tcBorders><w:top w:val="single"/></w:tcBorders></w:tcPr></w:tc></w:tr></w:tbl>)");
+  auto t = tables(d.root());
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].dump(), R"({"top":"single","insideH":"double"})");
+  EXPECT_EQ(t[1].dump(), R"({"right":"dashed"})");
+  EXPECT_EQ(t[2].dump(), "{}");
+  EXPECT_TRUE(tables(body("<w:p/>").root()).empty());
+}
