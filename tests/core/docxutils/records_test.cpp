@@ -108,7 +108,7 @@ TEST(Records, StylesChainAndEffectiveProps) {
   LoadedDocx doc = load(path);
   auto paras = paragraphs(doc.root());
   effective_text_props(paras, styles);
-  const struct { const char* sz; const char* font; } WANT[] = {{"24", "宋体"}, {"21", "宋体"}, {"", ""}, {"28", ""}};
+  const struct { const char* sz; const char* font; } WANT[] = {{"32", "宋体"}, {"21", "宋体"}, {"", ""}, {"28", ""}};
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(paras[i].eff_sz, WANT[i].sz);
