@@ -1,0 +1,78 @@
+// body_style.cpp: which of the template's body-style candidates its text really uses.
+// Word's built-in sheet holds Body Text 2, Body Text 3 Char and the like after Normal;
+// their names begin with a body-style name, so a prefix hit must never outrank a whole
+// name, or an 8 pt auxiliary style would become the profile's body.
+#include "format_profile.h"
+
+#include <set>
+
+#include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+
+namespace format_profile {
+
+/// Stripped, lower-cased, without any white space.
+static std::string reduce_name(std::string_view s) { return uni::remove_ws(uni::lower(uni::strip(s))); }
+
+/// The body-style names reduced the same way ("body text" and "bodytext" fall together).
+static const std::set<std::string>& body_exact() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> out;
+    for (const std::string& n : docx::BODY_STYLE_NAMES) out.insert(reduce_name(n));
+    return out;
+  }();
+  return names;
+}
+
+std::map<std::string, int> _body_style_usage(docx::Element root) {
+  std::map<std::string, int> use;
+  for (docx::Element p : root.iter(docx::W_P)) {
+    std::string sid = "Normal";
+    std::string_view v = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL);
+    if (!v.empty()) sid = std::string(v);
+    ++use[sid];
+  }
+  return use;
+}
+
+bool _is_exact_body_name(const std::optional<std::string>& sid, const std::optional<std::string>& name) {
+  for (const auto* v : {&sid, &name}) {
+    std::string r = reduce_name(v->value_or(""));
+    if (!r.empty() && body_exact().count(r)) return true;
+  }
+  return false;
+}
+
+/// A text member of a candidate record, nullopt when absent or not text.
+static std::optional<std::string> text_member(const Json& rec, const char* key) {
+  if (!rec.is_object()) return std::nullopt;
+  auto it = rec.find(key);
+  if (it == rec.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root) {
+  if (cands.empty()) return nullptr;
+  const std::map<std::string, int> use = _body_style_usage(root);
+  auto rank = [&](const Json& c) {
+    auto sid = text_member(c, "styleId");
+    int exact = _is_exact_body_name(sid, text_member(c, "name")) ? 1 : 0;
+    int usage = 0;
+    if (sid)
+      if (auto it = use.find(*sid); it != use.end()) usage = it->second;
+    return std::pair<int, int>(exact, usage);
+  };
+  const Json* best = &cands.front();
+  auto best_rank = rank(*best);
+  for (std::size_t i = 1; i < cands.size(); ++i) {
+    auto r = rank(cands[i]);
+    if (r > best_rank) {  // strictly greater: ties keep the earlier style
+      best = &cands[i];
+      best_rank = r;
+    }
+  }
+  return best;
+}
+
+}  // namespace format_profile

@@ -1,0 +1,111 @@
+// format_profile.h: the format profile of a school template (its heading and body
+// styles, the requirements its Word comments state, its structural pages, margins, table
+// form and reference examples) as one JSON document; the summary block that heads every
+// check and fix report; and the profile builder's command line.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/docxutils/records.h"
+#include "core/docxutils/requirements.h"
+#include "core/docxutils/template_comments.h"
+#include "core/docxutils/xml.h"
+
+namespace format_profile {
+
+using docx::level_spec;
+using docx::PropDict;
+
+// ---- Requirement records from styles and paragraphs -------------------------------
+
+/// Requirement record (style form) of a style's own run and paragraph properties:
+/// fonts, half-point size, bold, alignment, one indent, line spacing, spacing in points.
+/// Keys whose source is missing or does not convert are left out.
+level_spec _style_spec(const PropDict& rpr, const PropDict& ppr);
+/// The same for one styles-table entry; {} for nullptr.
+level_spec _style_spec(const docx::StyleRecord* info);
+
+/// What paragraph `p` sets itself: (run map from its first run that sets anything,
+/// paragraph map from its own w:pPr). Values are non-empty texts, `bold` a boolean.
+std::pair<PropDict, PropDict> _para_direct_fmt(docx::Element p);
+
+/// Requirement record of a real paragraph: its own paragraph style's definition (only
+/// that style, nothing inherited) overlaid entry by entry by its direct formatting.
+level_spec _para_xml_spec(docx::Element p, const docx::StylesMap* styles = nullptr);
+
+/// `base` with every non-null entry of `override` written over it (null counts as {}).
+level_spec _merge_specs(const Json& base, const Json& override);
+
+/// Heading level named by a style id or name ("Heading2", "标题 3"): the id is tried
+/// first; nullopt when neither names one.
+std::optional<int> _style_level(const std::optional<std::string>& sid, const std::optional<std::string>& name);
+
+// ---- Body style choice -------------------------------------------------------------
+
+/// Style id -> number of paragraphs under `root` that use it ("Normal" without a style).
+std::map<std::string, int> _body_style_usage(docx::Element root);
+/// Whether the style id or the name is a whole body-style name (not a prefix hit).
+bool _is_exact_body_name(const std::optional<std::string>& sid, const std::optional<std::string>& name);
+/// The body style among the candidate style records (`styleId`, `name`, ...): a whole
+/// name beats a prefix hit, then the most used wins, then the earliest. nullptr when empty.
+const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root);
+
+// ---- Structural-page requirements ---------------------------------------------------
+
+/// Whether a run of the paragraph carries a direct colour other than black, white or
+/// auto (the template author's notes to the student).
+bool _is_hint_para(docx::Element p);
+/// Fills the structural-page title and body categories and the reference categories of
+/// `cats` that are still empty, from the template's own paragraphs.
+void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles = nullptr);
+
+// ---- Template heading styles ----------------------------------------------------------
+
+/// Whether a style is a real heading style: its name says heading/标题, or its id is
+/// Heading1..Heading3. `info` may be nullptr.
+bool _is_heading_style_id(std::string_view sid, const docx::StyleRecord* info);
+/// Level key -> {level, styleId, name, font, size, xml} of the style that the template's
+/// own headings of levels 1 to 3 use most (table-of-contents lines never count).
+Json _heading_style_map(const std::filesystem::path& path, const docx::StylesMap& styles, docx::Element root);
+
+// ---- Requirement section ---------------------------------------------------------------
+
+/// The profile's `spec` section from the comment requirements bundle.
+Json _build_spec(const docx::comment_specs& specs);
+
+// ---- Extraction ----------------------------------------------------------------------
+
+/// The format profile of the template at `path`. Throws docx::PackageError or
+/// docx::XmlError when the template cannot be read; only the table step is forgiving.
+Json extract(const std::filesystem::path& path);
+
+/// The profile as the builder writes it: UTF-8, indent 2, no final line feed.
+std::string profile_text(const Json& profile);
+
+// ---- Summary block -------------------------------------------------------------------
+
+/// The Markdown block that heads the check and fix reports: what was taken from the
+/// school template, with a warning when nothing or no comment was found. Ends with one
+/// line feed. Members of the wrong shape are read as empty; it never throws.
+std::string profile_summary_block(const Json& profile);
+/// A font size for display: half-points above 20 are halved; other texts unchanged.
+std::string _pt(const Json& value);
+/// A margin in twips as centimetres ("3.00cm"); texts that are no number unchanged.
+std::string _cm(const Json& value);
+
+// ---- Command line ----------------------------------------------------------------------
+
+/// `format-profile 模板.docx [-o profile.json]`; args[0] is the program name. Returns the
+/// exit status: 0 done, 1 usage, 2 the template could not be read or the file not written.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace format_profile

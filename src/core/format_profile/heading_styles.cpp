@@ -1,0 +1,95 @@
+// heading_styles.cpp: for each heading level 1 to 3, the paragraph style that the
+// template's own headings use, with its definition, so that the fixer can give thesis
+// headings exactly that style. Table-of-contents lines, which often outnumber the real
+// headings, never count; a level whose most used style is no heading style (headings
+// written in Normal with direct formatting) gets no entry, since putting a body style on
+// headings would spoil the body text.
+#include "format_profile.h"
+
+#include <array>
+
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
+#include "core/docxutils/names.h"
+
+namespace format_profile {
+
+bool _is_heading_style_id(std::string_view sid, const docx::StyleRecord* info) {
+  static const rx::Regex HEADING_NAME("heading|标题", rx::IGNORECASE);
+  std::string name = info ? info->name.value_or("") : "";
+  if (HEADING_NAME.test(name)) return true;
+  return sid == "Heading1" || sid == "Heading2" || sid == "Heading3";
+}
+
+namespace {
+
+/// Style id -> paragraphs counted, in the order each id was first counted.
+struct Counter {
+  std::vector<std::pair<std::string, int>> counts;
+  void add(const std::string& sid) {
+    for (auto& [k, n] : counts)
+      if (k == sid) { ++n; return; }
+    counts.emplace_back(sid, 1);
+  }
+  /// The most used id; the first counted among equals.
+  const std::string* top() const {
+    const std::pair<std::string, int>* best = nullptr;
+    for (const auto& c : counts)
+      if (!best || c.second > best->second) best = &c;
+    return best ? &best->first : nullptr;
+  }
+};
+
+}  // namespace
+
+/// Whether a style name or id marks a table-of-contents style.
+static bool is_toc_style(std::string_view sid, const std::string& name) {
+  std::string lname = uni::lower(name), lsid = uni::lower(sid);
+  return lname.find("toc") != std::string::npos || name.find("目录") != std::string::npos ||
+         lsid.rfind("toc", 0) == 0 || lsid.rfind("contents", 0) == 0;
+}
+
+Json _heading_style_map(const std::filesystem::path& path, const docx::StylesMap& styles, docx::Element root) {
+  std::array<Counter, 3> counter;
+  for (docx::Element p : root.iter(docx::W_P)) {
+    std::string text = uni::strip(docx::para_text(p));
+    if (docx::is_toc_residue(text)) continue;
+    auto level = docx::detect_heading(text).level;
+    if (!level || *level < 1 || *level > 3) continue;
+    std::string sid(p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL));
+    if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
+    const docx::StyleRecord* info = styles.find(sid);
+    std::string name = info ? info->name.value_or("") : "";
+    if (is_toc_style(sid, name)) continue;
+    counter[*level - 1].add(sid);
+  }
+
+  Json out = Json::object();
+  for (int level = 1; level <= 3; ++level) {
+    const std::string* sid = counter[level - 1].top();
+    if (!sid) continue;
+    const docx::StyleRecord* info = styles.find(*sid);
+    // Only the most used style is tested: trying the runner-up would put a style that
+    // the template's headings mostly do not use on every thesis heading.
+    if (!_is_heading_style_id(*sid, info)) continue;
+    std::string name = info ? info->name.value_or("") : "";
+    std::string font, size;
+    if (info) {
+      std::string_view east = docx::prop(info->rpr, "eastAsia"), ascii = docx::prop(info->rpr, "ascii");
+      font = std::string(!east.empty() ? east : ascii);
+      size = std::string(docx::prop(info->rpr, "sz"));
+    }
+    Json rec = Json::object();
+    rec["level"] = level;
+    rec["styleId"] = *sid;
+    rec["name"] = name.empty() ? *sid : name;
+    rec["font"] = font;
+    rec["size"] = size;
+    rec["xml"] = docx::style_xml(path, *sid);
+    out[std::to_string(level)] = std::move(rec);
+  }
+  return out;
+}
+
+}  // namespace format_profile

@@ -1,0 +1,195 @@
+// styles_reqs.cpp: requirement records read from the word processor's own formatting
+// (a style definition, or a real paragraph over its style), the key-by-key merge that
+// lets a comment requirement outrank a style, and the heading level a style names.
+#include "format_profile.h"
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+
+namespace format_profile {
+
+using docx::prop;
+
+/// Largest integer not greater than a / b (b > 0): spacing in twips to whole points
+/// rounds down, also for negative values.
+static long long floor_div(long long a, long long b) {
+  long long q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+/// A property as an integer; nullopt when absent, null, empty or not an integer text.
+static std::optional<long long> prop_int(const PropDict& d, std::string_view key) {
+  std::string_view v = prop(d, key);
+  if (v.empty()) return std::nullopt;
+  return num::parse_int(v);
+}
+
+/// Whether the key is present with a value other than null.
+static bool present(const PropDict& d, std::string_view key) {
+  if (!d.is_object()) return false;
+  auto it = d.find(std::string(key));
+  return it != d.end() && !it->is_null();
+}
+
+level_spec _style_spec(const PropDict& rpr, const PropDict& ppr) {
+  level_spec out = Json::object();
+
+  std::string_view east = prop(rpr, "eastAsia"), ascii = prop(rpr, "ascii"), hansi = prop(rpr, "hAnsi");
+  if (!east.empty()) out["zh_font"] = std::string(east);
+  else if (!ascii.empty()) out["zh_font"] = std::string(ascii);
+  // A non-empty hAnsi decides alone: a Chinese font there leaves the Latin font open.
+  std::string_view latin = !hansi.empty() ? hansi : ascii;
+  if (!latin.empty()) {
+    if (auto en = docx::normalize_en_font(latin); en && !en->empty()) out["en_font"] = *en;
+  }
+
+  if (auto sz = prop_int(rpr, "sz")) out["sz"] = *sz;
+  if (rpr.is_object()) {
+    auto b = rpr.find("bold");
+    if (b != rpr.end() && !b->is_null()) {
+      if (b->is_boolean()) out["bold"] = b->get<bool>();
+      else if (b->is_string()) out["bold"] = !b->get_ref<const std::string&>().empty();
+      else if (b->is_number()) out["bold"] = b->get<double>() != 0;
+    }
+  }
+  if (std::string_view jc = prop(ppr, "jc"); !jc.empty()) out["align"] = std::string(jc);
+
+  // One indent only: the first branch whose source is written decides, even when its
+  // amount does not convert.
+  if (!prop(ppr, "hangingChars").empty()) {
+    out["indent_type"] = "hanging";
+    if (auto v = prop_int(ppr, "hangingChars")) out["hanging_chars"] = static_cast<double>(*v) / 100.0;
+  } else if (!prop(ppr, "hanging").empty()) {
+    out["indent_type"] = "hanging";
+    if (auto v = prop_int(ppr, "hanging")) out["hanging_cm"] = static_cast<double>(*v) / 567.0;
+  } else if (!prop(ppr, "firstLineChars").empty()) {
+    out["indent_type"] = "first";
+    if (auto v = prop_int(ppr, "firstLineChars")) out["indent_chars"] = floor_div(*v, 100);
+  } else if (!prop(ppr, "firstLine").empty()) {
+    out["indent_type"] = "first";
+    if (auto v = prop_int(ppr, "firstLine")) out["indent_chars"] = floor_div(*v, 240);
+  }
+
+  if (auto line = prop_int(ppr, "line")) {
+    std::string_view rule = prop(ppr, "lineRule");
+    if (rule == "exact" || rule == "atLeast") {
+      out["line_rule"] = std::string(rule);
+      out["line_val"] = floor_div(*line, 20);
+    } else {
+      out["line_rule"] = "auto";
+      out["line_val"] = *line;  // 240ths of a line
+    }
+  }
+  if (present(ppr, "before"))
+    if (auto v = prop_int(ppr, "before")) out["before_pt"] = floor_div(*v, 20);
+  if (present(ppr, "after"))
+    if (auto v = prop_int(ppr, "after")) out["after_pt"] = floor_div(*v, 20);
+  return out;
+}
+
+level_spec _style_spec(const docx::StyleRecord* info) {
+  if (!info) return Json::object();
+  return _style_spec(info->rpr, info->ppr);
+}
+
+/// Stores the attribute `local` of the main namespace under `key` when it is non-empty.
+static void put_attr(PropDict& d, docx::Element e, const char* local, const char* key = nullptr) {
+  std::string_view v = e.attr(docx::WR + local);
+  if (!v.empty()) d[key ? key : local] = std::string(v);
+}
+
+std::pair<PropDict, PropDict> _para_direct_fmt(docx::Element p) {
+  PropDict run = Json::object(), par = Json::object();
+  for (docx::Element child : p.children()) {
+    std::string_view local = child.local();
+    if (local == "pPr") {
+      for (docx::Element k : child.children()) {
+        std::string_view kl = k.local();
+        if (kl == "jc") {
+          put_attr(par, k, "val", "jc");
+        } else if (kl == "ind") {
+          auto has = [&](const char* n) { return !k.attr(docx::WR + n).empty(); };
+          if (has("hangingChars")) {
+            put_attr(par, k, "hangingChars");
+            put_attr(par, k, "leftChars");
+          } else if (has("hanging")) {
+            put_attr(par, k, "hanging");
+            put_attr(par, k, "left");
+          } else if (has("firstLineChars")) {
+            put_attr(par, k, "firstLineChars");
+          } else if (has("firstLine")) {
+            put_attr(par, k, "firstLine");
+          }
+        } else if (kl == "spacing") {
+          for (const char* n : {"line", "before", "after", "lineRule"}) put_attr(par, k, n);
+        }
+      }
+    } else if (local == "r" && run.empty()) {
+      docx::Element rpr;
+      for (docx::Element k : child.children())
+        if (k.local() == "rPr") { rpr = k; break; }
+      if (!rpr) continue;
+      for (docx::Element k : rpr.children()) {
+        std::string_view kl = k.local();
+        if (kl == "rFonts") {
+          for (const char* n : {"eastAsia", "ascii", "hAnsi"}) put_attr(run, k, n);
+        } else if (kl == "sz") {
+          put_attr(run, k, "val", "sz");
+        } else if (kl == "b") {
+          auto v = k.attr_opt(docx::W_VAL);
+          run["bold"] = !(v && (*v == "0" || *v == "false" || *v == "off"));
+        }
+      }
+    }
+  }
+  return {run, par};
+}
+
+/// `base` with every non-null entry of `over` written over it.
+static PropDict overlay(const PropDict& base, const PropDict& over) {
+  PropDict out = base.is_object() ? base : Json::object();
+  for (auto it = over.begin(); it != over.end(); ++it)
+    if (!it->is_null()) out[it.key()] = *it;
+  return out;
+}
+
+level_spec _para_xml_spec(docx::Element p, const docx::StylesMap* styles) {
+  auto [run, par] = _para_direct_fmt(p);
+  PropDict base_run = Json::object(), base_par = Json::object();
+  if (styles && !styles->empty()) {
+    std::string_view sid = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL);
+    if (!sid.empty()) {
+      if (const docx::StyleRecord* info = styles->find(sid)) {
+        base_run = info->rpr;
+        base_par = info->ppr;
+      }
+    }
+  }
+  return _style_spec(overlay(base_run, run), overlay(base_par, par));
+}
+
+level_spec _merge_specs(const Json& base, const Json& override) {
+  level_spec out = base.is_object() ? base : Json::object();
+  if (override.is_object())
+    for (auto it = override.begin(); it != override.end(); ++it)
+      if (!it->is_null()) out[it.key()] = *it;
+  return out;
+}
+
+std::optional<int> _style_level(const std::optional<std::string>& sid, const std::optional<std::string>& name) {
+  static const rx::Regex LEVEL(R"((?:标题|Heading)\s*(\d))", rx::IGNORECASE);
+  for (const auto* text : {&sid, &name}) {
+    if (auto m = LEVEL.search(text->value_or(""))) {
+      std::string digit = m->group(1);
+      std::size_t pos = 0;
+      return uni::digit_value(uni::next_cp(digit, pos));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace format_profile

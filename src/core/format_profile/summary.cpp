@@ -1,0 +1,179 @@
+// summary.cpp: the Markdown block that heads every check and fix report and tells the
+// user what was taken from the school template. When the profile holds nothing usable,
+// or the template had no comments, a warning says so, so that a silent fall-back to the
+// generic rules does not mislead. Profiles that the desktop rewrote may carry numbers as
+// texts ("24", "20.5"); they are read like numbers.
+#include "format_profile.h"
+
+#include <array>
+#include <charconv>
+
+#include "core/common/numbers.h"
+#include "core/docxutils/keywords.h"
+#include "detail.h"
+
+namespace format_profile {
+
+using detail::member;
+using detail::object_member;
+using detail::truthy;
+
+static const char* const DASH = "—";
+static const char* const SEP = " ｜ ";
+/// Display sizes above this are half-points (24 -> 12), at most it points.
+constexpr double HALF_POINT_THRESHOLD = 20.0;
+constexpr double TWIPS_PER_CM = 567.0;
+
+/// A value as plain text: texts as they are, integers without a point, decimals shortest.
+static std::string display(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return num::format_int(v.get<long long>());
+  if (v.is_number()) return num::format_float(v.get<double>());
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_null()) return "";
+  return v.dump();
+}
+
+/// A value that reads as a plain decimal number (a number, or a text holding only one).
+static std::optional<double> plain_number(const Json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) return num::parse_float(v.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+/// printf-style formatting without the locale: "%.Nf" (fixed) or "%g" (general, 6 digits).
+static std::string format_fixed(double v, int places) {
+  char buf[128];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, places);
+  return ec == std::errc() ? std::string(buf, p) : num::format_float(v);
+}
+static std::string format_general(double v) {
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  return ec == std::errc() ? std::string(buf, p) : num::format_float(v);
+}
+
+std::string _pt(const Json& value) {
+  auto v = plain_number(value);
+  if (!v) return display(value);  // a size name (小四) or a text with a unit (15pt)
+  if (*v > HALF_POINT_THRESHOLD) {
+    std::string s = format_fixed(*v / 2, 1);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  }
+  return format_general(*v);
+}
+
+std::string _cm(const Json& value) {
+  if (value.is_null()) return DASH;
+  auto v = plain_number(value);
+  if (!v) return display(value);
+  return format_fixed(*v / TWIPS_PER_CM, 2) + "cm";
+}
+
+/// The first given value among the members, or null.
+static const Json& first_given(std::initializer_list<std::pair<const Json*, const char*>> members) {
+  static const Json NONE;
+  for (const auto& [obj, key] : members) {
+    const Json& v = member(*obj, key);
+    if (truthy(v)) return v;
+  }
+  return NONE;
+}
+
+static std::string join(const std::vector<std::string>& parts, const std::string& sep) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? sep : "") + parts[i];
+  return out;
+}
+
+static std::string latin_font(const Json& spec) {
+  const Json& en = member(spec, "en_font");
+  if (truthy(en)) return "英文字体 " + display(en);
+  return "英文字体 " + docx::DEFAULT_EN_FONT + "（默认，模板未指定）";
+}
+
+/// A headingStyles entry as a record; a bare style id counts as {"styleId": id}.
+static Json heading_entry(const Json& hs, const std::string& key) {
+  const Json& v = member(hs, key);
+  if (v.is_string()) return Json{{"styleId", v}};
+  return v.is_object() ? v : Json::object();
+}
+
+std::string profile_summary_block(const Json& profile) {
+  if (!profile.is_object() || profile.empty())
+    return "⚠️ **未使用学校模板画像**：本次按【通用规范】处理。\n"
+           "> 如需按学校模板驱动，请在第①步选择学校模板并重新提取。\n";
+
+  const Json& hs = object_member(profile, "headingStyles");
+  const Json& levels = object_member(profile, "levels");
+  const Json& count = member(profile, "comment_count");
+  std::vector<std::string> lines;
+
+  const Json& source = member(profile, "source");
+  lines.push_back("### 学校模板画像摘要（来源：`" + (truthy(source) ? display(source) : "（未知）") + "`）");
+  lines.push_back("> 批注 " + (count.is_null() ? std::string("0") : display(count)) + " 条 ｜ 标题样式 " +
+                  std::to_string(hs.size()) + " 级 ｜ per-level 要素 " + std::to_string(levels.size()) + " 组");
+
+  static const std::array<std::pair<const char*, const char*>, 3> LEVEL_NAMES = {
+      {{"1", "一级标题"}, {"2", "二级标题"}, {"3", "三级标题"}}};
+  for (const auto& [key, level_name] : LEVEL_NAMES) {
+    const Json h = heading_entry(hs, key);
+    const Json& ls = object_member(levels, key);
+    std::vector<std::string> parts;
+    const Json& sid = member(h, "styleId");
+    parts.push_back(truthy(sid) ? "样式 `" + display(sid) + "`" : "样式（未提取）");
+    const Json& zh = first_given({{&ls, "zh_font"}, {&ls, "font"}, {&h, "font"}});
+    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) : DASH));
+    parts.push_back(latin_font(ls));
+    const Json& size = first_given({{&ls, "size"}, {&ls, "sz"}, {&h, "size"}});
+    parts.push_back("字号 " + (truthy(size) ? _pt(size) : DASH));
+    const Json& align = member(ls, "align");
+    if (truthy(align)) parts.push_back("对齐 " + display(align));
+    lines.push_back(std::string("- ") + level_name + " L" + key + "：" + join(parts, SEP));
+  }
+
+  const Json& b = object_member(levels, "body");
+  {
+    std::vector<std::string> parts;
+    const Json& zh = first_given({{&b, "zh_font"}, {&b, "font"}});
+    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) : DASH));
+    parts.push_back(latin_font(b));
+    const Json& size = first_given({{&b, "size"}, {&b, "sz"}});
+    parts.push_back("字号 " + (truthy(size) ? _pt(size) : DASH));
+    const Json& indent = first_given({{&b, "indent_chars"}, {&b, "firstLineChars"}});
+    parts.push_back("首行缩进 " + (truthy(indent) ? display(indent) : DASH));
+    const Json& line = first_given({{&b, "line_val"}, {&b, "line"}});
+    parts.push_back("行距 " + (truthy(line) ? display(line) : DASH));
+    lines.push_back("- 正文：" + join(parts, SEP));
+  }
+
+  const Json& page = object_member(profile, "page");
+  if (!page.empty())
+    lines.push_back("- 页边距：上 " + _cm(member(page, "top")) + SEP + "下 " + _cm(member(page, "bottom")) + SEP +
+                    "左 " + _cm(member(page, "left")) + SEP + "右 " + _cm(member(page, "right")));
+
+  const Json& refs = member(profile, "refExample");
+  const std::size_t ref_count = refs.is_array() ? refs.size() : 0;
+  const bool ref_extracted = ref_count > 0 || truthy(member(levels, "reference")) ||
+                             truthy(member(member(profile, "spec"), "reference"));
+  lines.push_back(std::string("- 参考文献格式：") +
+                  (ref_extracted ? "已提取（" + std::to_string(ref_count) + " 条例）" : "未提取"));
+
+  // A count that does not read as a number is left unjudged: no warning on a guess.
+  const std::optional<double> n_comments = count.is_null() ? std::optional<double>(0) : js::number_value(count);
+  if (hs.empty() && levels.empty()) {
+    lines.push_back("");
+    lines.push_back("⚠️ **该模板未提取到格式要求**（无标准标题样式，且批注未写明要求）。");
+    lines.push_back("> 本次修正/检查将退化为【通用规范】，可能无法满足学校精确要求。");
+    lines.push_back("> 建议：① 确认模板是 Word 文档且内含标题样式或批注；② 换用学校官方模板文件重试。");
+  } else if (n_comments && *n_comments == 0) {
+    lines.push_back("");
+    lines.push_back("⚠️ 该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。");
+    lines.push_back("> 学校批注是最权威的格式要求；如学校有含批注的官方模板，请更换后重新提取。");
+  }
+  return join(lines, "\n") + "\n";
+}
+
+}  // namespace format_profile
