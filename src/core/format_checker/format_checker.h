@@ -1,0 +1,182 @@
+// format_checker.h: the format checks of a thesis: findings and their severities, the one
+// statistics pass, the generic checks that need no template, and the checks against a
+// school's format profile. Every check is a pure function of what it is handed; none
+// changes the records, the tree or the profile, and none throws on document content.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/docxutils/records.h"
+
+namespace docx {
+class Package;
+}
+
+namespace format_checker {
+
+using Paras = std::vector<docx::ParagraphRecord>;
+
+// ---------------------------------------------------------------------------------------
+// Findings
+
+/// One finding: a severity ("高", "中", "低" or "info") and a Chinese message. A message
+/// that names a paragraph quotes an excerpt of it between 「 and 」; the check report merges
+/// findings that differ only inside those marks.
+struct check_issue {
+  std::string severity;
+  std::string msg;
+  bool operator==(const check_issue&) const = default;
+};
+
+/// Sort rank of each severity; a severity not listed ranks 3.
+inline constexpr std::pair<std::string_view, int> SEV_ORDER[] = {{"高", 0}, {"中", 1}, {"低", 2}, {"info", 3}};
+/// The mark written in front of a finding of each severity.
+inline constexpr std::pair<std::string_view, std::string_view> SEV_ICON[] = {
+    {"高", "\U0001F534"}, {"中", "\U0001F7E1"}, {"低", "\U0001F7E2"}, {"info", "\u2139\uFE0F"}};
+
+/// Rank of a severity in SEV_ORDER, 3 for any other word.
+int sev_rank(std::string_view severity);
+/// Icon of a severity in SEV_ICON, "" for any other word.
+std::string_view sev_icon(std::string_view severity);
+
+// ---------------------------------------------------------------------------------------
+// Constants the checks share
+
+/// Fewest distinct sibling numbers under one parent before a gap among them is reported.
+inline constexpr int GAP_MIN_SIBLINGS = 3;
+/// Most missing sibling numbers that are still reported.
+inline constexpr int GAP_MAX_MISSING = 2;
+/// Widest range of sibling numbers (last - first + 1) that is still examined.
+inline constexpr int GAP_MAX_SPAN = 30;
+/// A chapter-like line: 第, a numeral, then 章, 篇, 编 or 节 (matched at the start).
+inline constexpr std::string_view CHAP_CAND = "^第[一二三四五六七八九十百千\\d]+[章篇编节]";
+/// Greatest distance, in paragraph records, between two chapter-like lines of one cluster.
+inline constexpr std::size_t K_CLUSTER = 3;
+/// The eight half-width marks that must not stand next to Chinese text.
+inline constexpr std::u32string_view HALF_PUNCT = U",.;:!?()";
+/// Start of a table or figure caption, a continued table (续表) included; case-insensitive.
+inline constexpr std::string_view _CAPTION_PARA_RE =
+    "^\\s*(?:续\\s*)?(?:表\\s*\\d|Table\\s+\\d|Tab\\.?\\s*\\d|图\\s*\\d|Figure\\s+\\d|Fig\\.?\\s*\\d)";
+/// Start of a source or note line under a table or figure; case-insensitive.
+inline constexpr std::string_view _CAPTION_NOTE_RE = "^\\s*(?:资料来源|数据来源|来源|注|Source|Note)\\s*[:：]";
+
+/// `CJK` of the checks: one Chinese character, U+3400 to U+9FFF (narrower than uni::is_cjk).
+bool is_cjk(char32_t cp);
+
+// ---------------------------------------------------------------------------------------
+// Rules that several checks share
+
+/// Index of the first paragraph whose stripped text is a reference-list heading, or nullopt.
+std::optional<std::size_t> find_ref_start(const Paras& paras);
+/// Numbers in decimal joined by "、" (3, 5, 7 -> "3、5、7").
+std::string _fmt_nums(const std::vector<long long>& nums);
+/// Indexes of the chapter-like lines (CHAP_CAND) that have another one at most K_CLUSTER
+/// records away: a table of contents typed as plain paragraphs, never chapter headings.
+std::set<std::size_t> _demoted_chapter_indices(const Paras& paras);
+
+// ---------------------------------------------------------------------------------------
+// Document statistics
+
+/// A multiset of texts that remembers the order in which its keys were first counted.
+class Counter {
+ public:
+  void add(const std::string& key, long long n = 1);
+  /// Count of a key, 0 when it was never counted.
+  long long count(const std::string& key) const;
+  /// Number of distinct keys.
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  /// Keys with their counts in first-counted order.
+  const std::vector<std::pair<std::string, long long>>& items() const { return items_; }
+  /// The `n` most common keys: descending count, equal counts in first-counted order.
+  std::vector<std::pair<std::string, long long>> most_common(std::size_t n) const;
+
+ private:
+  std::vector<std::pair<std::string, long long>> items_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+/// The statistics of one thesis, filled by one pass and read by the generic checks and
+/// the check report.
+struct stats {
+  Counter font_c;       // eastAsia font written directly on each run
+  Counter sz_c;         // raw w:sz value written directly on each run (half-points)
+  Counter firstline_c;  // per paragraph: own firstLineChars, else firstLine, else "None"
+  long long heading_builtin = 0;  // numbered headings whose style id begins with "Heading"
+  long long heading_custom = 0;   // numbered headings in any other style, or none
+  long long body_total = 0;       // body paragraphs: no heading, before the references, outside tables
+  long long body_no_indent = 0;   // the body paragraphs without a first-line indent of their own
+  Json margins = Json::object();  // page_margins of the first section (raw twips texts)
+  std::vector<Json> tables;       // table_borders: own visible borders of each table
+  long long media = 0;            // package entries under "word/media/"
+  long long para_count = 0;       // paragraph records handed in
+};
+
+/// One read-only pass over an opened thesis: `z` its package (only entry names are read),
+/// `root` its parsed main document part, `paras` the records made from that root.
+stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras);
+
+// ---------------------------------------------------------------------------------------
+// Generic checks, in the order the check report runs them
+
+/// Missing chapters (第一章, 第二章, ...) and skipped numbers among numbered sub-headings.
+std::vector<check_issue> check_headings(const Paras& paras);
+/// Numbered headings that do not use a built-in "Heading" style.
+std::vector<check_issue> check_heading_styles(const stats& st);
+/// Tables whose own borders include side or inside vertical lines.
+std::vector<check_issue> check_three_line(const std::vector<Json>& tables);
+/// Three or more East Asian fonts.
+std::vector<check_issue> check_fonts(const Counter& font_c);
+/// More than three font sizes.
+std::vector<check_issue> check_sizes(const Counter& sz_c);
+/// Body paragraphs without first-line indent.
+std::vector<check_issue> check_indent(long long body_total, long long body_no_indent);
+/// Top/bottom and left/right margins that differ by half a centimetre or more.
+std::vector<check_issue> check_margins(const Json& margins);
+/// Half-width punctuation touching Chinese text, before the reference list.
+std::vector<check_issue> check_punct(const Paras& paras);
+/// Gaps in the [n] numbering of the reference list, and entries without a year.
+std::vector<check_issue> check_references(const Paras& paras);
+/// Fewer 表X-X labels than tables.
+std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Json>& tables);
+
+// ---------------------------------------------------------------------------------------
+// Template-driven checks
+
+/// Page margins, heading styles and the font, size, alignment, spacing, line spacing and
+/// first-line indent of each heading and body paragraph, against the format profile
+/// (after normalize_heading_styles). Profile values that do not read as numbers, and
+/// paragraph attributes that do not read as integers, leave that comparison out.
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile);
+
+/// Requirement record of a profile key ("1", "2", "3", "body"): the non-empty `levels`
+/// entry, else `spec` → `cats` → `cat_key`, else the empty object.
+Json _eff_level_spec(const Json& profile, std::string_view key, std::string_view cat_key);
+
+/// The line spacing a requirement asks of w:spacing: line value and rule, both unset for a
+/// rule that is not known (or a known rule without a value).
+struct want_line {
+  std::optional<long long> line;
+  std::optional<std::string> rule;
+  bool operator==(const want_line&) const = default;
+};
+/// nullopt when the rule is exact, atLeast or auto and its `line_val` does not read as a number.
+std::optional<want_line> _want_line(const Json& cs);
+
+/// A half-point size as a reader sees it: 24 -> "12pt", 21 -> "10.5pt"; "未设置" for null or
+/// ""; any other value as its own text.
+std::string _sz_disp(const Json& sz);
+
+/// A short caption ("表1-1 …", "Figure 2", "续表 2") or a source or note line ("注：…"),
+/// at most 60 characters once stripped.
+bool _is_caption_para(std::string_view text);
+
+}  // namespace format_checker

@@ -1,0 +1,71 @@
+// refs_captions.cpp: the numbered reference list ([1], [2], ...): gaps in its numbering
+// and entries without a year; and whether there are as many 表X-X labels as tables.
+#include "core/format_checker/format_checker.h"
+
+#include <algorithm>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/format_checker/detail.h"
+
+namespace format_checker {
+
+// The list is read from the 199 records after its heading; it ends early at a chapter title.
+static constexpr std::size_t REF_WINDOW = 199;
+static constexpr std::size_t MAX_LISTED_GAPS = 10;
+
+std::vector<check_issue> check_references(const Paras& paras) {
+  static const rx::Regex chapter_re{"^第[0-9一二三四五六七八九十]+章"};
+  static const rx::Regex number_re{"\\[(\\d+)\\]"};
+  static const rx::Regex year_re{"(19|20)\\d{2}"};
+
+  const std::optional<std::size_t> ref_start = find_ref_start(paras);
+  if (!ref_start) return {};
+  // Entry numbers have no length limit, so they are kept as digit strings.
+  std::set<std::string, detail::DigitsLess> nums;
+  long long total = 0, no_year = 0;
+  const std::size_t end = std::min(paras.size(), *ref_start + 1 + REF_WINDOW);
+  for (std::size_t i = *ref_start + 1; i < end; ++i) {
+    const std::string t = uni::strip(paras[i].text);
+    if (t.empty()) continue;
+    if (chapter_re.match(t)) break;
+    auto m = number_re.search(t);
+    if (!m) continue;
+    nums.insert(detail::canonical_digits(m->group(1)).value_or("0"));
+    ++total;
+    if (!year_re.test(t)) ++no_year;
+  }
+  if (nums.empty()) return {};
+
+  std::vector<check_issue> out;
+  // The smallest gaps lie within the first |nums| + 10 numbers from the smallest one, so a
+  // stray [99999999999999999999] costs no more than an ordinary gap.
+  const std::string& mx = *nums.rbegin();
+  std::vector<std::string> gaps;
+  for (std::string k = *nums.begin(); gaps.size() < MAX_LISTED_GAPS && !detail::DigitsLess{}(mx, k);
+       k = detail::digits_increment(k))
+    if (!nums.count(k)) gaps.push_back(k);
+  if (!gaps.empty()) {
+    std::string listed;
+    for (std::size_t i = 0; i < gaps.size(); ++i) listed += (i ? ", " : "") + gaps[i];
+    out.push_back({"中", "参考文献编号不连续，缺 [n]：[" + listed + "]"});
+  }
+  if (no_year > 0)
+    out.push_back({"低", "有 " + num::format_int(no_year) + "/" + num::format_int(total) +
+                             " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"});
+  return out;
+}
+
+std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Json>& tables) {
+  static const rx::Regex label_re{"表\\s*[0-9一二三四五六七八九十]+\\s*[-\\.]\\s*[0-9一二三四五六七八九十]+"};
+  long long tab = 0;
+  for (const docx::ParagraphRecord& p : paras)
+    if (label_re.test(p.text)) ++tab;
+  const long long n_tables = static_cast<long long>(tables.size());
+  if (tab >= n_tables) return {};
+  return {{"低", "检测到 " + num::format_int(n_tables) + " 个表格，但仅 " + num::format_int(tab) +
+                     " 处\"表X-X\"题注，部分表可能缺题注或未按章编号。"}};
+}
+
+}  // namespace format_checker

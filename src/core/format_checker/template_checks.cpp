@@ -1,0 +1,259 @@
+// template_checks.cpp: a thesis measured against a school's format profile: the page
+// margins it requires, the heading style of each level, and the font, size, alignment,
+// spacing, line spacing and first-line indent of every heading and body paragraph.
+//
+// Fonts and sizes are compared through the style chain (eff_font, eff_sz), since most
+// theses take them from the Normal style; alignment, spacing and indents only as written
+// on the paragraph itself. A profile value that does not read as a number, and a paragraph
+// attribute that does not read as an integer, leave that one comparison out.
+#include "core/format_checker/format_checker.h"
+
+#include <cmath>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/units.h"
+#include "core/format_checker/detail.h"
+
+namespace format_checker {
+
+using detail::is_nonempty;
+using detail::json_text;
+using detail::member;
+
+namespace {
+
+// The whole part of a number, nullopt when it is not finite or too large to matter.
+std::optional<long long> whole_part(std::optional<double> v) {
+  if (!v || !std::isfinite(*v) || std::fabs(*v) > 1e15) return std::nullopt;
+  return static_cast<long long>(std::trunc(*v));
+}
+
+// A requirement number: a JSON number, or a text holding one ("20.5").
+std::optional<double> requirement_number(const Json& v) {
+  if (v.is_boolean()) return std::nullopt;
+  std::optional<double> d = js::number_value(v);
+  if (d && !std::isfinite(*d)) return std::nullopt;
+  return d;
+}
+
+// Whether a paragraph property is stated: present and not null.
+bool stated(const docx::PropDict& d, std::string_view key) { return !member(d, key).is_null(); }
+
+// A paragraph property read as an integer; nullopt when it is not stated or unreadable.
+std::optional<long long> prop_int(const docx::PropDict& d, std::string_view key) {
+  const Json& v = member(d, key);
+  if (!v.is_string()) return std::nullopt;
+  return num::parse_int(v.get_ref<const std::string&>());
+}
+
+// A profile text (style id, name): "" for null or a missing member.
+std::string profile_text(const Json& v) { return v.is_null() ? std::string() : json_text(v); }
+
+bool differs_by_more(long long got, double want, double tol) {
+  return std::fabs(static_cast<double>(got) - want) > tol;
+}
+
+struct MarginSide {
+  const char* side;
+  const char* cm_key;
+  const char* label;
+};
+constexpr MarginSide MARGIN_SIDES[] = {
+    {"top", "top_cm", "上"}, {"bottom", "bottom_cm", "下"}, {"left", "left_cm", "左"}, {"right", "right_cm", "右"}};
+
+void margin_findings(const Json& profile, const stats& st, std::vector<check_issue>& out) {
+  const Json& page = member(member(profile, "spec"), "page");
+  if (!page.is_object() || page.empty()) return;
+  const double tol = static_cast<double>(docx::_cm_to_twips(Json(0.12)).value_or(68));
+  for (const MarginSide& s : MARGIN_SIDES) {
+    auto it = page.find(s.cm_key);
+    if (it == page.end()) continue;
+    std::optional<double> cm = requirement_number(*it);
+    std::optional<long long> want = cm ? docx::_cm_to_twips(Json(*cm)) : std::nullopt;
+    std::optional<long long> got = prop_int(st.margins, s.side);
+    if (!want || !got) continue;
+    if (!differs_by_more(*got, static_cast<double>(*want), tol)) continue;
+    out.push_back({"中", std::string("页边距") + s.label + "边应为 " + json_text(*it) + "cm（批注要求），当前约 " +
+                             num::format_float(detail::twips_to_cm2(*got)) + "cm，不符。"});
+  }
+}
+
+// The start of a paragraph's messages: "一级标题「excerpt" and "」", or "正文「excerpt" and "…」".
+struct Quote {
+  std::string head;
+  std::string close;
+};
+
+// Line spacing: exact, with no tolerance. A paragraph without a line value of its own is
+// reported, since it inherits whatever its style gives.
+template <class Report>
+void line_finding(const Json& cs, const docx::PropDict& ppr, const Report& report) {
+  const Json& line_rule = member(cs, "line_rule");
+  const Json& line_val = member(cs, "line_val");
+  if (!is_nonempty(line_rule) || !is_nonempty(line_val)) return;
+  std::optional<want_line> want = _want_line(cs);
+  if (!want) return;
+  std::string got_rule(docx::prop(ppr, "lineRule"));
+  if (got_rule.empty()) got_rule = "auto";
+  if (stated(ppr, "line")) {
+    std::optional<long long> got_line = prop_int(ppr, "line");
+    if (!got_line) return;
+    if (want->line && *got_line == *want->line && want->rule && got_rule == *want->rule) return;
+  }
+  report("低", "行距应为 " + json_text(line_rule) + " " + json_text(line_val) + "（模板）。");
+}
+
+void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quote& q, bool body,
+                       std::vector<check_issue>& out) {
+  const auto report = [&](const char* sev, const std::string& rest) { out.push_back({sev, q.head + q.close + rest}); };
+  const docx::PropDict& ppr = p.ppr;
+
+  const Json& zh_font = member(cs, "zh_font");
+  const std::string efont = !p.eff_font.empty() ? p.eff_font : std::string(docx::prop(p.rpr, "eastAsia"));
+  if (is_nonempty(zh_font) && !efont.empty() && json_text(zh_font) != efont)
+    report("低", "中文字体应为 " + json_text(zh_font) + "（模板），实为 " + efont + "。");
+
+  // Sizes are compared by value, so a requirement of 24.0 agrees with a paragraph's "24".
+  const Json& sz = member(cs, "sz");
+  const std::string esize = !p.eff_sz.empty() ? p.eff_sz : std::string(docx::prop(p.rpr, "sz"));
+  if (is_nonempty(sz) && !esize.empty()) {
+    std::optional<double> want = requirement_number(sz);
+    std::optional<long long> got = num::parse_int(esize);
+    if (want && got && static_cast<double>(*got) != *want)
+      report("低", "字号应为 " + _sz_disp(sz) + "（模板），实为 " + _sz_disp(Json(esize)) + "。");
+  }
+
+  const Json& indent_chars = member(cs, "indent_chars");
+  if (body && is_nonempty(indent_chars)) {
+    if (std::optional<double> chars = requirement_number(indent_chars)) {
+      const double want_chars = *chars * 100;
+      if (!stated(ppr, "firstLineChars")) {
+        // An indent given only in twips (firstLine) is not compared.
+        if (docx::prop(ppr, "firstLine").empty())
+          report("中", "未设置首行缩进，模板要求首行缩进 " + json_text(indent_chars) + " 字符。");
+      } else if (std::optional<long long> got = prop_int(ppr, "firstLineChars")) {
+        if (differs_by_more(*got, want_chars, 20))
+          report("中", "首行缩进应为 " + json_text(indent_chars) + " 字符，当前约 " +
+                           num::format_int(detail::floor_div(*got, 100)) + " 字符。");
+      }
+    }
+  }
+
+  const Json& align = member(cs, "align");
+  const std::string_view jc = docx::prop(ppr, "jc");
+  if (is_nonempty(align) && !jc.empty() && json_text(align) != jc)
+    report("低", "对齐方式应为 " + json_text(align) + "（模板），实为 " + std::string(jc) + "。");
+
+  const auto spacing = [&](const char* req_key, const char* attr, const char* what) {
+    const Json& want_pt = member(cs, req_key);
+    if (want_pt.is_null() || !stated(ppr, attr)) return;
+    std::optional<double> pt = requirement_number(want_pt);
+    std::optional<long long> got = prop_int(ppr, attr);
+    if (!pt || !got || !differs_by_more(*got, *pt * 20, 20)) return;
+    report("低", std::string(what) + "应为 " + json_text(want_pt) + " 磅（模板），实为 " +
+                     num::format_int(detail::floor_div(*got, 20)) + " 磅。");
+  };
+  spacing("before_pt", "before", "段前");
+  spacing("after_pt", "after", "段后");
+
+  line_finding(cs, ppr, report);
+}
+
+}  // namespace
+
+Json _eff_level_spec(const Json& profile, std::string_view key, std::string_view cat_key) {
+  const Json& lv = member(member(profile, "levels"), key);
+  if (lv.is_object() && !lv.empty()) return lv;
+  const Json& cat = member(member(member(profile, "spec"), "cats"), cat_key);
+  if (cat.is_object() && !cat.empty()) return cat;
+  return Json::object();
+}
+
+std::optional<want_line> _want_line(const Json& cs) {
+  const Json& lr_json = member(cs, "line_rule");
+  const std::string lr = lr_json.is_string() ? lr_json.get<std::string>() : std::string();
+  const Json& val = member(cs, "line_val");
+  const bool has_val = is_nonempty(val);
+  if ((lr == "exact" || lr == "atLeast" || lr == "auto") && has_val) {
+    std::optional<long long> v = whole_part(requirement_number(val));
+    if (!v) return std::nullopt;
+    if (lr == "auto") return want_line{*v, "auto"};
+    return want_line{*v * 20, lr};
+  }
+  if (lr == "single") return want_line{240, "auto"};
+  return want_line{};
+}
+
+std::string _sz_disp(const Json& sz) {
+  std::optional<long long> half_points;
+  if (sz.is_number_integer()) half_points = sz.get<long long>();
+  else if (sz.is_number_unsigned()) half_points = whole_part(static_cast<double>(sz.get<unsigned long long>()));
+  else if (sz.is_number_float()) half_points = whole_part(sz.get<double>());
+  else if (sz.is_string()) half_points = num::parse_int(sz.get_ref<const std::string&>());
+  if (half_points) return num::format_g(static_cast<double>(*half_points) / 2.0) + "pt";
+  if (sz.is_null() || (sz.is_string() && sz.get_ref<const std::string&>().empty())) return "未设置";
+  return json_text(sz);
+}
+
+bool _is_caption_para(std::string_view text) {
+  static const rx::Regex para_re{_CAPTION_PARA_RE, rx::IGNORECASE};
+  static const rx::Regex note_re{_CAPTION_NOTE_RE, rx::IGNORECASE};
+  // Prose often opens by naming a table (表1-1 显示了…); real captions rarely exceed 60 characters.
+  const std::string t = uni::strip(text);
+  if (t.empty() || uni::length(t) > 60) return false;
+  return para_re.match(t) || note_re.match(t);
+}
+
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile) {
+  std::vector<check_issue> out;
+  margin_findings(profile, st, out);
+
+  const std::optional<std::size_t> ref_start = find_ref_start(paras);
+  std::optional<std::size_t> first_chap;
+  for (std::size_t i = 0; i < paras.size() && !first_chap; ++i) {
+    const std::string t = uni::strip(paras[i].text);
+    if (!t.empty() && !docx::is_toc_residue(t) && docx::detect_heading(t).level == 1) first_chap = i;
+  }
+  if (!first_chap) return out;
+  const std::set<std::size_t> demoted = _demoted_chapter_indices(paras);
+  const Json& heading_styles = member(profile, "headingStyles");
+  static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
+
+  for (std::size_t idx = *first_chap; idx < paras.size(); ++idx) {
+    if (ref_start && idx >= *ref_start) break;  // the reference list is never judged
+    const docx::ParagraphRecord& p = paras[idx];
+    const std::string t = uni::strip(p.text);
+    if (t.empty() || docx::is_toc_residue(t)) continue;
+    const std::optional<int> lvl = docx::detect_heading(t).level;
+    if (demoted.count(idx) || p.in_table) continue;
+    const bool demoted_to_body = docx::_looks_like_body_despite_heading_style(t);
+    const std::string excerpt = uni::left(t, 24);
+
+    if (lvl && *lvl >= 1 && *lvl <= 3 && !demoted_to_body) {
+      const std::string key = num::format_int(*lvl);
+      const Json& hs = member(heading_styles, key);
+      const std::string exp_sid = profile_text(member(hs, "styleId"));
+      std::string exp_name = profile_text(member(hs, "name"));
+      if (exp_name.empty()) exp_name = exp_sid;
+      const std::string cur = p.style.value_or("");
+      if (!exp_sid.empty() && !cur.empty() && exp_sid != cur)
+        out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
+                                 "），当前样式 " + cur + "。"});
+      const Json cs = _eff_level_spec(profile, key, "h" + key);
+      property_findings(cs, p, {LEVEL_LABELS[*lvl - 1] + std::string("「") + excerpt, "」"}, false, out);
+      continue;
+    }
+    const bool in_body = idx > *first_chap;
+    if (in_body && (!lvl || demoted_to_body) && !docx::is_structural_title(t) && !_is_caption_para(t)) {
+      const Json cs = _eff_level_spec(profile, "body", "body");
+      property_findings(cs, p, {"正文「" + excerpt, "…」"}, true, out);
+    }
+  }
+  return out;
+}
+
+}  // namespace format_checker
