@@ -63,28 +63,31 @@ void escape_into(std::string& out, std::string_view s, bool attr) {
 
 class Writer {
  public:
-  Writer(const std::vector<NsDecl>& parsed, bool fragment) : fragment_(fragment) {
-    if (!fragment) {
-      for (const auto& d : parsed) {
-        if (is_reserved_clash(d)) continue;
-        decls_.push_back(d);
-        if (d.first.empty()) {
-          if (!has_default_) { has_default_ = true; default_ns_ = d.second; }
-        } else if (!by_ns_.count(d.second)) {
-          by_ns_[d.second] = d.first;
-        }
-        used_prefixes_.insert(d.first);
+  Writer(const std::vector<NsDecl>& parsed, const Node* root, bool fragment) : fragment_(fragment) {
+    // A default namespace declared anywhere is written on the root, which would pull
+    // elements in no namespace into it; where such elements exist, names of that
+    // namespace get a prefix instead.
+    default_allowed_ = !has_unqualified_element(root);
+    std::unordered_set<std::string> seen_prefixes;
+    for (const auto& d : parsed) {
+      if (is_reserved_clash(d) || !seen_prefixes.insert(d.first).second) continue;
+      if (d.first.empty()) {
+        if (!default_allowed_) continue;
+        has_default_ = true;
+        default_ns_ = d.second;
+      } else if (!by_ns_.count(d.second)) {
+        by_ns_[d.second] = d.first;
       }
-    } else {
-      for (const auto& d : parsed) {
-        if (is_reserved_clash(d)) continue;
-        if (d.first.empty()) {
-          if (!has_default_) { has_default_ = true; default_ns_ = d.second; }
-        } else if (!by_ns_.count(d.second)) {
-          by_ns_[d.second] = d.first;
-        }
-      }
+      used_prefixes_.insert(d.first);
+      if (!fragment) decls_.push_back(d);
     }
+  }
+
+  static bool has_unqualified_element(const Node* n) {
+    if (n->name.empty() || n->name[0] != '{') return true;
+    for (const Node* k : n->kids)
+      if (has_unqualified_element(k)) return true;
+    return false;
   }
 
   std::string write(const Node* root) {
@@ -143,7 +146,7 @@ class Writer {
         return;
       }
     }
-    if (!is_attr && is_default_ns(ns)) {
+    if (!is_attr && is_default_ns(ns) && default_allowed_) {
       if (!has_default_ || default_ns_ == ns) {
         if (!has_default_) { has_default_ = true; default_ns_ = std::string(ns); need("", ns); }
         out += local;
@@ -201,6 +204,7 @@ class Writer {
   std::unordered_map<std::string, std::string> by_ns_;
   std::unordered_set<std::string> used_prefixes_;
   bool has_default_ = false;
+  bool default_allowed_ = true;
   std::string default_ns_;
 };
 
@@ -209,7 +213,7 @@ class Writer {
 std::string to_doc_xml(Element root) {
   reg_ns();
   const Node* n = root.node();
-  Writer w(n->owner->decls, false);
+  Writer w(n->owner->decls, n, false);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
   out += w.write(n);
   return out;
@@ -218,7 +222,7 @@ std::string to_doc_xml(Element root) {
 std::string to_fragment_xml(Element e) {
   reg_ns();
   const Node* n = e.node();
-  Writer w(n->owner->decls, true);
+  Writer w(n->owner->decls, n, true);
   return w.write(n);
 }
 

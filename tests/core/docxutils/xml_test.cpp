@@ -133,3 +133,14 @@ TEST(Xml, FragmentDeclaresWhatItUsesAndParsesAlone) {
   Element back = parse_fragment_into(d, frag);
   EXPECT_EQ(back.attr(W_STYLEID), "H1");
 }
+
+TEST(Xml, InnerDefaultNamespacesNeverCaptureUnqualifiedElements) {
+  const std::string in =
+      R"(<p:properties xmlns:p="urn:p"><doc><a xmlns="urn:one">0</a><b xmlns="urn:two"/></doc></p:properties>)";
+  XmlDoc d = XmlDoc::parse(in);
+  std::string out = to_doc_xml(d.root());
+  XmlDoc back = XmlDoc::parse(out);  // no duplicate declarations
+  std::vector<std::string> names;
+  for (Element e : back.root().iter()) names.push_back(e.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"{urn:p}properties", "doc", "{urn:one}a", "{urn:two}b"}));
+}
