@@ -58,6 +58,9 @@ std::optional<double> parse_float(std::string_view s) {
   bool neg = false;
   if (v[0] == '+' || v[0] == '-') { neg = v[0] == '-'; v.remove_prefix(1); }
   if (v.empty() || v[0] == '+' || v[0] == '-') return std::nullopt;
+  // The mantissa needs a digit: "." alone (or ".e5") is no number.
+  auto is_ascii_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!is_ascii_digit(v[0]) && !(v[0] == '.' && v.size() > 1 && is_ascii_digit(v[1]))) return std::nullopt;
   std::string buf(v);
   if (buf[0] == '.') buf.insert(buf.begin(), '0');
   double d = 0;

@@ -1,0 +1,136 @@
+#include "core/docxutils/keywords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace docx;
+
+TEST(KeywordTests, ReferenceStructuralAndBodyStyleNames) {
+  enum Test { REF, STRUCT, BODY };
+  const struct {
+    Test test;
+    std::string text;
+    bool want;
+  } CASES[] = {
+      {REF, "参考文献", true},
+      {REF, "参 考 文 献", true},
+      {REF, "参\u3000考\u3000文\u3000献", true},
+      {REF, "References", true},
+      {REF, "REFERENCES", true},
+      {REF, "参考文献：", true},
+      {REF, "Reference List", true},
+      {REF, "主要参考文献", false},
+      {REF, "", false},
+      {REF, " \u3000", false},
+      {STRUCT, "摘要：本文研究……", true},
+      {STRUCT, "结论与展望", true},
+      {STRUCT, "ABSTRACT", true},
+      {STRUCT, "Summary of Results", true},
+      {STRUCT, "目录", true},
+      {STRUCT, "致\u3000\u3000谢", true},
+      {STRUCT, "中文摘要", false},
+      {STRUCT, "第五章 结论", false},
+      {BODY, "Normal", true},
+      {BODY, "normal", true},
+      {BODY, "Normal Table", true},
+      {BODY, "Body Text 2", true},
+      {BODY, "BodyText", true},
+      {BODY, "正文首行缩进", true},
+      {BODY, "Default Paragraph Font", true},
+      {BODY, "Heading 1", false},
+      {BODY, "标题 1", false},
+      {BODY, "", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.text);
+    const bool got = c.test == REF      ? is_reference_heading(c.text)
+                     : c.test == STRUCT ? is_structural_title(c.text)
+                                        : is_body_style_name(c.text);
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+TEST(KeywordTests, KeywordsAreReducedToo) {
+  EXPECT_TRUE(_kw_hit("bodytext", {"Body  Text"}));
+  EXPECT_FALSE(_kw_hit("x", {}));
+}
+
+TEST(StructuralTitle, Categories) {
+  const struct {
+    std::string text;
+    bool seen_en;
+    std::optional<std::string> want;
+  } CASES[] = {
+      {"摘 要", false, "abstract"},
+      {"摘\u3000\u3000要", false, "abstract"},
+      {"摘要：", false, "abstract"},
+      {"摘要（中文）", false, "abstract"},
+      {"摘要：本文研究了……", false, std::nullopt},
+      {"中文摘要", false, std::nullopt},
+      {"ABSTRACT:", false, "en_abstract"},
+      {"Abstract", false, "en_abstract"},
+      {"英文摘要", false, "en_abstract"},
+      {"关键词：", false, "keywords"},
+      {"Key words", false, "keywords"},
+      {"KEYWORDS", false, "keywords"},
+      {"关键词：", true, "en_keywords"},
+      {"Key words", true, "en_keywords"},
+      {"关键字", false, std::nullopt},
+      {"致 谢", false, "ack"},
+      {"Acknowledgements", false, "ack"},
+      {"ACKNOWLEDGMENTS", false, "ack"},
+      {"Acknowledgement", false, std::nullopt},
+      {"附录", false, "appendix"},
+      {"Appendix", false, "appendix"},
+      {"Appendices", false, "appendix"},
+      {"附录A", false, "appendix"},
+      {"附录一", false, "appendix"},
+      {"附录 A 调查问卷", false, "appendix"},
+      {"附录1 程序源代码清单与说明", false, std::nullopt},
+      {"附录：数据表", false, std::nullopt},
+      {"Appendix A", false, std::nullopt},
+      {"。：摘要；,", false, "abstract"},
+      {"结论", false, std::nullopt},
+      {"参考文献", false, std::nullopt},
+      {"目录", false, std::nullopt},
+      {"", false, std::nullopt},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.text + (c.seen_en ? " (after English abstract)" : ""));
+    EXPECT_EQ(classify_structural_title(c.text, c.seen_en), c.want);
+  }
+}
+
+TEST(FontNames, ChineseFontsAndTheLatinSlot) {
+  const struct {
+    std::string name;
+    bool cjk;
+  } CASES[] = {
+      {"宋体", true},
+      {" SimSun ", true},
+      {"SimSun-ExtB", true},
+      {"Heiti TC", true},
+      {"Microsoft YaHei", true},
+      {"Source Han Sans CN", true},
+      {"微软雅黑 Light", true},
+      {"\u3000黑体\u3000", true},
+      {"Times New Roman", false},
+      {"Arial", false},
+      {"SourceHanSansCN", false},
+      {"仿宋_GB2312", false},
+      {"方正小标宋简体", false},
+      {"", false},
+      {" ", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_cjk_font(c.name), c.cjk);
+  }
+  EXPECT_EQ(normalize_en_font("宋体"), std::nullopt);
+  EXPECT_EQ(normalize_en_font("SimSun"), std::nullopt);
+  EXPECT_EQ(normalize_en_font(""), std::nullopt);
+  EXPECT_EQ(normalize_en_font("Arial"), "Arial");
+  EXPECT_EQ(normalize_en_font(" Arial "), " Arial ");
+  EXPECT_EQ(DEFAULT_EN_FONT, "Times New Roman");
+}

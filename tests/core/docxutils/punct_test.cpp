@@ -1,0 +1,122 @@
+#include "core/docxutils/punct.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/docxutils/names.h"
+#include "core/docxutils/xml.h"
+
+using namespace docx;
+
+TEST(PunctText, ReplacesOnlyMarksThatStandInChineseText) {
+  const struct {
+    const char* name;
+    std::string in;
+    std::string want;
+    const char* counts;
+  } CASES[] = {
+      {"comma after hanzi", "中文,English", "中文，English", R"({"comma":1})"},
+      {"comma after Latin", "English, 中文", "English, 中文", "{}"},
+      {"thousands separator", "1,000元", "1,000元", "{}"},
+      {"what follows does not matter", "中,1", "中，1", R"({"comma":1})"},
+      {"second comma follows a full-width one", "中,,文", "中，,文", R"({"comma":1})"},
+      {"only the colon after hanzi", "时间:12:30", "时间：12:30", R"({"colon":1})"},
+      {"semicolon", "甲;乙", "甲；乙", R"({"semicolon":1})"},
+      {"question", "是吗?", "是吗？", R"({"question":1})"},
+      {"exclaim", "好!", "好！", R"({"exclaim":1})"},
+      {"English question", "Really?", "Really?", "{}"},
+      {"space before the comma", "中文 ,", "中文 ,", "{}"},
+      {"U+3000 before the comma", "中文\u3000,", "中文\u3000,", "{}"},
+      {"pair around hanzi", "见(表1)", "见（表1）", R"({"parenthesis":2})"},
+      {"pair around Latin", "中文(English)", "中文(English)", "{}"},
+      {"unpaired open", "(中文", "(中文", "{}"},
+      {"unpaired close", "中文)", "中文)", "{}"},
+      {"nested pairs", "((中))", "（（中））", R"({"parenthesis":4})"},
+      {"outer pair holds the inner hanzi", "(a(中)b)", "（a（中）b）", R"({"parenthesis":4})"},
+      {"stray close then pair", ")(中)", ")（中）", R"({"parenthesis":2})"},
+      {"full stop kept", "中.", "中.", "{}"},
+      {"quotes kept", "中\"'", "中\"'", "{}"},
+      {"kana", "の,", "の,", "{}"},
+      {"hangul", "가,", "가,", "{}"},
+      {"ideographic zero", "〇,", "〇,", "{}"},
+      {"extension A", "\u3400,", "\u3400，", R"({"comma":1})"},
+      {"last unified ideograph", "\u9fff,", "\u9fff，", R"({"comma":1})"},
+      {"supplementary ideograph", "\U00020000,", "\U00020000,", "{}"},
+      {"counts in first-met order", "见(甲),乙;丙,", "见（甲）,乙；丙，", R"({"parenthesis":2,"semicolon":1,"comma":1})"},
+      {"empty", "", "", "{}"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto [text, counts] = replace_punct_in_text(c.in);
+    EXPECT_EQ(text, c.want);
+    EXPECT_EQ(counts.dump(), c.counts);
+  }
+}
+
+TEST(PunctText, LengthNeverChanges) {
+  const std::string in = "甲,乙;丙:丁?戊!(己)";
+  auto [text, counts] = replace_punct_in_text(in);
+  EXPECT_EQ(text, "甲，乙；丙：丁？戊！（己）");
+  EXPECT_EQ(punct_total(counts), 7);
+  // A second pass finds nothing left to do.
+  EXPECT_EQ(replace_punct_in_text(text).second.dump(), "{}");
+}
+
+TEST(PunctCounts, SummaryAndTotal) {
+  EXPECT_EQ(punct_counts_summary(Json::parse(R"({"semicolon":1,"comma":3})")),
+            "半角逗号→全角逗号 ×3；半角分号→全角分号 ×1");
+  EXPECT_EQ(punct_counts_summary(Json::parse(
+                R"({"parenthesis":2,"exclaim":1,"question":1,"colon":1,"semicolon":1,"comma":1})")),
+            "半角逗号→全角逗号 ×1；半角分号→全角分号 ×1；半角冒号→全角冒号 ×1；半角问号→全角问号 ×1；"
+            "半角感叹号→全角感叹号 ×1；半角括号→全角括号 ×2");
+  EXPECT_EQ(punct_counts_summary(Json::object()), "");
+  EXPECT_EQ(punct_counts_summary(Json::parse(R"({"comma":0})")), "半角逗号→全角逗号 ×0");
+  EXPECT_EQ(punct_counts_summary(Json::parse(R"({"period":4})")), "");
+  EXPECT_THROW(punct_counts_summary(Json()), std::invalid_argument);
+
+  EXPECT_EQ(punct_total(Json::parse(R"({"comma":3,"parenthesis":2})")), 5);
+  EXPECT_EQ(punct_total(Json::object()), 0);
+  EXPECT_EQ(punct_total(Json()), 0);
+}
+
+namespace {
+const std::string P_OPEN = "<w:p xmlns:w=\"" + W + "\">";
+XmlDoc para(const std::string& inner) { return XmlDoc::parse(P_OPEN + inner + "</w:p>"); }
+}  // namespace
+
+TEST(PunctParagraph, EachTextOnItsOwnAndCountsAddUp) {
+  {
+    SCOPED_TRACE("previous character of a run is never the last of the run before");
+    XmlDoc d = para("<w:r><w:t>中文</w:t></w:r><w:r><w:t>,English</w:t></w:r>");
+    const std::string before = to_fragment_xml(d.root());
+    EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), "{}");
+    EXPECT_EQ(to_fragment_xml(d.root()), before);
+  }
+  {
+    SCOPED_TRACE("parentheses are paired within one text only");
+    XmlDoc d = para("<w:r><w:t>(中</w:t></w:r><w:r><w:t>)</w:t></w:r>");
+    EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), "{}");
+  }
+  {
+    SCOPED_TRACE("runs at any depth, properties and attributes kept");
+    XmlDoc d = para(
+        "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">中,文 </w:t></w:r>"
+        "<w:hyperlink><w:r><w:t>甲;乙,丙</w:t></w:r></w:hyperlink>"
+        "<w:r><w:t/></w:r>");
+    EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), R"({"comma":2,"semicolon":1})");
+    const std::string xml = to_fragment_xml(d.root());
+    EXPECT_NE(xml.find("<w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">中，文 </w:t>"), std::string::npos);
+    EXPECT_NE(xml.find("<w:hyperlink><w:r><w:t>甲；乙，丙</w:t>"), std::string::npos);
+    // Nothing left for a second pass.
+    EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), "{}");
+  }
+}
+
+TEST(PunctChar, IsCjk) {
+  EXPECT_TRUE(_is_cjk("中"));
+  EXPECT_TRUE(_is_cjk("中文"));
+  EXPECT_FALSE(_is_cjk(""));
+  EXPECT_FALSE(_is_cjk("a中"));
+  EXPECT_FALSE(_is_cjk("，"));
+}
