@@ -1,0 +1,60 @@
+// fmt_summary.cpp: the short "before" and "after" texts that the change list shows for a
+// paragraph whose format the fixer changed.
+#include "core/headings_fix/para_format.h"
+
+#include "core/common/numbers.h"
+#include "core/docxutils/names.h"
+
+namespace headings_fix {
+
+using namespace docx;
+
+static std::string join_parts(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& s : parts) {
+    if (!out.empty()) out += " / ";
+    out += s;
+  }
+  return out;
+}
+
+std::string _fmt_summary(const level_spec& spec) {
+  std::vector<std::string> parts;
+  if (key_set(spec, "zh_font")) parts.push_back("字体" + js::text_of(spec, "zh_font"));
+  if (key_set(spec, "size")) parts.push_back("字号" + js::text_of(spec, "size"));
+  if (spec.is_object() && spec.value("indent_type", Json()) == "first") {
+    const Json ic = spec.value("indent_chars", Json());
+    parts.push_back("首行缩进" + _num_str(ic, "字符"));
+  }
+  if (spec.is_object() && spec.value("line_rule", Json()) == "exact" && key_set(spec, "line_val"))
+    parts.push_back("固定值" + _num_str(spec.at("line_val"), "磅"));
+  return parts.empty() ? "（同模板）" : join_parts(parts);
+}
+
+std::string _current_fmt(Element p) {
+  std::optional<std::string> font;
+  std::optional<long long> half_points;
+  for (Element r : p.iter(W_R)) {
+    if (font && half_points) break;
+    Element rpr = r.child(W_RPR);
+    if (!rpr) continue;
+    if (!font) {
+      std::string ea(rpr.child(W_RFONTS).attr(W_EASTASIA));
+      if (!ea.empty()) font = ea;
+    }
+    if (!half_points) {
+      std::string_view sz = rpr.child(W_SZ).attr(W_VAL);
+      // A size that is not a whole number of half-points ("10.5") is no size to show;
+      // a later run may give one.
+      if (!sz.empty()) half_points = num::parse_int(sz);
+    }
+  }
+  std::vector<std::string> parts;
+  if (font) parts.push_back("字体" + *font);
+  if (half_points) parts.push_back("字号" + num::format_int(*half_points / 2) + "pt");
+  const bool indented = !p.child(W_PPR).child(W_IND).attr(WR + "firstLineChars").empty();
+  parts.push_back(indented ? "有缩进" : "无缩进");
+  return join_parts(parts);
+}
+
+}  // namespace headings_fix

@@ -1,0 +1,169 @@
+// para_format.h: the fixer's paragraph tools: what a paragraph or a run holds, how the
+// values of a requirement record (`level_spec`) read in WordprocessingML units, the
+// writers that bring a paragraph and its runs to a record, the needs-fix tests of body
+// paragraphs and headings, the page margins of the last section, and the before/after
+// texts of the change list. Centimetres to twips is docx::_cm_to_twips (units.h).
+#pragma once
+
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/docxutils/records.h"
+#include "core/docxutils/requirements.h"
+#include "core/docxutils/units.h"
+#include "core/docxutils/xml.h"
+
+namespace headings_fix {
+
+using docx::Element;
+using docx::level_spec;
+using docx::_cm_to_twips;
+
+/// Style ids of the profile's heading styles (`heading_sids`).
+using StyleIdSet = std::set<std::string>;
+
+constexpr long long TWIPS_PER_PT = 20;
+constexpr long long TWIPS_PER_CHAR = 240;         // first-line indent given in twips
+constexpr long long HUNDREDTHS_PER_CHAR = 100;    // firstLineChars, leftChars, hangingChars
+constexpr long long TWIPS_PER_CM_HANGING = 567;   // hanging indents by length
+constexpr long long AUTO_LINE_SINGLE = 240;       // automatic line spacing, 240ths of a line
+
+// ---- Keys of a requirement record -------------------------------------------------
+
+/// Present: the record holds the key with a non-null value (0, false and "" included).
+bool key_present(const level_spec& spec, std::string_view key);
+/// Set: present, and not false, not a numeric zero, not "" and not an empty list or
+/// map (the text "0" is set).
+bool key_set(const level_spec& spec, std::string_view key);
+/// The "set" test for one value.
+bool is_truthy(const Json& v);
+
+// ---- What a paragraph or a run holds ----------------------------------------------
+
+/// Texts of every w:t below `p`, joined, not stripped (text boxes included).
+std::string _text_of(Element p);
+/// w:val of the paragraph's own w:pPr/w:pStyle; nullopt when any step is missing.
+std::optional<std::string> _cur_style_id(Element p);
+/// Whether the style's name marks a table-of-contents style ("toc 1", "目录 2",
+/// "Table of Contents"). A heading style of the profile never is one.
+bool _is_toc_style(const std::optional<std::string>& sid, const docx::StylesMap& styles,
+                   const StyleIdSet& heading_sids = {});
+/// Whether a field instruction in the paragraph mentions TOC (the TOC field, or
+/// HYPERLINK/PAGEREF to a "_Toc" bookmark).
+bool _para_has_toc_field(Element p);
+/// TOC leftover text, a TOC style, or a TOC field.
+bool _is_toc_para(Element p, const docx::StylesMap& styles, const StyleIdSet& heading_sids);
+/// Whether a w:t of the run holds CJK punctuation, an ideograph or a full-width form.
+bool _run_has_cjk_text(Element run);
+/// Whether the run holds a picture (w:drawing or w:pict at any depth).
+bool _run_has_image(Element run);
+/// The runs the needs-fix tests look at, in document order: every w:r below `p` that
+/// has no w:commentReference child and whose own text, stripped, is not empty. A run's
+/// own text leaves out the text of runs nested in it (a text box in a picture run):
+/// those are text runs of their own.
+std::vector<Element> text_runs(Element p);
+
+// ---- Values of a requirement record ---------------------------------------------
+
+/// A number read tolerantly: numbers as they are (true 1, false 0); texts keep only
+/// decimal digits (any script), "." and "-" ("2字符" 2, "20磅" 20, "1,5" 15); nullopt
+/// for null or what then does not read ("", "2-3", "1.2.3").
+std::optional<double> read_num(const Json& v);
+/// read_num, or `dflt`.
+double _num(const Json& v, double dflt = 0);
+/// _num in C's "%g" form, then `suffix` ("2字符" with suffix "字符" -> "2字符").
+std::string _num_str(const Json& v, std::string_view suffix = "", double dflt = 0);
+/// w:jc value of an alignment word: "center", "both", "left" or "right" ("both" for
+/// any word not in the table; keys are exact).
+std::string _align(const Json& val);
+
+/// Line spacing in WordprocessingML terms: w:lineRule and w:line.
+struct LineSpacing {
+  std::string rule;  // "exact", "atLeast" or "auto"
+  long long line;    // twips for exact/atLeast, 240ths of a line for auto
+  bool operator==(const LineSpacing&) const = default;
+};
+/// The line spacing a record asks for; nullopt when it asks for none (no value, an
+/// unknown rule, "single" without a value).
+std::optional<LineSpacing> _line(const level_spec& spec);
+/// The record's Latin font, or DEFAULT_EN_FONT when it names none or a Chinese one.
+/// A null record counts as empty.
+std::string _eff_en(const level_spec& spec);
+
+// ---- Writers ------------------------------------------------------------------------
+
+/// Rebuilds the paragraph's w:pPr from the record: style (when given), alignment,
+/// indentation, spacing and line spacing, page break before. Direct alignment and
+/// spacing are always replaced; a direct indent stays unless the record gives or forbids
+/// one or a style is given. New children go to their schema place.
+void _set_para_format(Element p, const level_spec& spec,
+                      const std::optional<std::string>& style_val = std::nullopt);
+/// Sets the paragraph's style reference and nothing else.
+void _set_style(Element p, std::string_view style_val);
+/// Hands every run below `p` except comment-reference runs to _set_run_rpr.
+void _format_runs(Element p, const level_spec& spec);
+/// Rebuilds the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) from
+/// the record and keeps every other run property. Picture runs, and records that set
+/// none of zh_font, en_font, bold and sz, leave the run unchanged.
+void _set_run_rpr(Element run, const level_spec& spec);
+/// Puts a detached run-property element into `rpr` at its schema place (after children
+/// of equal rank; unknown names and other namespaces last).
+void _insert_rpr_child(Element rpr, Element child);
+
+// ---- Needs-fix tests --------------------------------------------------------------
+
+/// Whether a body-like paragraph must be rewritten to `spec`: every requirement the
+/// record states must be met by the paragraph's or its text runs' direct formatting,
+/// and every text run must carry the record's Latin font. A value in the document that
+/// does not read as a whole number counts as not conforming.
+bool _para_needs_fix(Element p, const level_spec& spec);
+/// The style id to give a heading of level `lvl`: `target` when the document defines
+/// it, else the document's own heading style of that level found by its name, else
+/// `target`.
+std::optional<std::string> _resolve_heading_style(const std::optional<std::string>& target,
+                                                  const docx::StylesMap& styles, int lvl);
+/// Whether a heading must be restyled and rewritten: its style differs from `target`,
+/// or its direct formatting contradicts `hspec` (line spacing and bold, when asked for,
+/// must be direct).
+bool _heading_needs_fix(Element p, const level_spec& hspec, const std::optional<std::string>& target);
+
+// ---- Page margins -----------------------------------------------------------------
+
+/// A current margin that is not a whole number of twips, or a profile whose `spec` or
+/// `page` is not a map. Nothing has been changed when it is thrown.
+struct MarginError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct MarginChange {
+  std::string side;       // "上", "下", "左", "右"
+  std::string old_shown;  // "2.54cm", or "（默认）" when the side was not set
+  std::string new_shown;  // "2.50cm"
+  bool operator==(const MarginChange&) const = default;
+};
+
+struct MarginResult {
+  bool changed = false;
+  std::vector<MarginChange> entries;  // top, bottom, left, right; only the changed sides
+};
+
+/// Sets the top, bottom, left and right margins of the live last section to the
+/// profile's spec.page (centimetres). Section properties recorded inside a tracked
+/// change are never edited. Throws MarginError (see there).
+MarginResult _fix_sect_margins(Element root, const Json& profile);
+
+// ---- Before and after texts -------------------------------------------------------
+
+/// What the record asks for: "字体宋体 / 字号小四 / 首行缩进2字符 / 固定值20磅", or
+/// "（同模板）" when none of these applies.
+std::string _fmt_summary(const level_spec& spec);
+/// The paragraph's own formatting: first East Asian font, first size, first-line
+/// indent in characters ("字体黑体 / 字号16pt / 无缩进"); never empty.
+std::string _current_fmt(Element p);
+
+}  // namespace headings_fix

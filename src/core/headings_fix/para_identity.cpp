@@ -1,0 +1,99 @@
+// para_identity.cpp: what a paragraph or a run holds: its text, its style id, whether
+// it belongs to a table of contents, whether a run holds Chinese text or a picture, and
+// which runs count as text runs.
+#include "core/headings_fix/para_format.h"
+
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
+#include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
+
+namespace headings_fix {
+
+using namespace docx;
+
+std::string _text_of(Element p) { return para_text(p); }
+
+std::optional<std::string> _cur_style_id(Element p) {
+  return p.child(W_PPR).child(W_PSTYLE).attr_opt(W_VAL);
+}
+
+bool _is_toc_style(const std::optional<std::string>& sid, const StylesMap& styles,
+                   const StyleIdSet& heading_sids) {
+  if (!sid || sid->empty()) return false;
+  if (heading_sids.count(*sid)) return false;
+  const StyleRecord* rec = styles.find(*sid);
+  const std::string name = rec && rec->name ? *rec->name : std::string();
+  if (name.empty()) return false;
+  static const rx::Regex TOC_NAME(R"(^toc\b)", rx::IGNORECASE);
+  if (TOC_NAME.test(name)) return true;
+  if (name.find("目录") != std::string::npos) return true;
+  return uni::lower(name).find("table of contents") != std::string::npos;
+}
+
+static bool contains_toc_ascii_nocase(std::string_view s) {
+  // Only the ASCII letters t, o, c upper-case to T, O, C.
+  for (std::size_t i = 0; i + 3 <= s.size(); ++i) {
+    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (up(s[i]) == 'T' && up(s[i + 1]) == 'O' && up(s[i + 2]) == 'C') return true;
+  }
+  return false;
+}
+
+bool _para_has_toc_field(Element p) {
+  for (Element it : p.iter(W_INSTRTEXT))
+    if (contains_toc_ascii_nocase(it.text())) return true;
+  return false;
+}
+
+bool _is_toc_para(Element p, const StylesMap& styles, const StyleIdSet& heading_sids) {
+  if (is_toc_residue(uni::strip(_text_of(p)))) return true;
+  if (_is_toc_style(_cur_style_id(p), styles, heading_sids)) return true;
+  return _para_has_toc_field(p);
+}
+
+bool _run_has_cjk_text(Element run) {
+  static const rx::Regex CJK_TEXT(R"([\x{3000}-\x{303f}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}])");
+  for (Element t : run.iter(W_T))
+    if (!t.text().empty() && CJK_TEXT.test(t.text())) return true;
+  return false;
+}
+
+bool _run_has_image(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
+
+namespace detail {
+
+static void collect_own_text(Element e, std::string& out) {
+  for (Element k : e.children()) {
+    if (k.is(W_R)) continue;  // a nested run speaks for itself
+    if (k.is(W_T)) out += k.text();
+    collect_own_text(k, out);
+  }
+}
+
+std::string run_own_text(Element run) {
+  std::string out;
+  collect_own_text(run, out);
+  return out;
+}
+
+bool is_bold_on(Element b) {
+  if (!b) return false;
+  auto v = b.attr_opt(W_VAL);
+  return !v || (*v != "false" && *v != "0" && *v != "off");
+}
+
+}  // namespace detail
+
+std::vector<Element> text_runs(Element p) {
+  std::vector<Element> out;
+  for (Element r : p.iter(W_R)) {
+    if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
+    if (uni::strip(detail::run_own_text(r)).empty()) continue;
+    out.push_back(r);
+  }
+  return out;
+}
+
+}  // namespace headings_fix

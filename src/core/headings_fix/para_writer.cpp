@@ -1,0 +1,100 @@
+// para_writer.cpp: brings a paragraph's properties to a requirement record. The
+// record's direct formatting replaces the paragraph's own, and what the record leaves
+// out goes back to the style: direct alignment and spacing are always rebuilt from the
+// record alone, while a direct indent and a page break before are kept unless the
+// record (or an applied style) says otherwise.
+#include "core/headings_fix/para_format.h"
+
+#include <cmath>
+
+#include "core/common/numbers.h"
+#include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
+
+namespace headings_fix {
+
+using namespace docx;
+
+// A new child at its place in the schema's sequence of the parent, even when the
+// parent already holds one of that name.
+static Element add_ordered(Element parent, std::string_view name) {
+  Element e = parent.append(name);
+  parent.insert_ordered(e);
+  return e;
+}
+
+static void remove_first(Element parent, std::string_view name) {
+  if (Element e = parent.child(name)) e.remove();
+}
+
+static std::string int_text(long long v) { return num::format_int(v); }
+
+void _set_style(Element p, std::string_view style_val) {
+  p.ensure(W_PPR).ensure(W_PSTYLE).set(W_VAL, style_val);
+}
+
+void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val) {
+  Element ppr = p.ensure(W_PPR);
+  if (style_val) ppr.ensure(W_PSTYLE).set(W_VAL, *style_val);
+
+  const bool no_indent_type = spec.is_object() && spec.value("indent_type", Json()) == "none";
+  const bool hanging_form = key_present(spec, "hanging_cm") || key_present(spec, "hanging_chars");
+  const bool first_form = !hanging_form && key_set(spec, "indent_chars") && !no_indent_type;
+  // The number 0 (not the text "0") forbids an indent as "none" does.
+  const Json ic = spec.is_object() ? spec.value("indent_chars", Json()) : Json();
+  const bool force_no_indent = no_indent_type || (ic.is_number() && ic.get<double>() == 0.0);
+
+  remove_first(ppr, W_JC);
+  remove_first(ppr, W_SPACING);
+  if (Element old_ind = ppr.child(W_IND)) {
+    if (hanging_form || first_form || style_val || force_no_indent) old_ind.remove();
+  }
+
+  if (key_set(spec, "align")) add_ordered(ppr, W_JC).set(W_VAL, _align(spec.at("align")));
+
+  if (hanging_form) {
+    Element ind = add_ordered(ppr, W_IND);
+    if (key_present(spec, "hanging_cm")) {
+      const std::string tw = int_text(num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING));
+      ind.set(WR + "left", tw).set(WR + "hanging", tw);
+    }
+    if (key_present(spec, "hanging_chars")) {
+      const std::string ch = int_text(num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR));
+      ind.set(WR + "leftChars", ch).set(WR + "hangingChars", ch);
+    }
+  } else if (first_form) {
+    const double chars = _num(spec.at("indent_chars"));
+    add_ordered(ppr, W_IND)
+        .set(WR + "firstLineChars", int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
+        .set(WR + "firstLine", int_text(detail::whole(chars * TWIPS_PER_CHAR)));
+  }
+
+  const std::optional<LineSpacing> line = _line(spec);
+  const bool before = key_present(spec, "before_pt");
+  const bool after = key_present(spec, "after_pt");
+  if (line || before || after) {
+    Element sp = add_ordered(ppr, W_SPACING);
+    if (line) sp.set(WR + "line", int_text(line->line)).set(WR + "lineRule", line->rule);
+    auto points_to_twips = [&](const char* key) {
+      return int_text(detail::whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT));
+    };
+    if (before) sp.set(WR + "before", points_to_twips("before_pt"));
+    if (after) sp.set(WR + "after", points_to_twips("after_pt"));
+  }
+
+  if (key_set(spec, "page_break_before")) {
+    remove_first(ppr, W_PAGE_BREAK_BEFORE);
+    add_ordered(ppr, W_PAGE_BREAK_BEFORE);
+  }
+}
+
+void _format_runs(Element p, const level_spec& spec) {
+  for (Element r : p.iter(W_R)) {
+    // Comment-reference runs never get run properties, so that a later fix does not
+    // take them for body text.
+    if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
+    _set_run_rpr(r, spec);
+  }
+}
+
+}  // namespace headings_fix

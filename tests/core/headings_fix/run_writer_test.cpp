@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "core/headings_fix/para_format.h"
+#include "fixture.h"
+
+using namespace headings_fix;
+using docx::W_R;
+using docx::W_RPR;
+
+namespace {
+
+const char* const UNCHANGED = "<unchanged>";
+
+docx::Element first_run(const docx::XmlDoc& d) { return fixture::first_p(d).child(W_R); }
+
+}  // namespace
+
+TEST(RunWriter, RebuildsFontsBoldAndSize) {
+  const char* const TNR3 = "ascii=Times New Roman,hAnsi=Times New Roman,cs=Times New Roman";
+  const struct { const char* name; const char* run; const char* rec; std::string want; } CASES[] = {
+      {"full record keeps colour and italics in schema order",
+       R"(<w:r><w:rPr><w:color w:val="FF0000"/><w:i/><w:rFonts w:ascii="Arial" w:eastAsia="楷体"/><w:b/><w:sz w:val="28"/></w:rPr><w:t>中文</w:t></w:r>)",
+       R"({"zh_font":"宋体","en_font":"Arial","bold":true,"sz":24})",
+       "rFonts(eastAsia=宋体,ascii=Arial,hAnsi=Arial,cs=Arial,hint=eastAsia) b i color(val=FF0000) sz(val=24) szCs(val=24)"},
+      {"bold only drops direct fonts and size",
+       R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="28"/><w:color w:val="00FF00"/></w:rPr><w:t>中文</w:t></w:r>)",
+       R"({"bold":true})", "b color(val=00FF00)"},
+      {"size name alone writes nothing", R"(<w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>x</w:t></w:r>)",
+       R"({"size":"小四"})", UNCHANGED},
+      {"bold false alone writes nothing", R"(<w:r><w:rPr><w:b/></w:rPr><w:t>x</w:t></w:r>)", R"({"bold":false})",
+       UNCHANGED},
+      {"size 0 removes the managed five", R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/></w:rPr><w:t>x</w:t></w:r>)",
+       R"({"sz":"0"})", ""},
+      {"unreadable size", R"(<w:r><w:rPr><w:sz w:val="28"/><w:u w:val="single"/></w:rPr><w:t>x</w:t></w:r>)",
+       R"({"sz":"abc"})", "u(val=single)"},
+      {"negative size", R"(<w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>x</w:t></w:r>)", R"({"sz":"-4"})", ""},
+      {"real size cut", R"(<w:r><w:t>x</w:t></w:r>)", R"({"sz":21.5})", "sz(val=21) szCs(val=21)"},
+      {"text size cut", R"(<w:r><w:t>x</w:t></w:r>)", R"({"sz":"21.5"})", "sz(val=21) szCs(val=21)"},
+      {"size with unit", R"(<w:r><w:t>x</w:t></w:r>)", R"({"sz":"12磅"})", "sz(val=12) szCs(val=12)"},
+      {"picture run untouched", R"(<w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:drawing><wp:inline/></w:drawing></w:r>)",
+       R"({"zh_font":"宋体","bold":true,"sz":24})", UNCHANGED},
+      {"VML picture deep inside untouched",
+       R"(<w:r><mc:AlternateContent><mc:Fallback><w:pict><v:shape/></w:pict></mc:Fallback></mc:AlternateContent></w:r>)",
+       R"({"sz":24})", UNCHANGED},
+      {"old hint carried over", R"(<w:r><w:rPr><w:rFonts w:hint="default" w:eastAsia="黑体"/></w:rPr><w:t>中文</w:t></w:r>)",
+       R"({"zh_font":"宋体"})", std::string("rFonts(eastAsia=宋体,") + TNR3 + ",hint=default)"},
+      {"Chinese run gets the East Asian hint", R"(<w:r><w:t>中文</w:t></w:r>)", R"({"zh_font":"宋体"})",
+       std::string("rFonts(eastAsia=宋体,") + TNR3 + ",hint=eastAsia)"},
+      {"Latin run with curly quotes gets no hint", "<w:r><w:t>\u201cA\u201d\u2026</w:t></w:r>", R"({"zh_font":"宋体"})",
+       std::string("rFonts(eastAsia=宋体,") + TNR3 + ")"},
+      {"Chinese font in the Latin slot", R"(<w:r><w:t>x</w:t></w:r>)", R"({"en_font":"黑体"})",
+       std::string("rFonts(") + TNR3 + ")"},
+      {"size only drops the fonts with their hint",
+       R"(<w:r><w:rPr><w:rFonts w:hint="eastAsia" w:eastAsia="黑体"/></w:rPr><w:t>中文</w:t></w:r>)", R"({"sz":24})",
+       "sz(val=24) szCs(val=24)"},
+      {"kept children sorted, other namespaces last",
+       R"(<w:r><w:rPr><w14:ligatures w14:val="all"/><w:color w:val="1"/><w:rPrChange w:id="1"/><w:rStyle w:val="Emph"/></w:rPr><w:t>x</w:t></w:r>)",
+       R"({"bold":true})", "rStyle(val=Emph) b color(val=1) rPrChange(id=1) other:ligatures(other:val=all)"},
+      {"bCs removed although bold is asked", R"(<w:r><w:rPr><w:b/><w:bCs/></w:rPr><w:t>x</w:t></w:r>)", R"({"bold":1})",
+       "b"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(std::string("<w:p>") + c.run + "</w:p>");
+    auto run = first_run(d);
+    const std::string before = docx::to_fragment_xml(run);
+    _set_run_rpr(run, fixture::spec(c.rec));
+    if (c.want == UNCHANGED) {
+      EXPECT_EQ(docx::to_fragment_xml(run), before);
+      continue;
+    }
+    ASSERT_TRUE(run.child_at(0).is(W_RPR));
+    EXPECT_EQ(run.children(W_RPR).size(), 1u);
+    EXPECT_EQ(fixture::kids(run.child(W_RPR)), c.want);
+  }
+}
+
+TEST(RunWriter, NewPropertiesComeFirstInTheRun) {
+  // A run without properties, and one whose properties stand after its text.
+  for (const char* run : {R"(<w:r><w:t>中</w:t></w:r>)", R"(<w:r><w:t>中</w:t><w:rPr><w:i/></w:rPr></w:r>)"}) {
+    SCOPED_TRACE(run);
+    auto d = fixture::doc(std::string("<w:p>") + run + "</w:p>");
+    auto r = first_run(d);
+    _set_run_rpr(r, fixture::spec(R"({"sz":24})"));
+    EXPECT_EQ(fixture::kids(r).substr(0, 4), "rPr ");
+    EXPECT_EQ(r.children(W_RPR).size(), 1u);
+  }
+}
+
+TEST(RunWriter, InsertRunPropertyChildInSchemaPlace) {
+  const struct { const char* name; const char* rpr; const char* child; const char* want; } CASES[] = {
+      {"rtl between fonts and language", R"(<w:rFonts/><w:lang/>)", "<w:rtl/>", "rFonts rtl lang"},
+      {"second colour after the first", R"(<w:color w:val="1"/><w:sz/>)", R"(<w:color w:val="2"/>)",
+       "color(val=1) color(val=2) sz"},
+      {"colour between bold and size", R"(<w:rFonts/><w:b/><w:sz/><w:szCs/>)", "<w:color/>", "rFonts b color sz szCs"},
+      {"unknown name last, after rPrChange", R"(<w:b/><w:rPrChange/>)", "<w:madeUp/>", "b rPrChange madeUp"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(std::string("<w:p><w:r><w:rPr>") + c.rpr + "</w:rPr></w:r><w:p>" + c.child + "</w:p></w:p>");
+    auto p = fixture::first_p(d);
+    auto rpr = p.child(W_R).child(W_RPR);
+    auto child = p.child(docx::W_P).child_at(0);
+    _insert_rpr_child(rpr, child);
+    EXPECT_EQ(fixture::kids(rpr), c.want);
+  }
+}
