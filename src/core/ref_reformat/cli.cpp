@@ -1,0 +1,75 @@
+// cli.cpp: the reformatter's command line: `ref-reformat 论文.docx [-o 输出.docx]`
+// prints the reference report and, with -o, writes the commented copy.
+#include "core/ref_reformat/ref_reformat.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "core/common/fileio.h"
+#include "core/docxutils/package.h"
+#include "core/docxutils/records.h"
+
+namespace ref_reformat {
+
+namespace {
+
+const std::string USAGE = "用法: ref-reformat 输入.docx [-o 输出.docx]";
+const std::string NO_SECTION = "未检测到参考文献区。";
+const std::string WRITTEN = "\n已写出重排后文档 -> ";
+
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec1, ec2;
+  const auto ca = std::filesystem::weakly_canonical(a, ec1);
+  const auto cb = std::filesystem::weakly_canonical(b, ec2);
+  if (!ec1 && !ec2 && ca == cb) return true;
+  return fileio::same_file(a, b);
+}
+
+}  // namespace
+
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() < 2) {
+    out << USAGE << "\n";
+    return 1;
+  }
+  const std::filesystem::path input = args[1];
+  std::optional<std::filesystem::path> output;
+  const auto o = std::find(args.begin() + 2, args.end(), "-o");
+  if (o != args.end()) {
+    if (o + 1 == args.end()) {
+      err << "ref-reformat: -o 之后缺少输出路径\n";
+      return 2;
+    }
+    if (!(o + 1)->empty()) output = *(o + 1);
+  }
+  // The input is read while the output is written, so they must be two files.
+  if (output && same_path(input, *output)) {
+    err << "ref-reformat: 输出路径不能与输入相同：" << output->string() << "\n";
+    return 2;
+  }
+
+  try {
+    const docx::LoadedDocx doc = docx::load(input);
+    const auto styles_part = docx::read_part(doc.pkg, "word/styles.xml");
+    const docx::StylesMap styles = styles_part ? docx::styles_from_root(styles_part->root()) : docx::StylesMap{};
+    const std::vector<ref_entry> refs = extract_refs(docx::paragraphs(doc.root()), styles);
+    if (refs.empty()) {
+      out << NO_SECTION << "\n";
+      return 0;
+    }
+    const std::vector<ref_result> results = reformat(refs);
+    out << _render(results) << "\n";
+    if (output) {
+      _replace_in_docx(input, *output, results);
+      out << WRITTEN << output->string() << "\n";
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    err << "ref-reformat: " << e.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace ref_reformat

@@ -1,0 +1,141 @@
+// ref_reformat.h: the reference reformatter. It finds a thesis's reference list, cuts
+// every entry into author, title, type, source and year with a confidence score,
+// rewrites it after GB/T 7714 (punctuation and spaces only, never content), prints a
+// Markdown report and writes a copy of the thesis in which every rewritten or doubtful
+// entry carries one hint comment.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/docxutils/records.h"
+#include "core/docxutils/xml.h"
+
+namespace ref_reformat {
+
+/// The module's own version text.
+inline const std::string VERSION = "1.3.8";
+
+/// Comment text of an entry that was rewritten without a warning.
+inline const std::string _CLEAN_NOTE =
+    "此条已按 GB/T 7714 规范化标点与空格，文献内容未改动（如需逐处对照见修改明细）";
+/// Warning of a rewritten entry that names no year (the engine never supplies one).
+inline const std::string WARN_NO_YEAR = "此条缺出版年份，请人工核对补全（引擎不编造年份）";
+/// Warning of an entry that could not be cut into author, title and type.
+inline const std::string WARN_UNPARSED = "此条格式解析不确定，已做基本标点/空格归一，请人工核对";
+
+/// The write-back cannot pair the entries it finds with the rewritten results.
+struct RefReformatError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// ---- Reference section -------------------------------------------------------------
+
+/// One entry of the list: the number between the brackets that open its paragraph
+/// (any Unicode decimal digits, leading zeros gone) and the rest of its text, with each
+/// continuation paragraph joined by one space.
+struct ref_entry {
+  long long num = 0;
+  std::string raw;
+  bool operator==(const ref_entry&) const = default;
+};
+
+/// Where one entry lies among the paragraph records: its entry paragraph and the
+/// continuation paragraphs joined into it (indexes into the records).
+struct SectionEntry {
+  std::size_t para = 0;
+  std::vector<std::size_t> continuations;
+  ref_entry entry;
+};
+
+/// The one walk over the reference section, shared by the extraction and the write-back
+/// so that the entries rewritten are exactly the paragraphs written back. Lines of a
+/// table of contents (a table-of-contents style named in `styles`, a paragraph inside or
+/// holding a table-of-contents field, a reference keyword followed by a page number) are
+/// passed over while the heading is looked for. The section ends at a table paragraph,
+/// a paragraph in a heading style, a short chapter title or a back-matter title.
+std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras,
+                                       const docx::StylesMap& styles = {});
+
+/// The entries of the reference section in document order; empty when there is none.
+std::vector<ref_entry> extract_refs(const std::vector<docx::ParagraphRecord>& paras,
+                                    const docx::StylesMap& styles = {});
+
+// ---- Entry parser ------------------------------------------------------------------
+
+/// A parsed entry; each field "" when the parser did not find it.
+struct ref_fields {
+  std::string author;  // normalised by _clean_author
+  std::string title;
+  std::string type;    // the type code with its carrier suffixes: "J", "C", "EB/OL"
+  std::string source;  // everything after the type marker, normalised by _clean
+  std::string year;    // the first year after the marker (anywhere when there is none)
+  std::string joiner;  // "//" when the marker is followed by "//"
+  bool operator==(const ref_fields&) const = default;
+};
+
+/// Confidence in hundredths: 50, 65, 75, 80, 90 or 100.
+using confidence = int;
+
+/// Cuts one entry text (without its number) at its GB/T 7714 type marker. Never fails.
+std::pair<ref_fields, confidence> parse_ref(std::string_view raw);
+/// White space collapsed to single spaces, periods right after a separator removed,
+/// trimmed. The final period stays.
+std::string _clean(std::string_view text);
+/// _clean, then no space before a comma or semicolon and one space after where any was.
+std::string _clean_author(std::string_view author);
+
+// ---- GB/T 7714 rewrite -------------------------------------------------------------
+
+/// One rewritten entry. `old_text` is the entry's raw text without its number; `new_text`
+/// is the complete new text, "[" num "] " included.
+struct ref_result {
+  long long num = 0;
+  std::string old_text;
+  std::string new_text;
+  confidence conf = 50;
+  std::optional<std::string> warn;
+  bool operator==(const ref_result&) const = default;
+};
+
+/// Every entry brought to the GB/T 7714 pattern, or only normalised with a warning when
+/// it cannot be cut into author, title and type. Same length and order as `refs`.
+std::vector<ref_result> reformat(const std::vector<ref_entry>& refs);
+/// The normalised text of an entry that is not rewritten: _clean, then one space after a
+/// period that runs into a letter or digit, except inside URLs, DOIs and numbers.
+std::string _fallback_normalize(std::string_view raw);
+
+// ---- Write-back --------------------------------------------------------------------
+
+/// Writes `dst`: a copy of `src` whose entries changed or flagged by `results` carry
+/// their new text and one hint comment each (ids after the source's largest). Throws
+/// docx::PackageError / docx::XmlError / fileio::FileError at the package boundary, and
+/// RefReformatError when the entries found do not match `results` in number.
+void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
+                      const std::vector<ref_result>& results);
+/// Puts `text` into paragraph `p`: the first plain text run takes it, the other plain
+/// text runs go, runs that carry structure (comment, note and field marks) stay.
+void _set_para_text(docx::Element p, std::string_view text);
+
+// ---- Report and command line -------------------------------------------------------
+
+/// Confidence as the report prints it: "0.5", "0.65", "1.0".
+std::string format_confidence(confidence conf);
+/// The Markdown report of the results; ends with "\n".
+std::string _render(const std::vector<ref_result>& results);
+
+/// The command line: args[0] is the program name, args[1] the input document, "-o"
+/// anywhere later names the output. Returns 0 on success (also when the document has no
+/// reference section), 1 after printing the usage line when the input is missing, and 2
+/// after a message on `err` when the run fails (bad arguments, an unreadable input, an
+/// output that cannot be written). The report goes to `out`.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace ref_reformat

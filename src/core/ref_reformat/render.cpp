@@ -1,0 +1,75 @@
+// render.cpp: the GB/T 7714 rewrite. An entry that parses into author, title and type
+// is written "[n] 作者. 题名[J]. 来源." with its own words; any other entry is only
+// normalised in white space and periods and flagged for a person to look at.
+#include "core/ref_reformat/ref_reformat.h"
+
+#include <string>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/ref_reformat/detail.h"
+
+namespace ref_reformat {
+
+namespace {
+
+std::string number_prefix(long long num) { return "[" + num::format_int(num) + "] "; }
+
+// One space after a period that runs into a letter or digit ("张三.Title" ->
+// "张三. Title"), but none between the digits of a number ("1.5").
+std::string space_after_periods(std::string_view text) {
+  static const rx::Regex RUN_ON_PERIOD("(?<![0-9])[.。](?=[A-Za-z0-9])|[.。](?=[A-Za-z])");
+  return RUN_ON_PERIOD.replace(text, [](const rx::Match& m) { return m.group(0) + " "; });
+}
+
+}  // namespace
+
+std::string _fallback_normalize(std::string_view raw) {
+  // Addresses and identifiers whose periods belong to them: URLs with a scheme or
+  // "www.", DOIs, and host names with a common top-level domain.
+  static const rx::Regex PROTECTED(
+      "(?:https?|ftp)://\\S+"
+      "|www\\.\\S+"
+      "|\\b10\\.\\d{4,9}/\\S+"
+      "|\\b[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*\\.(?:com|org|net|edu|gov|cn|io|int|info)\\b(?:/\\S*)?");
+  const std::string cleaned = _clean(raw);
+  std::string out;
+  std::size_t pos = 0;
+  for (const rx::Match& m : PROTECTED.find_all(cleaned)) {
+    out += space_after_periods(std::string_view(cleaned).substr(pos, m.byte_start(0) - pos));
+    out += m.group(0);
+    pos = m.byte_end(0);
+  }
+  out += space_after_periods(std::string_view(cleaned).substr(pos));
+  return uni::strip(out);
+}
+
+std::vector<ref_result> reformat(const std::vector<ref_entry>& refs) {
+  std::vector<ref_result> out;
+  out.reserve(refs.size());
+  for (const ref_entry& r : refs) {
+    const auto [f, conf] = parse_ref(r.raw);
+    const std::string joiner = uni::strip(f.joiner);
+    ref_result res;
+    res.num = r.num;
+    res.old_text = r.raw;
+    res.conf = conf;
+    if (!f.author.empty() && !f.type.empty()) {
+      // The period after the marker and the final period go; the rewrite puts its own.
+      const std::string src = detail::strip_chars(uni::strip(f.source), U".。 ");
+      const std::string head = f.author + ". " + f.title + "[" + f.type + "]" + joiner;
+      res.new_text = number_prefix(r.num) + head;
+      if (!src.empty()) res.new_text += (joiner.empty() ? ". " : " ") + src;
+      res.new_text += ".";
+      if (f.year.empty()) res.warn = WARN_NO_YEAR;
+    } else {
+      res.new_text = number_prefix(r.num) + _fallback_normalize(r.raw);
+      res.warn = WARN_UNPARSED;
+    }
+    out.push_back(std::move(res));
+  }
+  return out;
+}
+
+}  // namespace ref_reformat

@@ -1,0 +1,161 @@
+// write_back.cpp: the rewritten entries written into a copy of the thesis. The same
+// section walk that found the entries finds their paragraphs again in a fresh parse;
+// every entry that changed or carries a warning takes its new text and one hint comment.
+// Runs and marks that carry structure (comments, fields, notes, bookmarks) are kept.
+#include "core/ref_reformat/ref_reformat.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/comments.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
+
+namespace ref_reformat {
+
+namespace {
+
+const std::string W_FOOTNOTE_REFERENCE = docx::WR + "footnoteReference";
+const std::string W_ENDNOTE_REFERENCE = docx::WR + "endnoteReference";
+const std::string W_BOOKMARK_START = docx::WR + "bookmarkStart";
+const std::string W_BOOKMARK_END = docx::WR + "bookmarkEnd";
+const std::string W_OBJECT = docx::WR + "object";
+
+// A run that holds more than entry text: a comment's reference mark, a field's
+// characters or instruction, a note reference, or a picture. Such runs survive a rewrite.
+bool carries_structure(docx::Element run) {
+  for (const std::string* name : {&docx::W_COMMENT_REFERENCE, &docx::W_FLDCHAR, &docx::W_INSTRTEXT,
+                                  &W_FOOTNOTE_REFERENCE, &W_ENDNOTE_REFERENCE, &docx::W_DRAWING, &docx::W_PICT,
+                                  &W_OBJECT})
+    if (run.contains(*name)) return true;
+  return false;
+}
+
+bool is_mark(docx::Element e) {
+  return e.is(docx::W_COMMENT_RANGE_START) || e.is(docx::W_COMMENT_RANGE_END) || e.is(W_BOOKMARK_START) ||
+         e.is(W_BOOKMARK_END);
+}
+
+// Every w:t under `e` that belongs to its own paragraph, in document order; paragraphs nested inside it (in
+// a text box) keep theirs.
+void own_texts(docx::Element e, std::vector<docx::Element>& out) {
+  for (docx::Element k : e.children()) {
+    if (k.is(docx::W_P)) continue;
+    if (k.is(docx::W_T)) out.push_back(k);
+    own_texts(k, out);
+  }
+}
+
+// The marks and structure-carrying runs of a continuation paragraph, outermost first,
+// in document order.
+void structure_of(docx::Element e, std::vector<docx::Element>& out) {
+  for (docx::Element k : e.children()) {
+    if (k.is(docx::W_P) || k.is(docx::W_PPR)) continue;
+    if (is_mark(k) || (k.is(docx::W_R) && carries_structure(k))) {
+      out.push_back(k);
+      continue;
+    }
+    structure_of(k, out);
+  }
+}
+
+// Folds a continuation paragraph into its entry paragraph: its marks and structure runs
+// move to the end of the entry paragraph (so comments, bookmarks and fields that touch
+// it stay whole) and the paragraph goes. A section break on it moves to the entry
+// paragraph; when that one ends a section already, the continuation stays as an empty
+// paragraph that keeps its section break.
+void fold_continuation(docx::Element entry_p, docx::Element cont) {
+  std::vector<docx::Element> keep;
+  structure_of(cont, keep);
+  for (docx::Element e : keep) {
+    std::vector<docx::Element> texts;
+    own_texts(e, texts);
+    for (docx::Element t : texts) t.remove();
+    entry_p.append(e);
+  }
+  docx::Element sect = cont.child(docx::W_PPR).child(docx::W_SECTPR);
+  if (!sect) {
+    cont.remove();
+    return;
+  }
+  docx::Element entry_ppr = entry_p.ensure(docx::W_PPR);
+  if (!entry_ppr.child(docx::W_SECTPR)) {
+    entry_ppr.insert_ordered(sect);
+    cont.remove();
+    return;
+  }
+  for (docx::Element k : cont.children())
+    if (!k.is(docx::W_PPR)) k.remove();
+}
+
+// The entry's text after its bracketed number, stripped.
+std::string body_of(std::string_view text) {
+  static const rx::Regex NUMBER("^\\s*\\[\\d+\\]\\s*");
+  return uni::strip(NUMBER.replace(text, "", 1));
+}
+
+}  // namespace
+
+void _set_para_text(docx::Element p, std::string_view text) {
+  std::vector<docx::Element> plain;
+  for (docx::Element r : p.children(docx::W_R))
+    if (!carries_structure(r)) plain.push_back(r);
+
+  docx::Element keep_t;
+  if (plain.empty()) {
+    keep_t = p.append(docx::W_R).append(docx::W_T);
+  } else {
+    keep_t = plain.front().child(docx::W_T);
+    if (!keep_t) keep_t = plain.front().append(docx::W_T);
+    for (std::size_t i = 1; i < plain.size(); ++i) plain[i].remove();
+  }
+  keep_t.set_text(text);
+
+  std::vector<docx::Element> texts;
+  own_texts(p, texts);
+  for (docx::Element t : texts)
+    if (!(t == keep_t)) t.remove();
+}
+
+void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
+                      const std::vector<ref_result>& results) {
+  docx::LoadedDocx doc = docx::load(src);
+  const auto styles_part = docx::read_part(doc.pkg, "word/styles.xml");
+  const docx::StylesMap styles = styles_part ? docx::styles_from_root(styles_part->root()) : docx::StylesMap{};
+  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(doc.root());
+  const std::vector<SectionEntry> entries = walk_section(paras, styles);
+  if (entries.size() != results.size())
+    throw RefReformatError("参考文献条目数与重排结果数不一致（" + num::format_int(entries.size()) + " / " +
+                           num::format_int(results.size()) + "）：" + src.string());
+
+  std::vector<std::pair<docx::Element, std::string>> pend;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const SectionEntry& e = entries[k];
+    const ref_result& r = results[k];
+    const bool warned = r.warn && !r.warn->empty();
+    const bool changed = body_of(paras[e.para].text) != body_of(r.new_text);
+    if (!changed && !warned) continue;
+    docx::Element p = paras[e.para].el;
+    _set_para_text(p, r.new_text);
+    for (std::size_t c : e.continuations) fold_continuation(p, paras[c].el);
+    pend.emplace_back(p, warned ? *r.warn : _CLEAN_NOTE);
+  }
+
+  docx::Replacements repl;
+  if (!pend.empty()) {
+    docx::CommentsPart comments = docx::ensure_comments_part(doc.pkg, repl);
+    long long id = docx::max_comment_id(doc.pkg, &repl) + 1;
+    for (const auto& [p, note] : pend)
+      docx::add_comment_marker(p, id++, note, comments.root(), docx::HINT_COMMENT_AUTHOR,
+                               docx::HINT_COMMENT_INITIALS);
+    docx::store_comments_part(comments, repl);
+  }
+  repl.put(docx::MAIN_DOCUMENT_PART, docx::to_doc_xml(doc.root()));
+  docx::write_docx_files(src, dst, repl);
+}
+
+}  // namespace ref_reformat

@@ -1,0 +1,169 @@
+// section_test.cpp: finding the reference section and cutting it into entries.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/docxutils/records.h"
+#include "core/docxutils/xml.h"
+#include "core/ref_reformat/ref_reformat.h"
+#include "docx_fixture.h"
+
+namespace rr = ref_reformat;
+
+namespace {
+
+std::string P(const std::string& text, const std::string& style = "") {
+  std::string ppr = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
+  return "<w:p>" + ppr + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+std::string TABLE(const std::string& paras) { return "<w:tbl><w:tr><w:tc>" + paras + "</w:tc></w:tr></w:tbl>"; }
+
+// A table-of-contents entry as Word writes it: a hyperlink to a "_Toc" bookmark and a
+// PAGEREF field for its page number.
+std::string TOC_ENTRY(const std::string& title, const std::string& page, const std::string& style = "") {
+  std::string ppr = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
+  return "<w:p>" + ppr + "<w:r><w:t>" + title + "</w:t></w:r><w:r><w:tab/></w:r>" +
+         "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGEREF _Toc1 \\h </w:instrText></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>" + page + "</w:t></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+}
+
+struct Parsed {
+  docx::XmlDoc doc;
+  std::vector<docx::ParagraphRecord> paras;
+};
+
+Parsed parse_body(const std::string& body) {
+  Parsed p{docx::XmlDoc::parse(testsupport::document_xml(body)), {}};
+  p.paras = docx::paragraphs(p.doc.root());
+  return p;
+}
+
+docx::StylesMap styles_named(std::initializer_list<std::pair<const char*, const char*>> id_name) {
+  docx::StylesMap m;
+  for (const auto& [id, name] : id_name) {
+    docx::StyleRecord r;
+    r.name = name;
+    m.put(std::string(id), r);
+  }
+  return m;
+}
+
+std::vector<rr::ref_entry> refs_of(const std::string& body, const docx::StylesMap& styles = {}) {
+  Parsed p = parse_body(body);
+  return rr::extract_refs(p.paras, styles);
+}
+
+using E = std::vector<rr::ref_entry>;
+
+}  // namespace
+
+TEST(ExtractRefs, SectionRules) {
+  const docx::StylesMap styles = styles_named(
+      {{"1", "heading 1"}, {"a5", "论文一级标题"}, {"a9", "参考文献条目"}, {"TOC1", "toc 1"}, {"21", "目录 2"}});
+  const struct {
+    const char* name;
+    std::string body;
+    E want;
+  } CASES[] = {
+      {"no heading", P("正文") + P("[1] 甲. 文[J]. 刊, 2001."), {}},
+      {"heading is the last paragraph", P("正文") + P("参考文献"), {}},
+      {"table paragraph before any entry", P("参考文献") + TABLE(P("[1] 甲")) + P("[2] 乙"), {}},
+      {"style id with 标题 and a digit before any entry", P("参考文献") + P("附注", "标题 2") + P("[1] 甲"), {}},
+      {"chapter title before any entry", P("参考文献") + P("致谢") + P("[1] 甲"), {}},
+      {"note before the first entry ignored, empty lines skipped, continuation joined",
+       P("参考 文献") + P("按引用顺序排列") + P("[1] 甲. 文") + P("") + P("  续行  ") + P("[2] 乙"),
+       {{1, "甲. 文 续行"}, {2, "乙"}}},
+      {"leading white space, no space after the bracket", P("References") + P("  [3]Zhang") + P("\u3000[4]\u3000Li "),
+       {{3, "Zhang"}, {4, "Li"}}},
+      {"number alone, text in the next paragraph", P("参考文献") + P("[5]") + P("甲. 文"), {{5, " 甲. 文"}}},
+      {"leading zeros and full-width digits", P("参考文献") + P("[01] a") + P("[007] b") + P("[１２] c"),
+       {{1, "a"}, {7, "b"}, {12, "c"}}},
+      {"other numbering is no entry and joins the entry before it",
+       P("参考文献") + P("1. 甲") + P("[1] 乙") + P("2. 丙") + P("（3）丁") + P("［4］戊") + P("[ 5] 己"),
+       {{1, "乙 2. 丙 （3）丁 ［4］戊 [ 5] 己"}}},
+      {"only the first heading counts; a second 参考文献 is a continuation",
+       P("参考文献") + P("[1] 甲") + P("参考文献") + P("[2] 乙"), {{1, "甲 参考文献"}, {2, "乙"}}},
+      {"References after the list ends it", P("参考文献") + P("[1] 甲") + P("References") + P("[2] 乙"), {{1, "甲"}}},
+      {"a list in a table: entries before the table only",
+       P("参考文献") + P("[1] 甲") + TABLE(P("[2] 乙") + P("[3] 丙")) + P("[4] 丁"), {{1, "甲"}}},
+      {"an unknown paragraph after the list joins, bracketed lines under it are entries",
+       P("参考文献") + P("[1] 甲") + P("本人发表的论文") + P("[1] 乙"), {{1, "甲 本人发表的论文"}, {1, "乙"}}},
+      {"short continuation starting with a title word ends the section",
+       P("参考文献") + P("[1] 甲") + P("Abstract") + P("[2] 乙"), {{1, "甲"}}},
+      {"entry style does not end the section", P("参考文献") + P("[1] 甲", "a9") + P("[2] 乙", "a9"),
+       {{1, "甲"}, {2, "乙"}}},
+      {"heading style by name ends the section",
+       P("参考文献") + P("[1] 甲") + P("1 绪论", "1") + P("[2] 乙"), {{1, "甲"}}},
+      {"custom heading style by name ends the section",
+       P("参考文献") + P("[1] 甲") + P("某章", "a5") + P("[2] 乙"), {{1, "甲"}}},
+      {"Heading1 style id ends the section", P("参考文献") + P("[1] 甲") + P("某章", "Heading1") + P("[2] 乙"),
+       {{1, "甲"}}},
+      {"table-of-contents entry in a TOC style is passed over",
+       P("目录") + P("参考文献", "TOC1") + P("致谢", "TOC1") + P("1 绪论") + P("参考文献") + P("[1] 甲"),
+       {{1, "甲"}}},
+      {"table-of-contents entry in a style named 目录 2 is passed over",
+       P("参考文献", "21") + P("致谢", "21") + P("参考文献") + P("[1] 甲"), {{1, "甲"}}},
+      {"table-of-contents entry with a page-reference field is passed over",
+       TOC_ENTRY("参考文献", "iv") + TOC_ENTRY("致谢", "v") + P("参考文献") + P("[1] 甲"), {{1, "甲"}}},
+      {"typed table-of-contents line with a page number is passed over",
+       P("参考文献……………45") + P("致谢……46") + P("参考文献") + P("[1] 甲"), {{1, "甲"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refs_of(c.body, styles), c.want);
+  }
+}
+
+TEST(ExtractRefs, EndingAndNonEndingTitles) {
+  const struct {
+    const char* title;
+    bool ends;
+  } CASES[] = {
+      {"致谢", true},          {"致　　谢", true},        {"附录A", true},         {"Appendix B", true},
+      {"Acknowledgements", true}, {"结论与展望", true},   {"五、结论", true},       {"5 结论", true},
+      {"6.结论", true},         {"后记", true},           {"作者简介", true},       {"个人简历", true},
+      {"攻读硕士学位期间发表的学术论文", true},
+      {"攻读博士学位期间取得的研究成果与发表的学术论文目录", true},
+      {"第五章 结论", false},   {"参考文献", false},
+      {"附录中给出了实验所用全部参数的取值范围与详细说明以及来源", false},  // longer than a title
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.title);
+    const E got = refs_of(P("参考文献") + P("[1] 甲") + P(c.title) + P("[2] 乙"));
+    if (c.ends)
+      EXPECT_EQ(got, (E{{1, "甲"}}));
+    else
+      EXPECT_EQ(got, (E{{1, std::string("甲 ") + c.title}, {2, "乙"}}));
+  }
+}
+
+TEST(ExtractRefs, TableOfContentsField) {
+  const std::string toc_begin =
+      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> TOC \\o \"1-3\" \\h </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1 绪论 1</w:t></w:r></w:p>";
+  const std::string toc_end = "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+  // Lines inside the field count even without a page-reference field of their own.
+  EXPECT_EQ(refs_of(toc_begin + P("参考文献") + P("[9] 目录里的行") + toc_end + P("参考文献") + P("[1] 甲")),
+            (E{{1, "甲"}}));
+  // A table of contents in a content control of the table-of-contents gallery.
+  const std::string sdt =
+      "<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val=\"Table of Contents\"/></w:docPartObj></w:sdtPr>"
+      "<w:sdtContent>" + P("参考文献") + P("[9] 目录里的行") + "</w:sdtContent></w:sdt>";
+  EXPECT_EQ(refs_of(sdt + P("参考文献") + P("[1] 甲")), (E{{1, "甲"}}));
+  // A field that never ends does not swallow the document: only its own line is passed over.
+  const std::string broken =
+      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> TOC \\o </w:instrText></w:r></w:p>";
+  EXPECT_EQ(refs_of(broken + P("参考文献") + P("[1] 甲")), (E{{1, "甲"}}));
+}
+
+TEST(WalkSection, IndexesOfEntriesAndContinuations) {
+  Parsed p = parse_body(P("参考文献") + P("[1] 甲") + P("") + P("续") + P("[2] 乙") + P("致谢") + P("感谢"));
+  const auto got = rr::walk_section(p.paras);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].para, 1u);
+  EXPECT_EQ(got[0].continuations, (std::vector<std::size_t>{3}));
+  EXPECT_EQ(got[1].para, 4u);
+  EXPECT_TRUE(got[1].continuations.empty());
+}
