@@ -3,15 +3,19 @@
 // headings exactly that style. Table-of-contents lines, which often outnumber the real
 // headings, never count; a level whose most used style is no heading style (headings
 // written in Normal with direct formatting) gets no entry, since putting a body style on
-// headings would spoil the body text.
+// headings would spoil the body text. Headings whose numbers Word generates (automatic
+// list numbering, so the text holds no number) count at their outline level.
 #include "format_profile.h"
 
 #include <array>
+#include <set>
 
+#include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
 
 namespace format_profile {
 
@@ -43,6 +47,58 @@ struct Counter {
 
 }  // namespace
 
+/// What a paragraph style says about automatic numbering and outline level.
+struct StyleOutline {
+  std::optional<std::string> based_on;
+  std::optional<std::string> num_id;   // w:numPr/w:numId; "0" switches numbering off
+  std::optional<std::string> outline;  // w:outlineLvl, 0-based
+};
+using OutlineTable = std::map<std::string, StyleOutline>;
+
+/// Reads numbering and outline level of the paragraph properties `ppr` into `out`.
+static void read_outline(docx::Element ppr, StyleOutline& out) {
+  if (docx::Element id = ppr.child(docx::W_NUMPR).child(docx::WR + "numId"))
+    out.num_id = std::string(id.attr(docx::W_VAL));
+  if (docx::Element lvl = ppr.child(docx::W_OUTLINELVL)) out.outline = std::string(lvl.attr(docx::W_VAL));
+}
+
+/// Numbering and outline level of every style of the package; empty without a styles part.
+static OutlineTable outline_table(const std::filesystem::path& path) {
+  OutlineTable table;
+  const docx::Package pkg = docx::Package::open(path);
+  auto doc = docx::read_part(pkg, "word/styles.xml");
+  if (!doc) return table;
+  for (docx::Element st : doc->root().children(docx::W_STYLE)) {
+    StyleOutline o;
+    if (docx::Element b = st.child(docx::W_BASEDON)) o.based_on = std::string(b.attr(docx::W_VAL));
+    read_outline(st.child(docx::W_PPR), o);
+    table[std::string(st.attr(docx::W_STYLEID))] = std::move(o);
+  }
+  return table;
+}
+
+/// Heading level of a paragraph that Word numbers itself: numbered (by the paragraph or
+/// its style chain, numId 0 meaning "not numbered") and with an outline level (the
+/// paragraph's own, else the nearest in its style chain). nullopt otherwise.
+static std::optional<int> generated_number_level(docx::Element p, const std::string& sid, const OutlineTable& table) {
+  StyleOutline own;
+  read_outline(p.child(docx::W_PPR), own);
+  std::optional<std::string> num_id = own.num_id, outline = own.outline;
+  std::set<std::string> seen;
+  for (std::optional<std::string> cur = sid; cur && !seen.count(*cur) && (!num_id || !outline);) {
+    seen.insert(*cur);
+    auto it = table.find(*cur);
+    if (it == table.end()) break;
+    if (!num_id) num_id = it->second.num_id;
+    if (!outline) outline = it->second.outline;
+    cur = it->second.based_on;
+  }
+  if (!num_id || num_id->empty() || *num_id == "0" || !outline) return std::nullopt;
+  auto lvl = num::parse_int(*outline);
+  if (!lvl || *lvl < 0 || *lvl > 8) return std::nullopt;
+  return static_cast<int>(*lvl) + 1;
+}
+
 /// Whether a style name or id marks a table-of-contents style.
 static bool is_toc_style(std::string_view sid, const std::string& name) {
   std::string lname = uni::lower(name), lsid = uni::lower(sid);
@@ -52,13 +108,19 @@ static bool is_toc_style(std::string_view sid, const std::string& name) {
 
 Json _heading_style_map(const std::filesystem::path& path, const docx::StylesMap& styles, docx::Element root) {
   std::array<Counter, 3> counter;
+  std::optional<OutlineTable> outlines;  // read once, when a heading without number needs it
   for (docx::Element p : root.iter(docx::W_P)) {
     std::string text = uni::strip(docx::para_text(p));
     if (docx::is_toc_residue(text)) continue;
-    auto level = docx::detect_heading(text).level;
-    if (!level || *level < 1 || *level > 3) continue;
     std::string sid(p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL));
     if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
+    auto level = docx::detect_heading(text).level;
+    if (!level && !text.empty()) {
+      if (!outlines) outlines = outline_table(path);
+      level = generated_number_level(p, sid, *outlines);
+    }
+    if (!level || *level < 1 || *level > 3) continue;
+    if (docx::_looks_like_body_despite_heading_style(text)) continue;
     const docx::StyleRecord* info = styles.find(sid);
     std::string name = info ? info->name.value_or("") : "";
     if (is_toc_style(sid, name)) continue;

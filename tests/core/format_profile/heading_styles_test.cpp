@@ -1,0 +1,141 @@
+// The heading styles that the template's own headings use, level by level.
+#include <gtest/gtest.h>
+
+#include "core/docxutils/package.h"
+#include "core/format_profile/format_profile.h"
+#include "fixtures.h"
+
+using format_profile::_heading_style_map;
+using format_profile::_is_heading_style_id;
+
+static std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+static const std::string STYLES =
+    fpt::style("Normal", "Normal") +
+    fpt::style("Heading1", "heading 1", R"(<w:rFonts w:ascii="Arial" w:eastAsia="黑体"/><w:sz w:val="32"/>)") +
+    fpt::style("Heading2", "heading 2", R"(<w:rFonts w:ascii="Arial"/><w:sz w:val="30"/>)") +
+    fpt::style("TOC1", "toc 1") + fpt::style("Contents2", "Contents 2") + fpt::style("mulu", "目录 1") +
+    fpt::style("Sub", "Subheading") + fpt::style("Fu", "副标题") + fpt::style("H3a", "my heading three") +
+    fpt::style("H3b", "another heading");
+
+static Json map_of(const std::string& body, const std::string& styles_inner = STYLES) {
+  testsupport::TempDir dir;
+  auto path = fpt::write_template(dir / "t.docx", body, styles_inner);
+  auto styles = docx::load_styles(path);
+  auto loaded = docx::load(path);
+  return _heading_style_map(path, styles, loaded.root());
+}
+
+TEST(HeadingStyleMap, MostUsedRealHeadingStylePerLevel) {
+  const std::string toc_lines = repeat(fpt::para("第一章 绪论", "TOC1"), 5) +
+                                repeat(fpt::para("第二章 方法", "Contents2"), 5) +
+                                repeat(fpt::para("第三章 结果", "mulu"), 5) +
+                                repeat(fpt::para("第一章\t绪论\t1", "Heading1"), 5);  // residue, whatever its style
+  Json m = map_of(toc_lines + fpt::para("第一章 绪论", "Heading1") + fpt::para("1.1 背景", "Heading2") +
+                  fpt::para("1.1.1 小节", "H3a") + fpt::para("1.1.2 小节", "H3b") + fpt::para("1.1.3 小节", "H3b") +
+                  fpt::para("1.1.1.1 四级", "Heading2"));
+  ASSERT_EQ(m.size(), 3u) << m.dump();
+  EXPECT_EQ(m["1"].dump(), R"({"level":1,"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32","xml":)" +
+                               Json(m["1"]["xml"]).dump() + "}");
+  EXPECT_NE(m["1"]["xml"].get<std::string>().find(R"(w:styleId="Heading1")"), std::string::npos);
+  EXPECT_EQ(m["2"]["font"], "Arial");
+  EXPECT_EQ(m["2"]["size"], "30");
+  EXPECT_EQ(m["3"]["styleId"], "H3b");
+  EXPECT_EQ(m["3"]["size"], "");
+}
+
+TEST(HeadingStyleMap, LevelsWithoutAQualifyingStyle) {
+  const struct {
+    const char* name;
+    std::string body;
+    const char* want_keys;  // level keys, then styleIds
+  } CASES[] = {
+      {"normal most used: no entry, runner-up not tried",
+       repeat(fpt::para("第一章 绪论", "Normal"), 10) + repeat(fpt::para("第二章 方法", "Heading1"), 2), ""},
+      {"unstyled headings are not counted as Normal", repeat(fpt::para("第一章 绪论"), 3), ""},
+      {"tie goes to the style counted first",
+       fpt::para("1.1 甲", "Sub") + fpt::para("1.2 乙", "Fu") + fpt::para("1.3 丙", "Fu") + fpt::para("1.4 丁", "Sub"),
+       "2:Sub"},
+      {"name with 标题 counts", fpt::para("1.1 甲", "Fu"), "2:Fu"},
+      {"level 4 never counts", fpt::para("1.1.1.1 甲", "Heading2"), ""},
+      {"ids that only resemble the built-in heading ids",
+       fpt::para("1.1 甲", "Heading2x") + fpt::para("第一章 甲", "heading1"), ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json m = map_of(c.body);
+    std::string got;
+    for (auto it = m.begin(); it != m.end(); ++it) got += (got.empty() ? "" : ",") + it.key() + ":" + it.value()["styleId"].get<std::string>();
+    EXPECT_EQ(got, c.want_keys);
+  }
+}
+
+TEST(HeadingStyleMap, HeadingsNumberedByWordCountAtTheirOutlineLevel) {
+  // Chapter titles whose numbers Word generates hold no number in their text; sentences
+  // that merely open with a chapter number are body text and must not outvote them.
+  const std::string styles =
+      fpt::style("Normal", "Normal") + fpt::style("List", "list text") +
+      fpt::style("H1", "heading 1", R"(<w:sz w:val="32"/>)",
+                 R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr><w:outlineLvl w:val="0"/>)") +
+      fpt::style("H2", "heading 2", "", R"(<w:outlineLvl w:val="1"/>)") +
+      fpt::style("H2n", "heading 2 numbered", "", R"(<w:numPr><w:numId w:val="3"/></w:numPr>)") +
+      fpt::style("H2c", "heading 2 child", "", R"(<w:outlineLvl w:val="1"/>)");
+  const std::string sentences = repeat(fpt::para("第1章 绪论，介绍本文的研究背景与意义。", "List"), 3);
+  const std::string no_numbering = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="0"/></w:numPr>)";
+  const struct {
+    const char* name;
+    std::string body;
+    const char* want;
+  } CASES[] = {
+      {"generated chapter numbers", sentences + repeat(fpt::para("绪  论", "H1"), 2) + fpt::para("结论", "H1"), "1:H1"},
+      {"numbering switched off by numId 0",
+       repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/>)" + no_numbering + "</w:pPr><w:r><w:t>摘要</w:t></w:r></w:p>", 2),
+       ""},
+      {"outline level without numbering is not enough", fpt::para("研究背景", "H2"), ""},
+      {"numbering without outline level is not enough", fpt::para("研究背景", "H2n"), ""},
+      {"own numbering with the style's outline level",
+       R"(<w:p><w:pPr><w:pStyle w:val="H2c"/><w:numPr><w:numId w:val="5"/></w:numPr></w:pPr><w:r><w:t>背景</w:t></w:r></w:p>)",
+       "2:H2c"},
+      {"empty heading paragraphs do not count", repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/></w:pPr></w:p>)", 3), ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json m = map_of(c.body, styles);
+    std::string got;
+    for (auto it = m.begin(); it != m.end(); ++it)
+      got += (got.empty() ? "" : ",") + it.key() + ":" + it.value()["styleId"].get<std::string>();
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+TEST(HeadingStyleMap, StyleMissingFromTheTable) {
+  Json m = map_of(fpt::para("1.1 甲", "Heading2") + fpt::para("第一章 乙", "heading1"), fpt::style("Normal", "Normal"));
+  EXPECT_EQ(m.dump(), R"({"2":{"level":2,"styleId":"Heading2","name":"Heading2","font":"","size":"","xml":""}})");
+  Json none = map_of(fpt::para("1.1 甲", "Heading2"), "");  // no styles part at all
+  EXPECT_EQ(none.dump(), R"({"2":{"level":2,"styleId":"Heading2","name":"Heading2","font":"","size":"","xml":""}})");
+}
+
+TEST(HeadingStyleMap, NumericStyleIds) {
+  Json m = map_of(fpt::para("第一章 绪论", "1") + fpt::para("1.1 背景", "2"),
+                  fpt::style("1", "heading 1", R"(<w:sz w:val="32"/>)") + fpt::style("2", "heading 2"));
+  EXPECT_EQ(m["1"]["styleId"], "1");
+  EXPECT_EQ(m["1"]["level"], 1);
+  EXPECT_EQ(m["2"]["styleId"], "2");
+}
+
+TEST(HeadingStyleMap, HeadingStyleTest) {
+  docx::StyleRecord named;
+  named.name = "Heading 1";
+  docx::StyleRecord body;
+  body.name = "Normal";
+  EXPECT_TRUE(_is_heading_style_id("x", &named));
+  EXPECT_FALSE(_is_heading_style_id("x", &body));
+  EXPECT_TRUE(_is_heading_style_id("Heading3", &body));
+  EXPECT_FALSE(_is_heading_style_id("Heading4", nullptr));
+  EXPECT_FALSE(_is_heading_style_id("heading1", nullptr));
+  EXPECT_TRUE(_is_heading_style_id("Heading1", nullptr));
+}

@@ -1,0 +1,105 @@
+// Structural-page and reference requirements read from the template's own paragraphs.
+#include <gtest/gtest.h>
+
+#include "core/format_profile/format_profile.h"
+#include "fixtures.h"
+
+using format_profile::_extract_structural_dual_specs;
+using format_profile::_is_hint_para;
+
+static const std::string BLUE_BOLD = R"(<w:b/><w:color w:val="0000FF"/><w:sz w:val="32"/>)";
+
+TEST(HintPara, OnlyADirectRunColourOutsideTheWhitelist) {
+  const struct {
+    const char* name;
+    std::string body;
+    bool want;
+  } CASES[] = {
+      {"blue run", fpt::para("注意", "", R"(<w:color w:val="0000FF"/>)"), true},
+      {"white upper case", fpt::para("a", "", R"(<w:color w:val="FFFFFF"/>)"), false},
+      {"Auto", fpt::para("a", "", R"(<w:color w:val="Auto"/>)"), false},
+      {"black", fpt::para("a", "", R"(<w:color w:val="000000"/>)"), false},
+      {"eight zeros", fpt::para("a", "", R"(<w:color w:val="00000000"/>)"), false},
+      {"empty value counts as a colour", fpt::para("a", "", R"(<w:color w:val=""/>)"), true},
+      {"colour on the paragraph mark only",
+       R"(<w:p><w:pPr><w:rPr><w:color w:val="FF0000"/></w:rPr></w:pPr><w:r><w:t>a</w:t></w:r></w:p>)", false},
+      {"second run red",
+       R"(<w:p><w:r><w:t>a</w:t></w:r><w:r><w:rPr><w:color w:val="ff0000"/></w:rPr><w:t>b</w:t></w:r></w:p>)", true},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto doc = fpt::parse_body(c.body);
+    EXPECT_EQ(_is_hint_para(fpt::first_para(doc)), c.want);
+  }
+}
+
+static Json run_walk(const std::string& body, Json cats = Json::object(), const docx::StylesMap* styles = nullptr) {
+  auto doc = fpt::parse_body(body);
+  _extract_structural_dual_specs(doc.root(), cats, styles);
+  return cats;
+}
+
+static std::string sz(int half_points) { return R"(<w:sz w:val=")" + std::to_string(half_points) + R"("/>)"; }
+
+TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
+  const struct {
+    const char* name;
+    std::string body;
+    const char* cats_in;
+    const char* want;
+  } CASES[] = {
+      {"comment record kept, title filled",
+       fpt::para("摘要", "", sz(32)) + fpt::para("本文研究……", "", sz(24)), R"({"abstract":{"sz":21}})",
+       R"({"abstract":{"sz":21},"abstract_title":{"sz":32}})"},
+      {"empty comment record is filled", fpt::para("摘要", "", sz(32)) + fpt::para("本文研究……", "", sz(24)),
+       R"({"abstract":{}})", R"({"abstract":{"sz":24},"abstract_title":{"sz":32}})"},
+      {"reference entry after empty, blue and explanatory paragraphs",
+       fpt::para("参考文献", "", sz(30)) + "<w:p/>" + fpt::para("按GB/T 7714著录", "", BLUE_BOLD) +
+           fpt::para("以下为示例：", "", sz(20)) + fpt::para("[1] 张三. 论文[J]. 2020.", "", sz(21)),
+       "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":21}})"},
+      {"chapter heading before any entry ends the reference scan",
+       fpt::para("参考文献", "", sz(30)) + fpt::para("第一章 绪论", "", sz(32)) + fpt::para("[1] 张三", "", sz(21)),
+       "{}", R"({"reference_heading":{"sz":30}})"},
+      {"long reference text is tried as a title instead",
+       fpt::para("参考文献的著录应当遵循国家标准的相关规定并且保持体例统一", "", sz(30)) +
+           fpt::para("[1] 张三", "", sz(21)),
+       "{}", "{}"},
+      {"ack body scan passes over the appendix title",
+       fpt::para("致谢", "", sz(32)) + fpt::para("附录", "", sz(30)) + fpt::para("感谢导师。", "", sz(24)), "{}",
+       R"({"ack_title":{"sz":32},"ack":{"sz":24},"appendix_title":{"sz":30},"appendix":{"sz":24}})"},
+      {"blue instruction under ack is skipped",
+       fpt::para("致谢", "", sz(32)) + fpt::para("（此处写致谢，删除本说明）", "", BLUE_BOLD) +
+           fpt::para("感谢导师。", "", sz(24)),
+       "{}", R"({"ack_title":{"sz":32},"ack":{"sz":24}})"},
+      {"coloured title still gives the title record",
+       fpt::para("致谢", "", R"(<w:color w:val="FF0000"/>)" + sz(32)) + fpt::para("感谢。", "", sz(24)), "{}",
+       R"({"ack_title":{"sz":32},"ack":{"sz":24}})"},
+      {"second abstract changes nothing",
+       fpt::para("摘要", "", sz(32)) + fpt::para("正文一", "", sz(24)) + fpt::para("摘要", "", sz(36)) +
+           fpt::para("正文二", "", sz(28)),
+       "{}", R"({"abstract_title":{"sz":32},"abstract":{"sz":24}})"},
+      {"keywords before and after the English abstract",
+       fpt::para("Key words", "", sz(24)) + fpt::para("甲；乙", "", sz(21)) + fpt::para("ABSTRACT", "", sz(32)) +
+           fpt::para("This thesis...", "", sz(22)) + fpt::para("Key words", "", sz(26)) +
+           fpt::para("a; b", "", sz(20)),
+       "{}",
+       R"({"keywords_title":{"sz":24},"keywords":{"sz":21},"en_abstract_title":{"sz":32},"en_abstract":{"sz":22},"en_keywords_title":{"sz":26},"en_keywords":{"sz":20}})"},
+      {"title without body paragraph leaves the page open",
+       fpt::para("致谢", "", sz(32)) + "<w:p/>", "{}", R"({"ack_title":{"sz":32}})"},
+      {"records that come out empty are not stored", fpt::para("致谢") + fpt::para("感谢。"), "{}", "{}"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run_walk(c.body, Json::parse(c.cats_in)).dump(), c.want);
+  }
+}
+
+TEST(StructuralSpecs, UsesTheParagraphStyleAndToleratesNoRoot) {
+  const docx::StylesMap styles =
+      fpt::styles_of(fpt::style("AbsTitle", "abstract title", R"(<w:rFonts w:eastAsia="黑体"/>)", R"(<w:jc w:val="center"/>)"));
+  EXPECT_EQ(run_walk(fpt::para("摘  要", "AbsTitle", sz(32)) + fpt::para("内容"), Json::object(), &styles).dump(),
+            R"({"abstract_title":{"zh_font":"黑体","sz":32,"align":"center"}})");
+  Json cats = Json::parse(R"({"h1":{"sz":32}})");
+  _extract_structural_dual_specs(docx::Element(), cats);
+  EXPECT_EQ(cats.dump(), R"({"h1":{"sz":32}})");
+}
