@@ -103,6 +103,10 @@ std::pair<int, std::vector<converted_table>> apply_three_line_tables(Element roo
     const std::vector<Element> rows = tbl.children(W_TR);
     if (rows.size() < 2) continue;
     if (_table_is_three_line(tbl, styles)) continue;
+    // A table whose first, last or header-rule row has no cell of its own (its cells
+    // wrapped in content controls) never passes the judgement; once converted, it is
+    // rewritten to the same markup, which must not be reported as a change again.
+    const std::string before = to_fragment_xml(tbl);
 
     Element box = _ordered_child(tblPr, "tblBorders", _TBLPR_AFTER_BORDERS);
     _write_border(box, "top", "single", _THICK_SZ);
@@ -123,6 +127,7 @@ std::pair<int, std::vector<converted_table>> apply_three_line_tables(Element roo
       }
     }
 
+    if (to_fragment_xml(tbl) == before) continue;
     ++count;
     converted_table rec;
     rec.index = static_cast<int>(done.size()) + 1;

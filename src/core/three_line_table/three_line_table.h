@@ -64,7 +64,8 @@ std::vector<table_sample> sample_table_lines(docx::Element root, docx::Element s
 
 /// Converts every table below `root` that has w:tblPr, at least two rows and is not yet
 /// three-line: thick top and bottom rules, a thin rule under each header block, every
-/// other row and cell border cleared. Returns (count, records), count == records.size().
+/// other row and cell border cleared. Returns (count, records), count == records.size();
+/// a table that the edit leaves exactly as it was is neither counted nor recorded.
 std::pair<int, std::vector<converted_table>> apply_three_line_tables(docx::Element root, docx::Element styles = {});
 
 }  // namespace three_line

@@ -1,0 +1,49 @@
+// The tables of every corpus document: sampled and converted without error, and a
+// second conversion changes nothing. Documents that cannot be opened must fail with a
+// named error before any table is looked at.
+#include <gtest/gtest.h>
+
+#include "core/docxutils/package.h"
+#include "core/three_line_table/three_line_table.h"
+#include "docx_fixture.h"
+
+using namespace docx;
+using namespace three_line;
+
+TEST(ThreeLineCorpus, EveryDocumentSamplesAndConverts) {
+  std::vector<std::filesystem::path> files;
+  for (const char* ext : {".docx", ".dotx", ".docm"})
+    for (auto& f : testsupport::corpus_files(ext)) files.push_back(f);
+  if (files.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+
+  int sampled_documents = 0;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    std::optional<LoadedDocx> d;
+    try {
+      d.emplace(load(f));
+    } catch (const PackageError&) {
+      continue;
+    } catch (const XmlError&) {
+      continue;
+    }
+    const styles_root styles = _load_styles_root(f);
+    const Element root = d->root();
+    std::vector<table_sample> samples;
+    ASSERT_NO_THROW(samples = sample_table_lines(root, styles.root()));
+    ++sampled_documents;
+    for (const table_sample& s : samples) {
+      EXPECT_GE(s.rows, 2);
+      EXPECT_FALSE(s.header_rows.empty());
+      EXPECT_EQ(s.three_line, s.has_top && s.has_bottom && s.has_header_line && !s.has_vertical && !s.has_inside_h);
+    }
+
+    auto [count, records] = apply_three_line_tables(root, styles.root());
+    EXPECT_EQ(count, static_cast<int>(records.size()));
+    const std::string after = to_doc_xml(root);
+    auto [again, more] = apply_three_line_tables(root, styles.root());
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(to_doc_xml(root), after);
+  }
+  EXPECT_GT(sampled_documents, 0);
+}
