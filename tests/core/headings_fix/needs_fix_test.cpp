@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include "core/docxutils/records.h"
+#include "core/headings_fix/para_format.h"
+#include "fixture.h"
+
+using namespace headings_fix;
+using docx::StylesMap;
+using docx::StyleRecord;
+
+namespace {
+
+const char* const TNR_RUN = R"(<w:r><w:rPr><w:rFonts w:ascii="Times New Roman"/></w:rPr><w:t>正文</w:t></w:r>)";
+
+std::string run_with(const std::string& rpr_inner, const char* text = "正文") {
+  return "<w:r><w:rPr>" + rpr_inner + "</w:rPr><w:t>" + text + "</w:t></w:r>";
+}
+
+// A Times New Roman run with more run properties.
+std::string tnr_run(const std::string& more) { return run_with(R"(<w:rFonts w:ascii="Times New Roman"/>)" + more); }
+
+std::string para(const std::string& ppr, const std::string& runs) { return "<w:p>" + ppr + runs + "</w:p>"; }
+
+std::string ppr(const std::string& inner) { return "<w:pPr>" + inner + "</w:pPr>"; }
+
+struct Case {
+  const char* name;
+  const char* rec;
+  std::string p;
+  bool want;
+};
+
+}  // namespace
+
+TEST(BodyNeedsFix, RunSteps) {
+  const std::string PIC = R"(<w:r><w:drawing><wp:inline/></w:drawing></w:r>)";
+  const Case CASES[] = {
+      {"empty record, Times New Roman runs", "{}", para("", std::string(TNR_RUN) + TNR_RUN), false},
+      {"empty record, run without properties", "{}", para("", std::string(TNR_RUN) + "<w:r><w:t>x</w:t></w:r>"), true},
+      {"empty record, run without fonts", "{}", para("", run_with("<w:b/>")), true},
+      {"empty record, Arial", "{}", para("", run_with(R"(<w:rFonts w:ascii="Arial"/>)")), true},
+      {"empty ascii, hAnsi read", "{}", para("", run_with(R"(<w:rFonts w:ascii="" w:hAnsi="Times New Roman"/>)")), false},
+      {"ascii wins over hAnsi", "{}", para("", run_with(R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Arial"/>)")), false},
+      {"theme fonts only", "{}", para("", run_with(R"(<w:rFonts w:asciiTheme="minorHAnsi"/>)")), true},
+      {"Chinese font in the Latin slot asks for Times New Roman", R"({"en_font":"宋体"})", para("", TNR_RUN), false},
+      {"Latin font asked", R"({"en_font":"Arial"})", para("", TNR_RUN), true},
+      {"East Asian font matches", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Times New Roman"/>)")), false},
+      {"East Asian font alias differs", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="SimSun" w:ascii="Times New Roman"/>)")), true},
+      {"East Asian font missing", R"({"zh_font":"宋体"})", para("", TNR_RUN), true},
+      {"size matches", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), false},
+      {"size as text and real", R"({"sz":"24.7"})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), false},
+      {"size differs", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="21"/>)")), true},
+      {"size only complex-script", R"({"sz":24})", para("", tnr_run(R"(<w:szCs w:val="24"/>)")), true},
+      {"size not a whole number counts as a mismatch", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="24.5"/>)")), true},
+      {"size name under sz reads 0", R"({"sz":"小四"})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), true},
+      {"ignored runs: comment reference, blank, picture", "{}",
+       para("", std::string(TNR_RUN) + R"(<w:r><w:commentReference w:id="1"/></w:r>)" +
+                    "<w:r><w:t xml:space=\"preserve\"> \u3000\u00a0</w:t></w:r>" + PIC),
+       false},
+      {"no text runs", "{}", para("", PIC), false},
+      {"no text runs, bold asked", R"({"bold":true})", para("", PIC), true},
+      {"deleted run is no text run", "{}", para("", std::string(TNR_RUN) + "<w:del><w:r><w:delText>x</w:delText></w:r></w:del>"),
+       false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.p);
+    EXPECT_EQ(_para_needs_fix(fixture::first_p(d), fixture::spec(c.rec)), c.want);
+  }
+}
+
+TEST(BodyNeedsFix, ParagraphSteps) {
+  const std::string R = TNR_RUN;
+  const Case CASES[] = {
+      {"first line met", R"({"indent_type":"first","indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), false},
+      {"first line without type met", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), false},
+      {"first line 199", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="199"/>)"), R), true},
+      {"first line in twips only", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLine="480"/>)"), R), true},
+      {"first line, no properties", R"({"indent_chars":2})", para("", R), true},
+      {"first line 2.5", R"({"indent_chars":2.5})", para(ppr(R"(<w:ind w:firstLineChars="250"/>)"), R), false},
+      {"first line 2.01 never met", R"({"indent_chars":2.01})", para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), true},
+      {"first line 1.15 never met", R"({"indent_chars":1.15})", para(ppr(R"(<w:ind w:firstLineChars="115"/>)"), R), true},
+      {"no indent, zero left indent present", R"({"indent_type":"none"})", para(ppr(R"(<w:ind w:left="0"/>)"), R), true},
+      {"no indent met", R"({"indent_type":"none","indent_chars":2})", para(ppr("<w:jc w:val=\"both\"/>"), R), false},
+      {"indent 0 asks for no indent", R"({"indent_type":"first","indent_chars":0})",
+       para(ppr(R"(<w:ind w:firstLineChars="0"/>)"), R), true},
+      {"indent text 0 asks for a zero first line", R"({"indent_type":"first","indent_chars":"0"})",
+       para(ppr(R"(<w:ind w:firstLineChars="0"/>)"), R), false},
+      {"first line and hanging asked at once", R"({"indent_chars":2,"hanging_cm":0.74})",
+       para(ppr(R"(<w:ind w:left="420" w:hanging="420"/>)"), R), true},
+      {"align 居中 met by center", R"({"align":"居中"})", para(ppr(R"(<w:jc w:val="center"/>)"), R), false},
+      {"justify met by both", R"({"align":"justify"})", para(ppr(R"(<w:jc w:val="both"/>)"), R), false},
+      {"unknown align met only by both", R"({"align":"distribute"})", para(ppr(R"(<w:jc w:val="distribute"/>)"), R), true},
+      {"jc without val", R"({"align":"left"})", para(ppr("<w:jc/>"), R), true},
+      {"jc missing", R"({"align":"left"})", para("", R), true},
+      {"before 0 within 20", R"({"before_pt":0})", para(ppr(R"(<w:spacing w:before="20"/>)"), R), false},
+      {"before 0 off by 21", R"({"before_pt":0})", para(ppr(R"(<w:spacing w:before="21"/>)"), R), true},
+      {"before missing", R"({"before_pt":0})", para(ppr(R"(<w:spacing w:after="0"/>)"), R), true},
+      {"before 7.5 asks 140", R"({"before_pt":7.5})", para(ppr(R"(<w:spacing w:before="160"/>)"), R), false},
+      {"before 7.5 off by 21", R"({"before_pt":7.5})", para(ppr(R"(<w:spacing w:before="161"/>)"), R), true},
+      {"after in points text", R"({"after_pt":"6磅"})", para(ppr(R"(<w:spacing w:after="120"/>)"), R), false},
+      {"before not a whole number", R"({"before_pt":6})", para(ppr(R"(<w:spacing w:before="120.0"/>)"), R), true},
+      {"exact line met", R"({"line_rule":"exact","line_val":20})",
+       para(ppr(R"(<w:spacing w:line="400" w:lineRule="exact"/>)"), R), false},
+      {"exact line without rule", R"({"line_rule":"exact","line_val":20})", para(ppr(R"(<w:spacing w:line="400"/>)"), R),
+       true},
+      {"auto line without rule", R"({"line_rule":"auto","line_val":360})", para(ppr(R"(<w:spacing w:line="360"/>)"), R),
+       false},
+      {"auto line with empty rule", R"({"line_rule":"auto","line_val":360})",
+       para(ppr(R"(<w:spacing w:line="360" w:lineRule=""/>)"), R), false},
+      {"single alone tests nothing", R"({"line_rule":"single"})", para("", R), false},
+      {"single with a value", R"({"line_rule":"single","line_val":1})",
+       para(ppr(R"(<w:spacing w:line="240" w:lineRule="auto"/>)"), R), false},
+      {"line missing", R"({"line_rule":"auto","line_val":360})", para(ppr(R"(<w:spacing w:before="0"/>)"), R), true},
+      {"hanging within 10", R"({"hanging_cm":0.74})", para(ppr(R"(<w:ind w:left="430" w:hanging="420"/>)"), R), false},
+      {"hanging with left 0", R"({"hanging_cm":0.74})", para(ppr(R"(<w:ind w:left="0" w:hanging="420"/>)"), R), true},
+      {"hanging off by 11", R"({"hanging_cm":0.74})", para(ppr(R"(<w:ind w:left="420" w:hanging="431"/>)"), R), true},
+      {"hanging 1.5 asks 850", R"({"hanging_cm":1.5})", para(ppr(R"(<w:ind w:left="840" w:hanging="840"/>)"), R), false},
+      {"hanging 1.5 off by 11 from 850", R"({"hanging_cm":1.5})", para(ppr(R"(<w:ind w:left="839" w:hanging="850"/>)"), R),
+       true},
+      {"hanging chars within 10", R"({"hanging_chars":2})",
+       para(ppr(R"(<w:ind w:leftChars="210" w:hangingChars="190"/>)"), R), false},
+      {"hanging chars off by 11", R"({"hanging_chars":2})",
+       para(ppr(R"(<w:ind w:leftChars="200" w:hangingChars="189"/>)"), R), true},
+      {"hanging chars asked, twips given", R"({"hanging_chars":2})",
+       para(ppr(R"(<w:ind w:left="420" w:hanging="420"/>)"), R), true},
+      {"bold from the style only", R"({"bold":true})", para(ppr(R"(<w:pStyle w:val="Bold"/>)"), R + R), true},
+      {"one bold run is enough", R"({"bold":true})", para("", R + tnr_run("<w:b/>")), false},
+      {"bold 0 passed over", R"({"bold":true})", para("", tnr_run(R"(<w:b w:val="0"/>)")), true},
+      {"bold off passed over", R"({"bold":true})", para("", tnr_run(R"(<w:b w:val="off"/>)")), true},
+      {"bold False is on", R"({"bold":true})", para("", tnr_run(R"(<w:b w:val="False"/>)")), false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.p);
+    EXPECT_EQ(_para_needs_fix(fixture::first_p(d), fixture::spec(c.rec)), c.want);
+  }
+}
+
+TEST(HeadingNeedsFix, Steps) {
+  const std::string H1 = R"(<w:pStyle w:val="Heading1"/>)";
+  const std::string BARE = "<w:r><w:t>第一章 绪论</w:t></w:r>";
+  const struct {
+    const char* name;
+    const char* rec;
+    std::optional<std::string> target;
+    std::string p;
+    bool want;
+  } CASES[] = {
+      {"no properties", "{}", "Heading1", para("", BARE), true},
+      {"no style wanted, none present", "{}", std::nullopt, para("", BARE), false},
+      {"empty id is not a missing one", "{}", "", para("", BARE), true},
+      {"style differs", "{}", "Heading1", para(ppr(R"(<w:pStyle w:val="Heading2"/>)"), BARE), true},
+      {"inherited values never conflict",
+       R"({"zh_font":"黑体","sz":32,"align":"center","before_pt":24,"after_pt":18})", "Heading1", para(ppr(H1), BARE),
+       false},
+      {"exact line must be direct", R"({"line_rule":"exact","line_val":20})", "Heading1", para(ppr(H1), BARE), true},
+      {"exact line met", R"({"line_rule":"exact","line_val":20})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:line="400" w:lineRule="exact"/>)"), BARE), false},
+      {"exact line without rule", R"({"line_rule":"exact","line_val":20})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:line="400"/>)"), BARE), true},
+      {"bold from the style only", R"({"bold":true})", "Heading1", para(ppr(H1), BARE), true},
+      {"one bold run", R"({"bold":true})", "Heading1", para(ppr(H1), BARE + run_with("<w:b/>")), false},
+      {"bold 0 ignored", R"({"bold":true})", "Heading1", para(ppr(H1), run_with(R"(<w:b w:val="0"/>)")), true},
+      {"bold False is on", R"({"bold":true})", "Heading1", para(ppr(H1), run_with(R"(<w:b w:val="False"/>)")), false},
+      {"bold on a blank run does not count", R"({"bold":true})", "Heading1",
+       para(ppr(H1), BARE + "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">\u3000 </w:t></w:r>"), true},
+      {"bold on a comment-reference run does not count", R"({"bold":true})", "Heading1",
+       para(ppr(H1), BARE + R"(<w:r><w:rPr><w:b/></w:rPr><w:commentReference w:id="1"/><w:t>x</w:t></w:r>)"), true},
+      {"text run with a picture is tested", R"({"bold":true})", "Heading1",
+       para(ppr(H1), R"(<w:r><w:rPr><w:b/></w:rPr><w:drawing><wp:inline/></w:drawing><w:t>图</w:t></w:r>)"), false},
+      {"East Asian font differs", R"({"zh_font":"黑体"})", "Heading1",
+       para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="宋体"/>)")), true},
+      {"East Asian alias differs", R"({"zh_font":"黑体"})", "Heading1",
+       para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="SimHei"/>)")), true},
+      {"run without fonts", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), run_with("<w:b/>")), false},
+      {"run without properties", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), BARE), false},
+      {"size asked, Latin font compared", R"({"sz":32})", "Heading1",
+       para(ppr(H1), run_with(R"(<w:rFonts w:ascii="Arial"/>)")), true},
+      {"nothing of fonts asked, Latin font not compared", R"({"bold":false,"align":""})", "Heading1",
+       para(ppr(H1), run_with(R"(<w:rFonts w:ascii="Arial"/>)")), false},
+      {"size differs", R"({"sz":32})", "Heading1", para(ppr(H1), run_with(R"(<w:sz w:val="30"/>)")), true},
+      {"size not a whole number", R"({"sz":32})", "Heading1", para(ppr(H1), run_with(R"(<w:sz w:val="24.5"/>)")), true},
+      {"size name under sz reads 0", R"({"sz":"小二"})", "Heading1", para(ppr(H1), run_with(R"(<w:sz w:val="36"/>)")), true},
+      {"align differs", R"({"align":"center"})", "Heading1", para(ppr(H1 + R"(<w:jc w:val="left"/>)"), BARE), true},
+      {"jc without val", R"({"align":"center"})", "Heading1", para(ppr(H1 + "<w:jc/>"), BARE), true},
+      {"before 0 within 20", R"({"before_pt":0})", "Heading1", para(ppr(H1 + R"(<w:spacing w:before="20"/>)"), BARE), false},
+      {"before 0 off by 21", R"({"before_pt":0})", "Heading1", para(ppr(H1 + R"(<w:spacing w:before="21"/>)"), BARE), true},
+      {"before 7.5 asks 140", R"({"before_pt":7.5})", "Heading1", para(ppr(H1 + R"(<w:spacing w:before="160"/>)"), BARE),
+       false},
+      {"before 7.5 off by 21", R"({"before_pt":7.5})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:before="161"/>)"), BARE), true},
+      {"after missing is no conflict", R"({"after_pt":12})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:before="0"/>)"), BARE), false},
+      {"after not a whole number", R"({"after_pt":12})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:after="240.0"/>)"), BARE), true},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.p);
+    EXPECT_EQ(_heading_needs_fix(fixture::first_p(d), fixture::spec(c.rec), c.target), c.want);
+  }
+}
+
+TEST(HeadingStyle, Resolution) {
+  auto table = [](std::initializer_list<std::pair<const char*, std::optional<std::string>>> rows) {
+    StylesMap m;
+    for (const auto& [id, name] : rows) {
+      StyleRecord r;
+      r.name = name;
+      m.put(std::string(id), r);
+    }
+    return m;
+  };
+  const struct {
+    const char* name;
+    std::optional<std::string> target;
+    StylesMap styles;
+    int lvl;
+    std::optional<std::string> want;
+  } CASES[] = {
+      {"missing target", std::nullopt, table({{"a", "heading 1"}}), 1, std::nullopt},
+      {"empty target", "", table({{"a", "heading 1"}}), 1, ""},
+      {"defined target kept", "Tmpl1", table({{"a", "heading 1"}, {"Tmpl1", "x"}}), 1, "Tmpl1"},
+      {"TOC style skipped, spaces stripped", "Tmpl2", table({{"toc2", "TOC 2"}, {"h2", "  Heading 2 "}}), 2, "h2"},
+      {"Char style is no heading", "Tmpl1", table({{"h1c", "Heading 1 Char"}}), 1, "Tmpl1"},
+      {"1级标题", "T", table({{"x", "1级标题"}}), 1, "x"},
+      {"标题1", "T", table({{"x", "标题1"}}), 1, "x"},
+      {"标题 3", "T", table({{"x", "标题 3"}}), 3, "x"},
+      {"一级标题 is no level", "T", table({{"x", "一级标题"}}), 1, "T"},
+      {"name from the id", "T", table({{"Heading3", "Heading3"}}), 3, "Heading3"},
+      {"earlier style wins", "T", table({{"first", "heading 1"}, {"second", "Heading1"}}), 1, "first"},
+      {"目录 names skipped", "T", table({{"m", "标题1目录"}}), 1, "T"},
+      {"style without a name", "T", table({{"n", std::nullopt}}), 1, "T"},
+      {"empty table", "T", StylesMap(), 1, "T"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(_resolve_heading_style(c.target, c.styles, c.lvl), c.want);
+  }
+}
+
+// What the writers write, the tests accept: a rewritten paragraph needs no second fix.
+TEST(NeedsFixAfterWriters, BodyRecordsHold) {
+  const char* const RECORDS[] = {
+      R"({"zh_font":"宋体","sz":24,"size":"小四","indent_chars":2,"indent_type":"first","line_rule":"auto","line_val":360})",
+      R"({"zh_font":"宋体","en_font":"Arial","sz":"21","align":"both","before_pt":0,"after_pt":"6磅","line_rule":"exact","line_val":"20磅","bold":true})",
+      R"({"zh_font":"黑体","align":"center","indent_type":"none","before_pt":7.5,"line_rule":"atLeast","line_val":12})",
+      R"({"zh_font":"宋体","sz":21,"hanging_cm":0.74,"hanging_chars":2,"indent_type":"hanging","line_rule":"single","line_val":240})",
+      R"({"en_font":"Times New Roman","indent_chars":1.5,"line_val":22})",
+  };
+  const std::string PARAS[] = {
+      para("", "<w:r><w:t>正文</w:t></w:r>"),
+      para(ppr(R"(<w:pStyle w:val="Body"/><w:ind w:left="420" w:hanging="420"/><w:spacing w:line="300"/><w:jc w:val="left"/>)"),
+           run_with(R"(<w:rFonts w:ascii="Arial" w:eastAsia="楷体" w:hint="eastAsia"/><w:b w:val="0"/><w:sz w:val="28"/><w:color w:val="FF0000"/>)") +
+               R"(<w:hyperlink><w:r><w:t>链接 text</w:t></w:r></w:hyperlink><w:r><w:commentReference w:id="1"/></w:r>)"),
+      para(ppr(R"(<w:ind w:firstLineChars="300"/>)"),
+           "<w:r><w:t>图文</w:t></w:r>" + std::string(R"(<w:r><w:drawing><wp:inline/></w:drawing></w:r>)")),
+  };
+  for (const char* rec : RECORDS) {
+    for (const auto& p_xml : PARAS) {
+      SCOPED_TRACE(std::string(rec) + " on " + p_xml);
+      auto d = fixture::doc(p_xml);
+      auto p = fixture::first_p(d);
+      const Json spec = fixture::spec(rec);
+      _format_runs(p, spec);
+      _set_para_format(p, spec);
+      EXPECT_FALSE(_para_needs_fix(p, spec));
+    }
+  }
+}
+
+TEST(NeedsFixAfterWriters, TextBoxParagraphHolds) {
+  // The picture run that anchors a text box is left alone by the run writer; its text
+  // box's own runs are rewritten and tested in their own right.
+  auto d = fixture::doc(
+      R"(<w:p><w:r><w:t>见</w:t></w:r><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx>)"
+      R"(<w:txbxContent><w:p><w:r><w:t>框内文字</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>)"
+      R"(</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>)");
+  auto p = fixture::first_p(d);
+  const Json spec = fixture::spec(R"({"zh_font":"宋体","sz":24})");
+  EXPECT_TRUE(_para_needs_fix(p, spec));
+  _format_runs(p, spec);
+  _set_para_format(p, spec);
+  EXPECT_FALSE(_para_needs_fix(p, spec));
+}
+
+TEST(NeedsFixAfterWriters, RecordsTheWritersCannotMeetStayFailing) {
+  // Known limits: without a font the run writer writes no Latin font, which the body test
+  // always asks for; 2.01 characters is written as 200 hundredths but asks for 200.99...;
+  // a first-line and a hanging indent at once are written in the hanging form only.
+  const char* const RECORDS[] = {
+      R"({"sz":24})",
+      R"({"zh_font":"宋体","indent_chars":2.01})",
+      R"({"zh_font":"宋体","indent_chars":2,"hanging_cm":0.74})",
+  };
+  for (const char* rec : RECORDS) {
+    SCOPED_TRACE(rec);
+    auto d = fixture::doc(para("", "<w:r><w:t>正文</w:t></w:r>"));
+    auto p = fixture::first_p(d);
+    const Json spec = fixture::spec(rec);
+    _format_runs(p, spec);
+    _set_para_format(p, spec);
+    EXPECT_TRUE(_para_needs_fix(p, spec));
+  }
+}
+
+TEST(NeedsFixAfterWriters, HeadingRecordsHold) {
+  StylesMap styles;
+  StyleRecord h;
+  h.name = "heading 1";
+  styles.put(std::string("1"), h);  // the thesis's own level-1 heading, by name
+  const char* const RECORDS[] = {
+      R"({"zh_font":"黑体"})",
+      R"({"zh_font":"黑体","sz":32,"size":"三号","bold":true,"align":"center","before_pt":24,"after_pt":18,"line_rule":"exact","line_val":20,"page_break_before":true})",
+      R"({"en_font":"Arial","sz":"30","align":"左","before_pt":"0","line_rule":"auto","line_val":"1.5"})",
+      R"({"sz":28,"line_val":24})",
+  };
+  const std::string PARAS[] = {
+      para("", "<w:r><w:t>第一章 绪论</w:t></w:r>"),
+      para(ppr(R"(<w:pStyle w:val="Normal"/><w:spacing w:before="0"/><w:jc w:val="both"/>)"),
+           run_with(R"(<w:rFonts w:ascii="Calibri" w:eastAsia="宋体"/><w:sz w:val="24"/>)", "第一章") +
+               "<w:r><w:t> 绪论</w:t></w:r>"),
+  };
+  const std::optional<std::string> target = _resolve_heading_style(std::string("TemplateHeading1"), styles, 1);
+  ASSERT_EQ(target, "1");
+  for (const char* rec : RECORDS) {
+    for (const auto& p_xml : PARAS) {
+      SCOPED_TRACE(std::string(rec) + " on " + p_xml);
+      auto d = fixture::doc(p_xml);
+      auto p = fixture::first_p(d);
+      const Json spec = fixture::spec(rec);
+      EXPECT_TRUE(_heading_needs_fix(p, spec, target));
+      _format_runs(p, spec);
+      _set_para_format(p, spec, target);
+      EXPECT_FALSE(_heading_needs_fix(p, spec, target));
+    }
+  }
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "core/docxutils/names.h"
+#include "core/headings_fix/para_format.h"
+#include "fixture.h"
+
+using namespace headings_fix;
+using docx::W_BODY;
+using docx::W_PGMAR;
+using docx::W_SECTPR;
+
+namespace {
+
+Json profile_with_page(const char* page_json) {
+  return fixture::spec((std::string(R"({"spec":{"page":)") + page_json + "}}").c_str());
+}
+
+const char* const PG_SZ = R"(<w:pgSz w:w="11906" w:h="16838"/>)";
+const char* const COLS = R"(<w:cols w:space="425"/>)";
+
+std::string body_sect(const std::string& pgmar) {
+  return std::string("<w:p><w:r><w:t>正文</w:t></w:r></w:p><w:sectPr>") + PG_SZ + pgmar + COLS + "</w:sectPr>";
+}
+
+docx::Element body_sectpr(const docx::XmlDoc& d) { return d.root().child(W_BODY).child(W_SECTPR); }
+
+}  // namespace
+
+TEST(PageMargins, SidesOfTheLastSection) {
+  const struct {
+    const char* name;
+    const char* pgmar;
+    const char* page;
+    std::vector<MarginChange> want;
+    const char* want_pgmar;
+  } CASES[] = {
+      {"one side changed, one already right",
+       R"(<w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1701" w:header="851" w:footer="992" w:gutter="0"/>)",
+       R"({"top_cm":2.5,"left_cm":3})",
+       {{"上", "2.54cm", "2.50cm"}},
+       "pgMar(top=1417,right=1800,bottom=1440,left=1701,header=851,footer=992,gutter=0)"},
+      {"current 1800 shows 3.17cm", R"(<w:pgMar w:top="1440" w:right="1800"/>)", R"({"right_cm":2.54})",
+       {{"右", "3.17cm", "2.54cm"}}, "pgMar(top=1440,right=1440)"},
+      {"header and footer only", R"(<w:pgMar w:top="1440"/>)", R"({"header_cm":1.5,"footer_cm":1.75})", {},
+       "pgMar(top=1440)"},
+      {"numeric text, and a text with a unit skipped", R"(<w:pgMar w:top="1440" w:bottom="1440"/>)",
+       R"({"top_cm":"2.5","bottom_cm":"2.5cm"})", {{"上", "2.54cm", "2.50cm"}}, "pgMar(top=1417,bottom=1440)"},
+      {"equal after conversion gives no entry", R"(<w:pgMar w:bottom="1417"/>)", R"({"bottom_cm":2.5})", {},
+       "pgMar(bottom=1417)"},
+      {"compared in whole twips", R"(<w:pgMar w:bottom="1418"/>)", R"({"bottom_cm":2.5})", {{"下", "2.50cm", "2.50cm"}},
+       "pgMar(bottom=1417)"},
+      {"sign and spaces read", R"(<w:pgMar w:left=" +1701 "/>)", R"({"left_cm":3})", {}, "pgMar(left= +1701 )"},
+      {"missing side shows the default", R"(<w:pgMar w:top="1417"/>)", R"({"right_cm":3.17,"left_cm":null})",
+       {{"右", "（默认）", "3.17cm"}}, "pgMar(top=1417,right=1797)"},
+      {"no pgMar: created after pgSz with the four sides", "",
+       R"({"top_cm":2.5,"bottom_cm":2.5,"left_cm":3,"right_cm":2.5,"header_cm":1.5})",
+       {{"上", "（默认）", "2.50cm"}, {"下", "（默认）", "2.50cm"}, {"左", "（默认）", "3.00cm"}, {"右", "（默认）", "2.50cm"}},
+       "pgMar(top=1417,bottom=1417,left=1701,right=1417)"},
+      {"no pgMar and nothing to write: none created", "", R"({"footer_cm":1})", {}, ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(body_sect(c.pgmar));
+    const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(c.page));
+    EXPECT_EQ(res.entries, c.want);
+    EXPECT_EQ(res.changed, !c.want.empty());
+    const std::string kids = fixture::kids(body_sectpr(d));
+    const std::string want_kids =
+        std::string("pgSz(w=11906,h=16838) ") + (*c.want_pgmar ? std::string(c.want_pgmar) + " " : "") + "cols(space=425)";
+    EXPECT_EQ(kids, want_kids);
+    // A second run has nothing left to do.
+    EXPECT_FALSE(_fix_sect_margins(d.root(), profile_with_page(c.page)).changed);
+  }
+}
+
+TEST(PageMargins, NothingToDo) {
+  const struct { const char* name; Json profile; } CASES[] = {
+      {"no profile", Json()},
+      {"no spec", fixture::spec(R"({"levels":{}})")},
+      {"no page", fixture::spec(R"({"spec":{"cats":{}}})")},
+      {"null page", fixture::spec(R"({"spec":{"page":null}})")},
+      {"empty page", fixture::spec(R"({"spec":{"page":{}}})")},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(body_sect(R"(<w:pgMar w:top="1"/>)"));
+    const MarginResult res = _fix_sect_margins(d.root(), c.profile);
+    EXPECT_FALSE(res.changed);
+    EXPECT_TRUE(res.entries.empty());
+    EXPECT_EQ(body_sectpr(d).child(W_PGMAR).attr(docx::WR + "top"), "1");
+  }
+  auto no_sections = fixture::doc("<w:p/>");
+  EXPECT_FALSE(_fix_sect_margins(no_sections.root(), profile_with_page(R"({"top_cm":2})")).changed);
+}
+
+TEST(PageMargins, BadValuesFailWithoutChangingAnything) {
+  const struct { const char* name; const char* pgmar; Json profile; } CASES[] = {
+      {"fraction in the document", R"(<w:pgMar w:top="1440" w:bottom="1440.0"/>)",
+       profile_with_page(R"({"top_cm":2.5,"bottom_cm":2.5})")},
+      {"unit in the document", R"(<w:pgMar w:top="1440" w:right="2cm"/>)",
+       profile_with_page(R"({"top_cm":2.5,"right_cm":2})")},
+      {"empty value in the document", R"(<w:pgMar w:top="1440" w:left=""/>)",
+       profile_with_page(R"({"top_cm":2.5,"left_cm":2})")},
+      {"spec not a map", R"(<w:pgMar w:top="1440"/>)", fixture::spec(R"({"spec":null})")},
+      {"page not a map", R"(<w:pgMar w:top="1440"/>)", fixture::spec(R"({"spec":{"page":"2.5"}})")},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(body_sect(c.pgmar));
+    const std::string before = docx::to_fragment_xml(d.root());
+    EXPECT_THROW(_fix_sect_margins(d.root(), c.profile), MarginError);
+    EXPECT_EQ(docx::to_fragment_xml(d.root()), before);
+  }
+}
+
+TEST(PageMargins, OnlyTheLiveLastSectionChanges) {
+  const std::string COVER_SECT =
+      R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1000" w:bottom="1000"/></w:sectPr></w:pPr></w:p>)";
+  const struct { const char* name; std::string body; std::vector<std::string> want_tops; } CASES[] = {
+      {"cover section and body section", COVER_SECT + body_sect(R"(<w:pgMar w:top="1440" w:bottom="1440"/>)"),
+       {"1000", "1417"}},
+      {"last section inside a paragraph",
+       COVER_SECT + R"(<w:p><w:pPr><w:sectPr><w:pgMar w:top="1440" w:bottom="1440"/></w:sectPr></w:pPr></w:p>)",
+       {"1000", "1417"}},
+      {"tracked section change not edited",
+       COVER_SECT + R"(<w:p/><w:sectPr><w:pgMar w:top="1440" w:bottom="1440"/>)"
+                    R"(<w:sectPrChange w:id="7" w:author="A"><w:sectPr><w:pgMar w:top="900" w:bottom="900"/></w:sectPr></w:sectPrChange></w:sectPr>)",
+       {"1000", "1417", "900"}},
+  };
+  const Json profile = profile_with_page(R"({"top_cm":2.5,"bottom_cm":2.5})");
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.body);
+    const MarginResult res = _fix_sect_margins(d.root(), profile);
+    const std::vector<MarginChange> want = {{"上", "2.54cm", "2.50cm"}, {"下", "2.54cm", "2.50cm"}};
+    EXPECT_EQ(res.entries, want);
+    std::vector<std::string> tops;
+    for (auto s : d.root().iter(W_SECTPR)) tops.emplace_back(s.child(W_PGMAR).attr(docx::WR + "top"));
+    EXPECT_EQ(tops, c.want_tops);
+    EXPECT_TRUE(_fix_sect_margins(d.root(), profile).entries.empty());
+  }
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "core/headings_fix/para_format.h"
+#include "fixture.h"
+
+using namespace headings_fix;
+using docx::W_PPR;
+using docx::W_R;
+using docx::W_RPR;
+
+TEST(ParaWriter, RebuildsParagraphProperties) {
+  const std::optional<std::string> NO_STYLE;
+  const struct {
+    const char* name;
+    const char* ppr;  // inside <w:p>, before one run
+    const char* rec;
+    std::optional<std::string> style;
+    const char* want;
+  } CASES[] = {
+      {"new properties with alignment", "", R"({"align":"center"})", NO_STYLE, "jc(val=center)"},
+      {"empty record and no properties", "", "{}", NO_STYLE, ""},
+      {"style replaced where it stands, direct indent dropped",
+       R"(<w:pPr><w:keepNext/><w:pStyle w:val="Old"/><w:ind w:firstLine="1"/></w:pPr>)", R"({"align":"center"})", "H1",
+       "keepNext pStyle(val=H1) jc(val=center)"},
+      {"new style goes first", R"(<w:pPr><w:keepNext/><w:jc w:val="left"/></w:pPr>)", "{}", "H1", "pStyle(val=H1) keepNext"},
+      {"empty record drops alignment and spacing, keeps indent and page break",
+       R"(<w:pPr><w:pageBreakBefore/><w:spacing w:before="240"/><w:ind w:left="420"/><w:jc w:val="center"/></w:pPr>)", "{}",
+       NO_STYLE, "pageBreakBefore ind(left=420)"},
+      {"hanging 0.74 cm", "", R"({"hanging_cm":0.74})", NO_STYLE, "ind(left=420,hanging=420)"},
+      {"hanging 1.5 cm rounds half to even", "", R"({"hanging_cm":1.5})", NO_STYLE, "ind(left=850,hanging=850)"},
+      {"hanging 2.5 cm", "", R"({"hanging_cm":2.5})", NO_STYLE, "ind(left=1418,hanging=1418)"},
+      {"hanging by length and characters", "", R"({"hanging_cm":0.74,"hanging_chars":2})", NO_STYLE,
+       "ind(left=420,hanging=420,leftChars=200,hangingChars=200)"},
+      {"hanging 0 is present", R"(<w:pPr><w:ind w:firstLineChars="200"/></w:pPr>)", R"({"hanging_chars":0})", NO_STYLE,
+       "ind(leftChars=0,hangingChars=0)"},
+      {"first line 2 chars", "", R"({"indent_type":"first","indent_chars":2})", NO_STYLE,
+       "ind(firstLineChars=200,firstLine=480)"},
+      {"first line 1.5 chars", "", R"({"indent_type":"first","indent_chars":1.5})", NO_STYLE,
+       "ind(firstLineChars=150,firstLine=360)"},
+      {"first line as text with unit", "", R"({"indent_type":"first","indent_chars":"2字符"})", NO_STYLE,
+       "ind(firstLineChars=200,firstLine=480)"},
+      {"first line products truncated", "", R"({"indent_type":"first","indent_chars":2.01})", NO_STYLE,
+       "ind(firstLineChars=200,firstLine=482)"},
+      {"first line without a type replaces the old indent", R"(<w:pPr><w:ind w:left="420" w:hanging="420"/></w:pPr>)",
+       R"({"indent_chars":2})", NO_STYLE, "ind(firstLineChars=200,firstLine=480)"},
+      {"hanging type without a hanging size writes a first-line indent", R"(<w:pPr><w:ind w:left="420"/></w:pPr>)",
+       R"({"indent_type":"hanging","indent_chars":2})", NO_STYLE, "ind(firstLineChars=200,firstLine=480)"},
+      {"type none removes the indent", R"(<w:pPr><w:ind w:left="420" w:hanging="420"/></w:pPr>)",
+       R"({"indent_type":"none","indent_chars":2})", NO_STYLE, ""},
+      {"indent 0 removes the indent", R"(<w:pPr><w:ind w:left="420" w:hanging="420"/></w:pPr>)",
+       R"({"indent_type":"first","indent_chars":0})", NO_STYLE, ""},
+      {"indent text 0 writes a zero indent", R"(<w:pPr><w:ind w:left="420"/></w:pPr>)",
+       R"({"indent_type":"first","indent_chars":"0"})", NO_STYLE, "ind(firstLineChars=0,firstLine=0)"},
+      {"kept indent, new children at their schema places",
+       R"(<w:pPr><w:pStyle w:val="B"/><w:keepNext/><w:spacing w:line="360"/><w:ind w:left="420"/><w:outlineLvl w:val="9"/></w:pPr>)",
+       R"({"align":"right","after_pt":6})", NO_STYLE,
+       "pStyle(val=B) keepNext spacing(after=120) ind(left=420) jc(val=right) outlineLvl(val=9)"},
+      {"before 6.5 pt cut to whole points", "", R"({"before_pt":6.5})", NO_STYLE, "spacing(before=120)"},
+      {"before 0 pt written", "", R"({"before_pt":0})", NO_STYLE, "spacing(before=0)"},
+      {"spacing attributes in order", "", R"({"after_pt":"0磅","before_pt":6,"line_rule":"exact","line_val":20})", NO_STYLE,
+       "spacing(line=400,lineRule=exact,before=120,after=0)"},
+      {"no line, no before or after: old spacing gone",
+       R"(<w:pPr><w:spacing w:before="240" w:after="240" w:line="360" w:lineRule="auto"/></w:pPr>)",
+       R"({"line_rule":"single"})", NO_STYLE, ""},
+      {"page break kept once", R"(<w:pPr><w:pageBreakBefore/><w:jc w:val="left"/></w:pPr>)",
+       R"({"page_break_before":true})", NO_STYLE, "pageBreakBefore"},
+      {"everything in schema order",
+       R"(<w:pPr><w:numPr><w:ilvl w:val="0"/></w:numPr><w:rPr><w:b/></w:rPr></w:pPr>)",
+       R"({"align":"居中","indent_type":"first","indent_chars":2,"before_pt":24,"after_pt":18,"line_rule":"auto","line_val":360,"page_break_before":true})",
+       "Heading1",
+       "pStyle(val=Heading1) pageBreakBefore numPr spacing(line=360,lineRule=auto,before=480,after=360) "
+       "ind(firstLineChars=200,firstLine=480) jc(val=center) rPr"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(std::string("<w:p>") + c.ppr + "<w:r><w:t>正文</w:t></w:r></w:p>");
+    auto p = fixture::first_p(d);
+    _set_para_format(p, fixture::spec(c.rec), c.style);
+    ASSERT_TRUE(p.child_at(0).is(W_PPR));
+    EXPECT_EQ(fixture::kids(p.child(W_PPR)), c.want);
+  }
+}
+
+TEST(ParaWriter, SetStyleChangesOnlyTheStyle) {
+  const struct { const char* name; const char* ppr; const char* want; } CASES[] = {
+      {"no properties", "", "pStyle(val=Heading2)"},
+      {"alignment and spacing kept, style first", R"(<w:pPr><w:spacing w:before="0"/><w:jc w:val="left"/></w:pPr>)",
+       "pStyle(val=Heading2) spacing(before=0) jc(val=left)"},
+      {"existing style replaced", R"(<w:pPr><w:pStyle w:val="Normal"/><w:ind w:left="1"/></w:pPr>)",
+       "pStyle(val=Heading2) ind(left=1)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(std::string("<w:p>") + c.ppr + "<w:r><w:t>x</w:t></w:r></w:p>");
+    auto p = fixture::first_p(d);
+    _set_style(p, "Heading2");
+    ASSERT_TRUE(p.child_at(0).is(W_PPR));
+    EXPECT_EQ(fixture::kids(p.child(W_PPR)), c.want);
+  }
+}
+
+TEST(ParaWriter, FormatRunsSkipsCommentReferences) {
+  auto d = fixture::doc(
+      R"(<w:p><w:r><w:t>甲</w:t></w:r><w:hyperlink><w:r><w:t>乙</w:t></w:r></w:hyperlink>)"
+      R"(<w:r><w:rPr><w:rStyle w:val="CommentReference"/></w:rPr><w:commentReference w:id="3"/></w:r></w:p>)");
+  auto p = fixture::first_p(d);
+  _format_runs(p, fixture::spec(R"({"sz":24})"));
+  auto runs = p.iter(W_R);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(fixture::kids(runs[0].child(W_RPR)), "sz(val=24) szCs(val=24)");
+  EXPECT_EQ(fixture::kids(runs[1].child(W_RPR)), "sz(val=24) szCs(val=24)");
+  EXPECT_EQ(fixture::kids(runs[2].child(W_RPR)), "rStyle(val=CommentReference)");
+}
