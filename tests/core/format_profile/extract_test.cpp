@@ -1,0 +1,307 @@
+// Profile extraction over small templates: the empty profile, styles only, comments only,
+// structural pages, the table verdict, reference examples, and the profile's text form.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/docxutils/package.h"
+#include "core/format_profile/format_profile.h"
+#include "fixtures.h"
+
+using format_profile::extract;
+using format_profile::profile_text;
+
+namespace {
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+/// Keys of an object, joined by ",".
+std::string keys(const Json& obj) {
+  std::string out;
+  for (auto it = obj.begin(); it != obj.end(); ++it) out += (out.empty() ? "" : ",") + it.key();
+  return out;
+}
+
+/// The value with member order ignored (for records whose key order another module sets).
+nlohmann::json unordered(const Json& j) { return nlohmann::json::parse(j.dump()); }
+
+/// A heading-style record without its (long) style XML.
+Json without_xml(Json rec) {
+  rec.erase("xml");
+  return rec;
+}
+
+struct ExtractTest : ::testing::Test {
+  testsupport::TempDir dir;
+  Json run(const std::string& body, const std::string& styles = "", const std::vector<std::string>& comments = {},
+           const std::string& name = "t.docx") {
+    return extract(fpt::write_template(dir / name, body, styles, comments));
+  }
+};
+
+const char* const EMPTY_PROFILE = R"({
+  "source": "空模板.docx",
+  "headings": {},
+  "headingStyles": {},
+  "body": null,
+  "levels": {
+    "1": {},
+    "2": {},
+    "3": {},
+    "body": {}
+  },
+  "page": {},
+  "tables": {
+    "threeLine": null,
+    "note": "模板未检测到数据表样例（无法判定三线表规范）"
+  },
+  "refExample": [],
+  "spec": {
+    "authoritative_source": "comments",
+    "comment_count": 0,
+    "note": "以下规范来自模板批注（用户明确要求以批注写明的要求为准），已覆盖并优先于样式定义中的同名项。",
+    "page": null,
+    "cats": {},
+    "h1": null,
+    "h2": null,
+    "h3": null,
+    "body": null,
+    "abstract": null,
+    "abstract_title": null,
+    "keywords": null,
+    "toc": null,
+    "reference": null,
+    "reference_heading": null,
+    "figure": null,
+    "table": null,
+    "footnote": null,
+    "title": null,
+    "conclusion": null,
+    "ack": null,
+    "ack_title": null,
+    "appendix": null,
+    "appendix_title": null,
+    "en_abstract": null,
+    "en_keywords": null
+  },
+  "comment_count": 0
+})";
+
+}  // namespace
+
+TEST_F(ExtractTest, EmptyTemplateGivesTheEmptyProfileText) {
+  EXPECT_EQ(profile_text(run("<w:p/>", "", {}, "空模板.docx")), EMPTY_PROFILE);
+}
+
+TEST_F(ExtractTest, StylesOnly) {
+  const std::string styles =
+      fpt::style("Normal", "Normal", R"(<w:rFonts w:ascii="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/>)",
+                 R"(<w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/><w:jc w:val="both"/>)") +
+      fpt::style("Heading1", "heading 1", R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)",
+                 R"(<w:jc w:val="center"/>)") +
+      fpt::style("a5", "标题 2", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="28"/>)") +
+      fpt::style("a6", "标题 4") + fpt::style("1", "heading 1") +
+      fpt::style("BodyText3Char", "Body Text 3 Char", R"(<w:sz w:val="16"/>)", "", "character");
+  const std::string body = fpt::para("第一章 绪论", "Heading1") + fpt::para("1.1 研究背景", "a5") +
+                           repeat(fpt::para("正文内容。"), 2) + repeat(fpt::para("小字", "BodyText3Char"), 4) +
+                           R"(<w:sectPr><w:pgMar w:top="1701" w:bottom="1417" w:left="1701" w:right="1417" w:header="851" w:footer="992" w:gutter="0"/></w:sectPr>)";
+  Json p = run(body, styles);
+
+  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count");
+  EXPECT_EQ(keys(p["headings"]), "1,2") << "标题 4 and the id 1 give no entry";
+  EXPECT_EQ(p["headings"]["1"].dump(),
+            R"({"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32","firstLineChars":"","line":"",)"
+            R"("zh_font":"黑体","sz":32,"bold":true,"align":"center"})");
+  EXPECT_EQ(p["headings"]["2"]["styleId"], "a5");
+  EXPECT_EQ(without_xml(p["headingStyles"]["1"]).dump(),
+            R"({"level":1,"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32",)"
+            R"("zh_font":"黑体","sz":32,"bold":true,"align":"center"})");
+  EXPECT_EQ(p["headingStyles"]["2"]["styleId"], "a5");
+  EXPECT_FALSE(p["headingStyles"]["1"].contains("from_comment"));
+  EXPECT_EQ(p["body"].dump(),
+            R"({"styleId":"Normal","name":"Normal","font":"宋体","size":"24","firstLineChars":"200","line":"360",)"
+            R"("zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first",)"
+            R"("indent_chars":2,"line_rule":"auto","line_val":360})");
+  EXPECT_EQ(keys(p["levels"]), "1,2,3,body");
+  EXPECT_EQ(p["levels"]["3"].dump(), "{}");
+  EXPECT_EQ(p["levels"]["2"].dump(), R"({"zh_font":"黑体","sz":28})");
+  EXPECT_EQ(p["page"].dump(),
+            R"({"top":"1701","bottom":"1417","left":"1701","right":"1417","header":"851","footer":"992","gutter":"0"})");
+  EXPECT_EQ(p["comment_count"], 0);
+  EXPECT_EQ(p["spec"]["cats"].dump(), "{}");
+}
+
+TEST_F(ExtractTest, LaterHeadingStyleOfOneLevelReplacesTheEarlier) {
+  Json p = run(fpt::para("x"), fpt::style("Heading1", "heading 1", R"(<w:sz w:val="32"/>)") +
+                                   fpt::style("a1", "标题 1", R"(<w:sz w:val="30"/>)") +
+                                   fpt::style("Heading2", "whatever") + fpt::style("Body", "正文"));
+  EXPECT_EQ(keys(p["headings"]), "1,2");
+  EXPECT_EQ(p["headings"]["1"]["styleId"], "a1");
+  EXPECT_EQ(p["headings"]["1"]["size"], "30");
+  EXPECT_EQ(p["headings"]["2"]["styleId"], "Heading2");
+}
+
+TEST_F(ExtractTest, StyleThatIsHeadingAndBodyCandidateStandsTwice) {
+  Json p = run(fpt::para("x"), fpt::style("Heading1", "Normal Heading 1"));
+  EXPECT_EQ(p["headings"]["1"]["styleId"], "Heading1");
+  EXPECT_EQ(p["body"]["styleId"], "Heading1");
+}
+
+TEST_F(ExtractTest, CommentsOnly) {
+  const std::vector<std::string> comments = {
+      "章标题：黑体小三号，加粗，居中无缩进，大纲级别1级，段前24磅，段后18磅，单倍行距。",
+      "一级节标题：黑体四号，加粗，左对齐，大纲级别2级，段前段后均12磅",
+      "正文：中文字体为宋体，西文字体为Times New Roman，小四号，两端对齐，大纲级别正文文本，首行缩进2字符，固定值20磅。",
+      "黑体小三号，加粗，居中无缩进，段前24磅，段后18磅，单倍行距。参考文献内容：中文字体为宋体，西文字体为Times New "
+      "Roman，五号，两端对齐，固定值20磅，编号1-9悬挂缩进0.6厘米编号10-99悬挂缩进0.74厘米",
+      "页边距：上—2.8 cm，下—2.5 cm，左—3.0 cm，右—3.0 cm，页眉2cm，页脚1.8cm",
+      "请注意本页排版",
+  };
+  // No styles part: only the built-in ids Heading1..Heading3 can be heading styles.
+  Json p = run(fpt::para("第一章 绪论", "Heading1") + fpt::para("1.1 背景", "Heading2") + fpt::para("正文。"), "",
+               comments);
+  EXPECT_EQ(p["comment_count"], 6);
+  EXPECT_EQ(p["spec"]["comment_count"], 6);
+  EXPECT_EQ(p["spec"]["page"].dump(),
+            R"({"top_cm":2.8,"bottom_cm":2.5,"left_cm":3.0,"right_cm":3.0,"header_cm":2.0,"footer_cm":1.8})");
+  // The record's own fields and the comment overrides come first, in this order; the
+  // back-filled requirement keys follow in the order the comment record holds them.
+  const Json h1 = without_xml(p["headingStyles"]["1"]);
+  EXPECT_EQ(keys(h1).substr(0, 79), "level,styleId,name,font,size,from_comment,outline_level,outline_from_comment,zh");
+  EXPECT_EQ(unordered(h1), unordered(Json::parse(R"({"level":1,"styleId":"Heading1","name":"Heading1","font":"黑体","size":"小三",
+      "from_comment":true,"outline_level":1,"outline_from_comment":true,"zh_font":"黑体","sz":30,"bold":true,
+      "align":"center","indent_type":"none","indent_chars":0,"before_pt":24,"after_pt":18,"line_rule":"single"})")));
+  EXPECT_EQ(p["headingStyles"]["2"]["size"], "四号");
+  EXPECT_EQ(p["headingStyles"]["2"]["outline_level"], 2);
+  EXPECT_EQ(p["levels"]["1"], p["spec"]["h1"]) << "an empty style record merged with the comment";
+  EXPECT_EQ(p["levels"]["body"]["line_rule"], "exact");
+  EXPECT_EQ(p["levels"]["body"]["line_val"], 20);
+  EXPECT_EQ(p["levels"]["body"]["outline_level"], 0);
+  EXPECT_EQ(p["levels"]["reference"]["hanging_tiers"].dump(), R"([{"digits":1,"cm":0.6},{"digits":2,"cm":0.74}])");
+  EXPECT_EQ(p["levels"]["reference_heading"]["size"], "小三");
+  EXPECT_EQ(keys(p["levels"]).substr(0, 15), "1,2,3,body,h1,h");
+  EXPECT_TRUE(p["levels"].contains("h1")) << "the comment categories stand unmerged too";
+  EXPECT_TRUE(p["body"].is_null());
+  EXPECT_EQ(p["refExample"].dump(), "[]");
+}
+
+TEST_F(ExtractTest, CommentOutlineLevelZeroAndStyleValuesKeptBesideComments) {
+  const std::string styles =
+      fpt::style("Heading2", "heading 2", R"(<w:rFonts w:eastAsia="楷体"/><w:sz w:val="28"/>)") +
+      fpt::style("Heading3", "heading 3", R"(<w:sz w:val="24"/>)");
+  Json p = run(fpt::para("1.1 背景", "Heading2") + fpt::para("1.1.1 细节", "Heading3"), styles,
+               {"二级标题：小三，大纲级别正文文本"});
+  const Json& h2 = p["headingStyles"]["2"];
+  EXPECT_EQ(h2["size"], "小三");
+  EXPECT_EQ(h2["font"], "楷体");
+  EXPECT_EQ(h2["outline_level"], 0);
+  EXPECT_EQ(h2["outline_from_comment"], true);
+  EXPECT_EQ(p["levels"]["2"]["size"], "小三");
+  EXPECT_EQ(p["levels"]["2"]["sz"], 30) << "the comment's half-points replace the style's";
+  EXPECT_EQ(p["headings"]["2"]["size"], "28") << "the raw field is never replaced";
+  EXPECT_EQ(without_xml(p["headingStyles"]["3"]).dump(),
+            R"({"level":3,"styleId":"Heading3","name":"heading 3","font":"","size":"24","sz":24})");
+}
+
+TEST_F(ExtractTest, StructuralPagesSkipColouredInstructions) {
+  const std::string blue = R"(<w:b/><w:color w:val="0070C0"/><w:sz w:val="32"/>)";
+  Json p = run(fpt::para("摘  要", "", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/>)") +
+                   fpt::para("（摘要写在此处，删除本说明）", "", blue) +
+                   fpt::para("本文研究了……", "", R"(<w:sz w:val="24"/>)") +
+                   fpt::para("致谢", "", R"(<w:sz w:val="32"/>)") + fpt::para("（蓝字为说明）", "", blue) +
+                   fpt::para("感谢导师。", "", R"(<w:sz w:val="24"/>)"),
+               "", {"摘要内容：宋体小四号，首行缩进2字符"});
+  const Json& cats = p["spec"]["cats"];
+  EXPECT_EQ(unordered(cats["abstract"]),
+            unordered(Json::parse(R"({"zh_font":"宋体","size":"小四","sz":24,"indent_type":"first","indent_chars":2})")))
+      << "the comment outranks the paragraph";
+  EXPECT_EQ(cats["abstract_title"].dump(), R"({"zh_font":"黑体","sz":32})");
+  EXPECT_EQ(cats["ack"].dump(), R"({"sz":24})");
+  EXPECT_EQ(p["spec"]["ack_title"].dump(), R"({"sz":32})");
+  EXPECT_EQ(p["levels"]["ack"].dump(), R"({"sz":24})");
+  EXPECT_EQ(p["comment_count"], 1);
+}
+
+TEST_F(ExtractTest, TableVerdicts) {
+  const std::string cell = "<w:tc><w:p/></w:tc>";
+  const std::string header_rule =
+      R"(<w:tc><w:tcPr><w:tcBorders><w:bottom w:val="single" w:sz="4"/></w:tcBorders></w:tcPr><w:p/></w:tc>)";
+  const std::string three_line =
+      R"(<w:tbl><w:tblPr><w:tblBorders><w:top w:val="single" w:sz="12"/><w:bottom w:val="single" w:sz="12"/></w:tblBorders></w:tblPr>)"
+      "<w:tr>" + header_rule + header_rule + "</w:tr><w:tr>" + cell + cell + "</w:tr><w:tr>" + cell + cell +
+      "</w:tr></w:tbl>";
+  const std::string boxed =
+      R"(<w:tbl><w:tblPr><w:tblBorders><w:top w:val="single"/><w:left w:val="single"/><w:bottom w:val="single"/><w:right w:val="single"/><w:insideH w:val="single"/><w:insideV w:val="single"/></w:tblBorders></w:tblPr>)"
+      "<w:tr>" + cell + cell + "</w:tr><w:tr>" + cell + cell + "</w:tr></w:tbl>";
+  const std::string borderless = "<w:tbl><w:tblPr/><w:tr>" + cell + "</w:tr><w:tr>" + cell + "</w:tr></w:tbl>";
+  const std::string one_row = "<w:tbl><w:tblPr/><w:tr>" + cell + "</w:tr></w:tbl>";
+  const struct {
+    const char* name;
+    std::string body;
+    const char* want;
+  } CASES[] = {
+      {"no table", "<w:p/>", R"({"threeLine":null,"note":"模板未检测到数据表样例（无法判定三线表规范）"})"},
+      {"one-row table only", one_row + "<w:p/>", R"({"threeLine":null,"note":"模板未检测到数据表样例（无法判定三线表规范）"})"},
+      {"borderless only", borderless + "<w:p/>", R"({"threeLine":null,"note":"模板未检测到数据表样例（无法判定三线表规范）"})"},
+      {"boxed only", boxed + "<w:p/>", R"({"threeLine":false,"note":"模板含框线/竖线表格样例（非标准三线表）"})"},
+      {"one three-line among boxed", boxed + "<w:p/>" + three_line + "<w:p/>" + boxed + "<w:p/>",
+       R"({"threeLine":true,"note":"模板含三线表样例（判定为三线表规范）"})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.body)["tables"].dump(), c.want);
+  }
+}
+
+TEST_F(ExtractTest, ReferenceExamples) {
+  auto numbered = [](int from, int to) {
+    std::string out;
+    for (int i = from; i <= to; ++i) out += fpt::para("[" + std::to_string(i) + "] 作者. 题名[J]. 2020.");
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string body;
+    const char* want;
+  } CASES[] = {
+      {"no reference heading", numbered(1, 2), "[]"},
+      {"heading as last paragraph", fpt::para("正文") + fpt::para("参考文献"), "[]"},
+      {"eight of twelve", fpt::para("参考文献") + numbered(1, 12),
+       R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020.","[3] 作者. 题名[J]. 2020.","[4] 作者. 题名[J]. 2020.","[5] 作者. 题名[J]. 2020.","[6] 作者. 题名[J]. 2020.","[7] 作者. 题名[J]. 2020.","[8] 作者. 题名[J]. 2020."])"},
+      {"61st paragraph is outside the window", fpt::para("参考文献") + repeat(fpt::para("说明"), 59) + numbered(1, 1),
+       "[]"},
+      {"60th paragraph is inside", fpt::para("参考文献") + repeat(fpt::para("说明"), 58) + numbered(1, 1),
+       R"(["[1] 作者. 题名[J]. 2020."])"},
+      {"leading blanks stripped, number after text not taken",
+       fpt::para("References") + fpt::para("\u3000 [3] Smith J. Title.") + fpt::para("见 [1] 所述"),
+       R"(["[3] Smith J. Title."])"},
+      {"line breaks inside a paragraph split it",
+       fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲&#10;[2] 乙&#x2028;[3] 丙</w:t></w:r></w:p>",
+       R"(["[1] 甲","[2] 乙","[3] 丙"])"},
+      {"a table-of-contents line starts the window early",
+       fpt::para("参考文献\t12") + repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2), "[]"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.body)["refExample"].dump(), c.want);
+  }
+}
+
+TEST_F(ExtractTest, ChineseTextIsWrittenUnescaped) {
+  std::string text = profile_text(run(fpt::para("x"), "", {}, "东南大学模板.docx"));
+  EXPECT_NE(text.find(R"("source": "东南大学模板.docx")"), std::string::npos);
+  EXPECT_EQ(text.find("\\u"), std::string::npos);
+  EXPECT_NE(text.back(), '\n');
+}
+
+TEST_F(ExtractTest, UnreadableTemplatesThrow) {
+  std::ofstream(dir / "not-a-zip.docx") << "plain text";
+  EXPECT_THROW(extract(dir / "not-a-zip.docx"), docx::PackageError);
+  EXPECT_THROW(extract(dir / "missing.docx"), docx::PackageError);
+  testsupport::write_zip(dir / "no-document.docx", {{"word/styles.xml", fpt::styles_part("")}});
+  EXPECT_THROW(extract(dir / "no-document.docx"), docx::PackageError);
+}
