@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/common/fileio.h"
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
 
@@ -16,6 +17,32 @@ Json parse(std::string_view text) {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
     throw std::runtime_error(std::string("invalid JSON: ") + e.what());
+  }
+}
+
+Json read_file(const std::filesystem::path& path) {
+  const std::string bytes = fileio::read_file(path);
+  if (bytes.starts_with("\xEF\xBB\xBF"))
+    throw std::runtime_error("not a JSON file (it starts with a byte-order mark): " + path.string());
+  if (!uni::is_valid_utf8(bytes)) throw std::runtime_error("not a UTF-8 text file: " + path.string());
+  try {
+    return parse(bytes);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(path.string() + ": " + e.what());
+  }
+}
+
+bool truthy(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return false;
+    case Json::value_t::boolean: return v.get<bool>();
+    case Json::value_t::number_integer: return v.get<long long>() != 0;
+    case Json::value_t::number_unsigned: return v.get<unsigned long long>() != 0;
+    case Json::value_t::number_float: return v.get<double>() != 0.0;
+    case Json::value_t::string: return !v.get_ref<const std::string&>().empty();
+    case Json::value_t::array:
+    case Json::value_t::object: return !v.empty();
+    default: return true;
   }
 }
 

@@ -2,6 +2,7 @@
 // UTF-8 with non-ASCII kept, indent 2, whole decimals keeping ".0".
 #pragma once
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <optional>
@@ -15,6 +16,14 @@ namespace js {
 std::string dump(const Json& j, int indent = 2);
 /// Parses text; throws std::runtime_error with the parser's message when it is not JSON.
 Json parse(std::string_view text);
+
+/// A JSON file read whole as UTF-8. Throws fileio::FileError when it cannot be read and
+/// std::runtime_error naming the file when it starts with a byte-order mark, is not
+/// UTF-8 or is not JSON: a settings file is never half understood.
+Json read_file(const std::filesystem::path& path);
+
+/// Whether a value counts as given: not null, false, zero, "", [] or {}.
+bool truthy(const Json& v);
 
 /// Text of a member: "" when the member is absent, null or not a string/number/bool.
 /// Numbers are printed as a person writes them ("12", "0.6"); bools "true"/"false".

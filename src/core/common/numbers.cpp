@@ -82,6 +82,11 @@ long long round_half_even(double v) {
 
 double round_to(double v, int places) {
   if (!std::isfinite(v)) return v;
+  if (places >= 0 && places <= 20) {
+    // Round the double's exact value, as the decimal text shows it: scaling first would
+    // turn 3.17499999... (1800 twips in cm) into the tie 317.5 and round it up.
+    if (auto r = parse_float(format_fixed(v, places))) return *r;
+  }
   const double scale = std::pow(10.0, places);
   return static_cast<double>(round_half_even(v * scale)) / scale;
 }

@@ -18,7 +18,8 @@ std::optional<long long> digits_value(std::string_view digits);
 
 /// Rounds to the nearest integer, ties to even (2.5 -> 2, 3.5 -> 4).
 long long round_half_even(double v);
-/// Rounds to `places` decimals, ties to even.
+/// Rounds to `places` decimals: the nearest decimal to the double's exact value, ties to
+/// even (3.175, held as 3.17499999..., gives 3.17; 0.125 gives 0.12).
 double round_to(double v, int places);
 
 /// Shortest text that reads back as the same double; whole values keep ".0" ("1.0", "0.6").

@@ -1,0 +1,55 @@
+#include "core/common/json.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/common/fileio.h"
+#include "docx_fixture.h"
+
+TEST(JsonTruthy, EmptyValuesAreNotGiven) {
+  const struct { const char* name; Json v; bool want; } CASES[] = {
+      {"null", Json(), false},
+      {"false", Json(false), false},
+      {"zero", Json(0), false},
+      {"zero float", Json(0.0), false},
+      {"empty text", Json(""), false},
+      {"empty list", Json::array(), false},
+      {"empty map", Json::object(), false},
+      {"true", Json(true), true},
+      {"number", Json(-1), true},
+      {"text 0", Json("0"), true},
+      {"list", Json::array({0}), true},
+      {"map", Json{{"a", nullptr}}, true},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(js::truthy(c.v), c.want);
+  }
+}
+
+TEST(JsonReadFile, RefusesWhatIsNotPlainUtf8Json) {
+  testsupport::TempDir dir;
+  fileio::write_file_atomic(dir / "ok.json", R"({"source": "模板.docx", "n": 2})");
+  Json ok = js::read_file(dir / "ok.json");
+  EXPECT_EQ(ok["source"], "模板.docx");
+
+  const struct { const char* name; std::string bytes; const char* says; } CASES[] = {
+      {"byte-order mark", "\xEF\xBB\xBF{}", "byte-order mark"},
+      {"not UTF-8", "{\"a\": \"\xC0\xAF\"}", "UTF-8"},
+      {"not JSON", "{\"a\": ", "invalid JSON"},
+      {"empty", "", "invalid JSON"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    fileio::write_file_atomic(dir / "bad.json", c.bytes);
+    try {
+      js::read_file(dir / "bad.json");
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(js::read_file(dir / "missing.json"), fileio::FileError);
+}
