@@ -12,6 +12,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/headings_fix/para_format.h"
 
 namespace ref_reformat {
 
@@ -30,18 +31,16 @@ const std::string W_DOCPARTGALLERY = docx::WR + "docPartGallery";
 const std::string W_FLDCHARTYPE = docx::WR + "fldCharType";
 const std::string W_INSTR = docx::WR + "instr";
 
+// A field instruction that names a table of contents, or points to one of its "_Toc"
+// bookmarks; the same reading as a paragraph's own field instructions.
 bool names_toc(std::string_view instruction) {
   return uni::lower(instruction).find("toc") != std::string::npos;
 }
 
-// A style whose name marks a table of contents ("toc 1", "目录 2", "Table of Contents").
-bool is_toc_style(const std::optional<std::string>& sid, const docx::StylesMap& styles) {
-  static const rx::Regex TOC_NAME("^toc\\b", rx::IGNORECASE);
-  if (!sid || sid->empty()) return false;
-  const docx::StyleRecord* rec = styles.find(*sid);
-  const std::string name = rec && rec->name ? *rec->name : std::string();
-  return TOC_NAME.test(name) || name.find("目录") != std::string::npos ||
-         uni::lower(name).find("table of contents") != std::string::npos;
+// The instruction of the table-of-contents field itself (" TOC \o "1-3" \h ").
+bool is_toc_field(std::string_view instruction) {
+  const std::vector<std::string> words = uni::split_ws(instruction);
+  return !words.empty() && uni::lower(words.front()) == "toc";
 }
 
 // A heading style: an id holding "标题" and a digit, or an id or name that reads as a
@@ -91,20 +90,19 @@ std::vector<bool> toc_field_paragraphs(const std::vector<docx::ParagraphRecord>&
   for (std::size_t i = 0; i < paras.size(); ++i) {
     docx::Element p = paras[i].el;
     if (!p) continue;
-    if (in_toc_content_control(p)) toc[i] = true;
+    if (in_toc_content_control(p) || headings_fix::_para_has_toc_field(p)) toc[i] = true;
     each_own_element(p, p, [&](docx::Element e) {
       if (e.is(docx::W_FLDCHAR)) {
         const std::string_view type = e.attr(W_FLDCHARTYPE);
         if (type == "begin") {
           open.push_back({"", i});
         } else if (type == "end" && !open.empty()) {
-          if (names_toc(open.back().instruction))
+          if (is_toc_field(open.back().instruction))
             for (std::size_t k = open.back().begin_para; k <= i; ++k) toc[k] = true;
           open.pop_back();
         }
       } else if (e.is(docx::W_INSTRTEXT)) {
         if (!open.empty()) open.back().instruction += e.text();
-        if (names_toc(e.text())) toc[i] = true;
       } else if (e.is(docx::W_FLDSIMPLE)) {
         if (names_toc(e.attr(W_INSTR))) toc[i] = true;
       }
@@ -159,7 +157,7 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
   std::size_t i = 0;
   for (; i < paras.size(); ++i) {
     const docx::ParagraphRecord& rec = paras[i];
-    if (toc_field[i] || is_toc_style(rec.style, styles) || is_reference_toc_line(rec.text)) continue;
+    if (toc_field[i] || headings_fix::_is_toc_style(rec.style, styles) || is_reference_toc_line(rec.text)) continue;
     if (docx::is_reference_heading(rec.text)) break;
   }
   for (++i; i < paras.size(); ++i) {

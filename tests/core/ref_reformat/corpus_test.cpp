@@ -1,0 +1,144 @@
+// corpus_test.cpp: the reformatter on the shared test documents: the synthetic thesis's
+// reference list as its truth file states it, every document finishing with a result or
+// a clear error, nothing outside the list changed, and LibreOffice opening the output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/common/fileio.h"
+#include "core/common/json.h"
+#include "core/common/regex.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
+#include "core/docxutils/records.h"
+#include "core/ref_reformat/ref_reformat.h"
+#include "docx_fixture.h"
+
+namespace rr = ref_reformat;
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+fs::path synthetic_thesis() {
+  const fs::path c = testsupport::corpus_dir();
+  if (c.empty()) return {};
+  const fs::path p = c / "synthetic" / "thesis-medium-faults.docx";
+  return fs::exists(p) ? p : fs::path();
+}
+
+docx::StylesMap styles_of(const docx::LoadedDocx& d) {
+  const auto part = docx::read_part(d.pkg, "word/styles.xml");
+  return part ? docx::styles_from_root(part->root()) : docx::StylesMap{};
+}
+
+// Texts of the paragraphs that lie outside the reference list, in document order.
+std::vector<std::string> outside_list(const fs::path& pkg) {
+  docx::LoadedDocx d = docx::load(pkg);
+  const auto paras = docx::paragraphs(d.root());
+  std::set<std::size_t> in_list;
+  for (const auto& e : rr::walk_section(paras, styles_of(d))) {
+    in_list.insert(e.para);
+    in_list.insert(e.continuations.begin(), e.continuations.end());
+  }
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < paras.size(); ++i)
+    if (!in_list.count(i)) out.push_back(paras[i].text);
+  return out;
+}
+
+std::size_t comment_count(const fs::path& pkg) {
+  auto doc = docx::read_part(docx::Package::open(pkg), "word/comments.xml");
+  return doc ? doc->root().children(docx::W_COMMENT).size() : 0;
+}
+
+struct Outcome {
+  int rc;
+  std::string out, err;
+};
+
+Outcome run(const fs::path& in, const fs::path& out) {
+  std::ostringstream o, e;
+  const int rc = rr::main({"ref-reformat", in.string(), "-o", out.string()}, o, e);
+  return {rc, o.str(), e.str()};
+}
+
+}  // namespace
+
+TEST(Corpus, SyntheticThesisListMatchesTruth) {
+  const fs::path thesis = synthetic_thesis();
+  if (thesis.empty()) GTEST_SKIP() << "corpus not present";
+  const Json truth = js::parse(fileio::read_file(fs::path(thesis).replace_extension(".truth.json")));
+  const Json& want = truth["references"]["entries"];
+
+  docx::LoadedDocx d = docx::load(thesis);
+  const auto refs = rr::extract_refs(docx::paragraphs(d.root()), styles_of(d));
+  ASSERT_EQ(refs.size(), want.size());
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(refs[i].num, want[i]["label"].get<long long>());
+    EXPECT_EQ("[" + std::to_string(refs[i].num) + "] " + refs[i].raw, want[i]["text"].get<std::string>());
+  }
+  // Standard entries stay as they are in substance; the non-standard one is flagged.
+  const auto results = rr::reformat(refs);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(want[i]["text"].get<std::string>());
+    if (!want[i]["standard"].get<bool>()) {
+      EXPECT_EQ(results[i].warn, rr::WARN_UNPARSED);
+    }
+  }
+}
+
+TEST(Corpus, SyntheticThesisOutputAndLibreOffice) {
+  const fs::path thesis = synthetic_thesis();
+  if (thesis.empty()) GTEST_SKIP() << "corpus not present";
+  TempDir tmp;
+  const fs::path out = tmp / "thesis-refs.docx";
+  const Outcome r = run(thesis, out);
+  ASSERT_EQ(r.rc, 0) << r.err;
+
+  docx::LoadedDocx d = docx::load(thesis);
+  const auto results = rr::reformat(rr::extract_refs(docx::paragraphs(d.root()), styles_of(d)));
+  std::size_t commented = 0;
+  for (const auto& res : results)
+    if (res.warn || res.new_text != "[" + std::to_string(res.num) + "] " + res.old_text) ++commented;
+  EXPECT_GT(commented, 0u);
+  EXPECT_EQ(comment_count(out), commented);
+  EXPECT_EQ(outside_list(out), outside_list(thesis));
+  // A second run over the output finds the same list and changes nothing more in it.
+  const fs::path again = tmp / "again.docx";
+  ASSERT_EQ(run(out, again).rc, 0);
+  EXPECT_EQ(outside_list(again), outside_list(thesis));
+
+  if (!testsupport::libreoffice_convert({out}, "odt", tmp.path())) GTEST_SKIP() << "LibreOffice not installed";
+  const fs::path odt = tmp / "thesis-refs.odt";
+  ASSERT_TRUE(fs::exists(odt)) << "LibreOffice did not convert the output";
+  const std::string content = docx::Package::open(odt).read("content.xml").value_or("");
+  static const rx::Regex ANNOTATION("<office:annotation[ >]");
+  EXPECT_EQ(ANNOTATION.count(content), commented);
+}
+
+TEST(Corpus, EveryDocumentFinishesAndKeepsTheRest) {
+  const auto files = testsupport::corpus_files(".docx");
+  if (files.empty()) GTEST_SKIP() << "corpus not present";
+  TempDir tmp;
+  for (const fs::path& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    const fs::path out = tmp / "out.docx";
+    fs::remove(out);
+    const Outcome r = run(f, out);
+    if (r.rc != 0) {
+      EXPECT_EQ(r.rc, 2);
+      EXPECT_FALSE(r.err.empty());
+      EXPECT_FALSE(fs::exists(out));
+      continue;
+    }
+    if (fs::exists(out)) {
+      EXPECT_EQ(outside_list(out), outside_list(f));
+    }
+  }
+}

@@ -1,0 +1,260 @@
+// write_back_test.cpp: new entry texts written into paragraphs, and the commented copy
+// of a thesis.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/docxutils/comments.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
+#include "core/docxutils/records.h"
+#include "core/docxutils/xml.h"
+#include "core/ref_reformat/ref_reformat.h"
+#include "docx_fixture.h"
+
+namespace rr = ref_reformat;
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+std::string P(const std::string& text, const std::string& style = "") {
+  std::string ppr = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
+  return "<w:p>" + ppr + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+const std::string NS = std::string("<w:body ") + testsupport::WORD_NS_DECLS + ">";
+
+// The paragraph `xml` parsed, changed by `_set_para_text`, and written as a fragment.
+std::string set_text(const std::string& xml, const std::string& text) {
+  docx::XmlDoc doc = docx::XmlDoc::parse(testsupport::document_xml(xml));
+  docx::Element p = doc.root().find(docx::W_P);
+  rr::_set_para_text(p, text);
+  EXPECT_EQ(docx::para_text(p), text);
+  return docx::to_fragment_xml(p);
+}
+
+std::string fragment(const std::string& xml) {
+  docx::XmlDoc doc = docx::XmlDoc::parse(testsupport::document_xml(xml));
+  return docx::to_fragment_xml(doc.root().find(docx::W_P));
+}
+
+std::string part(const fs::path& pkg, const std::string& name) {
+  return docx::Package::open(pkg).read(name).value_or("<missing>");
+}
+
+std::vector<std::string> texts(const fs::path& pkg) {
+  docx::LoadedDocx d = docx::load(pkg);
+  std::vector<std::string> out;
+  for (const auto& r : docx::paragraphs(d.root())) out.push_back(r.text);
+  return out;
+}
+
+struct Comment {
+  std::string id, author, initials, text;
+};
+
+std::vector<Comment> comments(const fs::path& pkg) {
+  std::vector<Comment> out;
+  auto doc = docx::read_part(docx::Package::open(pkg), "word/comments.xml");
+  if (!doc) return out;
+  for (docx::Element c : doc->root().children(docx::W_COMMENT))
+    out.push_back({std::string(c.attr(docx::W_ID)), std::string(c.attr(docx::WR + "author")),
+                   std::string(c.attr(docx::WR + "initials")), docx::para_text(c)});
+  return out;
+}
+
+// Ids of the comment references in the main document, in document order.
+std::vector<std::string> reference_ids(const fs::path& pkg) {
+  docx::LoadedDocx d = docx::load(pkg);
+  std::vector<std::string> out;
+  for (docx::Element r : d.root().iter(docx::W_COMMENT_REFERENCE)) out.push_back(std::string(r.attr(docx::W_ID)));
+  return out;
+}
+
+std::vector<rr::ref_result> results_of(const fs::path& pkg) {
+  docx::LoadedDocx d = docx::load(pkg);
+  return rr::reformat(rr::extract_refs(docx::paragraphs(d.root())));
+}
+
+const std::string COMMENTS_CT_OVERRIDE =
+    R"(<Override PartName="/word/comments.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml"/>)";
+
+// A package whose comments part holds comments 40 and 41 by other authors, registered
+// in the content types and the relationships.
+fs::path docx_with_comments(const fs::path& path, const std::string& body) {
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.extra["[Content_Types].xml"] =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\n"
+      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+      R"(<Default Extension="xml" ContentType="application/xml"/>)"
+      R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)" +
+      COMMENTS_CT_OVERRIDE + "</Types>";
+  parts.extra["word/_rels/document.xml.rels"] =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\n"
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments" Target="comments.xml"/>)"
+      R"(</Relationships>)";
+  parts.extra["word/comments.xml"] =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      "\n"
+      R"(<w:comments xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:comment w:id="40" w:author="导师" w:initials="DS"><w:p><w:r><w:t>请补充</w:t></w:r></w:p></w:comment>)"
+      R"(<w:comment w:id="41" w:author="Varnel" w:initials="KWZP"><w:p><w:r><w:t>已设置参考文献格式</w:t></w:r></w:p></w:comment>)"
+      R"(</w:comments>)";
+  return testsupport::write_docx(path, parts);
+}
+
+}  // namespace
+
+TEST(SetParaText, ReplacesPlainTextRunsKeepsStructure) {
+  const struct {
+    const char* name;
+    std::string in;
+    std::string want;
+  } CASES[] = {
+      {"no run: a new run is appended", "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr></w:p>",
+       "<w:p><w:pPr><w:jc w:val=\"both\"/></w:pPr><w:r><w:t>T</w:t></w:r></w:p>"},
+      {"first run keeps its properties; other runs and text elements go",
+       "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">a </w:t><w:t>b</w:t></w:r>"
+       "<w:r><w:rPr><w:i/></w:rPr><w:t>c</w:t></w:r></w:p>",
+       "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">T</w:t></w:r></w:p>"},
+      {"first run without a text element gets one", "<w:p><w:r><w:tab/></w:r><w:r><w:t>x</w:t></w:r></w:p>",
+       "<w:p><w:r><w:tab/><w:t>T</w:t></w:r></w:p>"},
+      {"text only inside a hyperlink", "<w:p><w:hyperlink r:id=\"rId5\"><w:r><w:t>x</w:t></w:r></w:hyperlink></w:p>",
+       "<w:p><w:hyperlink r:id=\"rId5\"><w:r/></w:hyperlink><w:r><w:t>T</w:t></w:r></w:p>"},
+      {"an existing comment keeps its range and reference mark",
+       "<w:p><w:commentRangeStart w:id=\"3\"/><w:r><w:t>old</w:t></w:r><w:commentRangeEnd w:id=\"3\"/>"
+       "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr><w:commentReference w:id=\"3\"/></w:r></w:p>",
+       "<w:p><w:commentRangeStart w:id=\"3\"/><w:r><w:t>T</w:t></w:r><w:commentRangeEnd w:id=\"3\"/>"
+       "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr><w:commentReference w:id=\"3\"/></w:r></w:p>"},
+      {"a field that begins in the entry keeps its characters and instruction",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> BIBLIOGRAPHY </w:instrText></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>[1] a</w:t></w:r><w:r><w:t>b</w:t></w:r></w:p>",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> BIBLIOGRAPHY </w:instrText></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>T</w:t></w:r></w:p>"},
+      {"note references and bookmarks stay",
+       "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"_Ref1\"/><w:r><w:t>a</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"
+       "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:r><w:t>b</w:t></w:r><w:r><w:endnoteReference w:id=\"2\"/></w:r></w:p>",
+       "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"_Ref1\"/><w:r><w:t>T</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"
+       "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:r><w:endnoteReference w:id=\"2\"/></w:r></w:p>"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(set_text(c.in, "T"), fragment(c.want));
+  }
+}
+
+TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
+  TempDir tmp;
+  const std::string body =
+      P("绪论正文。") + P("参考文献") + P("[01] 张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.", "a9") +
+      P("[2] 王五. 某会议论文[C]//第十届会议论文集. 北京: 出版社, 2019: 1-5.") + P("[3] 张三. 某书[M]. 北京: 出版社.") +
+      P("[4] 赵六. 很长的题目") + P("续在下一段[J]. 期刊, 2021.") + P("") + P("后记") + P("写在最后。") +
+      P("致谢") + P("感谢导师。");
+  const fs::path src = testsupport::docx_with_body(tmp / "in.docx", body);
+  const fs::path dst = tmp / "out.docx";
+  rr::_replace_in_docx(src, dst, results_of(src));
+
+  EXPECT_EQ(texts(dst), (std::vector<std::string>{
+                            "绪论正文。", "参考文献", "[01] 张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.",
+                            "[2] 王五. 某会议论文[C]// 第十届会议论文集. 北京: 出版社, 2019: 1-5.",
+                            "[3] 张三. 某书[M]. 北京: 出版社.", "[4] 赵六. 很长的题目 续在下一段[J]. 期刊, 2021.", "",
+                            "后记", "写在最后。", "致谢", "感谢导师。"}));
+  // One hint comment per rewritten or doubtful entry, ids from 0 in document order.
+  const auto cs = comments(dst);
+  ASSERT_EQ(cs.size(), 3u);
+  const std::string want_text[] = {rr::_CLEAN_NOTE, rr::WARN_NO_YEAR, rr::_CLEAN_NOTE};
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    EXPECT_EQ(cs[i].id, std::to_string(i));
+    EXPECT_EQ(cs[i].author, docx::HINT_COMMENT_AUTHOR);
+    EXPECT_EQ(cs[i].initials, docx::HINT_COMMENT_INITIALS);
+    EXPECT_EQ(cs[i].text, want_text[i]);
+  }
+  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_NE(part(dst, "[Content_Types].xml").find("/word/comments.xml"), std::string::npos);
+  EXPECT_NE(part(dst, "word/_rels/document.xml.rels").find("Target=\"comments.xml\""), std::string::npos);
+  // The entry in form is untouched, its "[01]" included, and keeps its style.
+  docx::LoadedDocx out = docx::load(dst);
+  EXPECT_EQ(docx::paragraphs(out.root())[2].style, "a9");
+}
+
+TEST(ReplaceInDocx, IdsContinueAfterExistingCommentsWhichStay) {
+  TempDir tmp;
+  // The fixer's comment 41 sits on entry 2, which the rewrite changes.
+  const std::string entry2 =
+      "<w:p><w:commentRangeStart w:id=\"41\"/><w:r><w:t>[2] 王五. 文[C]//集, 2019.</w:t></w:r>"
+      "<w:commentRangeEnd w:id=\"41\"/><w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr>"
+      "<w:commentReference w:id=\"41\"/></w:r></w:p>";
+  const std::string body = P("正文") + P("参考文献") + P("[1] 甲. 文[J]. 刊.") + entry2;
+  const fs::path src = docx_with_comments(tmp / "in.docx", body);
+  const fs::path dst = tmp / "out.docx";
+  rr::_replace_in_docx(src, dst, results_of(src));
+
+  const auto cs = comments(dst);
+  ASSERT_EQ(cs.size(), 4u);
+  EXPECT_EQ(cs[0].id, "40");
+  EXPECT_EQ(cs[1].id, "41");
+  EXPECT_EQ(cs[2].id, "42");
+  EXPECT_EQ(cs[2].text, rr::WARN_NO_YEAR);
+  EXPECT_EQ(cs[3].id, "43");
+  EXPECT_EQ(cs[3].text, rr::_CLEAN_NOTE);
+  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"42", "41", "43"}));
+  EXPECT_EQ(texts(dst)[3], "[2] 王五. 文[C]// 集, 2019.");
+  // The content types already named the part: no second Override.
+  const std::string ct = part(dst, "[Content_Types].xml");
+  EXPECT_EQ(ct.find("/word/comments.xml"), ct.rfind("/word/comments.xml"));
+}
+
+TEST(ReplaceInDocx, NothingToRewriteLeavesCommentPartsAlone) {
+  TempDir tmp;
+  const std::string body = P("参考文献") + P("[1] 张三. 题目[J]. 期刊, 2020.") + P("[2] 李四. 书[M]. 北京: 社, 2019.");
+  for (bool with_comments : {false, true}) {
+    SCOPED_TRACE(with_comments);
+    const fs::path src = with_comments ? docx_with_comments(tmp / "c.docx", body)
+                                       : testsupport::docx_with_body(tmp / "n.docx", body);
+    const fs::path dst = tmp / "out.docx";
+    rr::_replace_in_docx(src, dst, results_of(src));
+    for (const char* name : {"word/comments.xml", "[Content_Types].xml", "word/_rels/document.xml.rels"})
+      EXPECT_EQ(part(dst, name), part(src, name)) << name;
+    EXPECT_EQ(texts(dst), texts(src));
+    EXPECT_TRUE(docx::Package::open(dst).has("word/document.xml"));
+  }
+}
+
+TEST(ReplaceInDocx, ContinuationKeepsItsStructure) {
+  TempDir tmp;
+  // The continuation line carries a comment of the fixer and the section break.
+  const std::string cont =
+      "<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:pPr>"
+      "<w:commentRangeStart w:id=\"41\"/><w:r><w:t>续行[J]. 刊, 2020.</w:t></w:r><w:commentRangeEnd w:id=\"41\"/>"
+      "<w:r><w:commentReference w:id=\"41\"/></w:r></w:p>";
+  const fs::path src = docx_with_comments(tmp / "in.docx", P("参考文献") + P("[1] 张三. 题目") + cont + P("致谢"));
+  const fs::path dst = tmp / "out.docx";
+  rr::_replace_in_docx(src, dst, results_of(src));
+
+  docx::LoadedDocx d = docx::load(dst);
+  const auto paras = docx::paragraphs(d.root());
+  ASSERT_EQ(paras.size(), 3u);
+  EXPECT_EQ(paras[1].text, "[1] 张三. 题目 续行[J]. 刊, 2020.");
+  EXPECT_TRUE(paras[1].el.child(docx::W_PPR).child(docx::W_SECTPR));
+  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"41", "42"}));
+  EXPECT_EQ(paras[1].el.children(docx::W_COMMENT_RANGE_START).size(), 2u);
+}
+
+TEST(ReplaceInDocx, MismatchedResultsAreRefused) {
+  TempDir tmp;
+  const fs::path src = testsupport::docx_with_body(tmp / "in.docx", P("参考文献") + P("[1] 甲") + P("[2] 乙"));
+  auto results = results_of(src);
+  results.pop_back();
+  EXPECT_THROW(rr::_replace_in_docx(src, tmp / "out.docx", results), rr::RefReformatError);
+  EXPECT_FALSE(fs::exists(tmp / "out.docx"));
+  EXPECT_THROW(rr::_replace_in_docx(src, src, results_of(src)), docx::PackageError);
+  EXPECT_THROW(rr::_replace_in_docx(tmp / "missing.docx", tmp / "out.docx", {}), docx::PackageError);
+}
