@@ -1,0 +1,149 @@
+// diagnose.cpp: the one diagnosis of a thesis that the check report and the fixer's
+// manual items share, so both count and word the same findings; the merging of findings
+// that repeat one fault, their order by severity, and the split into the findings the
+// fixer repairs and those the user must handle by hand.
+#include "core/format_checker/report.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/package.h"
+
+namespace format_checker {
+
+bool profile_present(const Json& profile) { return js::truthy(profile); }
+
+// The styles table and the effective size and font of every record. The checks accept
+// records without them, so a styles part that cannot be read costs only this step.
+static void add_effective_props(const docx::LoadedDocx& doc, Paras& paras) {
+  try {
+    std::optional<docx::XmlDoc> styles = docx::read_part(doc.pkg, "word/styles.xml");
+    const docx::StylesMap table = styles ? docx::styles_from_root(styles->root()) : docx::StylesMap{};
+    docx::effective_text_props(paras, table);
+  } catch (const std::exception&) {
+  }
+}
+
+template <typename T>
+static void append(std::vector<check_issue>& out, T&& more) {
+  for (auto& f : more) out.push_back(std::move(f));
+}
+
+diagnosis _diagnose(const std::filesystem::path& path, const Json& profile) {
+  const docx::LoadedDocx doc = docx::load(path);
+  const docx::Element root = doc.root();
+  Paras paras = docx::paragraphs(root);
+  add_effective_props(doc, paras);
+
+  diagnosis d;
+  d.st = collect_stats(doc.pkg, root, paras);
+  const stats& st = d.st;
+  // With a profile, heading styles, fonts, sizes, indents and margins are judged against
+  // the profile alone; the generic rules for them would contradict the school's own.
+  const bool with_profile = profile_present(profile);
+
+  std::vector<check_issue>& all = d.all_issues;
+  append(all, check_headings(paras));
+  if (!with_profile) append(all, check_heading_styles(st));
+  append(all, check_three_line(st.tables));
+  if (!with_profile) {
+    append(all, check_fonts(st.font_c));
+    append(all, check_sizes(st.sz_c));
+    append(all, check_indent(st.body_total, st.body_no_indent));
+    append(all, check_margins(st.margins));
+  }
+  append(all, check_punct(paras));
+  append(all, check_references(paras));
+  append(all, check_captions(paras, st.tables));
+
+  d.struct_issues = check_structural_pages(paras, st);
+  if (with_profile) append(all, template_driven_checks(paras, st, profile));
+
+  all = _merge_similar_issues(all);
+  std::stable_sort(all.begin(), all.end(),
+                   [](const check_issue& a, const check_issue& b) { return sev_rank(a.severity) < sev_rank(b.severity); });
+  return d;
+}
+
+std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& issues, std::size_t examples) {
+  static const rx::Regex para_quote("「([^」]*)」");
+  struct Slot {
+    std::string severity;
+    std::string base;
+    std::string first;
+    long long count = 0;
+    std::vector<std::string> ex;
+  };
+  std::vector<Slot> slots;  // in the order each key was first met
+  std::unordered_map<std::string, std::size_t> bucket;
+
+  for (const check_issue& f : issues) {
+    std::string base = uni::strip(para_quote.replace(f.msg, ""));
+    // The severity never holds a NUL, so it separates the two halves of the key.
+    std::string key = f.severity + '\0' + base;
+    auto [it, fresh] = bucket.try_emplace(std::move(key), slots.size());
+    if (fresh) slots.push_back({f.severity, std::move(base), f.msg, 0, {}});
+    Slot& slot = slots[it->second];
+    ++slot.count;
+    for (const rx::Match& m : para_quote.find_all(f.msg)) {
+      std::string ex = m.group(1);
+      if (!ex.empty() && std::find(slot.ex.begin(), slot.ex.end(), ex) == slot.ex.end()) slot.ex.push_back(std::move(ex));
+    }
+  }
+
+  std::vector<check_issue> out;
+  out.reserve(slots.size());
+  for (Slot& s : slots) {
+    if (s.count <= 1) {
+      out.push_back({s.severity, s.first});
+      continue;
+    }
+    std::string msg = s.base;
+    for (bool trimmed = true; trimmed;) {
+      trimmed = false;
+      for (std::string_view end : {"。", ".", "；", ";"}) {
+        if (msg.ends_with(end)) {
+          msg.resize(msg.size() - end.size());
+          trimmed = true;
+        }
+      }
+    }
+    msg += "：共 " + num::format_int(s.count) + " 处";
+    if (!s.ex.empty()) {
+      msg += "（例如 ";
+      for (std::size_t i = 0; i < s.ex.size() && i < examples; ++i) {
+        if (i) msg += "、";
+        msg += "「" + s.ex[i] + "」";
+      }
+      msg += "）";
+    }
+    out.push_back({s.severity, std::move(msg)});
+  }
+  return out;
+}
+
+std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(const std::vector<check_issue>& all_issues) {
+  // Structural pages differ too much between schools for the fixer to rebuild them.
+  static constexpr std::string_view MANUAL_KW[] = {"封面", "声明", "结构页", "附录", "原创性声明"};
+  std::vector<check_issue> auto_items, manual_items;
+  for (const check_issue& f : all_issues) {
+    const bool manual = std::any_of(std::begin(MANUAL_KW), std::end(MANUAL_KW),
+                                    [&](std::string_view w) { return f.msg.find(w) != std::string::npos; });
+    (manual ? manual_items : auto_items).push_back(f);
+  }
+  return {std::move(auto_items), std::move(manual_items)};
+}
+
+std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile) {
+  try {
+    return _split_issues(_diagnose(path, profile).all_issues).second;
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace format_checker

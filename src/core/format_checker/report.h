@@ -1,0 +1,77 @@
+// report.h: the check of a whole thesis and what the user receives from it: the one
+// diagnosis (all checks in their fixed order, merged and sorted findings, structural
+// pages), the split into automatically fixable and manual items, the Markdown check
+// report, its JSON form, and the checker's command line.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/format_checker/format_checker.h"
+
+namespace format_checker {
+
+// ---------------------------------------------------------------------------------------
+// Diagnosis
+
+/// What one diagnosis of a thesis finds.
+struct diagnosis {
+  std::vector<check_issue> all_issues;     // checks' findings, merged, sorted 高 中 低 info
+  std::vector<check_issue> struct_issues;  // structural pages, in their own fixed order
+  stats st;                                // the statistics the report shows
+};
+
+/// Whether a format profile counts as given: not null and not empty. An empty map is
+/// treated exactly like no profile.
+bool profile_present(const Json& profile);
+
+/// Opens the thesis once and runs every check: the generic ones (without a profile) or
+/// the template-driven ones (with a profile), the structural-page diagnosis, then merges
+/// and sorts. `profile` is null for none. Throws docx::PackageError or docx::XmlError when
+/// the thesis cannot be read; nothing is written or printed.
+diagnosis _diagnose(const std::filesystem::path& path, const Json& profile);
+
+/// Folds findings of one severity whose messages differ only in their 「…」 excerpts into
+/// one finding with the count and at most `examples` distinct excerpts; a finding met
+/// once keeps its message. Each result stands where its first finding stood.
+std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& issues, std::size_t examples = 3);
+
+/// (automatic, manual): a finding is manual when its message names a structural page
+/// (封面, 声明, 结构页, 附录, 原创性声明); both lists keep the input order.
+std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(const std::vector<check_issue>& all_issues);
+
+/// The manual items of a thesis for the fixer's change report; [] when the thesis cannot
+/// be diagnosed at all, so that a fix never fails for want of them.
+std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile = Json());
+
+/// Read-only advice on the cover, abstract and keywords, declaration, heading styles
+/// (from the counts of `st`), acknowledgements and appendix: six or seven findings, each
+/// "info" or "低", in that order.
+std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st);
+
+// ---------------------------------------------------------------------------------------
+// Report
+
+/// A margin in twips as centimetres for the report ("1800" -> "3.17cm", "0" -> "0.0cm");
+/// a text that is not a whole number is shown as found.
+std::string _cm_text(std::string_view twips);
+
+/// The Markdown check report, lines joined by line feeds, no line feed after the last.
+/// `path` is the thesis path as given; `profile` as for _diagnose.
+std::string check_report(const std::string& path, const Json& profile, const diagnosis& d);
+
+/// The JSON form of the result (`check_json_result`).
+Json check_json_result(const std::string& path, const Json& profile, const diagnosis& d);
+
+/// `format-checker 论文.docx [--profile p.json] [--json] [-o report.md]`; args[0] is the
+/// program name. Returns the exit status: 0 done, 1 usage, 2 an argument, the profile, the
+/// thesis or the report file failed (the reason on `err`, nothing on `out`).
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace format_checker

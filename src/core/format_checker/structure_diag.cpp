@@ -1,0 +1,175 @@
+// structure_diag.cpp: advice on the structural pages of a thesis (cover, abstract and
+// keywords, declaration, heading paragraphs for the automatic table of contents,
+// acknowledgements, appendix). Schools lay these pages out in very different ways, so it
+// only looks for their presence and two rough properties of the abstract, and never
+// reports more than "低".
+#include "core/format_checker/report.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+
+namespace format_checker {
+
+namespace {
+
+struct CoverField {
+  std::initializer_list<std::string_view> keywords;
+  std::string_view label;
+};
+
+}  // namespace
+
+// Marks of a cover page.
+static constexpr std::string_view COVER_KEYWORDS[] = {"毕业论文", "学位论文", "分类号", "密级", "UDC", "学校代码"};
+// Fields a cover carries: present when any keyword is found, else its label is reported.
+static const CoverField COVER_FIELDS[] = {
+    {{"大学", "学院", "学校", "单位", "研究院"}, "学校/单位名"},
+    {{"论文题目", "题目", "题名"}, "论文题目"},
+    {{"作者姓名", "姓名", "作者", "研究生姓名"}, "作者姓名"},
+    {{"指导教师", "导师", "导师姓名", "指导老师"}, "导师姓名"},
+    {{"专业", "学科", "学科专业", "专业学位"}, "专业/学科"},
+    {{"日期", "年", "月"}, "日期"},
+};
+static constexpr std::string_view DECLARATION_KEYWORDS[] = {"原创性声明", "学位论文版权使用授权书", "版权使用授权",
+                                                            "学术诚信声明", "原创声明"};
+static constexpr std::string_view ABSTRACT_KEYWORDS[] = {"摘要", "摘 要", "ABSTRACT", "Abstract"};
+static constexpr std::string_view KEYWORDS_LABELS[] = {"关键词", "Key Words", "Keywords", "KEY WORDS", "关键字"};
+// Exact titles (in title form) of the acknowledgements and the appendix.
+static constexpr std::string_view ACK_TITLES[] = {"致谢", "acknowledgements", "acknowledgment", "acknowledgments"};
+static constexpr std::string_view APPENDIX_TITLES[] = {"附录", "appendix", "appendices"};
+
+// The cover, the abstract and the declaration stand near the start of a thesis.
+static constexpr std::size_t SCAN_WINDOW = 30;
+// Texts after the abstract title that may hold its body and its keywords line.
+static constexpr std::size_t ABSTRACT_LOOK_AHEAD = 14;
+// An abstract body below this many characters is reported as short.
+static constexpr std::size_t SHORT_ABSTRACT_CHARS = 100;
+
+template <typename Words>
+static bool contains_any(std::string_view text, const Words& words) {
+  for (std::string_view w : words)
+    if (text.find(w) != std::string_view::npos) return true;
+  return false;
+}
+
+template <typename Words>
+static bool starts_with_any(std::string_view text, const Words& words) {
+  for (std::string_view w : words)
+    if (text.starts_with(w)) return true;
+  return false;
+}
+
+template <typename Words>
+static bool any_text_contains(const std::vector<std::string>& texts, const Words& words) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return contains_any(t, words); });
+}
+
+// A title as compared with the fixed titles: no white space at all, lower case, and no
+// colon or semicolon at either end ("致 谢：" and "Acknowledgments;" read as the bare word).
+static std::string _ack_norm(std::string_view text) {
+  static constexpr std::u32string_view TRIM = U"：:；;";
+  std::u32string cps = uni::decode(uni::lower(uni::remove_ws(text)));
+  std::size_t b = 0, e = cps.size();
+  while (b < e && TRIM.find(cps[b]) != std::u32string_view::npos) ++b;
+  while (e > b && TRIM.find(cps[e - 1]) != std::u32string_view::npos) --e;
+  return uni::strip(uni::encode(std::u32string_view(cps).substr(b, e - b)));
+}
+
+static std::vector<check_issue> check_cover(const std::vector<std::string>& scan_texts) {
+  if (!any_text_contains(scan_texts, COVER_KEYWORDS))
+    return {{"info", "未在前30段检测到典型封面关键词（毕业论文/分类号/密级/UDC/学校代码等），若文档确实含封面请忽略此提示。"}};
+  std::string missing;
+  for (const CoverField& f : COVER_FIELDS) {
+    if (any_text_contains(scan_texts, f.keywords)) continue;
+    if (!missing.empty()) missing += "、";
+    missing += f.label;
+  }
+  if (!missing.empty())
+    return {{"低", "封面区域可能缺少：" + missing + "（结构页各校差异大，建议对照学校模板确认）。"}};
+  return {{"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}};
+}
+
+static std::vector<check_issue> check_abstract(const std::vector<std::string>& scan_texts) {
+  auto title = std::find_if(scan_texts.begin(), scan_texts.end(),
+                            [](const std::string& t) { return starts_with_any(t, ABSTRACT_KEYWORDS); });
+  if (title == scan_texts.end()) return {{"info", "未在前30段检测到「摘要/Abstract」标题。"}};
+
+  const std::size_t first = static_cast<std::size_t>(title - scan_texts.begin()) + 1;
+  const std::size_t last = std::min(scan_texts.size(), first + ABSTRACT_LOOK_AHEAD);
+  bool has_keywords = false;
+  std::string body;
+  for (std::size_t i = first; i < last; ++i) {
+    const std::string& t = scan_texts[i];
+    if (contains_any(t, KEYWORDS_LABELS)) {
+      has_keywords = true;
+      continue;
+    }
+    // The English abstract's title is left out; the texts after it still count.
+    if (t.starts_with("ABSTRACT") || t.starts_with("Abstract")) continue;
+    body += t;
+  }
+  const std::size_t abstract_len = uni::length(uni::remove_ws(body));
+  const std::string len_text = num::format_int(static_cast<long long>(abstract_len));
+
+  std::vector<check_issue> out;
+  if (!has_keywords)
+    out.push_back({"低", "摘要区域未检测到「关键词/Key Words」标记，中文摘要通常需附3–5个关键词。"});
+  if (abstract_len < SHORT_ABSTRACT_CHARS)
+    out.push_back({"低", "摘要正文较短（约 " + len_text + " 字，<100字），多数学校要求中文摘要 300–500 字以上。"});
+  else if (has_keywords)
+    out.push_back({"info", "摘要区域检测到关键词，摘要正文约 " + len_text + " 字。"});
+  return out;
+}
+
+static bool is_ack_title(std::string_view text) {
+  const std::string t = _ack_norm(text);
+  return std::find(std::begin(ACK_TITLES), std::end(ACK_TITLES), t) != std::end(ACK_TITLES);
+}
+
+static bool is_appendix_title(std::string_view text) {
+  static const rx::Regex numbered("附录[a-z0-9一二三四五六七八九十]?");
+  const std::string t = _ack_norm(text);
+  return std::find(std::begin(APPENDIX_TITLES), std::end(APPENDIX_TITLES), t) != std::end(APPENDIX_TITLES) ||
+         numbered.fullmatch(t);
+}
+
+std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st) {
+  std::vector<std::string> scan_texts;
+  for (std::size_t i = 0; i < paras.size() && i < SCAN_WINDOW; ++i) scan_texts.push_back(uni::strip(paras[i].text));
+
+  std::vector<check_issue> out = check_cover(scan_texts);
+  for (check_issue& f : check_abstract(scan_texts)) out.push_back(std::move(f));
+
+  if (any_text_contains(scan_texts, DECLARATION_KEYWORDS))
+    out.push_back({"info", "检测到声明页（原创性声明/版权授权书）。"});
+  else
+    out.push_back({"低", "未检测到「原创性声明/学位论文版权使用授权书」，多数学校要求论文包含学术诚信声明页。"});
+
+  // Every paragraph recognised as a numbered heading counts, whatever its style.
+  const long long heading_styled = st.heading_builtin + st.heading_custom;
+  if (heading_styled == 0)
+    out.push_back({"低", "未检测到使用 Word 标题样式（Heading1/2/3）的段落，Word 可能无法自动生成目录。建议使用 "
+                         "headings-fix 套标题样式。"});
+  else
+    out.push_back({"info", "检测到 " + num::format_int(heading_styled) + " 处使用标题样式的段落，Word 可据此生成目录。"});
+
+  const bool has_ack = std::any_of(paras.begin(), paras.end(), [](const auto& p) { return is_ack_title(p.text); });
+  if (has_ack)
+    out.push_back({"info", "检测到「致谢」页（修正工具可按学校模板套用其格式）。"});
+  else
+    out.push_back({"低", "未检测到「致谢」页（部分学校要求论文含致谢，请按学校要求确认）。"});
+
+  const bool has_appendix =
+      std::any_of(paras.begin(), paras.end(), [](const auto& p) { return is_appendix_title(p.text); });
+  if (has_appendix)
+    out.push_back({"info", "检测到「附录」页（修正工具可按学校模板套用其格式）。"});
+  else
+    out.push_back({"低", "未检测到「附录」页（若论文含附录，修正工具可按学校模板套用格式）。"});
+  return out;
+}
+
+}  // namespace format_checker

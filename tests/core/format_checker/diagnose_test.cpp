@@ -1,0 +1,136 @@
+// The one diagnosis of a thesis: merging of repeated findings, their order by severity,
+// the split into automatic and manual items, and which checks run with and without a
+// profile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "checker_fixture.h"
+#include "core/format_checker/report.h"
+
+using namespace format_checker;
+using checkerfix::para;
+using Issues = std::vector<check_issue>;
+
+TEST(MergeSimilarIssues, FoldsFindingsThatDifferOnlyInTheirExcerpts) {
+  const struct { const char* name; Issues in; Issues want; } CASES[] = {
+      {"worked example",
+       {{"中", "正文「甲」未设置首行缩进。"}, {"中", "正文「乙」未设置首行缩进。"}, {"中", "正文「甲」未设置首行缩进。"}},
+       {{"中", "正文未设置首行缩进：共 3 处（例如 「甲」、「乙」）"}}},
+      {"a finding met once keeps its message",
+       {{"中", "正文「甲」未设置首行缩进。"}},
+       {{"中", "正文「甲」未设置首行缩进。"}}},
+      {"another severity stays apart",
+       {{"中", "正文「甲」缩进。"}, {"低", "正文「乙」缩进。"}, {"中", "正文「丙」缩进。"}},
+       {{"中", "正文缩进：共 2 处（例如 「甲」、「丙」）"}, {"低", "正文「乙」缩进。"}}},
+      {"only the first three distinct excerpts, every finding counted",
+       {{"低", "「一」字号不符。"}, {"低", "「二」字号不符。"}, {"低", "「一」字号不符。"}, {"低", "「三」字号不符。"},
+        {"低", "「四」字号不符。"}},
+       {{"低", "字号不符：共 5 处（例如 「一」、「二」、「三」）"}}},
+      {"identical messages without excerpts", {{"中", "页边距不对称；"}, {"中", "页边距不对称；"}},
+       {{"中", "页边距不对称：共 2 处"}}},
+      {"the empty excerpt is never an example", {{"中", "标题「」缺样式。"}, {"中", "标题「」缺样式。"}},
+       {{"中", "标题缺样式：共 2 处"}}},
+      {"every trailing 。.；; goes, ！ and ） stay",
+       {{"中", "甲「a」。.；;"}, {"中", "甲「b」。.；;"}, {"中", "乙「a」！"}, {"中", "乙「b」！"}, {"中", "丙（注）"},
+        {"中", "丙（注）"}},
+       {{"中", "甲：共 2 处（例如 「a」、「b」）"}, {"中", "乙！：共 2 处（例如 「a」、「b」）"}, {"中", "丙（注）：共 2 处"}}},
+      {"an unclosed 「 stays in the base", {{"中", "甲「a 缺"}, {"中", "甲「b 缺"}},
+       {{"中", "甲「a 缺"}, {"中", "甲「b 缺"}}},
+      {"merged findings stand where their first stood",
+       {{"低", "x「1」"}, {"中", "y"}, {"低", "x「2」"}, {"高", "z"}},
+       {{"低", "x：共 2 处（例如 「1」、「2」）"}, {"中", "y"}, {"高", "z"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(_merge_similar_issues(c.in), c.want);
+  }
+  EXPECT_EQ(_merge_similar_issues({{"中", "「a」错"}, {"中", "「b」错"}}, 1), (Issues{{"中", "错：共 2 处（例如 「a」）"}}));
+}
+
+TEST(SplitIssues, StructuralWordsAnywhereMakeAManualItem) {
+  const Issues all = {{"高", "缺少第2章标题"},
+                      {"中", "正文「本人郑重声明,所呈交」含半角标点"},  // the excerpt holds 声明
+                      {"低", "封面格式"},
+                      {"低", "字号种类较多"},
+                      {"info", "附录"}};
+  const auto [automatic, manual] = _split_issues(all);
+  EXPECT_EQ(automatic, (Issues{all[0], all[3]}));
+  EXPECT_EQ(manual, (Issues{all[1], all[2], all[4]}));
+}
+
+// A thesis with findings of every severity: a missing chapter (高), half-width
+// punctuation (中), more than three sizes (低); four East Asian fonts (中, generic only).
+static std::string faulty_body() {
+  std::string b;
+  b += para("第一章 绪论", "", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/>)");
+  b += para("本文研究格式,并给出方法。", "", R"(<w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/>)");
+  b += para("第三章 方法", "", R"(<w:rFonts w:eastAsia="楷体"/><w:sz w:val="30"/>)");
+  b += para("方法如下,共三步。", "", R"(<w:rFonts w:eastAsia="仿宋"/><w:sz w:val="21"/>)");
+  b += para("第四章 结论", "", R"(<w:sz w:val="28"/>)");
+  return b;
+}
+
+static diagnosis diagnose_body(const std::string& body, const Json& profile = Json()) {
+  testsupport::TempDir dir;
+  return _diagnose(testsupport::docx_with_body(dir / "t.docx", body), profile);
+}
+
+TEST(Diagnose, FindingsSortedBySeverity) {
+  const diagnosis d = diagnose_body(faulty_body());
+  ASSERT_FALSE(d.all_issues.empty());
+  std::vector<int> ranks;
+  for (const check_issue& f : d.all_issues) ranks.push_back(sev_rank(f.severity));
+  EXPECT_TRUE(std::is_sorted(ranks.begin(), ranks.end()));
+  for (const char* sev : {"高", "中", "低"})
+    EXPECT_TRUE(std::any_of(d.all_issues.begin(), d.all_issues.end(), [&](const auto& f) { return f.severity == sev; }))
+        << sev;
+  // Structural findings travel apart and never join the checks' findings.
+  EXPECT_EQ(d.struct_issues.size(), 6u);
+  for (const check_issue& f : d.struct_issues)
+    EXPECT_EQ(std::find(d.all_issues.begin(), d.all_issues.end(), f), d.all_issues.end());
+  EXPECT_EQ(d.st.para_count, 5);
+}
+
+static bool has_msg_with(const Issues& all, const std::string& part) {
+  return std::any_of(all.begin(), all.end(), [&](const check_issue& f) { return f.msg.find(part) != std::string::npos; });
+}
+
+TEST(Diagnose, ProfileDecidesBetweenGenericAndTemplateChecks) {
+  const diagnosis none = diagnose_body(faulty_body());
+  const diagnosis empty_map = diagnose_body(faulty_body(), Json::object());
+  EXPECT_EQ(empty_map.all_issues, none.all_issues);  // an empty map is no profile
+  EXPECT_TRUE(has_msg_with(none.all_issues, "中文字体疑似随意混用"));
+  EXPECT_TRUE(has_msg_with(none.all_issues, "字号种类较多"));
+
+  const diagnosis with = diagnose_body(faulty_body(), Json{{"source", "模板.docx"}});
+  EXPECT_FALSE(has_msg_with(with.all_issues, "中文字体疑似随意混用"));
+  EXPECT_FALSE(has_msg_with(with.all_issues, "字号种类较多"));
+  // Headings and punctuation are checked either way.
+  EXPECT_TRUE(has_msg_with(with.all_issues, "缺少第2章"));
+  EXPECT_TRUE(has_msg_with(with.all_issues, "半角标点"));
+}
+
+TEST(Diagnose, UnreadableStylesPartCostsOnlyTheEffectiveProperties) {
+  testsupport::TempDir dir;
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(faulty_body());
+  parts.styles = "<w:styles";  // malformed
+  const diagnosis d = _diagnose(testsupport::write_docx(dir / "t.docx", parts), Json());
+  EXPECT_TRUE(has_msg_with(d.all_issues, "缺少第2章"));
+}
+
+TEST(CollectManualItems, ManualHalfOrNothing) {
+  testsupport::TempDir dir;
+  const auto path = testsupport::docx_with_body(dir / "t.docx", para("本人郑重声明,所呈交的论文是本人的研究成果。"));
+  const Issues manual = collect_manual_items(path);
+  ASSERT_EQ(manual.size(), 1u);
+  EXPECT_NE(manual[0].msg.find("声明"), std::string::npos);
+
+  const auto not_docx = dir / "note.docx";
+  std::ofstream(not_docx) << "plain text";
+  EXPECT_ANY_THROW(_diagnose(not_docx, Json()));
+  EXPECT_EQ(collect_manual_items(not_docx), Issues{});
+  EXPECT_EQ(collect_manual_items(dir / "missing.docx"), Issues{});
+}

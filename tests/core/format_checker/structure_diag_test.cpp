@@ -1,0 +1,183 @@
+// Structural-page advice: cover, abstract and keywords, declaration, heading paragraphs,
+// acknowledgements and appendix.
+#include <gtest/gtest.h>
+
+#include "checker_fixture.h"
+#include "core/format_checker/report.h"
+
+using namespace format_checker;
+using checkerfix::texts;
+using Issues = std::vector<check_issue>;
+
+static const check_issue NO_COVER{
+    "info", "未在前30段检测到典型封面关键词（毕业论文/分类号/密级/UDC/学校代码等），若文档确实含封面请忽略此提示。"};
+static const check_issue NO_ABSTRACT{"info", "未在前30段检测到「摘要/Abstract」标题。"};
+static const check_issue NO_KEYWORDS{"低", "摘要区域未检测到「关键词/Key Words」标记，中文摘要通常需附3–5个关键词。"};
+static const check_issue NO_DECLARATION{
+    "低", "未检测到「原创性声明/学位论文版权使用授权书」，多数学校要求论文包含学术诚信声明页。"};
+static const check_issue DECLARATION{"info", "检测到声明页（原创性声明/版权授权书）。"};
+static const check_issue NO_HEADINGS{"低",
+                                     "未检测到使用 Word 标题样式（Heading1/2/3）的段落，Word 可能无法自动生成目录。建议使用 "
+                                     "headings-fix 套标题样式。"};
+static const check_issue ACK{"info", "检测到「致谢」页（修正工具可按学校模板套用其格式）。"};
+static const check_issue NO_ACK{"低", "未检测到「致谢」页（部分学校要求论文含致谢，请按学校要求确认）。"};
+static const check_issue APPENDIX{"info", "检测到「附录」页（修正工具可按学校模板套用其格式）。"};
+static const check_issue NO_APPENDIX{"低", "未检测到「附录」页（若论文含附录，修正工具可按学校模板套用格式）。"};
+
+static check_issue short_abstract(int n) {
+  return {"低", "摘要正文较短（约 " + std::to_string(n) + " 字，<100字），多数学校要求中文摘要 300–500 字以上。"};
+}
+static check_issue abstract_ok(int n) { return {"info", "摘要区域检测到关键词，摘要正文约 " + std::to_string(n) + " 字。"}; }
+
+// `n` Chinese characters.
+static std::string han(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "研";
+  return s;
+}
+
+static Issues run(const std::vector<std::string>& ts, long long builtin = 0, long long custom = 0) {
+  stats st;
+  st.heading_builtin = builtin;
+  st.heading_custom = custom;
+  return check_structural_pages(texts(ts), st);
+}
+
+// The abstract's findings: everything between the cover finding and the last four.
+static Issues abstract_part(const Issues& all) { return Issues(all.begin() + 1, all.end() - 4); }
+
+TEST(StructuralPages, EmptyDocumentGivesSixFindingsInOrder) {
+  EXPECT_EQ(run({}), (Issues{NO_COVER, NO_ABSTRACT, NO_DECLARATION, NO_HEADINGS, NO_ACK, NO_APPENDIX}));
+}
+
+TEST(StructuralPages, WorkedExampleOfCoverAndAbstract) {
+  const Issues got = run({"分类号：TP391", "密级：公开", "硕士学位论文", "基于规则的论文格式检查方法研究", "研究生姓名：",
+                          "指导教师：", "二〇二四年六月", "摘 要", han(80), "关键词：格式；检查", "ABSTRACT",
+                          std::string(60, 'x'), "Keywords: format; check", "目 录"});
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[0], (check_issue{"低", "封面区域可能缺少：学校/单位名、论文题目、专业/学科（结构页各校差异大，建议对照学校模板确认）。"}));
+  EXPECT_EQ(got[1], abstract_ok(142));
+}
+
+TEST(StructuralPages, Cover) {
+  const struct { const char* name; std::vector<std::string> paras; check_issue want; } CASES[] = {
+      {"all fields", {"某某大学", "学位论文", "论文题目：甲", "作者：乙", "导师：丙", "专业：丁", "2024年6月"},
+       {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
+      {"fields found outside the marked text: 作者 in an abstract sentence", 
+       {"UDC", "学院", "题名", "本文作者认为", "指导老师", "学科", "日期"},
+       {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
+      {"only the mark", {"密级"}, {"低", "封面区域可能缺少：学校/单位名、论文题目、作者姓名、导师姓名、专业/学科、日期（结构页各校差异大，建议对照学校模板确认）。"}},
+      {"mark after the window", std::vector<std::string>(30, ""), NO_COVER},
+      {"lower-case udc is no mark", {"udc 大学"}, NO_COVER},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.paras)[0], c.want);
+  }
+  // The 31st paragraph lies outside the window.
+  std::vector<std::string> late(30, "");
+  late.push_back("毕业论文");
+  EXPECT_EQ(run(late)[0], NO_COVER);
+  // A cover laid out in a table: each cell paragraph is a record and counts.
+  checkerfix::Thesis t(checkerfix::table("", "学位论文") + checkerfix::para("二〇二四年"));
+  EXPECT_EQ(check_structural_pages(t.paras, t.st)[0].severity, "低");
+}
+
+TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
+  const std::string kw = "关键词：格式；检查";
+  std::vector<std::string> title_at_25(25, "");
+  title_at_25.insert(title_at_25.end(), {"摘要", kw, han(50), han(50), "", han(100)});  // position 30 is outside
+  std::vector<std::string> title_at_29(29, "");
+  title_at_29.insert(title_at_29.end(), {"摘要", kw, han(200)});
+  std::vector<std::string> title_at_30(30, "");
+  title_at_30.insert(title_at_30.end(), {"摘要", kw});
+  std::vector<std::string> fourteen_after = {"摘要"};
+  for (int i = 0; i < 13; ++i) fourteen_after.push_back(han(7));
+  fourteen_after.push_back(kw);      // the 14th text after the title still counts
+  fourteen_after.push_back(han(50));  // the 15th does not
+
+  const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
+      {"99 characters is short", {"摘要", han(99), kw}, {short_abstract(99)}},
+      {"100 characters is not", {"摘要", han(100), kw}, {abstract_ok(100)}},
+      {"white space inside the body never counts", {"摘要", han(50) + " \u3000\t" + han(49), kw}, {short_abstract(99)}},
+      {"no keywords and long enough", {"摘要", han(120)}, {NO_KEYWORDS}},
+      {"no keywords and short: keywords finding first", {"摘要", han(10)}, {NO_KEYWORDS, short_abstract(10)}},
+      {"surrounding white space of the title does not matter", {"\u3000摘要 ", han(100), kw}, {abstract_ok(100)}},
+      {"one ASCII space between the characters", {"摘 要", han(100), kw}, {abstract_ok(100)}},
+      {"two spaces are no title", {"摘  要", han(100), kw}, {NO_ABSTRACT}},
+      {"an ideographic space is no title", {"摘\u3000要", han(100), kw}, {NO_ABSTRACT}},
+      {"lower-case abstract is no title", {"abstract", han(100), kw}, {NO_ABSTRACT}},
+      {"the title's own text is not body", {"摘要：" + han(150), kw}, {short_abstract(0)}},
+      {"the first title wins", {"Abstract", "摘要", han(100), kw}, {abstract_ok(102)}},
+      {"a keywords line does not end the body", {"摘要", han(60), kw, han(40)}, {abstract_ok(100)}},
+      {"English title left out, English body counts", {"摘要", han(60), kw, "ABSTRACT", std::string(40, 'a')},
+       {abstract_ok(100)}},
+      {"KEYWORDS is no label", {"摘要", han(100), "KEYWORDS: a"}, {NO_KEYWORDS}},
+      {"Key words is no label", {"摘要", han(100), "Key words: a"}, {NO_KEYWORDS}},
+      {"Keywords inside a longer line is", {"摘要", han(100), "English Keywords: a"}, {abstract_ok(100)}},
+      {"关键字 is a label", {"摘要", han(100), "关键字：甲"}, {abstract_ok(100)}},
+      {"title at 25 sees positions 26 to 29 only", title_at_25, {abstract_ok(100)}},
+      {"title at 29 has an empty look-ahead", title_at_29, {NO_KEYWORDS, short_abstract(0)}},
+      {"title at 30 is outside the window", title_at_30, {NO_ABSTRACT}},
+      {"look-ahead of 14 texts", fourteen_after, {short_abstract(91)}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(abstract_part(run(c.paras)), c.want);
+  }
+}
+
+TEST(StructuralPages, Declaration) {
+  EXPECT_EQ(run({"学位论文原创性声明"})[2], DECLARATION);
+  EXPECT_EQ(run({"学术诚信声明"})[2], DECLARATION);
+  EXPECT_EQ(run({"声明"})[2], NO_DECLARATION);
+  std::vector<std::string> late(30, "");
+  late.push_back("原创性声明");
+  EXPECT_EQ(run(late)[2], NO_DECLARATION);
+}
+
+TEST(StructuralPages, HeadingParagraphsCountWhateverTheirStyle) {
+  EXPECT_EQ(run({}, 0, 5)[3], (check_issue{"info", "检测到 5 处使用标题样式的段落，Word 可据此生成目录。"}));
+  EXPECT_EQ(run({}, 2, 1)[3], (check_issue{"info", "检测到 3 处使用标题样式的段落，Word 可据此生成目录。"}));
+  EXPECT_EQ(run({}, 0, 0)[3], NO_HEADINGS);
+}
+
+TEST(StructuralPages, AcknowledgementsAndAppendixAnywhere) {
+  const struct { const char* text; bool ack; bool appendix; } CASES[] = {
+      {"致 谢", true, false},
+      {"致谢：", true, false},
+      {"ACKNOWLEDGEMENTS", true, false},
+      {"Acknowledgments;", true, false},
+      {"Acknowledgement", false, false},
+      {"致谢与声明", false, false},
+      {"致谢……45", false, false},
+      {"附录A", false, true},
+      {"附录 1", false, true},
+      {"附录一", false, true},
+      {"附录十", false, true},
+      {"APPENDIX", false, true},
+      {"Appendices:", false, true},
+      {"附录十一", false, false},
+      {"附录A 调查问卷", false, false},
+      {"Appendix A", false, false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> ts(40, "正文。");  // far beyond the 30-paragraph window
+    ts.push_back(c.text);
+    const Issues got = run(ts);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[4], c.ack ? ACK : NO_ACK);
+    EXPECT_EQ(got[5], c.appendix ? APPENDIX : NO_APPENDIX);
+  }
+}
+
+TEST(StructuralPages, NeverAboveLow) {
+  const std::vector<std::vector<std::string>> docs = {
+      {}, {"摘要"}, {"学位论文", "摘要", han(300), "关键词：甲", "原创性声明", "致谢", "附录"}};
+  for (const auto& d : docs) {
+    const Issues got = run(d);
+    EXPECT_TRUE(got.size() == 6 || got.size() == 7);
+    for (const check_issue& f : got) EXPECT_TRUE(f.severity == "info" || f.severity == "低") << f.msg;
+  }
+}
