@@ -33,7 +33,7 @@ double twips_to_cm(long long twips) { return static_cast<double>(twips) / 1440.0
 // `falsy_is_absent`, null or empty).
 const Json* map_member(const Json& obj, const char* key, bool falsy_is_absent) {
   auto it = obj.find(key);
-  if (it == obj.end() || (falsy_is_absent && !is_truthy(*it))) return nullptr;
+  if (it == obj.end() || (falsy_is_absent && !js::truthy(*it))) return nullptr;
   if (!it->is_object()) throw MarginError(std::string("profile: \"") + key + "\" is not a map");
   return &*it;
 }

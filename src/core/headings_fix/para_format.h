@@ -38,10 +38,8 @@ constexpr long long AUTO_LINE_SINGLE = 240;       // automatic line spacing, 240
 /// Present: the record holds the key with a non-null value (0, false and "" included).
 bool key_present(const level_spec& spec, std::string_view key);
 /// Set: present, and not false, not a numeric zero, not "" and not an empty list or
-/// map (the text "0" is set).
+/// map (the text "0" is set): js::truthy of the value.
 bool key_set(const level_spec& spec, std::string_view key);
-/// The "set" test for one value.
-bool is_truthy(const Json& v);
 
 // ---- What a paragraph or a run holds ----------------------------------------------
 

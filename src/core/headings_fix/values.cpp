@@ -24,19 +24,9 @@ bool key_present(const level_spec& spec, std::string_view key) {
   return v && !v->is_null();
 }
 
-bool is_truthy(const Json& v) {
-  if (v.is_null()) return false;
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number_integer()) return v.get<long long>() != 0;
-  if (v.is_number()) return v.get<double>() != 0.0;
-  if (v.is_string()) return !v.get_ref<const std::string&>().empty();
-  if (v.is_array() || v.is_object()) return !v.empty();
-  return true;
-}
-
 bool key_set(const level_spec& spec, std::string_view key) {
   const Json* v = member(spec, key);
-  return v && is_truthy(*v);
+  return v && js::truthy(*v);
 }
 
 std::optional<double> read_num(const Json& v) {
