@@ -1,0 +1,90 @@
+// checker_fixture.h: small theses for the format-check tests: paragraph XML builders,
+// records from bare texts, and a thesis opened the way the check report's driver opens it.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/docxutils/package.h"
+#include "core/docxutils/records.h"
+#include "core/format_checker/format_checker.h"
+#include "docx_fixture.h"
+
+namespace format_checker {
+/// Findings print as text in test failures.
+inline void PrintTo(const check_issue& i, std::ostream* os) { *os << "(" << i.severity << ", " << i.msg << ")"; }
+}  // namespace format_checker
+
+namespace checkerfix {
+
+/// Records holding only texts (every other field empty).
+inline format_checker::Paras texts(const std::vector<std::string>& ts) {
+  format_checker::Paras out;
+  for (const auto& t : ts) {
+    docx::ParagraphRecord r;
+    r.text = t;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+/// One paragraph: optional style id, extra pPr children, run properties and text.
+inline std::string para(const std::string& text, const std::string& ppr = "", const std::string& rpr = "",
+                        const std::string& style = "") {
+  std::string p = "<w:p>";
+  if (!style.empty() || !ppr.empty()) {
+    p += "<w:pPr>";
+    if (!style.empty()) p += "<w:pStyle w:val=\"" + style + "\"/>";
+    p += ppr + "</w:pPr>";
+  }
+  p += "<w:r>";
+  if (!rpr.empty()) p += "<w:rPr>" + rpr + "</w:rPr>";
+  return p + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+/// A table of one row and two cells with the given own borders (inside w:tblBorders).
+inline std::string table(const std::string& borders, const std::string& cell_text = "数据") {
+  std::string tblpr = borders.empty() ? "" : "<w:tblPr><w:tblBorders>" + borders + "</w:tblBorders></w:tblPr>";
+  return "<w:tbl>" + tblpr + "<w:tr><w:tc><w:p><w:r><w:t>" + cell_text + "</w:t></w:r></w:p></w:tc>" +
+         "<w:tc><w:p><w:r><w:t>1</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+}
+
+inline std::string sect(const std::string& top, const std::string& bottom, const std::string& left,
+                        const std::string& right) {
+  return "<w:sectPr><w:pgMar w:top=\"" + top + "\" w:bottom=\"" + bottom + "\" w:left=\"" + left + "\" w:right=\"" +
+         right + "\"/></w:sectPr>";
+}
+
+/// A thesis opened as the check report opens it: records with their effective font and
+/// size, and the statistics record.
+struct Thesis {
+  testsupport::TempDir dir;
+  docx::LoadedDocx doc;
+  format_checker::Paras paras;
+  format_checker::stats st;
+
+  explicit Thesis(const testsupport::DocxParts& parts) : doc(open(dir, parts)) {
+    paras = docx::paragraphs(doc.root());
+    docx::effective_text_props(paras, docx::load_styles(doc.pkg.path()));
+    st = format_checker::collect_stats(doc.pkg, doc.root(), paras);
+  }
+  Thesis(const std::string& body, const std::string& styles_inner = "") : Thesis(parts_of(body, styles_inner)) {}
+
+  static testsupport::DocxParts parts_of(const std::string& body, const std::string& styles_inner) {
+    testsupport::DocxParts parts;
+    parts.document = testsupport::document_xml(body);
+    if (!styles_inner.empty())
+      parts.styles = std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+                     R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" +
+                     styles_inner + "</w:styles>";
+    return parts;
+  }
+
+ private:
+  static docx::LoadedDocx open(const testsupport::TempDir& dir, const testsupport::DocxParts& parts) {
+    return docx::load(testsupport::write_docx(dir / "thesis.docx", parts));
+  }
+};
+
+}  // namespace checkerfix

@@ -1,0 +1,89 @@
+// Missing chapters and skipped sub-heading numbers.
+#include <gtest/gtest.h>
+
+#include "checker_fixture.h"
+#include "core/format_checker/format_checker.h"
+
+using namespace format_checker;
+using checkerfix::texts;
+
+using Issues = std::vector<check_issue>;
+
+TEST(HeadingNumbering, Chapters) {
+  const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
+      {"one missing", {"第一章 绪论", "第二章 方法", "第三章 实验", "第五章 结论"},
+       {{"高", "缺少第4章标题（检测到章节跨度 1–5 但有缺）"}}},
+      {"only chapter two", {"第二章 方法"}, {{"高", "缺少第1章标题（检测到章节跨度 1–2 但有缺）"}}},
+      {"two missing, ascending", {"第四章 结论", "第一章 绪论"},
+       {{"高", "缺少第2章标题（检测到章节跨度 1–4 但有缺）"}, {"高", "缺少第3章标题（检测到章节跨度 1–4 但有缺）"}}},
+      {"three missing", {"第一章 绪论", "第五章 结论"},
+       {{"中", "章节编号疑似不连续：1–5 中缺 3 章（2、3、4等），请人工核对目录。"}}},
+      {"only chapter nine", {"第九章 结论"},
+       {{"中", "章节编号疑似不连续：1–9 中缺 8 章（1、2、3、4、5等），请人工核对目录。"}}},
+      {"repeated line counts once", {"第一章 绪论", "第二章 方法", "第一章 绪论", "第二章 方法"}, {}},
+      {"mixed numerals", {"第一章 绪论", "第2章 方法"}, {}},
+      {"eleven", {"第十一章 展望"},
+       {{"中", "章节编号疑似不连续：1–11 中缺 10 章（1、2、3、4、5等），请人工核对目录。"}}},
+      {"no chapter lines",
+       {"第 1 章 绪论", "第１章 绪论", "第1节 背景", "第一百章 结论", "第二章\t绪论 3"}, {}},
+      {"chapter zero only", {"第0章 引言"}, {}},
+      {"leading zeros", {"第01章 绪论", "第002章 方法"}, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_headings(texts(c.paras)), c.want);
+  }
+}
+
+// A hostile thesis: chapter numbers far beyond any integer type are compared as digit
+// strings, and the findings read like those of an ordinary gap.
+TEST(HeadingNumbering, HugeChapterNumbersFinishWithOrdinaryMessages) {
+  EXPECT_EQ(check_headings(texts({"第一章 绪论", "第99999999999章 附录"})),
+            (Issues{{"中", "章节编号疑似不连续：1–99999999999 中缺 99999999997 章（2、3、4、5、6等），请人工核对目录。"}}));
+  const std::string big(30, '9');
+  EXPECT_EQ(check_headings(texts({"第1章 绪论", "第2章 方法", "第" + big + "章 附录"})),
+            (Issues{{"中", "章节编号疑似不连续：1–" + big + " 中缺 " + std::string(29, '9') + "6" +
+                               " 章（3、4、5、6、7等），请人工核对目录。"}}));
+}
+
+TEST(HeadingNumbering, SiblingGaps) {
+  const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
+      {"one gap", {"1.1 背景", "1.2 现状", "1.4 内容"},
+       {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
+      {"two gaps at level three", {"2.1.1 模型", "2.1.2 数据", "2.1.5 结果"},
+       {{"低", "编号疑似跳号：2.1 下从 2.1.1 到 2.1.5，未见 2.1.3、2.1.4（若该层本就如此请忽略）。"}}},
+      {"two siblings are too few", {"1.1 背景", "1.3 内容"}, {}},
+      {"three missing are too many", {"1.1 背景", "1.2 现状", "1.6 内容"}, {}},
+      {"span above thirty", {"1.1 背景", "1.2 现状", "1.40 内容"}, {}},
+      {"span thirty, too many missing", {"1.1 a", "1.2 b", "1.4 c", "1.30 d"}, {}},
+      {"missing first sibling not reported", {"1.2 a", "1.3 b", "1.5 c"},
+       {{"低", "编号疑似跳号：1 下从 1.2 到 1.5，未见 1.4（若该层本就如此请忽略）。"}}},
+      {"repeats count once", {"1.1 a", "1.2 b", "1.1 a", "1.2 b"}, {}},
+      {"single numbers never examined", {"1 绪论", "2 方法", "4 结论"}, {}},
+      {"separators", {"1.1、研究背景", "1.2．研究现状", "1.4\u3000研究内容"},
+       {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
+      {"without separator the match falls back", {"1.1研究背景", "1.2.3研究", "1.3 a", "1.5 b"},
+       {{"低", "编号疑似跳号：1 下从 1.2 到 1.5，未见 1.4（若该层本就如此请忽略）。"}}},
+      {"level four", {"1.2.3.4.5 a", "1.2.3.1 b", "1.2.3.2 c"},
+       {{"低", "编号疑似跳号：1.2.3 下从 1.2.3.1 到 1.2.3.4，未见 1.2.3.3（若该层本就如此请忽略）。"}}},
+      {"four digits and long decimals are skipped", {"2019年 数据", "3.14159 圆周率", "3.1 a", "3.3 b"}, {}},
+      {"parents in order of first appearance", {"2.1.1 a", "2.1.2 b", "2.1.4 c", "1.1 a", "1.2 b", "1.4 c"},
+       {{"低", "编号疑似跳号：2.1 下从 2.1.1 到 2.1.4，未见 2.1.3（若该层本就如此请忽略）。"},
+        {"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
+      {"full-width digits", {"１.１ a", "１.２ b", "１.４ c"},
+       {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
+      {"toc residue is not counted", {"1.1 a", "1.2 b", "1.3 实验 12", "1.4 c"},
+       {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_headings(texts(c.paras)), c.want);
+  }
+}
+
+TEST(HeadingNumbering, ChapterFindingsComeBeforeSiblingFindings) {
+  Issues got = check_headings(texts({"1.1 a", "1.2 b", "1.4 c", "第一章 绪论", "第三章 结论"}));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].severity, "高");
+  EXPECT_EQ(got[1].severity, "低");
+}

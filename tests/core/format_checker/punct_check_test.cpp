@@ -1,0 +1,52 @@
+// Half-width punctuation touching Chinese text.
+#include <gtest/gtest.h>
+
+#include "checker_fixture.h"
+#include "core/format_checker/format_checker.h"
+
+using namespace format_checker;
+using checkerfix::texts;
+using Issues = std::vector<check_issue>;
+
+static const std::string HEAD = "中文正文检测到 ";
+static const std::string MID = " 处半角标点（应为全角 ，。；：！？（））。示例：";
+
+TEST(PunctCheck, CountsMarksTouchingChineseCharacters) {
+  const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
+      {"comma between hanzi", {"甲,乙"}, {{"中", HEAD + "1" + MID + "甲,乙"}}},
+      {"latin only", {"Hello, world. (Yes)"}, {}},
+      {"mark at start judged by its one neighbour", {",中文"}, {{"中", HEAD + "1" + MID + ",中文"}}},
+      {"mark alone", {"中文", ","}, {}},
+      {"second of two commas does not count", {"中,,x"}, {{"中", HEAD + "1" + MID + "中,,x"}}},
+      {"both commas touch hanzi", {"中,,文"}, {{"中", HEAD + "2" + MID + "中,,文 │ 中,,文"}}},
+      {"decimal point between digits", {"约3.5倍"}, {}},
+      {"colon after hanzi", {"如下:1"}, {{"中", HEAD + "1" + MID + "如下:1"}}},
+      {"blank between keeps the mark legal", {"中文 , x"}, {}},
+      {"full-width marks never count", {"中文，句号。"}, {}},
+      {"kana is not chinese", {"カ,タ 中"}, {}},
+      {"line feed becomes blank", {"上\n,下"}, {{"中", HEAD + "1" + MID + "上 ,下"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_punct(texts(c.paras)), c.want);
+  }
+}
+
+TEST(PunctCheck, ExcerptsAreEightBeforeAndSevenAfter) {
+  // 10 characters, the mark, 10 characters: the excerpt starts 8 before and stops 7 after.
+  Issues got = check_punct(texts({"一二三四五六七八九十,甲乙丙丁戊己庚辛壬癸"}));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].msg, HEAD + "1" + MID + "三四五六七八九十,甲乙丙丁戊己庚");
+}
+
+TEST(PunctCheck, FiveExcerptsButTheFullCount) {
+  Issues got = check_punct(texts({"甲,乙", "丙,丁", "戊,己", "庚,辛", "壬,癸", "子,丑"}));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].msg, HEAD + "6" + MID + "甲,乙 │ 丙,丁 │ 戊,己 │ 庚,辛 │ 壬,癸");
+}
+
+TEST(PunctCheck, StopsAtTheReferenceHeading) {
+  EXPECT_EQ(check_punct(texts({"正文,内容", "参考文献,列表", "[1] 张三,论文"})),
+            (Issues{{"中", HEAD + "1" + MID + "正文,内容"}}));
+  EXPECT_EQ(check_punct(texts({"参考文献", "[1] 张三,论文"})), Issues{});
+}

@@ -1,0 +1,83 @@
+// The numbered reference list and the 表X-X labels.
+#include <gtest/gtest.h>
+
+#include "checker_fixture.h"
+#include "core/format_checker/format_checker.h"
+
+using namespace format_checker;
+using checkerfix::texts;
+using Issues = std::vector<check_issue>;
+
+static std::vector<std::string> refs(std::vector<std::string> entries) {
+  entries.insert(entries.begin(), {"正文", "参考文献"});
+  return entries;
+}
+
+TEST(References, GapsAndYears) {
+  const std::string gap = "参考文献编号不连续，缺 [n]：";
+  const auto no_year = [](int n, int total) {
+    return "有 " + std::to_string(n) + "/" + std::to_string(total) + " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）";
+  };
+  const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
+      {"no reference heading", {"正文 [1] 张三 2020", "[3] 李四 2021"}, {}},
+      {"no bracketed numbers", refs({"张三. 论文[J]. 2020.", "1. 李四 2021", "［1］ 王五 2019"}), {}},
+      {"gap 3", refs({"[1] a 2020", "[2] b 2021", "[4] c 2019"}), {{"中", gap + "[3]"}}},
+      {"starting above one", refs({"[5] a 2020", "[6] b 2021"}), {}},
+      {"single entry", refs({"[7] a 2020"}), {}},
+      {"duplicates and disorder", refs({"[2] a 2020", "[1] b 2020", "[2] c 2020", "[4] d 2020"}),
+       {{"中", gap + "[3]"}}},
+      {"first bracketed number only", refs({"[1] a 2020 [9]", "[2] b 2020"}), {}},
+      {"stray bracketed year lists the ten smallest",
+       refs({"[1] a 2020", "[2] b 2020", "注：见 [2020] 2020"}),
+       {{"中", gap + "[3, 4, 5, 6, 7, 8, 9, 10, 11, 12]"}}},
+      {"missing years", refs({"[1] a 2020", "[2] b", "[3] c ISBN 978-7-1999-0"}), {{"低", no_year(1, 3)}}},
+      {"both findings, gap first", refs({"[1] a", "[3] b 2020"}), {{"中", gap + "[2]"}, {"低", no_year(1, 2)}}},
+      {"ends at a chapter title", refs({"[1] a 2020", "第3章 附加", "[5] b 2020"}), {}},
+      {"ends at 第十一章", refs({"[1] a 2020", "第十一章 附加", "[5] b 2020"}), {}},
+      {"spaced chapter title does not end it", refs({"[1] a 2020", "第 3 章 附加", "[3] b 2020"}),
+       {{"中", gap + "[2]"}}},
+      {"appendix does not end it", refs({"[1] a 2020", "附录", "[3] b 2020"}), {{"中", gap + "[2]"}}},
+      {"full-width digits inside ascii brackets", refs({"[１] a 2020", "[３] b 2020"}), {{"中", gap + "[2]"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_references(texts(c.paras)), c.want);
+  }
+}
+
+TEST(References, WindowIsTheNext199Records) {
+  std::vector<std::string> ts = {"参考文献", "[1] a 2020"};
+  for (int i = 0; i < 197; ++i) ts.push_back("");
+  ts.push_back("[3] c 2020");  // index 199: the last record of the window
+  ts.push_back("[9] d 2020");  // index 200: beyond it
+  EXPECT_EQ(check_references(texts(ts)), (Issues{{"中", "参考文献编号不连续，缺 [n]：[2]"}}));
+}
+
+// Entry numbers of any length finish in bounded time with the ordinary message.
+TEST(References, HugeNumbersAreBounded) {
+  const std::string big(30, '9');
+  Issues got = check_references(texts(refs({"[1] a 2020", "[2] b 2020", "[" + big + "] c 2020"})));
+  EXPECT_EQ(got, (Issues{{"中", "参考文献编号不连续，缺 [n]：[3, 4, 5, 6, 7, 8, 9, 10, 11, 12]"}}));
+  const std::string near_big = std::string(29, '9') + "7";
+  got = check_references(texts(refs({"[" + near_big + "] a 2020", "[" + big + "] c 2020"})));
+  EXPECT_EQ(got, (Issues{{"中", "参考文献编号不连续，缺 [n]：[" + std::string(29, '9') + "8]"}}));
+}
+
+TEST(Captions, CountsLabelledParagraphsAgainstTables) {
+  const auto msg = [](int tables, int tab) {
+    return "检测到 " + std::to_string(tables) + " 个表格，但仅 " + std::to_string(tab) +
+           " 处\"表X-X\"题注，部分表可能缺题注或未按章编号。";
+  };
+  const std::vector<Json> three(3, Json::object());
+  const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
+      {"labels of all forms", {"表3-1 结果", "如表3.1所示", "表 3 - 1 数据"}, {}},
+      {"forms that do not count", {"表3–1 结果", "表３-１ 结果", "表3 结果", "Table 3-1"}, {{"低", msg(3, 0)}}},
+      {"one record counts once", {"表1-1 与 表1-2", "表2-1"}, {{"低", msg(3, 2)}}},
+      {"chinese numerals", {"表一-1", "表二.三", "表十-十"}, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_captions(texts(c.paras), three), c.want);
+  }
+  EXPECT_EQ(check_captions(texts({"正文"}), {}), Issues{});
+}

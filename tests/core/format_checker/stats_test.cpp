@@ -1,0 +1,64 @@
+// The statistics pass over a small thesis.
+#include <gtest/gtest.h>
+
+#include "checker_fixture.h"
+#include "core/format_checker/format_checker.h"
+
+using namespace format_checker;
+using checkerfix::para;
+using checkerfix::Thesis;
+using V = std::vector<std::pair<std::string, long long>>;
+
+TEST(Stats, RunFormattingCountsOnlyWhatRunsState) {
+  Thesis t(para("甲", "", R"(<w:rFonts w:ascii="Arial" w:hAnsi="Arial"/><w:sz w:val="24"/>)") +
+           "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"\"/></w:rPr><w:t>乙</w:t></w:r>"
+           "<w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:szCs w:val=\"28\"/></w:rPr><w:t>丙</w:t></w:r>"
+           "<w:r><w:t>丁</w:t></w:r></w:p>" +
+           checkerfix::table("", "表") + para("戊", "", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/>)"));
+  EXPECT_EQ(t.st.font_c.items(), (V{{"宋体", 2}, {"黑体", 1}}));
+  EXPECT_EQ(t.st.sz_c.items(), (V{{"24", 1}, {"32", 1}}));
+}
+
+TEST(Stats, ParagraphCounts) {
+  const std::string body =
+      para("封面") +                                                                     // body, no indent
+      para("正文甲", R"(<w:ind w:firstLineChars="200" w:firstLine="420"/>)") +           // "200"
+      para("正文乙", R"(<w:ind w:firstLine="480"/>)") +                                  // "480"
+      para("正文丙", R"(<w:ind w:firstLineChars="0"/>)") +                               // indented by 0
+      "<w:p/>" +                                                                          // empty body paragraph
+      para("第一章 绪论", "", "", "Heading1") +                                           // builtin
+      para("1.1 背景", "", "", "a5") +                                                     // custom
+      para("1.2 现状") +                                                                   // custom, no style
+      para("致谢", "", "", "Heading1") +                                                  // heading, uncounted
+      para("第二章 方法", "", "", "heading1") +                                           // custom: lower case
+      checkerfix::table("", "2.1 表内标题") +                                             // custom, in table
+      para("参考文献") + para("[1] 张三. 论文. 2020") + para("2.2 条目像标题");            // custom, after refs
+  Thesis t(body + checkerfix::sect("1701", "1440", "1800", "1800"));
+  EXPECT_EQ(t.st.heading_builtin, 1);
+  EXPECT_EQ(t.st.heading_custom, 5);
+  EXPECT_EQ(t.st.body_total, 5);
+  EXPECT_EQ(t.st.body_no_indent, 2);
+  EXPECT_EQ(t.st.para_count, 15);
+  EXPECT_EQ(t.st.firstline_c.items(), (V{{"None", 12}, {"200", 1}, {"480", 1}, {"0", 1}}));
+  EXPECT_EQ(t.st.margins, (Json{{"top", "1701"}, {"bottom", "1440"}, {"left", "1800"}, {"right", "1800"}}));
+  ASSERT_EQ(t.st.tables.size(), 1u);
+  EXPECT_EQ(t.st.tables[0], Json::object());
+}
+
+TEST(Stats, WithoutReferenceHeadingEverythingOutsideTablesIsBody) {
+  Thesis t(para("甲") + para("乙", R"(<w:ind w:firstLineChars="200"/>)") + checkerfix::table(""));
+  EXPECT_EQ(t.st.body_total, 2);
+  EXPECT_EQ(t.st.body_no_indent, 1);
+  EXPECT_EQ(t.st.media, 0);
+  EXPECT_TRUE(t.st.margins.empty());
+}
+
+TEST(Stats, MediaCountsFilesUnderTheMediaFolderOnly) {
+  testsupport::DocxParts parts = Thesis::parts_of(para("甲"), "");
+  parts.extra["word/media/"] = "";
+  parts.extra["word/media/image1.png"] = "png";
+  parts.extra["word/embeddings/oleObject1.bin"] = "ole";
+  parts.extra["word/Media/image2.png"] = "png";
+  Thesis t(parts);
+  EXPECT_EQ(t.st.media, 1);
+}

@@ -1,0 +1,107 @@
+// The six checks that judge a thesis from its statistics alone.
+#include <gtest/gtest.h>
+
+#include "checker_fixture.h"
+#include "core/format_checker/format_checker.h"
+
+using namespace format_checker;
+using Issues = std::vector<check_issue>;
+
+TEST(StyleChecks, HeadingStyles) {
+  stats st;
+  st.heading_builtin = 12;
+  EXPECT_EQ(check_heading_styles(st), Issues{});
+  st.heading_builtin = 0;
+  st.heading_custom = 3;
+  EXPECT_EQ(check_heading_styles(st),
+            (Issues{{"中", "检测到 3 处文本层级标题，其中 3 处使用「自定义样式」、仅 0 处使用 Word 内置 Heading 样式 → "
+                           "文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"}}));
+}
+
+static std::vector<Json> tables_with_inside_v_at(std::size_t n, std::vector<std::size_t> bad) {
+  std::vector<Json> out(n, Json{{"top", "single"}, {"bottom", "single"}, {"insideH", "single"}});
+  for (std::size_t i : bad) out[i]["insideV"] = "single";
+  return out;
+}
+
+TEST(StyleChecks, ThreeLine) {
+  const std::string tail = "）；三线表应仅含顶线/底线/栏目线三条横线，无左右边线、无竖线。";
+  EXPECT_EQ(check_three_line(tables_with_inside_v_at(5, {1, 4})),
+            (Issues{{"中", "共 2 个表格含左右边线或竖线（非标准三线表特征，表 2、5" + tail}}));
+  EXPECT_EQ(check_three_line(tables_with_inside_v_at(8, {0, 1, 2, 3, 4, 5, 6, 7})),
+            (Issues{{"中", "共 8 个表格含左右边线或竖线（非标准三线表特征，表 1、2、3、4、5、6、7、8" + tail}}));
+  EXPECT_EQ(check_three_line(tables_with_inside_v_at(9, {0, 1, 2, 3, 4, 5, 6, 7, 8})),
+            (Issues{{"中", "共 9 个表格含左右边线或竖线（非标准三线表特征，表 1、2、3、4、5、6、7、8 等 9 个" + tail}}));
+  EXPECT_EQ(check_three_line({Json{{"left", "single"}}, Json::object()}),
+            (Issues{{"中", "共 1 个表格含左右边线或竖线（非标准三线表特征，表 1" + tail}}));
+  EXPECT_EQ(check_three_line(tables_with_inside_v_at(3, {})), Issues{});
+  EXPECT_EQ(check_three_line({Json::object(), Json::object()}), Issues{});
+}
+
+static Counter counter_of(const std::vector<std::pair<std::string, int>>& kv) {
+  Counter c;
+  for (const auto& [k, n] : kv) c.add(k, n);
+  return c;
+}
+
+TEST(StyleChecks, Fonts) {
+  EXPECT_EQ(check_fonts(counter_of({{"宋体", 9}, {"黑体", 2}})), Issues{});
+  EXPECT_EQ(check_fonts(counter_of({{"宋体", 9}, {"黑体", 2}, {"楷体", 2}})),
+            (Issues{{"中", "中文字体疑似随意混用：检测到 3 种（宋体(9)、黑体(2)、楷体(2)）。中文正文通常应统一（如正文宋体、"
+                           "英文 Times New Roman），标题可用黑体。"}}));
+  Issues seven = check_fonts(counter_of({{"A", 1}, {"B", 7}, {"C", 1}, {"D", 2}, {"E", 1}, {"F", 1}, {"G", 1}}));
+  ASSERT_EQ(seven.size(), 1u);
+  EXPECT_NE(seven[0].msg.find("检测到 7 种（B(7)、D(2)、A(1)、C(1)、E(1)、F(1)）"), std::string::npos) << seven[0].msg;
+}
+
+TEST(StyleChecks, Sizes) {
+  EXPECT_EQ(check_sizes(counter_of({{"24", 5}, {"21", 3}, {"32", 1}})), Issues{});
+  const std::string tail = "），正文与标题应明显分层（如正文小四/12pt、一级标题小二/18pt）。";
+  EXPECT_EQ(check_sizes(counter_of({{"24", 5}, {"21", 3}, {"20", 2}, {"25", 1}})),
+            (Issues{{"低", "字号种类较多（4 种：12pt、10pt、10pt、12pt" + tail}}));
+  // A value that is no whole number is shown as written instead of ending the run.
+  EXPECT_EQ(check_sizes(counter_of({{"24", 5}, {"12pt", 3}, {"21", 2}, {"-3", 1}})),
+            (Issues{{"低", "字号种类较多（4 种：12pt、12pt、10pt、-2pt" + tail}}));
+}
+
+TEST(StyleChecks, Indent) {
+  const std::string all_msg = " 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符（firstLineChars=200）。";
+  const struct { long long total, no_indent; Issues want; } CASES[] = {
+      {4, 4, {}},
+      {5, 5, {{"中", "正文段落（共 5" + all_msg}}},
+      {10, 10, {{"中", "正文段落（共 10" + all_msg}}},
+      {10, 9, {}},
+      {20, 19, {{"中", "绝大多数正文段落（19/20）未设置首行缩进，中文正文通常需首行缩进 2 字符。"}}},
+      {20, 18, {}},
+      {0, 0, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(std::to_string(c.no_indent) + "/" + std::to_string(c.total));
+    EXPECT_EQ(check_indent(c.total, c.no_indent), c.want);
+  }
+}
+
+TEST(StyleChecks, Margins) {
+  const auto tb = [](const char* t, const char* b) {
+    return "页边距上下不对称（上 " + std::string(t) + "cm / 下 " + b + "cm），多数学校要求上下一致（常见 2.5–3cm）。";
+  };
+  const struct { const char* name; Json margins; Issues want; } CASES[] = {
+      {"0.46 apart", {{"top", "1701"}, {"bottom", "1440"}}, {}},
+      {"3.0 and 2.5", {{"top", "1701"}, {"bottom", "1418"}}, {{"中", tb("3.0", "2.5")}}},
+      {"2.54 and 2.04", {{"top", "1440"}, {"bottom", "1157"}}, {{"中", tb("2.54", "2.04")}}},
+      {"just below half after rounding", {{"top", "641"}, {"bottom", "357"}}, {}},
+      {"bottom with a unit judges only the sides",
+       {{"top", "1701"}, {"bottom", "1418pt"}, {"left", "1701"}, {"right", "1000"}},
+       {{"中", "页边距左右不对称（左 3.0cm / 右 1.76cm），通常要求左右一致。"}}},
+      {"empty", Json::object(), {}},
+      {"negative keeps its sign", {{"top", "-720"}, {"bottom", "1440"}}, {{"中", tb("-1.27", "2.54")}}},
+      {"both pairs, top/bottom first",
+       {{"top", "1701"}, {"bottom", "1418"}, {"left", "1800"}, {"right", "1000"}},
+       {{"中", tb("3.0", "2.5")}, {"中", "页边距左右不对称（左 3.17cm / 右 1.76cm），通常要求左右一致。"}}},
+      {"empty texts", {{"top", ""}, {"bottom", "1418"}}, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_margins(c.margins), c.want);
+  }
+}

@@ -1,0 +1,309 @@
+// The checks against a school's format profile.
+#include <gtest/gtest.h>
+
+#include "checker_fixture.h"
+#include "core/common/unicode.h"
+#include "core/format_checker/format_checker.h"
+
+using namespace format_checker;
+using Issues = std::vector<check_issue>;
+
+namespace {
+
+docx::ParagraphRecord rec(const std::string& text, const Json& ppr = Json::object(), const std::string& style = "",
+                          const std::string& eff_font = "宋体", const std::string& eff_sz = "24") {
+  docx::ParagraphRecord r;
+  r.text = text;
+  if (!style.empty()) r.style = style;
+  r.ppr = ppr;
+  r.eff_font = eff_font;
+  r.eff_sz = eff_sz;
+  return r;
+}
+
+// A body paragraph written as the numeric profile below asks.
+const Json GOOD_BODY_PPR = {{"firstLineChars", "200"}, {"firstLine", nullptr}, {"line", "400"}, {"before", "0"},
+                            {"after", "0"},           {"lineRule", "exact"},  {"jc", "both"}};
+const Json GOOD_H1_PPR = {{"line", "240"}, {"before", "480"}, {"after", "360"}, {"lineRule", "auto"}, {"jc", "center"}};
+
+Json numeric_profile() {
+  return Json::parse(R"({
+    "source": "模板.docx",
+    "headingStyles": {"1": {"level": 1, "styleId": "a5", "name": "论文一级标题"}, "2": {"styleId": "a6"}},
+    "levels": {
+      "1": {"zh_font": "黑体", "sz": 32, "align": "center", "before_pt": 24, "after_pt": 18, "line_rule": "single"},
+      "2": {},
+      "body": {"zh_font": "宋体", "sz": 24, "indent_type": "first", "indent_chars": 2, "align": "both",
+               "before_pt": 0, "after_pt": 0, "line_rule": "exact", "line_val": 20}
+    },
+    "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3.0, "right_cm": 3},
+             "cats": {"h2": {"zh_font": "黑体", "sz": 28}}}
+  })");
+}
+
+// The document's opening: cover and abstract, then the first chapter heading at index 2.
+Paras thesis_with(std::vector<docx::ParagraphRecord> body) {
+  Paras ps = {rec("封面 论文题目", {}, "", "宋体", "44"), rec("摘要", {}, "", "黑体", "32"),
+              rec("第一章 绪论", GOOD_H1_PPR, "a5", "黑体", "32")};
+  for (auto& r : body) ps.push_back(std::move(r));
+  return ps;
+}
+
+stats with_margins(const Json& m) {
+  stats st;
+  st.margins = m;
+  return st;
+}
+
+const Json GOOD_MARGINS = {{"top", "1417"}, {"bottom", "1417"}, {"left", "1701"}, {"right", "1701"}};
+
+}  // namespace
+
+TEST(TemplateChecks, CleanThesisHasNoFindings) {
+  Paras ps = thesis_with({rec("本章介绍研究背景与意义，阐明问题来源。", GOOD_BODY_PPR),
+                          rec("1.1 研究背景", {}, "a6", "黑体", "28"), rec("正文第二段。", GOOD_BODY_PPR)});
+  EXPECT_EQ(template_driven_checks(ps, with_margins(GOOD_MARGINS), numeric_profile()), Issues{});
+}
+
+TEST(TemplateChecks, MarginsAtTheTolerance) {
+  const struct { const char* name; Json margins; Json page; Issues want; } CASES[] = {
+      {"68 twips pass", {{"top", "1485"}}, {{"top_cm", 2.5}}, {}},
+      {"69 twips are reported", {{"top", "1486"}}, {{"top_cm", 2.5}},
+       {{"中", "页边距上边应为 2.5cm（批注要求），当前约 2.62cm，不符。"}}},
+      {"3.0 against 2.5", {{"top", "1701"}}, {{"top_cm", 2.5}},
+       {{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}}},
+      {"value written as the profile holds it", {{"left", "1440"}}, {{"left_cm", 3.0}},
+       {{"中", "页边距左边应为 3.0cm（批注要求），当前约 2.54cm，不符。"}}},
+      {"desktop text", {{"right", "1440"}}, {{"right_cm", "3"}},
+       {{"中", "页边距右边应为 3cm（批注要求），当前约 2.54cm，不符。"}}},
+      {"order top bottom left right", {{"right", "1"}, {"bottom", "1"}}, {{"right_cm", 3}, {"bottom_cm", 2}},
+       {{"中", "页边距下边应为 2cm（批注要求），当前约 0.0cm，不符。"},
+        {"中", "页边距右边应为 3cm（批注要求），当前约 0.0cm，不符。"}}},
+      {"requirement that is no number", {{"top", "1"}}, {{"top_cm", "abc"}}, {}},
+      {"requirement null", {{"top", "1"}}, {{"top_cm", nullptr}}, {}},
+      {"side missing from the document", Json::object(), {{"top_cm", 2.5}}, {}},
+      {"document value unreadable", {{"top", "abc"}, {"left", ""}}, {{"top_cm", 2.5}, {"left_cm", 3}}, {}},
+      {"header and footer not judged", {{"header", "1"}}, {{"header_cm", 1.5}}, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json profile = {{"spec", {{"page", c.page}}}};
+    EXPECT_EQ(template_driven_checks({}, with_margins(c.margins), profile), c.want);
+  }
+  for (Json page : {Json(nullptr), Json::object()}) {
+    Json profile = {{"spec", {{"page", page}}}};
+    EXPECT_EQ(template_driven_checks({}, with_margins({{"top", "1"}}), profile), Issues{});
+  }
+  EXPECT_EQ(template_driven_checks({}, with_margins({{"top", "1"}}), Json::object()), Issues{});
+}
+
+TEST(TemplateChecks, BodyProperties) {
+  const std::string ex = "正文「本段正文。…」";
+  const struct { const char* name; Json ppr_changes; std::string font, sz; Issues want; } CASES[] = {
+      {"font through the style chain", {}, "楷体", "24", {{"低", ex + "中文字体应为 宋体（模板），实为 楷体。"}}},
+      {"size", {}, "宋体", "21", {{"低", ex + "字号应为 12pt（模板），实为 10.5pt。"}}},
+      {"size unreadable is left out", {}, "宋体", "12pt", {}},
+      {"indent 220 passes", {{"firstLineChars", "220"}}, "宋体", "24", {}},
+      {"indent 221 reported", {{"firstLineChars", "221"}}, "宋体", "24",
+       {{"中", ex + "首行缩进应为 2 字符，当前约 2 字符。"}}},
+      {"indent 150 reported", {{"firstLineChars", "150"}}, "宋体", "24",
+       {{"中", ex + "首行缩进应为 2 字符，当前约 1 字符。"}}},
+      {"indent not set", {{"firstLineChars", nullptr}}, "宋体", "24",
+       {{"中", ex + "未设置首行缩进，模板要求首行缩进 2 字符。"}}},
+      {"indent only in twips is not compared", {{"firstLineChars", nullptr}, {"firstLine", "0"}}, "宋体", "24", {}},
+      {"indent unreadable is left out", {{"firstLineChars", "2字符"}}, "宋体", "24", {}},
+      {"alignment without synonyms", {{"jc", "start"}}, "宋体", "24",
+       {{"低", ex + "对齐方式应为 both（模板），实为 start。"}}},
+      {"before 20 twips pass", {{"before", "20"}}, "宋体", "24", {}},
+      {"before 21 twips reported", {{"before", "21"}}, "宋体", "24", {{"低", ex + "段前应为 0 磅（模板），实为 1 磅。"}}},
+      {"after", {{"after", "300"}}, "宋体", "24", {{"低", ex + "段后应为 0 磅（模板），实为 15 磅。"}}},
+      {"empty spacing attribute is left out", {{"before", ""}, {"after", "abc"}, {"line", ""}}, "宋体", "24", {}},
+      {"line without rule counts as auto", {{"lineRule", nullptr}}, "宋体", "24",
+       {{"低", ex + "行距应为 exact 20（模板）。"}}},
+      {"no line of its own", {{"line", nullptr}}, "宋体", "24", {{"低", ex + "行距应为 exact 20（模板）。"}}},
+      {"line differs", {{"line", "360"}}, "宋体", "24", {{"低", ex + "行距应为 exact 20（模板）。"}}},
+      {"all in order", {{"jc", "left"}, {"firstLineChars", "0"}, {"after", "240"}}, "黑体", "28",
+       {{"低", ex + "中文字体应为 宋体（模板），实为 黑体。"},
+        {"低", ex + "字号应为 12pt（模板），实为 14pt。"},
+        {"中", ex + "首行缩进应为 2 字符，当前约 0 字符。"},
+        {"低", ex + "对齐方式应为 both（模板），实为 left。"},
+        {"低", ex + "段后应为 0 磅（模板），实为 12 磅。"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json ppr = GOOD_BODY_PPR;
+    if (c.ppr_changes.is_object()) ppr.update(c.ppr_changes);
+    Paras ps = thesis_with({rec("本段正文。", ppr, "", c.font, c.sz)});
+    EXPECT_EQ(template_driven_checks(ps, stats{}, numeric_profile()), c.want);
+  }
+}
+
+TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
+  Json profile = numeric_profile();
+  Paras ps = thesis_with({rec("1.1 研究背景", {}, "Heading2", "宋体", "28"), rec("1.2 研究现状", {}, "", "黑体", "28"),
+                          rec("正文。", GOOD_BODY_PPR)});
+  ps[2].ppr["before"] = "300";
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
+            (Issues{{"低", "一级标题「第一章 绪论」段前应为 24 磅（模板），实为 15 磅。"},
+                    {"中", "标题「1.1 研究背景」未使用学校指定样式（应为 a6 / a6），当前样式 Heading2。"},
+                    {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"}}));
+  profile["headingStyles"]["1"].erase("styleId");
+  profile["headingStyles"]["2"] = {{"name", "标题 2"}};
+  ps[4].style = "Heading2";
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
+            (Issues{{"低", "一级标题「第一章 绪论」段前应为 24 磅（模板），实为 15 磅。"},
+                    {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"}}));
+}
+
+TEST(TemplateChecks, WhichParagraphsAreJudged) {
+  Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}}}, {"1", {{"zh_font", "黑体"}}},
+                              {"2", {{"zh_font", "黑体"}}}, {"3", {{"zh_font", "黑体"}}}}}};
+  const auto bad = [](const std::string& t) { return rec(t, {}, "", "楷体"); };
+  docx::ParagraphRecord in_table = bad("表格里的文字");
+  in_table.in_table = true;
+  const std::string long_caption = "表1-1 显示了" + std::string(60, 'x');
+  Paras ps = {bad("第一章 绪论 1"),         // TOC leftover (and far from the chapter below)
+              bad("封面文字"),              // before the first chapter
+              bad("摘要文字"),
+              bad("目录文字"),
+              bad("第一章 绪论"),           // first_chap: judged as a heading
+              bad("1.研究方法如下"),        // reads like body text
+              bad("2.1 国内研究现状。"),    // a dotted number stays a heading
+              bad("1.1.1.1 细节"),          // level 4: not judged
+              in_table,                     // in a table
+              bad("结论与展望"),            // structural title
+              bad("表1-1 结果"),            // caption
+              bad(long_caption),            // longer than 60: body text
+              bad("注：数据来源于调查"),    // note line
+              bad("续表 2"),                // continued table
+              bad(""),                      // empty
+              bad("第二章 方法"),           // two chapter lines close together: a typed contents
+              bad("正文"),
+              bad("第三章 实验"),
+              bad("参考文献"),              // the reference heading and what follows
+              bad("[1] 张三")};
+  Issues got = template_driven_checks(ps, stats{}, profile);
+  std::vector<std::string> quoted;
+  for (const auto& i : got) quoted.push_back(i.msg.substr(0, i.msg.find("中文字体")));
+  EXPECT_EQ(quoted, (std::vector<std::string>{"一级标题「第一章 绪论」", "正文「1.研究方法如下…」",
+                                              "二级标题「2.1 国内研究现状。」", "正文「" + uni::left(long_caption, 24) + "…」",
+                                              "正文「正文…」"}));
+}
+
+TEST(TemplateChecks, NothingIsJudgedWithoutAChapterHeading) {
+  Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}}}}}, {"spec", {{"page", {{"top_cm", 2.5}}}}}};
+  Paras ps = {rec("正文一", {}, "", "楷体"), rec("1.1 背景", {}, "", "楷体")};
+  EXPECT_EQ(template_driven_checks(ps, with_margins({{"top", "1701"}}), profile),
+            (Issues{{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}}));
+}
+
+TEST(TemplateChecks, FirstChapterThatReadsLikeBodyIsNotJudged) {
+  Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}}}, {"1", {{"zh_font", "黑体"}}}}}};
+  Paras ps = {rec("第一章 本文通过问卷数据得出结论。", {}, "", "楷体"), rec("正文", {}, "", "楷体")};
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
+            (Issues{{"低", "正文「正文…」中文字体应为 宋体（模板），实为 楷体。"}}));
+}
+
+TEST(TemplateChecks, LineSpacingRules) {
+  const std::string ex = "正文「本段正文。…」行距应为 ";
+  const struct { const char* name; Json req; Json ppr; Issues want; } CASES[] = {
+      {"exact 20 met", {{"line_rule", "exact"}, {"line_val", 20}}, {{"line", "400"}, {"lineRule", "exact"}}, {}},
+      {"exact 20.5 asks for 400", {{"line_rule", "exact"}, {"line_val", 20.5}}, {{"line", "400"}, {"lineRule", "exact"}},
+       {}},
+      {"atLeast", {{"line_rule", "atLeast"}, {"line_val", 12}}, {{"line", "240"}, {"lineRule", "exact"}},
+       {{"低", ex + "atLeast 12（模板）。"}}},
+      {"auto 360 without a rule", {{"line_rule", "auto"}, {"line_val", 360}}, {{"line", "360"}}, {}},
+      {"single asks for 240 auto", {{"line_rule", "single"}, {"line_val", 1}}, {{"line", "360"}, {"lineRule", "auto"}},
+       {{"低", ex + "single 1（模板）。"}}},
+      {"single without a value is not judged", {{"line_rule", "single"}}, {{"line", "360"}}, {}},
+      {"unknown rule reports every paragraph", {{"line_rule", "multiple"}, {"line_val", 1.5}},
+       {{"line", "360"}, {"lineRule", "auto"}}, {{"低", ex + "multiple 1.5（模板）。"}}},
+      {"unreadable value leaves it unjudged", {{"line_rule", "exact"}, {"line_val", "x"}}, {{"line", "1"}}, {}},
+      {"desktop text value", {{"line_rule", "exact"}, {"line_val", "20"}}, {{"line", "400"}, {"lineRule", "exact"}}, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json profile = {{"levels", {{"body", c.req}}}};
+    Paras ps = thesis_with({rec("本段正文。", c.ppr)});
+    EXPECT_EQ(template_driven_checks(ps, stats{}, profile), c.want);
+  }
+}
+
+// The same requirements as numbers, as texts written back by the desktop's confirmation,
+// and as the desktop's manual form writes them: the same findings.
+TEST(TemplateChecks, NumericDesktopAndManualProfilesAgree) {
+  Json desktop = numeric_profile();
+  Json& body = desktop["levels"]["body"];
+  for (const char* k : {"sz", "indent_chars", "before_pt", "after_pt", "line_val"}) body[k] = js::text_of(body, k);
+  desktop["spec"]["page"] = {{"top_cm", "2.5"}, {"top", "1417"}};
+  Json manual = Json::parse(R"({"source": "手动填写格式", "manual": true, "comment_count": 0,
+    "headingStyles": {"1": {"styleId": "a5"}},
+    "levels": {"body": {"zh_font": "宋体", "sz": 24, "indent_chars": 2, "before_pt": 0, "after_pt": 0,
+                        "line_rule": "exact", "line_val": 20, "align": "both"}},
+    "spec": {"page": {"top_cm": 2.5}}})");
+  Json ppr = GOOD_BODY_PPR;
+  ppr["firstLineChars"] = "100";
+  ppr["before"] = "261";
+  ppr["line"] = "360";
+  Paras ps = thesis_with({rec("正文段落。", ppr, "", "宋体", "21")});
+  const Issues want = {{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"},
+                       {"低", "正文「正文段落。…」字号应为 12pt（模板），实为 10.5pt。"},
+                       {"中", "正文「正文段落。…」首行缩进应为 2 字符，当前约 1 字符。"},
+                       {"低", "正文「正文段落。…」段前应为 0 磅（模板），实为 13 磅。"},
+                       {"低", "正文「正文段落。…」行距应为 exact 20（模板）。"}};
+  const stats st = with_margins({{"top", "1701"}});
+  EXPECT_EQ(template_driven_checks(ps, st, numeric_profile()), want);
+  EXPECT_EQ(template_driven_checks(ps, st, desktop), want);
+  EXPECT_EQ(template_driven_checks(ps, st, manual), want);
+}
+
+// A profile of odd shape or with unreadable numbers leaves properties unjudged; the run ends
+// with the findings it could make.
+TEST(TemplateChecks, OddProfilesLeavePropertiesUnjudged) {
+  Paras ps = thesis_with({rec("本段正文。", {{"before", "9999"}, {"firstLineChars", "0"}}, "", "楷体")});
+  const Json profiles[] = {
+      Json::array(),
+      Json("profile"),
+      {{"levels", Json::array()}, {"spec", "x"}, {"headingStyles", "a5"}},
+      {{"levels", {{"body", "宋体"}}}, {"spec", {{"cats", {{"body", 3}}}, {"page", Json::array()}}}},
+      {{"levels", {{"body", {{"before_pt", "abc"}, {"indent_chars", "两"}, {"sz", "小四"}, {"line_rule", "exact"},
+                             {"line_val", "x"}}}}}},
+      {{"headingStyles", {{"1", "a5"}}}, {"spec", {{"page", {{"top_cm", "abc"}}}}}},
+  };
+  for (const Json& profile : profiles) {
+    SCOPED_TRACE(profile.dump());
+    EXPECT_EQ(template_driven_checks(ps, with_margins({{"top", "1"}}), profile), Issues{});
+  }
+}
+
+TEST(TemplateChecks, Helpers) {
+  const struct { Json sz; const char* want; } SIZES[] = {
+      {21, "10.5pt"}, {24, "12pt"}, {"32", "16pt"}, {nullptr, "未设置"}, {"", "未设置"},
+      {"abc", "abc"}, {"10.5", "10.5"}, {24.7, "12pt"}, {2000001, "1e+06pt"},
+  };
+  for (const auto& c : SIZES) EXPECT_EQ(_sz_disp(c.sz), c.want) << c.sz.dump();
+
+  using W = std::optional<want_line>;
+  EXPECT_EQ(_want_line({{"line_rule", "exact"}, {"line_val", 20}}), (W{{400, "exact"}}));
+  EXPECT_EQ(_want_line({{"line_rule", "atLeast"}, {"line_val", "18"}}), (W{{360, "atLeast"}}));
+  EXPECT_EQ(_want_line({{"line_rule", "auto"}, {"line_val", 360}}), (W{{360, "auto"}}));
+  EXPECT_EQ(_want_line({{"line_rule", "single"}}), (W{{240, "auto"}}));
+  EXPECT_EQ(_want_line({{"line_rule", "exact"}}), (W{want_line{}}));
+  EXPECT_EQ(_want_line({{"line_rule", "exact"}, {"line_val", "abc"}}), std::nullopt);
+  EXPECT_EQ(_want_line(Json::object()), (W{want_line{}}));
+
+  Json profile = {{"levels", {{"1", Json::object()}, {"body", {{"sz", 24}}}}},
+                  {"spec", {{"cats", {{"h1", {{"sz", 32}}}, {"body", {{"sz", 21}}}}}}}};
+  EXPECT_EQ(_eff_level_spec(profile, "1", "h1"), (Json{{"sz", 32}}));
+  EXPECT_EQ(_eff_level_spec(profile, "body", "body"), (Json{{"sz", 24}}));
+  EXPECT_EQ(_eff_level_spec(profile, "2", "h2"), Json::object());
+  EXPECT_EQ(_eff_level_spec(Json::object(), "1", "h1"), Json::object());
+
+  const struct { std::string text; bool want; } CAPTIONS[] = {
+      {"表1-1 结果", true}, {"  图 2 流程", true}, {"Table 3 Data", true}, {"fig.4 curve", true},
+      {"续表 2", true}, {"注：数据来源于调查", true}, {"Source: survey", true}, {"资料来源: 年鉴", true},
+      {"表1-1 显示了" + std::string(52, 'x'), true}, {"表1-1 显示了" + std::string(53, 'x'), false},
+      {"", false}, {"结果如表1-1", false}, {"Tablet 3", false}, {"图\u30003", true},
+  };
+  for (const auto& c : CAPTIONS) EXPECT_EQ(_is_caption_para(c.text), c.want) << c.text;
+}
