@@ -35,7 +35,7 @@ Json without_xml(Json rec) {
   return rec;
 }
 
-struct ExtractTest : ::testing::Test {
+struct ProfileExtractTest : ::testing::Test {
   testsupport::TempDir dir;
   Json run(const std::string& body, const std::string& styles = "", const std::vector<std::string>& comments = {},
            const std::string& name = "t.docx") {
@@ -93,11 +93,11 @@ const char* const EMPTY_PROFILE = R"({
 
 }  // namespace
 
-TEST_F(ExtractTest, EmptyTemplateGivesTheEmptyProfileText) {
+TEST_F(ProfileExtractTest, EmptyTemplateGivesTheEmptyProfileText) {
   EXPECT_EQ(profile_text(run("<w:p/>", "", {}, "空模板.docx")), EMPTY_PROFILE);
 }
 
-TEST_F(ExtractTest, StylesOnly) {
+TEST_F(ProfileExtractTest, StylesOnly) {
   const std::string styles =
       fpt::style("Normal", "Normal", R"(<w:rFonts w:ascii="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/>)",
                  R"(<w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/><w:jc w:val="both"/>)") +
@@ -135,7 +135,7 @@ TEST_F(ExtractTest, StylesOnly) {
   EXPECT_EQ(p["spec"]["cats"].dump(), "{}");
 }
 
-TEST_F(ExtractTest, LaterHeadingStyleOfOneLevelReplacesTheEarlier) {
+TEST_F(ProfileExtractTest, LaterHeadingStyleOfOneLevelReplacesTheEarlier) {
   Json p = run(fpt::para("x"), fpt::style("Heading1", "heading 1", R"(<w:sz w:val="32"/>)") +
                                    fpt::style("a1", "标题 1", R"(<w:sz w:val="30"/>)") +
                                    fpt::style("Heading2", "whatever") + fpt::style("Body", "正文"));
@@ -145,13 +145,13 @@ TEST_F(ExtractTest, LaterHeadingStyleOfOneLevelReplacesTheEarlier) {
   EXPECT_EQ(p["headings"]["2"]["styleId"], "Heading2");
 }
 
-TEST_F(ExtractTest, StyleThatIsHeadingAndBodyCandidateStandsTwice) {
+TEST_F(ProfileExtractTest, StyleThatIsHeadingAndBodyCandidateStandsTwice) {
   Json p = run(fpt::para("x"), fpt::style("Heading1", "Normal Heading 1"));
   EXPECT_EQ(p["headings"]["1"]["styleId"], "Heading1");
   EXPECT_EQ(p["body"]["styleId"], "Heading1");
 }
 
-TEST_F(ExtractTest, CommentsOnly) {
+TEST_F(ProfileExtractTest, CommentsOnly) {
   const std::vector<std::string> comments = {
       "章标题：黑体小三号，加粗，居中无缩进，大纲级别1级，段前24磅，段后18磅，单倍行距。",
       "一级节标题：黑体四号，加粗，左对齐，大纲级别2级，段前段后均12磅",
@@ -189,7 +189,7 @@ TEST_F(ExtractTest, CommentsOnly) {
   EXPECT_EQ(p["refExample"].dump(), "[]");
 }
 
-TEST_F(ExtractTest, CommentOutlineLevelZeroAndStyleValuesKeptBesideComments) {
+TEST_F(ProfileExtractTest, CommentOutlineLevelZeroAndStyleValuesKeptBesideComments) {
   const std::string styles =
       fpt::style("Heading2", "heading 2", R"(<w:rFonts w:eastAsia="楷体"/><w:sz w:val="28"/>)") +
       fpt::style("Heading3", "heading 3", R"(<w:sz w:val="24"/>)");
@@ -207,7 +207,7 @@ TEST_F(ExtractTest, CommentOutlineLevelZeroAndStyleValuesKeptBesideComments) {
             R"({"level":3,"styleId":"Heading3","name":"heading 3","font":"","size":"24","sz":24})");
 }
 
-TEST_F(ExtractTest, StructuralPagesSkipColouredInstructions) {
+TEST_F(ProfileExtractTest, StructuralPagesSkipColouredInstructions) {
   const std::string blue = R"(<w:b/><w:color w:val="0070C0"/><w:sz w:val="32"/>)";
   Json p = run(fpt::para("摘  要", "", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/>)") +
                    fpt::para("（摘要写在此处，删除本说明）", "", blue) +
@@ -226,7 +226,7 @@ TEST_F(ExtractTest, StructuralPagesSkipColouredInstructions) {
   EXPECT_EQ(p["comment_count"], 1);
 }
 
-TEST_F(ExtractTest, TableVerdicts) {
+TEST_F(ProfileExtractTest, TableVerdicts) {
   const std::string cell = "<w:tc><w:p/></w:tc>";
   const std::string header_rule =
       R"(<w:tc><w:tcPr><w:tcBorders><w:bottom w:val="single" w:sz="4"/></w:tcBorders></w:tcPr><w:p/></w:tc>)";
@@ -257,7 +257,7 @@ TEST_F(ExtractTest, TableVerdicts) {
   }
 }
 
-TEST_F(ExtractTest, ReferenceExamples) {
+TEST_F(ProfileExtractTest, ReferenceExamples) {
   auto numbered = [](int from, int to) {
     std::string out;
     for (int i = from; i <= to; ++i) out += fpt::para("[" + std::to_string(i) + "] 作者. 题名[J]. 2020.");
@@ -291,14 +291,14 @@ TEST_F(ExtractTest, ReferenceExamples) {
   }
 }
 
-TEST_F(ExtractTest, ChineseTextIsWrittenUnescaped) {
+TEST_F(ProfileExtractTest, ChineseTextIsWrittenUnescaped) {
   std::string text = profile_text(run(fpt::para("x"), "", {}, "东南大学模板.docx"));
   EXPECT_NE(text.find(R"("source": "东南大学模板.docx")"), std::string::npos);
   EXPECT_EQ(text.find("\\u"), std::string::npos);
   EXPECT_NE(text.back(), '\n');
 }
 
-TEST_F(ExtractTest, UnreadableTemplatesThrow) {
+TEST_F(ProfileExtractTest, UnreadableTemplatesThrow) {
   std::ofstream(dir / "not-a-zip.docx") << "plain text";
   EXPECT_THROW(extract(dir / "not-a-zip.docx"), docx::PackageError);
   EXPECT_THROW(extract(dir / "missing.docx"), docx::PackageError);

@@ -1,0 +1,133 @@
+// The profile summary block that heads the check and fix reports.
+#include <gtest/gtest.h>
+
+#include "core/format_profile/format_profile.h"
+
+using format_profile::_cm;
+using format_profile::_pt;
+using format_profile::profile_summary_block;
+
+static const char* const NOTICE =
+    "⚠️ **未使用学校模板画像**：本次按【通用规范】处理。\n"
+    "> 如需按学校模板驱动，请在第①步选择学校模板并重新提取。\n";
+
+TEST(ProfileSummaryBlock, EmptyProfileGivesTheNotice) {
+  EXPECT_EQ(profile_summary_block(nullptr), NOTICE);
+  EXPECT_EQ(profile_summary_block(Json::object()), NOTICE);
+}
+
+TEST(ProfileSummaryBlock, BareSource) {
+  EXPECT_EQ(profile_summary_block(Json{{"source", "模板.docx"}}),
+            "### 学校模板画像摘要（来源：`模板.docx`）\n"
+            "> 批注 0 条 ｜ 标题样式 0 级 ｜ per-level 要素 0 组\n"
+            "- 一级标题 L1：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "- 二级标题 L2：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "- 三级标题 L3：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "- 正文：中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 — ｜ 首行缩进 — ｜ 行距 —\n"
+            "- 参考文献格式：未提取\n"
+            "\n"
+            "⚠️ **该模板未提取到格式要求**（无标准标题样式，且批注未写明要求）。\n"
+            "> 本次修正/检查将退化为【通用规范】，可能无法满足学校精确要求。\n"
+            "> 建议：① 确认模板是 Word 文档且内含标题样式或批注；② 换用学校官方模板文件重试。\n");
+}
+
+TEST(ProfileSummaryBlock, FullProfile) {
+  const Json profile = Json::parse(R"({
+    "source": "青川大学模板.docx",
+    "headings": {"1": {"styleId": "Heading1"}},
+    "headingStyles": {
+      "1": {"level": 1, "styleId": "Heading1", "name": "heading 1", "font": "黑体", "size": "小三", "from_comment": true},
+      "2": {"level": 2, "styleId": "a5", "name": "标题 2", "font": "楷体", "size": "32"},
+      "3": "Heading3"
+    },
+    "body": {"styleId": "Normal"},
+    "levels": {
+      "1": {"zh_font": "黑体", "en_font": "Arial", "size": "小三", "align": "center"},
+      "2": {},
+      "3": {"sz": 30},
+      "body": {"font": "宋体", "sz": "24", "indent_chars": 0, "firstLineChars": "200", "line_val": 360},
+      "reference": {"sz": 21}
+    },
+    "page": {"top": "1701", "bottom": 1417, "left": "2.5cm"},
+    "tables": {"threeLine": true, "note": "x"},
+    "refExample": ["[1] 甲", "[2] 乙"],
+    "spec": {"reference": null},
+    "comment_count": 3
+  })");
+  EXPECT_EQ(profile_summary_block(profile),
+            "### 学校模板画像摘要（来源：`青川大学模板.docx`）\n"
+            "> 批注 3 条 ｜ 标题样式 3 级 ｜ per-level 要素 5 组\n"
+            "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Arial ｜ 字号 小三 ｜ 对齐 center\n"
+            "- 二级标题 L2：样式 `a5` ｜ 中文字体 楷体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 16\n"
+            "- 三级标题 L3：样式 `Heading3` ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 15\n"
+            "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12 ｜ 首行缩进 200 ｜ 行距 360\n"
+            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 2.5cm ｜ 右 —\n"
+            "- 参考文献格式：已提取（2 条例）\n");
+}
+
+TEST(ProfileSummaryBlock, WarningsAndReferenceLine) {
+  const Json empty_levels = Json::parse(R"({"source":"t.docx","levels":{"1":{},"2":{},"3":{},"body":{}},"page":{}})");
+  std::string block = profile_summary_block(empty_levels);
+  EXPECT_NE(block.find("\n\n⚠️ 该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。\n"
+                       "> 学校批注是最权威的格式要求；如学校有含批注的官方模板，请更换后重新提取。\n"),
+            std::string::npos)
+      << block;
+  EXPECT_EQ(block.find("未提取到格式要求"), std::string::npos);
+  EXPECT_EQ(block.find("页边距"), std::string::npos) << "an empty page gives no margins line";
+
+  const struct {
+    const char* name;
+    const char* profile;
+    const char* want_line;
+  } CASES[] = {
+      {"reference in levels, no examples", R"({"source":"t","levels":{"reference":{"sz":21}}})",
+       "- 参考文献格式：已提取（0 条例）\n"},
+      {"reference in spec only", R"({"source":"t","spec":{"reference":{"sz":21}}})", "- 参考文献格式：已提取（0 条例）\n"},
+      {"empty reference records", R"({"source":"t","levels":{"reference":{}},"spec":{"reference":{}}})",
+       "- 参考文献格式：未提取\n"},
+      {"spec that is not an object", R"({"source":"t","spec":"x"})", "- 参考文献格式：未提取\n"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(profile_summary_block(Json::parse(c.profile)).find(c.want_line), std::string::npos);
+  }
+
+  // The comment count as the desktop may write it: a number text is read as a number.
+  const struct {
+    const char* count;
+    bool warned;
+  } COUNTS[] = {{"0", true}, {"\"0\"", true}, {"2", false}, {"\"2\"", false}, {"\"abc\"", false}, {"null", true}};
+  for (const auto& c : COUNTS) {
+    SCOPED_TRACE(c.count);
+    Json p = Json::parse(std::string(R"({"source":"t","levels":{"body":{}},"comment_count":)") + c.count + "}");
+    EXPECT_EQ(profile_summary_block(p).find("未检测到批注") != std::string::npos, c.warned);
+  }
+}
+
+TEST(ProfileSummaryBlock, MembersOfTheWrongShapeDoNotThrow) {
+  Json odd = Json::parse(R"({"source":"t","headingStyles":[1,2],"levels":"x","page":["1"],"refExample":"[1]"})");
+  std::string block;
+  EXPECT_NO_THROW(block = profile_summary_block(odd));
+  EXPECT_NE(block.find("> 批注 0 条 ｜ 标题样式 0 级 ｜ per-level 要素 0 组\n"), std::string::npos);
+  EXPECT_EQ(block.back(), '\n');
+}
+
+TEST(ProfileSummaryBlock, DisplayOfSizesAndMargins) {
+  const struct {
+    Json in;
+    const char* pt;
+  } SIZES[] = {{24, "12"}, {21, "10.5"}, {30, "15"}, {32, "16"}, {18, "18"}, {20, "20"}, {10.5, "10.5"},
+               {"24", "12"}, {"小四", "小四"}, {"15pt", "15pt"}, {" 28 ", "14"}, {25.0, "12.5"}};
+  for (const auto& c : SIZES) {
+    SCOPED_TRACE(c.in.dump());
+    EXPECT_EQ(_pt(c.in), c.pt);
+  }
+  const struct {
+    Json in;
+    const char* cm;
+  } MARGINS[] = {{1701, "3.00cm"}, {"1417", "2.50cm"}, {"1440", "2.54cm"}, {"2.5cm", "2.5cm"}, {nullptr, "—"}};
+  for (const auto& c : MARGINS) {
+    SCOPED_TRACE(c.in.dump());
+    EXPECT_EQ(_cm(c.in), c.cm);
+  }
+}
