@@ -127,9 +127,28 @@ std::pair<std::optional<std::string>, std::string> split_reference_comment(std::
   // Where a reference comment passes from the list's title to its entries.
   static const rx::Regex _REF_SPLIT_RE(
       "(?:参考文献|参考资料|引用文献|References|Bibliography)?\\s*(?:内容|正文|条目)\\s*[：:]");
+  // The marker word alone, found first: searched from every position of a long run of
+  // white space, the whole pattern would take time quadratic in the run.
+  static const rx::Regex MARKER_WORD("(?:内容|正文|条目)\\s*[：:]");
+  static const rx::Regex WHITE_SPACE("\\s");
+  constexpr std::size_t LONGEST_TITLE_WORD_CHARS = 12;  // "Bibliography"
   static const std::u32string TRAILING = U"。.，,；; \t";
-  auto m = _REF_SPLIT_RE.search(text);
-  if (!m) return {std::nullopt, std::string(text)};
+
+  auto word = MARKER_WORD.search(text);
+  if (!word) return {std::nullopt, std::string(text)};
+  // The leftmost match of the whole pattern ends at the first marker word and begins at
+  // most one title word before the white space that precedes it.
+  std::size_t from = word->byte_start(0);
+  while (from > 0) {
+    std::size_t prev = from - 1;
+    while (prev > 0 && (static_cast<unsigned char>(text[prev]) & 0xC0) == 0x80) --prev;
+    if (!WHITE_SPACE.fullmatch(text.substr(prev, from - prev))) break;
+    from = prev;
+  }
+  const std::size_t from_cp = uni::cp_index(text, from);
+  auto m = _REF_SPLIT_RE.search(text, from_cp > LONGEST_TITLE_WORD_CHARS ? from_cp - LONGEST_TITLE_WORD_CHARS : 0);
+  if (!m) return {std::nullopt, std::string(text)};  // cannot happen: the marker word matches
+
   std::u32string heading = uni::decode(text.substr(0, m->byte_start(0)));
   while (!heading.empty() && TRAILING.find(heading.back()) != std::u32string::npos) heading.pop_back();
   return {uni::encode(heading), uni::strip(text.substr(m->byte_end(0)))};

@@ -156,9 +156,13 @@ TEST(ReferenceComment, SplitsAtTheContentMarker) {
       {"黑体三号。参考文献内容：", "黑体三号", ""},
       {"参考文献：五号宋体", std::nullopt, "参考文献：五号宋体"},
       {"", std::nullopt, ""},
+      {"黑体。\u3000References" + std::string(30, ' ') + "内容：宋体", "黑体。\u3000", "宋体"},
+      {"正文内容不限，参考文献 内容：五号", "正文内容不限", "五号"},
+      {"甲" + std::string(5000, ' ') + "内容：乙", "甲", "乙"},
+      {std::string(5000, ' ') + "内容", std::nullopt, std::string(5000, ' ') + "内容"},
   };
   for (const auto& c : CASES) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     auto [heading, content] = split_reference_comment(c.text);
     EXPECT_EQ(heading, c.heading);
     EXPECT_EQ(content, c.content);
