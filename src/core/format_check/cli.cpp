@@ -1,0 +1,86 @@
+// cli.cpp: the older checker's command line,
+// `format-check 客户论文.docx profile.json [-o 报告.md]`. It prints the report and, with -o,
+// also writes it through a temporary file that is renamed, never over the thesis.
+#include "core/format_check/format_check.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "core/common/fileio.h"
+
+namespace format_check {
+
+static const char* const USAGE = "用法: format-check 客户论文.docx profile.json [-o 报告.md]";
+
+namespace {
+
+/// A profile file of a shape the comparisons cannot use.
+struct ProfileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+// The comparisons read `headings`, `body`, `page` and `tables` as objects (null: empty),
+// and each heading level's record as an object.
+static Json load_profile(const std::string& path) {
+  Json profile = js::read_file(path);
+  if (!profile.is_object()) throw ProfileError("格式画像文件 " + path + " 的顶层不是 JSON 对象");
+  for (const char* key : {"headings", "body", "page", "tables"}) {
+    auto it = profile.find(key);
+    if (it != profile.end() && !it->is_null() && !it->is_object())
+      throw ProfileError("格式画像文件 " + path + " 的 " + key + " 不是 JSON 对象");
+  }
+  if (auto hs = profile.find("headings"); hs != profile.end() && hs->is_object()) {
+    for (auto it = hs->begin(); it != hs->end(); ++it)
+      if (!it->is_null() && !it->is_object())
+        throw ProfileError("格式画像文件 " + path + " 的 headings." + it.key() + " 不是 JSON 对象");
+  }
+  return profile;
+}
+
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() < 3) {
+    out << USAGE << "\n";
+    return 1;
+  }
+  const std::string& thesis = args[1];
+  const std::string& profile_path = args[2];
+  std::string report_path;
+  if (auto it = std::find(args.begin(), args.end(), "-o"); it != args.end()) {
+    if (std::next(it) == args.end()) {
+      err << "错误: -o 后缺少报告文件路径\n";
+      return 1;
+    }
+    report_path = *std::next(it);
+  }
+  if (!report_path.empty() && fileio::same_file(report_path, thesis)) {
+    err << "错误: 报告文件不能是论文本身: " << report_path << "\n";
+    return 1;
+  }
+
+  std::string text;
+  try {
+    const Json profile = load_profile(profile_path);
+    std::vector<template_issue> issues = check(thesis, profile);
+    text = _render(issues, thesis);
+  } catch (const std::exception& e) {
+    err << "错误: " << e.what() << "\n";
+    return 1;
+  }
+  out << text << "\n";
+
+  if (!report_path.empty()) {
+    try {
+      fileio::write_file_atomic(report_path, text);
+    } catch (const std::exception& e) {
+      err << "错误: " << e.what() << "\n";
+      return 1;
+    }
+    out << "\n已写出报告 -> " << report_path << "\n";
+  }
+  return 0;
+}
+
+}  // namespace format_check
