@@ -156,8 +156,8 @@ TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
   const std::string body =
       P("绪论正文。") + P("参考文献") + P("[01] 张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.", "a9") +
       P("[2] 王五. 某会议论文[C]//第十届会议论文集. 北京: 出版社, 2019: 1-5.") + P("[3] 张三. 某书[M]. 北京: 出版社.") +
-      P("[4] 赵六. 很长的题目") + P("续在下一段[J]. 期刊, 2021.") + P("") + P("后记") + P("写在最后。") +
-      P("致谢") + P("感谢导师。");
+      P("[4] 赵六. 很长的题目") + P("续在下一段[J]. 期刊, 2021.") + P("[０７] 钱七. 文[C]//集, 2019.") + P("") +
+      P("后记") + P("写在最后。") + P("致谢") + P("感谢导师。") + P("[9] 王五. 文[C]//集, 2019.");
   const fs::path src = testsupport::docx_with_body(tmp / "in.docx", body);
   const fs::path dst = tmp / "out.docx";
   rr::_replace_in_docx(src, dst, results_of(src));
@@ -165,19 +165,20 @@ TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
   EXPECT_EQ(texts(dst), (std::vector<std::string>{
                             "绪论正文。", "参考文献", "[01] 张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.",
                             "[2] 王五. 某会议论文[C]// 第十届会议论文集. 北京: 出版社, 2019: 1-5.",
-                            "[3] 张三. 某书[M]. 北京: 出版社.", "[4] 赵六. 很长的题目 续在下一段[J]. 期刊, 2021.", "",
-                            "后记", "写在最后。", "致谢", "感谢导师。"}));
+                            "[3] 张三. 某书[M]. 北京: 出版社.", "[4] 赵六. 很长的题目 续在下一段[J]. 期刊, 2021.",
+                            "[7] 钱七. 文[C]// 集, 2019.", "", "后记", "写在最后。", "致谢", "感谢导师。",
+                            "[9] 王五. 文[C]//集, 2019."}));
   // One hint comment per rewritten or doubtful entry, ids from 0 in document order.
   const auto cs = comments(dst);
-  ASSERT_EQ(cs.size(), 3u);
-  const std::string want_text[] = {rr::_CLEAN_NOTE, rr::WARN_NO_YEAR, rr::_CLEAN_NOTE};
+  ASSERT_EQ(cs.size(), 4u);
+  const std::string want_text[] = {rr::_CLEAN_NOTE, rr::WARN_NO_YEAR, rr::_CLEAN_NOTE, rr::_CLEAN_NOTE};
   for (std::size_t i = 0; i < cs.size(); ++i) {
     EXPECT_EQ(cs[i].id, std::to_string(i));
     EXPECT_EQ(cs[i].author, docx::HINT_COMMENT_AUTHOR);
     EXPECT_EQ(cs[i].initials, docx::HINT_COMMENT_INITIALS);
     EXPECT_EQ(cs[i].text, want_text[i]);
   }
-  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"0", "1", "2"}));
+  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"0", "1", "2", "3"}));
   EXPECT_NE(part(dst, "[Content_Types].xml").find("/word/comments.xml"), std::string::npos);
   EXPECT_NE(part(dst, "word/_rels/document.xml.rels").find("Target=\"comments.xml\""), std::string::npos);
   // The entry in form is untouched, its "[01]" included, and keeps its style.
@@ -244,6 +245,7 @@ TEST(ReplaceInDocx, ContinuationKeepsItsStructure) {
   ASSERT_EQ(paras.size(), 3u);
   EXPECT_EQ(paras[1].text, "[1] 张三. 题目 续行[J]. 刊, 2020.");
   EXPECT_TRUE(paras[1].el.child(docx::W_PPR).child(docx::W_SECTPR));
+  EXPECT_EQ(d.root().iter(docx::W_SECTPR).size(), 1u);
   EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"41", "42"}));
   EXPECT_EQ(paras[1].el.children(docx::W_COMMENT_RANGE_START).size(), 2u);
 }
