@@ -59,6 +59,10 @@ struct Planned {
 
 }  // namespace
 
+const std::pair<const char*, const char*> NEW_PGMAR_DEFAULTS[] = {
+    {"top", "1440"}, {"right", "1800"}, {"bottom", "1440"}, {"left", "1800"},
+    {"header", "851"}, {"footer", "992"}, {"gutter", "0"}};
+
 MarginResult _fix_sect_margins(Element root, const Json& profile) {
   if (profile.is_null()) return {};
   if (!profile.is_object()) throw MarginError("profile is not a map");
@@ -94,7 +98,12 @@ MarginResult _fix_sect_margins(Element root, const Json& profile) {
 
   MarginResult res;
   if (plan.empty()) return res;
-  if (!pgmar) pgmar = sect.ensure(W_PGMAR);  // after w:pgSz, where the schema puts it
+  if (!pgmar) {
+    // The schema requires all seven attributes of w:pgMar; a new one starts from the
+    // word processor's own defaults, which the section had implicitly until now.
+    pgmar = sect.ensure(W_PGMAR);  // after w:pgSz, where the schema puts it
+    for (const auto& [attr, twips] : NEW_PGMAR_DEFAULTS) pgmar.set(WR + attr, twips);
+  }
   for (const Planned& pl : plan) {
     pgmar.set(WR + pl.side->attr, num::format_int(pl.twips));
     res.entries.push_back({pl.side->label, pl.old_shown, pl.new_shown});

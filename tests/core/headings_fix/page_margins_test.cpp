@@ -52,10 +52,10 @@ TEST(PageMargins, SidesOfTheLastSection) {
       {"sign and spaces read", R"(<w:pgMar w:left=" +1701 "/>)", R"({"left_cm":3})", {}, "pgMar(left= +1701 )"},
       {"missing side shows the default", R"(<w:pgMar w:top="1417"/>)", R"({"right_cm":3.17,"left_cm":null})",
        {{"右", "（默认）", "3.17cm"}}, "pgMar(top=1417,right=1797)"},
-      {"no pgMar: created after pgSz with the four sides", "",
+      {"no pgMar: created after pgSz, complete, with the four sides", "",
        R"({"top_cm":2.5,"bottom_cm":2.5,"left_cm":3,"right_cm":2.5,"header_cm":1.5})",
        {{"上", "（默认）", "2.50cm"}, {"下", "（默认）", "2.50cm"}, {"左", "（默认）", "3.00cm"}, {"右", "（默认）", "2.50cm"}},
-       "pgMar(top=1417,bottom=1417,left=1701,right=1417)"},
+       "pgMar(top=1417,right=1417,bottom=1417,left=1701,header=851,footer=992,gutter=0)"},
       {"no pgMar and nothing to write: none created", "", R"({"footer_cm":1})", {}, ""},
   };
   for (const auto& c : CASES) {
