@@ -1,6 +1,8 @@
 #include "docx_fixture.h"
 
 #include <minizip/zip.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -136,11 +138,27 @@ std::vector<fs::path> corpus_files(const std::string& ext) {
 bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& fmt, const fs::path& outdir) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0) return false;
   TempDir profile;
-  std::string cmd = "soffice -env:UserInstallation=file://" + profile.path().string() +
-                    " --headless --norestore --convert-to " + fmt + " --outdir '" + outdir.string() + "'";
-  for (const auto& f : files) cmd += " '" + f.string() + "'";
-  cmd += " >/dev/null 2>&1";
-  (void)std::system(cmd.c_str());  // per-file failures show as missing outputs
+  // Arguments go straight to exec, never through a shell, so any file name is safe.
+  std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + profile.path().string(),
+                                   "--headless", "--norestore", "--convert-to", fmt, "--outdir", outdir.string()};
+  for (const auto& f : files) args.push_back(f.string());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) {
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    execvp("soffice", argv.data());
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);  // per-file failures show as missing outputs
+  }
   return true;
 }
 
