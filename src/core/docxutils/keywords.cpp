@@ -75,6 +75,15 @@ bool _kw_hit(std::string_view text, const std::vector<std::string>& keywords) {
 
 bool is_reference_heading(std::string_view text) { return _kw_hit(text, REFERENCE_KEYWORDS); }
 bool is_structural_title(std::string_view text) { return _kw_hit(text, STRUCTURAL_KEYWORDS); }
+
+bool is_reference_toc_line(std::string_view text) {
+  static const rx::Regex PAGE_LINE = [] {
+    std::string alt;
+    for (const std::string& kw : REFERENCE_KEYWORDS) alt += (alt.empty() ? "" : "|") + rx::escape(kw);
+    return rx::Regex("^(?:" + alt + ")[.．…·‥_\\-]*\\d{1,4}$", rx::IGNORECASE);
+  }();
+  return PAGE_LINE.test(uni::remove_ws(uni::strip(text)));
+}
 bool is_body_style_name(std::string_view name) { return _kw_hit(name, BODY_STYLE_NAMES); }
 
 std::optional<std::string> classify_structural_title(std::string_view text, bool seen_en_abstract) {

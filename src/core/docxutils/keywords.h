@@ -21,6 +21,9 @@ inline const std::string DEFAULT_EN_FONT = "Times New Roman";
 /// keywords (reduced the same way) or begins with one.
 bool _kw_hit(std::string_view text, const std::vector<std::string>& keywords);
 bool is_reference_heading(std::string_view text);
+/// The table of contents' own line for the reference list: a reference keyword, dot
+/// leaders at most, and a page number ("参考文献45", "References ...... 45").
+bool is_reference_toc_line(std::string_view text);
 bool is_structural_title(std::string_view text);
 bool is_body_style_name(std::string_view name);
 

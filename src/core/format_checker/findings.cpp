@@ -29,8 +29,13 @@ std::string_view sev_icon(std::string_view severity) {
 bool is_cjk(char32_t cp) { return cp >= 0x3400 && cp <= 0x9FFF; }
 
 std::optional<std::size_t> find_ref_start(const Paras& paras) {
-  for (std::size_t i = 0; i < paras.size(); ++i)
-    if (docx::is_reference_heading(uni::strip(paras[i].text))) return i;
+  // A table of contents lists the reference heading with its page number before the
+  // list itself; taking that line would leave the whole thesis out of every check
+  // that stops at the references.
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const std::string t = uni::strip(paras[i].text);
+    if (docx::is_reference_heading(t) && !docx::is_reference_toc_line(t)) return i;
+  }
   return std::nullopt;
 }
 

@@ -111,17 +111,6 @@ std::vector<bool> toc_field_paragraphs(const std::vector<docx::ParagraphRecord>&
   return toc;
 }
 
-// The table of contents' own line for the reference list: a reference keyword, dot
-// leaders at most, and a page number ("参考文献45", "References ...... 45").
-bool is_reference_toc_line(std::string_view text) {
-  static const rx::Regex PAGE_LINE = [] {
-    std::string alt;
-    for (const std::string& kw : docx::REFERENCE_KEYWORDS) alt += (alt.empty() ? "" : "|") + rx::escape(kw);
-    return rx::Regex("^(?:" + alt + ")[.．…·‥_\\-]*\\d{1,4}$", rx::IGNORECASE);
-  }();
-  return PAGE_LINE.test(uni::remove_ws(uni::strip(text)));
-}
-
 bool is_chapter_title(const std::string& flat) {
   static const rx::Regex CHAPTER_TITLE(
       "^(?:第?[0-9一二三四五六七八九十百]+[\\.、\\s]*)?"
@@ -157,7 +146,7 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
   std::size_t i = 0;
   for (; i < paras.size(); ++i) {
     const docx::ParagraphRecord& rec = paras[i];
-    if (toc_field[i] || headings_fix::_is_toc_style(rec.style, styles) || is_reference_toc_line(rec.text)) continue;
+    if (toc_field[i] || headings_fix::_is_toc_style(rec.style, styles) || docx::is_reference_toc_line(rec.text)) continue;
     if (docx::is_reference_heading(rec.text)) break;
   }
   for (++i; i < paras.size(); ++i) {

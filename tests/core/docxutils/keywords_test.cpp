@@ -134,3 +134,15 @@ TEST(FontNames, ChineseFontsAndTheLatinSlot) {
   EXPECT_EQ(normalize_en_font(" Arial "), " Arial ");
   EXPECT_EQ(DEFAULT_EN_FONT, "Times New Roman");
 }
+
+TEST(Keywords, ReferenceTocLine) {
+  const struct { const char* text; bool want; } CASES[] = {
+      {"参考文献45", true},          {"参考文献\u3000……\u300045", true}, {"References ...... 12", true},
+      {"参 考 文 献 8", true},       {"参考文献", false},                {"参考文献2019年版", false},
+      {"第三章 参考文献 5", false},  {"参考文献12345", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(is_reference_toc_line(c.text), c.want);
+  }
+}

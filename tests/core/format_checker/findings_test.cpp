@@ -27,7 +27,9 @@ TEST(Findings, FindRefStart) {
       {"spaced keyword", {"正文", "参 考 文 献"}, 1},
       {"body sentence first wins", {"参考文献表明如下", "参考文献"}, 0},
       {"empty record passed over", {"", "  ", "参考文献"}, 2},
-      {"toc entry with page number wins", {"参考文献\t45", "第一章", "参考文献"}, 0},
+      {"toc entry with page number passed over", {"参考文献\t45", "第一章", "参考文献"}, 2},
+      {"toc entry with dot leaders passed over", {"参考文献……………12", "References 3", "参考文献"}, 2},
+      {"keyword with a sentence after it is a heading", {"参考文献2019年版说明"}, 0},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
