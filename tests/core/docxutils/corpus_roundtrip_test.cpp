@@ -36,6 +36,10 @@ TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
   auto dotx = testsupport::corpus_files(".dotx");
   files.insert(files.end(), dotx.begin(), dotx.end());
   if (files.empty()) GTEST_SKIP() << "no ../shared/corpus beside the repository";
+  // The bundled examples must open cleanly too.
+  const std::vector<fs::path> examples = {testsupport::source_dir() / "examples" / "thesis.docx",
+                                          testsupport::source_dir() / "examples" / "template.docx"};
+  files.insert(files.end(), examples.begin(), examples.end());
   testsupport::TempDir out;
   std::vector<fs::path> originals, written;
   for (const auto& f : files) {
@@ -66,6 +70,8 @@ TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
   fs::create_directories(pdf_out);
   if (!testsupport::libreoffice_convert(originals, "pdf", pdf_in)) GTEST_SKIP() << "LibreOffice is not installed";
   testsupport::libreoffice_convert(written, "pdf", pdf_out);
+  for (const auto& e : examples)
+    EXPECT_TRUE(fs::exists(pdf_in / (e.stem().string() + ".pdf"))) << e << " does not open in LibreOffice";
   for (size_t i = 0; i < originals.size(); ++i) {
     const std::string pdf = originals[i].stem().string() + ".pdf";
     if (!fs::exists(pdf_in / pdf)) continue;  // LibreOffice cannot read the original either

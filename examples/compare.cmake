@@ -1,0 +1,13 @@
+# Regenerates the examples into OUT and compares them with the committed files in SRC.
+execute_process(COMMAND ${GEN} ${OUT} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "make-examples failed")
+endif()
+foreach(f thesis.docx template.docx)
+  file(SHA256 ${SRC}/${f} want)
+  file(SHA256 ${OUT}/${f} got)
+  if(NOT want STREQUAL got)
+    message(FATAL_ERROR "examples/${f} differs from what make-examples writes; run: make-examples examples")
+  endif()
+endforeach()
+message(STATUS "examples match their generator")
