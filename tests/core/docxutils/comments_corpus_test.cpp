@@ -4,28 +4,21 @@
 
 #include "core/docxutils/comments.h"
 #include "core/docxutils/names.h"
+#include "corpus_load.h"
 #include "docx_fixture.h"
 
 using namespace docx;
 
 TEST(CommentsCorpus, EveryDocumentTakesAComment) {
-  std::vector<std::filesystem::path> files;
-  for (const char* ext : {".docx", ".dotx", ".docm"})
-    for (auto& f : testsupport::corpus_files(ext)) files.push_back(f);
+  const std::vector<std::filesystem::path> files = testsupport::corpus_packages();
   if (files.empty()) GTEST_SKIP() << "../shared/corpus is absent";
 
   testsupport::TempDir dir;
   int commented = 0;
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
-    std::optional<LoadedDocx> d;
-    try {
-      d.emplace(load(f));
-    } catch (const PackageError&) {
-      continue;
-    } catch (const XmlError&) {
-      continue;
-    }
+    std::optional<LoadedDocx> d = testsupport::try_load(f);
+    if (!d) continue;
     Element first = d->root().find(W_P);
     if (!first) continue;
     Replacements rep;

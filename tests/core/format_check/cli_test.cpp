@@ -1,31 +1,20 @@
 // The older checker's report and command line.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "core/common/fileio.h"
 #include "core/format_check/format_check.h"
 #include "docx_fixture.h"
+#include "engine_run.h"
 
 using format_check::template_issue;
 namespace fs = std::filesystem;
+using testsupport::EngineRun;
 
 namespace {
 
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(std::vector<std::string> args) {
-  args.insert(args.begin(), "format-check");
-  std::ostringstream out, err;
-  Outcome r;
-  r.status = format_check::main(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+EngineRun run(std::vector<std::string> args) {
+  return testsupport::run_engine(format_check::main, "format-check", std::move(args));
 }
 
 std::string para(const std::string& text, const std::string& rpr = "") {
@@ -65,7 +54,7 @@ TEST(FormatCheckCli, ReportForAThesisWithItsProfile) {
   fileio::write_file_atomic(profile, R"({"body": {"size": "24"}, "page": {}, "tables": {"threeLine": true}})");
   const std::string report = (dir / "r.md").string();
 
-  const Outcome r = run({thesis, profile, "-o", report});
+  const EngineRun r = run({thesis, profile, "-o", report});
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string text = fileio::read_file(report);
   EXPECT_EQ(r.out, text + "\n\n已写出报告 -> " + report + "\n");
@@ -89,7 +78,7 @@ TEST(FormatCheckCli, UsageAndErrors) {
   };
   const std::string ok = file("ok.json", "{}");
 
-  const Outcome usage = run({thesis});
+  const EngineRun usage = run({thesis});
   EXPECT_EQ(usage.status, 1);
   EXPECT_EQ(usage.out, "用法: format-check 客户论文.docx profile.json [-o 报告.md]\n");
 
@@ -106,7 +95,7 @@ TEST(FormatCheckCli, UsageAndErrors) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    const Outcome r = run(c.args);
+    const EngineRun r = run(c.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;

@@ -9,26 +9,16 @@
 #include "checker_fixture.h"
 #include "core/common/fileio.h"
 #include "core/format_checker/report.h"
+#include "engine_run.h"
 
 using checkerfix::para;
 namespace fs = std::filesystem;
+using testsupport::EngineRun;
 
 namespace {
 
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(std::vector<std::string> args) {
-  args.insert(args.begin(), "format-checker");
-  std::ostringstream out, err;
-  Outcome r;
-  r.status = format_checker::main(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+EngineRun run(std::vector<std::string> args) {
+  return testsupport::run_engine(format_checker::main, "format-checker", std::move(args));
 }
 
 // A small thesis with nothing to report.
@@ -108,7 +98,7 @@ void expect_file(const std::string& name, std::string text, const fs::path& tmp)
 }  // namespace
 
 TEST(CheckerCli, UsageForTooFewArguments) {
-  const Outcome r = run({});
+  const EngineRun r = run({});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   std::vector<std::string> lines;
@@ -137,13 +127,13 @@ TEST(CheckerCli, ReportsCompareWithExpectedFiles) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    const Outcome md = run(c.args);
+    const EngineRun md = run(c.args);
     EXPECT_EQ(md.status, 0) << md.err;
     expect_file(std::string(c.name) + ".md", md.out, dir.path());
 
     std::vector<std::string> json_args = c.args;
     json_args.push_back("--json");
-    const Outcome js = run(json_args);
+    const EngineRun js = run(json_args);
     EXPECT_EQ(js.status, 0) << js.err;
     expect_file(std::string(c.name) + ".json", js.out, dir.path());
 
@@ -157,10 +147,10 @@ TEST(CheckerCli, ReportFile) {
   testsupport::TempDir dir;
   const std::string thesis = testsupport::docx_with_body(dir / "t.docx", minimal_body()).string();
   const std::string report = (dir / "report.md").string();
-  const Outcome printed = run({thesis});
+  const EngineRun printed = run({thesis});
 
   // The file holds what standard output shows, without its final line feed.
-  const Outcome written = run({thesis, "-o", report, "-o", "ignored.md"});
+  const EngineRun written = run({thesis, "-o", report, "-o", "ignored.md"});
   EXPECT_EQ(written.status, 0);
   EXPECT_EQ(written.out, "已写入 " + report + "\n");
   EXPECT_EQ(fileio::read_file(report) + "\n", printed.out);
@@ -168,14 +158,14 @@ TEST(CheckerCli, ReportFile) {
 
   // --json wins: the object is printed and no file is written.
   fs::remove(report);
-  const Outcome json = run({thesis, "-o", report, "--json"});
+  const EngineRun json = run({thesis, "-o", report, "--json"});
   EXPECT_EQ(json.status, 0);
   EXPECT_TRUE(json.out.starts_with("{\n"));
   EXPECT_FALSE(fs::exists(report));
 
   // The thesis is never overwritten by its report.
   const std::string before = fileio::read_file(thesis);
-  const Outcome refused = run({thesis, "-o", (dir / "." / "t.docx").string()});
+  const EngineRun refused = run({thesis, "-o", (dir / "." / "t.docx").string()});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");
   EXPECT_NE(refused.err.find("论文本身"), std::string::npos);
@@ -203,7 +193,7 @@ TEST(CheckerCli, ArgumentAndProfileErrors) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    const Outcome r = run(c.args);
+    const EngineRun r = run(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
@@ -215,8 +205,8 @@ TEST(CheckerCli, NullAndEmptyProfiles) {
   const std::string thesis = testsupport::docx_with_body(dir / "t.docx", minimal_body()).string();
   fileio::write_file_atomic(dir / "null.json", "null");
   fileio::write_file_atomic(dir / "empty.json", "{}");
-  const Outcome none = run({thesis, "--json"});
-  const Outcome null_profile = run({thesis, "--json", "--profile", (dir / "null.json").string()});
+  const EngineRun none = run({thesis, "--json"});
+  const EngineRun null_profile = run({thesis, "--json", "--profile", (dir / "null.json").string()});
   EXPECT_EQ(null_profile.out, none.out);
 
   const Json empty = Json::parse(run({thesis, "--json", "--profile", (dir / "empty.json").string()}).out);
@@ -230,7 +220,7 @@ TEST(CheckerCli, FirstElementIsTheThesisEvenWhenItLooksLikeAnOption) {
   const fs::path cwd = fs::current_path();
   fs::current_path(dir.path());
   testsupport::docx_with_body(dir / "--json", minimal_body());
-  const Outcome r = run({"--json"});
+  const EngineRun r = run({"--json"});
   fs::current_path(cwd);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Json::parse(r.out)["file"], "--json");

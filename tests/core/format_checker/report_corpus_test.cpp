@@ -3,31 +3,20 @@
 // report or a clear error.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "core/common/fileio.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
 #include "docx_fixture.h"
+#include "engine_run.h"
 
 namespace fs = std::filesystem;
+using testsupport::EngineRun;
 
 namespace {
 
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-Outcome run(std::vector<std::string> args) {
-  args.insert(args.begin(), "format-checker");
-  std::ostringstream out, err;
-  Outcome r;
-  r.status = format_checker::main(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+EngineRun run(std::vector<std::string> args) {
+  return testsupport::run_engine(format_checker::main, "format-checker", std::move(args));
 }
 
 std::vector<fs::path> files_in(const std::string& sub) {
@@ -44,11 +33,11 @@ std::vector<fs::path> files_in(const std::string& sub) {
 
 // Markdown and JSON of one document (with an optional profile) agree on the count.
 void expect_consistent(const std::vector<std::string>& args) {
-  const Outcome md = run(args);
+  const EngineRun md = run(args);
   ASSERT_EQ(md.status, 0) << md.err;
   std::vector<std::string> json_args = args;
   json_args.push_back("--json");
-  const Outcome js = run(json_args);
+  const EngineRun js = run(json_args);
   ASSERT_EQ(js.status, 0) << js.err;
   const Json j = Json::parse(js.out);
   const std::string count = "检出问题：**" + std::to_string(j["issue_count"].get<long long>()) + "**";
@@ -86,7 +75,7 @@ TEST(CheckerCorpus, OddPackagesGiveAReportOrAClearError) {
   if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   for (const fs::path& p : docs) {
     SCOPED_TRACE(p.filename().string());
-    const Outcome r = run({p.string(), "--json"});
+    const EngineRun r = run({p.string(), "--json"});
     if (r.status == 0) {
       EXPECT_NO_THROW(Json::parse(r.out));
       EXPECT_EQ(r.err, "");

@@ -2,26 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "core/common/fileio.h"
 #include "core/format_profile/format_profile.h"
+#include "engine_run.h"
 #include "fixtures.h"
+
+using testsupport::EngineRun;
 
 namespace {
 
 const std::string USAGE = "用法: format-profile 模板.docx [-o profile.json]\n";
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  int status = format_profile::main(args, out, err);
-  return {status, out.str(), err.str()};
-}
+EngineRun run(const std::vector<std::string>& args) { return testsupport::run_engine(format_profile::main, args); }
 
 struct ProfileCliTest : ::testing::Test {
   testsupport::TempDir dir;
@@ -35,7 +28,7 @@ struct ProfileCliTest : ::testing::Test {
 TEST_F(ProfileCliTest, UsageWithoutTemplateOrOutputPath) {
   for (const auto& args : std::vector<std::vector<std::string>>{{}, {"format-profile"}, {"format-profile", tpl, "-o"}}) {
     SCOPED_TRACE(args.size());
-    Outcome r = run(args);
+    EngineRun r = run(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, USAGE);
   }
@@ -43,12 +36,12 @@ TEST_F(ProfileCliTest, UsageWithoutTemplateOrOutputPath) {
 }
 
 TEST_F(ProfileCliTest, ProfileOnTheOutputStream) {
-  Outcome r = run({"format-profile", tpl});
+  EngineRun r = run({"format-profile", tpl});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, expected_text() + "\n");
   EXPECT_NE(r.out.find(R"("source": "模板.docx")"), std::string::npos);
   EXPECT_EQ(r.err, "");
-  Outcome empty_o = run({"format-profile", tpl, "-o", ""});
+  EngineRun empty_o = run({"format-profile", tpl, "-o", ""});
   EXPECT_EQ(empty_o.status, 0);
   EXPECT_EQ(empty_o.out, r.out) << "an empty output path means the stream";
 }
@@ -56,13 +49,13 @@ TEST_F(ProfileCliTest, ProfileOnTheOutputStream) {
 TEST_F(ProfileCliTest, ProfileIntoAFile) {
   const std::string before = fileio::read_file(tpl);
   auto out_path = (dir / "profile.json").string();
-  Outcome r = run({"format-profile", tpl, "-o", out_path});
+  EngineRun r = run({"format-profile", tpl, "-o", out_path});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "已写出格式画像 -> " + out_path + "\n");
   EXPECT_EQ(fileio::read_file(out_path), expected_text()) << "no final line feed in the file";
   EXPECT_EQ(fileio::read_file(tpl), before) << "the template is only read";
 
-  Outcome first = run({"format-profile", "-o", out_path, tpl});  // "-o" taken for the template
+  EngineRun first = run({"format-profile", "-o", out_path, tpl});  // "-o" taken for the template
   EXPECT_EQ(first.status, 2);
   EXPECT_NE(first.err, "");
 }
@@ -70,7 +63,7 @@ TEST_F(ProfileCliTest, ProfileIntoAFile) {
 TEST_F(ProfileCliTest, TemplateIsNeverTheOutput) {
   const std::string before = fileio::read_file(tpl);
   std::filesystem::path same = dir.path() / "." / "模板.docx";
-  Outcome r = run({"format-profile", tpl, "-o", same});
+  EngineRun r = run({"format-profile", tpl, "-o", same});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err, "");
@@ -78,7 +71,7 @@ TEST_F(ProfileCliTest, TemplateIsNeverTheOutput) {
 }
 
 TEST_F(ProfileCliTest, OutputThatCannotBeWritten) {
-  Outcome r = run({"format-profile", tpl, "-o", (dir / "no-such-dir" / "p.json").string()});
+  EngineRun r = run({"format-profile", tpl, "-o", (dir / "no-such-dir" / "p.json").string()});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "") << "no confirmation line";
   EXPECT_NE(r.err, "");
@@ -94,7 +87,7 @@ TEST_F(ProfileCliTest, BadInputsGiveAnErrorAndWriteNothing) {
   for (const char* name : {"plain.docx", "renamed.docx", "no-document.docx", "broken-xml.docx", "missing.docx"}) {
     SCOPED_TRACE(name);
     auto out_path = dir / (std::string(name) + ".json");
-    Outcome r = run({"format-profile", (dir / name).string(), "-o", out_path.string()});
+    EngineRun r = run({"format-profile", (dir / name).string(), "-o", out_path.string()});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(name), std::string::npos) << r.err;

@@ -4,26 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 
 #include "core/common/fileio.h"
 #include "core/format_profile/format_profile.h"
 #include "docx_fixture.h"
+#include "engine_run.h"
 
 namespace fs = std::filesystem;
+using testsupport::EngineRun;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  int status = format_profile::main(args, out, err);
-  return {status, out.str(), err.str()};
-}
+EngineRun run(const std::vector<std::string>& args) { return testsupport::run_engine(format_profile::main, args); }
 
 std::string keys(const Json& obj) {
   std::string out;
@@ -57,7 +49,7 @@ std::vector<fs::path> templates() {
 
 /// The profile as the builder prints it, checked for the common shape.
 Json profile_of(const fs::path& tpl) {
-  Outcome r = run({"format-profile", tpl.string()});
+  EngineRun r = run({"format-profile", tpl.string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(r.out.empty());
   if (r.out.empty()) return Json::object();
@@ -76,10 +68,10 @@ TEST(CorpusProfile, EveryTemplateGivesAProfileAndTheSameTextWithO) {
   testsupport::TempDir dir;
   for (const auto& tpl : files) {
     SCOPED_TRACE(tpl.filename().string());
-    Outcome printed = run({"format-profile", tpl.string()});
+    EngineRun printed = run({"format-profile", tpl.string()});
     ASSERT_EQ(printed.status, 0) << printed.err;
     auto out_path = (dir / (tpl.stem().string() + ".json")).string();
-    Outcome written = run({"format-profile", tpl.string(), "-o", out_path});
+    EngineRun written = run({"format-profile", tpl.string(), "-o", out_path});
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.out, "已写出格式画像 -> " + out_path + "\n");
     EXPECT_EQ(fileio::read_file(out_path) + "\n", printed.out);
@@ -164,7 +156,7 @@ TEST(CorpusProfile, OddPackagesGiveAProfileOrAClearError) {
   if (!fs::is_directory(dir)) GTEST_SKIP() << "corpus robustness folder is absent";
   for (const auto& e : fs::directory_iterator(dir)) {
     SCOPED_TRACE(e.path().filename().string());
-    Outcome r = run({"format-profile", e.path().string()});
+    EngineRun r = run({"format-profile", e.path().string()});
     if (r.status == 0) {
       EXPECT_NO_THROW(js::parse(r.out));
     } else {

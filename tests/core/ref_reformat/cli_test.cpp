@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,25 +9,18 @@
 #include "core/docxutils/package.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "engine_run.h"
 
 namespace rr = ref_reformat;
 namespace fs = std::filesystem;
 using testsupport::TempDir;
+using testsupport::EngineRun;
 
 namespace {
 
 std::string P(const std::string& text) { return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>"; }
 
-struct Outcome {
-  int rc;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int rc = rr::main(args, out, err);
-  return {rc, out.str(), err.str()};
-}
+EngineRun run(const std::vector<std::string>& args) { return testsupport::run_engine(rr::main, args); }
 
 const std::string THESIS_BODY = P("第一章 绪论") + P("正文。") + P("参考文献") +
                                 P("[1] 张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.") +
@@ -50,16 +42,16 @@ const std::string THESIS_REPORT =
 }  // namespace
 
 TEST(RefReformatCli, UsageWithoutInput) {
-  const Outcome r = run({"ref-reformat"});
-  EXPECT_EQ(r.rc, 1);
+  const EngineRun r = run({"ref-reformat"});
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "用法: ref-reformat 输入.docx [-o 输出.docx]\n");
 }
 
 TEST(RefReformatCli, ReportWithoutOutput) {
   TempDir tmp;
   const fs::path in = testsupport::docx_with_body(tmp / "论文.docx", THESIS_BODY);
-  const Outcome r = run({"ref-reformat", in.string()});
-  EXPECT_EQ(r.rc, 0);
+  const EngineRun r = run({"ref-reformat", in.string()});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, THESIS_REPORT);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
 }
@@ -69,23 +61,23 @@ TEST(RefReformatCli, ReportAndOutput) {
   const fs::path in = testsupport::docx_with_body(tmp / "论文.docx", THESIS_BODY);
   const std::string before = fileio::read_file(in);
   const fs::path out = tmp / "输出.docx";
-  const Outcome r = run({"ref-reformat", in.string(), "-o", out.string()});
-  EXPECT_EQ(r.rc, 0) << r.err;
+  const EngineRun r = run({"ref-reformat", in.string(), "-o", out.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, THESIS_REPORT + "\n已写出重排后文档 -> " + out.string() + "\n");
   EXPECT_EQ(fileio::read_file(in), before);
   const std::string comments = docx::Package::open(out).read("word/comments.xml").value_or("");
   EXPECT_NE(comments.find(rr::WARN_UNPARSED), std::string::npos);
   // "-o" may come before other words; only the element after the first "-o" counts.
   const fs::path out2 = tmp / "b.docx";
-  EXPECT_EQ(run({"ref-reformat", in.string(), "--x", "-o", out2.string(), "-o", "c.docx"}).rc, 0);
+  EXPECT_EQ(run({"ref-reformat", in.string(), "--x", "-o", out2.string(), "-o", "c.docx"}).status, 0);
   EXPECT_TRUE(fs::exists(out2));
 }
 
 TEST(RefReformatCli, NoReferenceSection) {
   TempDir tmp;
   const fs::path in = testsupport::docx_with_body(tmp / "a.docx", P("第一章 绪论") + P("[1] 不在参考文献区"));
-  const Outcome r = run({"ref-reformat", in.string(), "-o", (tmp / "out.docx").string()});
-  EXPECT_EQ(r.rc, 0);
+  const EngineRun r = run({"ref-reformat", in.string(), "-o", (tmp / "out.docx").string()});
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "未检测到参考文献区。\n");
   EXPECT_FALSE(fs::exists(tmp / "out.docx"));
 }
@@ -108,8 +100,8 @@ TEST(RefReformatCli, FailuresGoToErrWithStatus2) {
   fileio::write_file_atomic(tmp / "text.docx", "not a zip");
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    const Outcome r = run(c.args);
-    EXPECT_EQ(r.rc, 2);
+    const EngineRun r = run(c.args);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(r.err.empty());
   }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,12 @@
 #include "core/docxutils/records.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "engine_run.h"
 
 namespace rr = ref_reformat;
 namespace fs = std::filesystem;
 using testsupport::TempDir;
+using testsupport::EngineRun;
 
 namespace {
 
@@ -56,15 +57,8 @@ std::size_t comment_count(const fs::path& pkg) {
   return doc ? doc->root().children(docx::W_COMMENT).size() : 0;
 }
 
-struct Outcome {
-  int rc;
-  std::string out, err;
-};
-
-Outcome run(const fs::path& in, const fs::path& out) {
-  std::ostringstream o, e;
-  const int rc = rr::main({"ref-reformat", in.string(), "-o", out.string()}, o, e);
-  return {rc, o.str(), e.str()};
+EngineRun run(const fs::path& in, const fs::path& out) {
+  return testsupport::run_engine(rr::main, {"ref-reformat", in.string(), "-o", out.string()});
 }
 
 }  // namespace
@@ -98,8 +92,8 @@ TEST(Corpus, SyntheticThesisOutputAndLibreOffice) {
   if (thesis.empty()) GTEST_SKIP() << "corpus not present";
   TempDir tmp;
   const fs::path out = tmp / "thesis-refs.docx";
-  const Outcome r = run(thesis, out);
-  ASSERT_EQ(r.rc, 0) << r.err;
+  const EngineRun r = run(thesis, out);
+  ASSERT_EQ(r.status, 0) << r.err;
 
   docx::LoadedDocx d = docx::load(thesis);
   const auto results = rr::reformat(rr::extract_refs(docx::paragraphs(d.root()), styles_of(d)));
@@ -111,7 +105,7 @@ TEST(Corpus, SyntheticThesisOutputAndLibreOffice) {
   EXPECT_EQ(outside_list(out), outside_list(thesis));
   // A second run over the output finds the same list and changes nothing more in it.
   const fs::path again = tmp / "again.docx";
-  ASSERT_EQ(run(out, again).rc, 0);
+  ASSERT_EQ(run(out, again).status, 0);
   EXPECT_EQ(outside_list(again), outside_list(thesis));
 
   if (!testsupport::libreoffice_convert({out}, "odt", tmp.path())) GTEST_SKIP() << "LibreOffice not installed";
@@ -130,9 +124,9 @@ TEST(Corpus, EveryDocumentFinishesAndKeepsTheRest) {
     SCOPED_TRACE(f.filename().string());
     const fs::path out = tmp / "out.docx";
     fs::remove(out);
-    const Outcome r = run(f, out);
-    if (r.rc != 0) {
-      EXPECT_EQ(r.rc, 2);
+    const EngineRun r = run(f, out);
+    if (r.status != 0) {
+      EXPECT_EQ(r.status, 2);
       EXPECT_FALSE(r.err.empty());
       EXPECT_FALSE(fs::exists(out));
       continue;

@@ -5,28 +5,21 @@
 
 #include "core/docxutils/package.h"
 #include "core/three_line_table/three_line_table.h"
+#include "corpus_load.h"
 #include "docx_fixture.h"
 
 using namespace docx;
 using namespace three_line;
 
 TEST(ThreeLineCorpus, EveryDocumentSamplesAndConverts) {
-  std::vector<std::filesystem::path> files;
-  for (const char* ext : {".docx", ".dotx", ".docm"})
-    for (auto& f : testsupport::corpus_files(ext)) files.push_back(f);
+  const std::vector<std::filesystem::path> files = testsupport::corpus_packages();
   if (files.empty()) GTEST_SKIP() << "../shared/corpus is absent";
 
   int sampled_documents = 0;
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
-    std::optional<LoadedDocx> d;
-    try {
-      d.emplace(load(f));
-    } catch (const PackageError&) {
-      continue;
-    } catch (const XmlError&) {
-      continue;
-    }
+    std::optional<LoadedDocx> d = testsupport::try_load(f);
+    if (!d) continue;
     const styles_root styles = _load_styles_root(f);
     const Element root = d->root();
     std::vector<table_sample> samples;
