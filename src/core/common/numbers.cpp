@@ -35,13 +35,23 @@ static std::optional<std::string> ascii_number(std::string_view s) {
   return out;
 }
 
+// Takes one leading '+' or '-' off `v` (setting `neg` for '-'); false when nothing
+// follows the sign or a second sign follows it.
+static bool take_sign(std::string_view& v, bool& neg) {
+  neg = false;
+  if (!v.empty() && (v[0] == '+' || v[0] == '-')) {
+    neg = v[0] == '-';
+    v.remove_prefix(1);
+  }
+  return !v.empty() && v[0] != '+' && v[0] != '-';
+}
+
 std::optional<long long> parse_int(std::string_view s) {
   auto t = ascii_number(s);
   if (!t) return std::nullopt;
   std::string_view v = *t;
   bool neg = false;
-  if (v[0] == '+' || v[0] == '-') { neg = v[0] == '-'; v.remove_prefix(1); }
-  if (v.empty() || v[0] == '+' || v[0] == '-') return std::nullopt;
+  if (!take_sign(v, neg)) return std::nullopt;
   unsigned long long u = 0;
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), u);
   if (ec != std::errc() || p != v.data() + v.size()) return std::nullopt;
@@ -56,8 +66,7 @@ std::optional<double> parse_float(std::string_view s) {
   if (!t) return std::nullopt;
   std::string_view v = *t;
   bool neg = false;
-  if (v[0] == '+' || v[0] == '-') { neg = v[0] == '-'; v.remove_prefix(1); }
-  if (v.empty() || v[0] == '+' || v[0] == '-') return std::nullopt;
+  if (!take_sign(v, neg)) return std::nullopt;
   // The mantissa needs a digit: "." alone (or ".e5") is no number.
   auto is_ascii_digit = [](char c) { return c >= '0' && c <= '9'; };
   if (!is_ascii_digit(v[0]) && !(v[0] == '.' && v.size() > 1 && is_ascii_digit(v[1]))) return std::nullopt;
