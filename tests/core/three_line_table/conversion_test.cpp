@@ -179,16 +179,22 @@ TEST(Conversion, AnchorAndNewBoxPlaces) {
   XmlDoc none = XmlDoc::parse("<w:tr " + W_DECL + "><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:tc></w:tr>");
   EXPECT_FALSE(_row_anchor_p(none.root()));
 
-  const struct { const char* name; std::string tcPr; const char* want; } PLACES[] = {
-      {"between vMerge and vAlign", "<w:tcW/><w:vMerge/><w:vAlign/>", "tcW vMerge tcBorders vAlign "},
-      {"last when nothing follows", "<w:tcW/><w:gridSpan/>", "tcW gridSpan tcBorders "},
-      {"before a change record", "<w:tcW/><w:tcPrChange/>", "tcW tcBorders tcPrChange "},
-      {"existing box kept where it is", "<w:tcBorders/><w:tcW/>", "tcBorders tcW "},
+  const struct { const char* name; const char* parent; std::string children; const char* want; } PLACES[] = {
+      {"between vMerge and vAlign", "tcPr", "<w:tcW/><w:vMerge/><w:vAlign/>", "tcW vMerge tcBorders vAlign "},
+      {"last when nothing follows", "tcPr", "<w:tcW/><w:gridSpan/>", "tcW gridSpan tcBorders "},
+      {"before a change record", "tcPr", "<w:tcW/><w:tcPrChange/>", "tcW tcBorders tcPrChange "},
+      {"existing box kept where it is", "tcPr", "<w:tcBorders/><w:tcW/>", "tcBorders tcW "},
+      {"table box between tblW and tblLook", "tblPr", "<w:tblStyle/><w:tblW/><w:tblLook/>",
+       "tblStyle tblW tblBorders tblLook "},
+      {"table box before shading and layout", "tblPr", "<w:tblW/><w:tblLayout/><w:shd/>", "tblW tblBorders tblLayout shd "},
+      {"table box last after tblStyle and tblW", "tblPr", "<w:tblStyle/><w:tblW/>", "tblStyle tblW tblBorders "},
   };
   for (const auto& c : PLACES) {
     SCOPED_TRACE(c.name);
-    XmlDoc t = XmlDoc::parse("<w:tcPr " + W_DECL + ">" + c.tcPr + "</w:tcPr>");
-    _ordered_child(t.root(), "tcBorders", _TCPR_AFTER_BORDERS);
+    const std::string parent = c.parent;
+    XmlDoc t = XmlDoc::parse("<w:" + parent + " " + W_DECL + ">" + c.children + "</w:" + parent + ">");
+    if (parent == "tcPr") _ordered_child(t.root(), "tcBorders", _TCPR_AFTER_BORDERS);
+    else _ordered_child(t.root(), "tblBorders", _TBLPR_AFTER_BORDERS);
     EXPECT_EQ(locals(t.root()), c.want);
   }
 }
