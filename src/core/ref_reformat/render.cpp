@@ -4,6 +4,8 @@
 #include "core/ref_reformat/ref_reformat.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
@@ -16,33 +18,34 @@ namespace {
 
 std::string number_prefix(long long num) { return "[" + num::format_int(num) + "] "; }
 
-// One space after a period that runs into a letter or digit ("张三.Title" ->
-// "张三. Title"), but none between the digits of a number ("1.5").
-std::string space_after_periods(std::string_view text) {
-  static const rx::Regex RUN_ON_PERIOD("(?<![0-9])[.。](?=[A-Za-z0-9])|[.。](?=[A-Za-z])");
-  return RUN_ON_PERIOD.replace(text, [](const rx::Match& m) { return m.group(0) + " "; });
-}
-
-}  // namespace
-
-std::string _fallback_normalize(std::string_view raw) {
-  // Addresses and identifiers whose periods belong to them: URLs with a scheme or
-  // "www.", DOIs, and host names with a common top-level domain.
+// Addresses and identifiers whose periods belong to them: URLs with a scheme or
+// "www.", DOIs, and host names with a common top-level domain.
+const rx::Regex& protected_spans() {
   static const rx::Regex PROTECTED(
       "(?:https?|ftp)://\\S+"
       "|www\\.\\S+"
       "|\\b10\\.\\d{4,9}/\\S+"
       "|\\b[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)*\\.(?:com|org|net|edu|gov|cn|io|int|info)\\b(?:/\\S*)?");
+  return PROTECTED;
+}
+
+}  // namespace
+
+std::string _fallback_normalize(std::string_view raw) {
+  // One space after a period that runs into a letter or digit ("张三.Title" ->
+  // "张三. Title"), but none between the digits of a number ("1.5") and none inside an
+  // address or identifier. A period right before an address still gets its space
+  // ("题名.www.cnki.net" -> "题名. www.cnki.net").
+  static const rx::Regex RUN_ON_PERIOD("(?<![0-9])[.。](?=[A-Za-z0-9])|[.。](?=[A-Za-z])");
   const std::string cleaned = _clean(raw);
-  std::string out;
-  std::size_t pos = 0;
-  for (const rx::Match& m : PROTECTED.find_all(cleaned)) {
-    out += space_after_periods(std::string_view(cleaned).substr(pos, m.byte_start(0) - pos));
-    out += m.group(0);
-    pos = m.byte_end(0);
-  }
-  out += space_after_periods(std::string_view(cleaned).substr(pos));
-  return uni::strip(out);
+  std::vector<std::pair<std::size_t, std::size_t>> kept;  // byte spans of addresses
+  for (const rx::Match& m : protected_spans().find_all(cleaned)) kept.emplace_back(m.byte_start(0), m.byte_end(0));
+  const std::string spaced = RUN_ON_PERIOD.replace(cleaned, [&](const rx::Match& m) {
+    for (const auto& [b, e] : kept)
+      if (m.byte_start(0) >= b && m.byte_start(0) < e) return m.group(0);
+    return m.group(0) + " ";
+  });
+  return uni::strip(spaced);
 }
 
 std::vector<ref_result> reformat(const std::vector<ref_entry>& refs) {

@@ -105,6 +105,10 @@ TEST(FallbackNormalize, SpacesAfterRunOnPeriodsOnly) {
       {"doi:10.1016/j.x.2020.01.002", "doi:10.1016/j.x.2020.01.002"},
       {"见 example.com/page.html 页", "见 example.com/page.html 页"},
       {"版本 2.0.1 与 3。5", "版本 2.0.1 与 3。5"},
+      {"题名.www.cnki.net", "题名. www.cnki.net"},
+      {"作者.10.1016/j.x", "作者. 10.1016/j.x"},
+      {"题名.http://a.b.org/x", "题名. http://a.b.org/x"},
+      {"张三.example.com/a", "张三. example.com/a"},
       {"  张三,.李四  ", "张三,李四"},
       {"", ""},
   };
