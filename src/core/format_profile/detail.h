@@ -7,8 +7,6 @@
 
 namespace format_profile::detail {
 
-/// Whether a value counts as given: null, false, 0, "" and empty objects or arrays do not.
-bool truthy(const Json& v);
 /// A member of an object; null when `obj` is no object or lacks the key.
 const Json& member(const Json& obj, const std::string& key);
 /// A member that is an object; an empty object otherwise.

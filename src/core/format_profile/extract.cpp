@@ -15,7 +15,7 @@
 
 namespace format_profile {
 
-using detail::truthy;
+using js::truthy;
 using detail::member;
 
 static const char* const NOTE_THREE_LINE = "模板含三线表样例（判定为三线表规范）";

@@ -3,14 +3,6 @@
 
 namespace format_profile::detail {
 
-bool truthy(const Json& v) {
-  if (v.is_null()) return false;
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return v.get<double>() != 0;
-  if (v.is_string()) return !v.get_ref<const std::string&>().empty();
-  return !v.empty();
-}
-
 const Json& member(const Json& obj, const std::string& key) {
   static const Json NONE;
   if (!obj.is_object()) return NONE;

@@ -6,7 +6,6 @@
 #include "format_profile.h"
 
 #include <array>
-#include <charconv>
 
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
@@ -16,7 +15,7 @@ namespace format_profile {
 
 using detail::member;
 using detail::object_member;
-using detail::truthy;
+using js::truthy;
 
 static const char* const DASH = "—";
 static const char* const SEP = " ｜ ";
@@ -41,35 +40,23 @@ static std::optional<double> plain_number(const Json& v) {
   return std::nullopt;
 }
 
-/// printf-style formatting without the locale: "%.Nf" (fixed) or "%g" (general, 6 digits).
-static std::string format_fixed(double v, int places) {
-  char buf[128];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, places);
-  return ec == std::errc() ? std::string(buf, p) : num::format_float(v);
-}
-static std::string format_general(double v) {
-  char buf[64];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-  return ec == std::errc() ? std::string(buf, p) : num::format_float(v);
-}
-
 std::string _pt(const Json& value) {
   auto v = plain_number(value);
   if (!v) return display(value);  // a size name (小四) or a text with a unit (15pt)
   if (*v > HALF_POINT_THRESHOLD) {
-    std::string s = format_fixed(*v / 2, 1);
+    std::string s = num::format_fixed(*v / 2, 1);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
   }
-  return format_general(*v);
+  return num::format_g(*v);
 }
 
 std::string _cm(const Json& value) {
   if (value.is_null()) return DASH;
   auto v = plain_number(value);
   if (!v) return display(value);
-  return format_fixed(*v / TWIPS_PER_CM, 2) + "cm";
+  return num::format_fixed(*v / TWIPS_PER_CM, 2) + "cm";
 }
 
 /// The first given value among the members, or null.
