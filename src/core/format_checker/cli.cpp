@@ -66,17 +66,18 @@ static std::optional<std::string> option_value(const std::vector<std::string>& a
 }
 
 // The profile as the checks expect it: an object (null stands for none), whose
-// headingStyles, when given, maps each level to a record.
+// headingStyles, when given, maps each level to a record. An empty headingStyles or level
+// entry ([], "", false, 0) reads as none, as the checks and the JSON result treat it.
 static Json load_profile(const std::string& path) {
   Json profile = js::read_file(path);
   if (profile.is_null()) return profile;
   if (!profile.is_object()) throw ProfileError("格式画像文件 " + path + " 的顶层不是 JSON 对象");
   docx::normalize_heading_styles(profile);
   auto hs = profile.find("headingStyles");
-  if (hs != profile.end() && !hs->is_null()) {
+  if (hs != profile.end() && js::truthy(*hs)) {
     if (!hs->is_object()) throw ProfileError("格式画像文件 " + path + " 的 headingStyles 不是 JSON 对象");
     for (auto it = hs->begin(); it != hs->end(); ++it)
-      if (!it->is_null() && !it->is_object())
+      if (js::truthy(*it) && !it->is_object())
         throw ProfileError("格式画像文件 " + path + " 的 headingStyles." + it.key() + " 不是 JSON 对象");
   }
   return profile;

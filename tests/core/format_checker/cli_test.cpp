@@ -213,6 +213,18 @@ TEST(CheckerCli, NullAndEmptyProfiles) {
   EXPECT_EQ(empty["template_driven"], true);
   EXPECT_FALSE(empty.contains("spec_headings"));
   EXPECT_EQ(run({thesis, "--profile", (dir / "empty.json").string()}).out, run({thesis}).out);
+
+  // Empty heading-style members read as missing: every level of spec_headings is null.
+  const Json no_level = {{"font", nullptr}, {"size", nullptr}, {"outline", nullptr}};
+  for (const char* members : {R"("headingStyles": [])", R"("headingStyles": false)",
+                              R"("headingStyles": {"1": false, "2": [], "3": {}})"}) {
+    SCOPED_TRACE(members);
+    fileio::write_file_atomic(dir / "hs.json", std::string(R"({"source": "模板.docx", )") + members + "}");
+    const EngineRun r = run({thesis, "--json", "--profile", (dir / "hs.json").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json j = Json::parse(r.out);
+    for (const char* level : {"1", "2", "3"}) EXPECT_EQ(j["spec_headings"][level], no_level) << level;
+  }
 }
 
 TEST(CheckerCli, FirstElementIsTheThesisEvenWhenItLooksLikeAnOption) {
