@@ -34,8 +34,6 @@ double twips_to_cm2(long long twips);
 /// decimal, a floating value in its shortest form with at least one decimal (12, 12.0, 2.5).
 std::string json_text(const Json& v);
 
-/// Whether a requirement value is set: present, not null, not the empty text, not zero.
-bool is_nonempty(const Json& v);
 /// Member of an object, or null when the object lacks it or is not an object.
 const Json& member(const Json& obj, std::string_view key);
 

@@ -165,14 +165,6 @@ std::string json_text(const Json& v) {
   return js::dump(v, -1);
 }
 
-bool is_nonempty(const Json& v) {
-  if (v.is_null()) return false;
-  if (v.is_string()) return !v.get_ref<const std::string&>().empty();
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return v.get<double>() != 0.0;
-  return true;
-}
-
 const Json& member(const Json& obj, std::string_view key) {
   static const Json null_json;
   if (!obj.is_object()) return null_json;

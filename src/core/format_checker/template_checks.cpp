@@ -20,7 +20,6 @@
 
 namespace format_checker {
 
-using detail::is_nonempty;
 using detail::json_text;
 using detail::member;
 
@@ -94,7 +93,7 @@ template <class Report>
 void line_finding(const Json& cs, const docx::PropDict& ppr, const Report& report) {
   const Json& line_rule = member(cs, "line_rule");
   const Json& line_val = member(cs, "line_val");
-  if (!is_nonempty(line_rule) || !is_nonempty(line_val)) return;
+  if (!js::truthy(line_rule) || !js::truthy(line_val)) return;
   std::optional<want_line> want = _want_line(cs);
   if (!want) return;
   std::string got_rule(docx::prop(ppr, "lineRule"));
@@ -114,13 +113,13 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
 
   const Json& zh_font = member(cs, "zh_font");
   const std::string efont = !p.eff_font.empty() ? p.eff_font : std::string(docx::prop(p.rpr, "eastAsia"));
-  if (is_nonempty(zh_font) && !efont.empty() && json_text(zh_font) != efont)
+  if (js::truthy(zh_font) && !efont.empty() && json_text(zh_font) != efont)
     report("低", "中文字体应为 " + json_text(zh_font) + "（模板），实为 " + efont + "。");
 
   // Sizes are compared by value, so a requirement of 24.0 agrees with a paragraph's "24".
   const Json& sz = member(cs, "sz");
   const std::string esize = !p.eff_sz.empty() ? p.eff_sz : std::string(docx::prop(p.rpr, "sz"));
-  if (is_nonempty(sz) && !esize.empty()) {
+  if (js::truthy(sz) && !esize.empty()) {
     std::optional<double> want = requirement_number(sz);
     std::optional<long long> got = num::parse_int(esize);
     if (want && got && static_cast<double>(*got) != *want)
@@ -128,7 +127,7 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
   }
 
   const Json& indent_chars = member(cs, "indent_chars");
-  if (body && is_nonempty(indent_chars)) {
+  if (body && js::truthy(indent_chars)) {
     if (std::optional<double> chars = requirement_number(indent_chars)) {
       const double want_chars = *chars * 100;
       if (!stated(ppr, "firstLineChars")) {
@@ -145,7 +144,7 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
 
   const Json& align = member(cs, "align");
   const std::string_view jc = docx::prop(ppr, "jc");
-  if (is_nonempty(align) && !jc.empty() && json_text(align) != jc)
+  if (js::truthy(align) && !jc.empty() && json_text(align) != jc)
     report("低", "对齐方式应为 " + json_text(align) + "（模板），实为 " + std::string(jc) + "。");
 
   const auto spacing = [&](const char* req_key, const char* attr, const char* what) {
@@ -177,7 +176,7 @@ std::optional<want_line> _want_line(const Json& cs) {
   const Json& lr_json = member(cs, "line_rule");
   const std::string lr = lr_json.is_string() ? lr_json.get<std::string>() : std::string();
   const Json& val = member(cs, "line_val");
-  const bool has_val = is_nonempty(val);
+  const bool has_val = js::truthy(val);
   if ((lr == "exact" || lr == "atLeast" || lr == "auto") && has_val) {
     std::optional<long long> v = whole_part(requirement_number(val));
     if (!v) return std::nullopt;

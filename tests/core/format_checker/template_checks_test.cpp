@@ -257,6 +257,40 @@ TEST(TemplateChecks, NumericDesktopAndManualProfilesAgree) {
   EXPECT_EQ(template_driven_checks(ps, st, manual), want);
 }
 
+// Space before and after against a requirement of 12 pt: one point of tolerance either way,
+// and a paragraph that states no value of its own is not judged.
+TEST(TemplateChecks, SpacingEdges) {
+  const std::string ex = "正文「本段正文。…」";
+  const struct { const char* name; Json ppr; Issues want; } CASES[] = {
+      {"260 twips pass", {{"before", "260"}, {"after", "220"}}, {}},
+      {"261 twips are reported in whole points", {{"before", "261"}, {"after", "219"}},
+       {{"低", ex + "段前应为 12 磅（模板），实为 13 磅。"}, {"低", ex + "段后应为 12 磅（模板），实为 10 磅。"}}},
+      {"no value of its own", {{"before", nullptr}, {"after", nullptr}}, {}},
+      {"absent", Json::object(), {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json profile = {{"levels", {{"body", {{"before_pt", 12}, {"after_pt", 12}}}}}};
+    EXPECT_EQ(template_driven_checks(thesis_with({rec("本段正文。", c.ppr)}), stats{}, profile), c.want);
+  }
+}
+
+// Requirements that are zero, null or empty leave their property open, whatever the
+// paragraph holds.
+TEST(TemplateChecks, EmptyRequirementsAreNotJudged) {
+  const Json ppr = {{"firstLineChars", nullptr}, {"firstLine", nullptr}, {"line", "360"}, {"jc", "left"}};
+  const Json requirements[] = {
+      {{"indent_chars", 0}, {"sz", 0}, {"line_rule", "exact"}, {"line_val", 0}, {"zh_font", ""}, {"align", ""}},
+      {{"indent_chars", nullptr}, {"sz", nullptr}, {"line_rule", nullptr}, {"line_val", 20}, {"zh_font", nullptr}},
+      {{"zh_font", Json::array()}, {"align", Json::object()}, {"sz", Json::array()}},
+  };
+  for (const Json& body : requirements) {
+    SCOPED_TRACE(body.dump());
+    Paras ps = thesis_with({rec("本段正文。", ppr, "", "楷体", "21")});
+    EXPECT_EQ(template_driven_checks(ps, stats{}, {{"levels", {{"body", body}}}}), Issues{});
+  }
+}
+
 // A profile of odd shape or with unreadable numbers leaves properties unjudged; the run ends
 // with the findings it could make.
 TEST(TemplateChecks, OddProfilesLeavePropertiesUnjudged) {
@@ -304,6 +338,7 @@ TEST(TemplateChecks, Helpers) {
       {"续表 2", true}, {"注：数据来源于调查", true}, {"Source: survey", true}, {"资料来源: 年鉴", true},
       {"表1-1 显示了" + std::string(52, 'x'), true}, {"表1-1 显示了" + std::string(53, 'x'), false},
       {"", false}, {"结果如表1-1", false}, {"Tablet 3", false}, {"图\u30003", true},
+      {"表１-１ 结果", true},
   };
   for (const auto& c : CAPTIONS) EXPECT_EQ(_is_caption_para(c.text), c.want) << c.text;
 }
