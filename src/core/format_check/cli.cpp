@@ -22,19 +22,20 @@ struct ProfileError : std::runtime_error {
 
 }  // namespace
 
-// The comparisons read `headings`, `body`, `page` and `tables` as objects (null: empty),
-// and each heading level's record as an object.
+// The comparisons read `headings`, `body`, `page` and `tables` as objects, and each
+// heading level's record as an object; an empty value there (null, "", [], false, 0)
+// reads as nothing to compare.
 static Json load_profile(const std::string& path) {
   Json profile = js::read_file(path);
   if (!profile.is_object()) throw ProfileError("格式画像文件 " + path + " 的顶层不是 JSON 对象");
   for (const char* key : {"headings", "body", "page", "tables"}) {
     auto it = profile.find(key);
-    if (it != profile.end() && !it->is_null() && !it->is_object())
+    if (it != profile.end() && js::truthy(*it) && !it->is_object())
       throw ProfileError("格式画像文件 " + path + " 的 " + key + " 不是 JSON 对象");
   }
   if (auto hs = profile.find("headings"); hs != profile.end() && hs->is_object()) {
     for (auto it = hs->begin(); it != hs->end(); ++it)
-      if (!it->is_null() && !it->is_object())
+      if (js::truthy(*it) && !it->is_object())
         throw ProfileError("格式画像文件 " + path + " 的 headings." + it.key() + " 不是 JSON 对象");
   }
   return profile;

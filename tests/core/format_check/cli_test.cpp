@@ -69,6 +69,21 @@ TEST(FormatCheckCli, ReportForAThesisWithItsProfile) {
   EXPECT_EQ(run({thesis, profile}).out, text + "\n");
 }
 
+TEST(FormatCheckCli, EmptyProfileMembersCompareNothing) {
+  testsupport::TempDir dir;
+  // A styled heading and a body paragraph whose sizes no template value matches.
+  const std::string heading =
+      R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr><w:r><w:rPr><w:sz w:val="99"/></w:rPr>)"
+      R"(<w:t>第一章 绪论</w:t></w:r></w:p>)";
+  const std::string thesis =
+      testsupport::docx_with_body(dir / "t.docx", heading + para("正文。", R"(<w:sz w:val="1"/>)")).string();
+  const std::string profile = (dir / "p.json").string();
+  fileio::write_file_atomic(profile, R"({"headings": {"1": "", "2": false}, "body": "", "page": [], "tables": 0})");
+  const EngineRun r = run({thesis, profile});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "# 格式诊断报告（对照学校模板）\n\n论文：t.docx\n\n✅ 未发现明显格式规范问题。\n");
+}
+
 TEST(FormatCheckCli, UsageAndErrors) {
   testsupport::TempDir dir;
   const std::string thesis = testsupport::docx_with_body(dir / "t.docx", para("正文。")).string();
