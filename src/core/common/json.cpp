@@ -1,5 +1,6 @@
 #include "core/common/json.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "core/common/fileio.h"
@@ -8,8 +9,59 @@
 
 namespace js {
 
+// Decimals are written in their shortest round-trip form (the library's own printer
+// sometimes adds a digit); everything else is laid out as the library lays it out.
+static void write_value(std::string& out, const Json& j, int indent, int depth) {
+  const bool pretty = indent >= 0;
+  auto newline = [&](int d) {
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent * d), ' ');
+  };
+  switch (j.type()) {
+    case Json::value_t::object: {
+      if (j.empty()) { out += "{}"; return; }
+      out += '{';
+      bool first = true;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (pretty) newline(depth + 1);
+        out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += pretty ? ": " : ":";
+        write_value(out, it.value(), indent, depth + 1);
+      }
+      if (pretty) newline(depth);
+      out += '}';
+      return;
+    }
+    case Json::value_t::array: {
+      if (j.empty()) { out += "[]"; return; }
+      out += '[';
+      bool first = true;
+      for (const Json& v : j) {
+        if (!first) out += ',';
+        first = false;
+        if (pretty) newline(depth + 1);
+        write_value(out, v, indent, depth + 1);
+      }
+      if (pretty) newline(depth);
+      out += ']';
+      return;
+    }
+    case Json::value_t::number_float: {
+      const double d = j.get<double>();
+      out += std::isfinite(d) ? num::format_float(d) : "null";
+      return;
+    }
+    default:
+      out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
 std::string dump(const Json& j, int indent) {
-  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  write_value(out, j, indent, 0);
+  return out;
 }
 
 Json parse(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/common/fileio.h"
+#include "core/common/numbers.h"
 #include "docx_fixture.h"
 
 TEST(JsonTruthy, EmptyValuesAreNotGiven) {
@@ -52,4 +53,21 @@ TEST(JsonReadFile, RefusesWhatIsNotPlainUtf8Json) {
     }
   }
   EXPECT_THROW(js::read_file(dir / "missing.json"), fileio::FileError);
+}
+
+TEST(JsonDump, LayoutMatchesTheLibraryAndDecimalsAreShortest) {
+  Json j = Json::object();
+  j["a"] = Json::array({1, 2.5, "x"});
+  j["b"] = Json::object();
+  j["c"] = Json::array();
+  j["d"] = Json::object({{"e", nullptr}, {"f", true}});
+  j["g"] = "引号\"与\\n";
+  EXPECT_EQ(js::dump(j), j.dump(2));
+  EXPECT_EQ(js::dump(j, -1), j.dump());
+  // The library's printer writes 256.00176366843033 here; the shortest form reads back the same.
+  const double v = 145153.0 / 567.0;
+  EXPECT_EQ(js::dump(Json(v)), num::format_float(v));
+  EXPECT_EQ(std::stod(js::dump(Json(v))), v);
+  EXPECT_EQ(js::dump(Json(3.0)), "3.0");
+  EXPECT_EQ(js::dump(Json(1e21)), "1e+21");
 }
