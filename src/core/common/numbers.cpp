@@ -78,6 +78,12 @@ std::optional<double> parse_float(std::string_view s) {
   return neg ? -d : d;
 }
 
+long long floor_div(long long a, long long b) {
+  long long q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
 long long round_half_even(double v) {
   if (!std::isfinite(v)) return 0;
   double r = std::nearbyint(v);  // default rounding mode is to nearest, ties to even

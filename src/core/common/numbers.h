@@ -16,6 +16,8 @@ std::optional<double> parse_float(std::string_view s);
 /// Value of a run of Unicode decimal digits (nullopt on a non-digit or overflow).
 std::optional<long long> digits_value(std::string_view digits);
 
+/// Largest integer not greater than a / b (b != 0): -3 / 2 gives -2, as Python's //.
+long long floor_div(long long a, long long b);
 /// Rounds to the nearest integer, ties to even (2.5 -> 2, 3.5 -> 4).
 long long round_half_even(double v);
 /// Rounds to `places` decimals: the nearest decimal to the double's exact value, ties to

@@ -24,8 +24,6 @@ std::string digits_increment(const std::string& a);
 /// The canonical digits of `a` - `n`; "0" when `n` is greater than `a`.
 std::string digits_minus(const std::string& a, unsigned long long n);
 
-/// Floor division as a person expects it of whole units (-3 / 2 gives -2).
-long long floor_div(long long a, long long b);
 
 /// Twips as centimetres, to two decimals (twips / 1440 * 2.54).
 double twips_to_cm2(long long twips);

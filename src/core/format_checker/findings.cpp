@@ -147,12 +147,6 @@ std::string digits_minus(const std::string& a, unsigned long long n) {
   return nz == std::string::npos ? "0" : out.substr(nz);
 }
 
-long long floor_div(long long a, long long b) {
-  long long q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
 double twips_to_cm2(long long twips) { return num::round_to(static_cast<double>(twips) / 1440.0 * 2.54, 2); }
 
 std::string json_text(const Json& v) {

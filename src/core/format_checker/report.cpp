@@ -26,7 +26,7 @@ std::string _cm_text(std::string_view twips) {
 static std::string size_entry(const std::string& sz) {
   const std::optional<long long> n = num::parse_int(sz);
   if (!n) return "sz=" + sz;
-  return itoa(detail::floor_div(*n, 2)) + "pt(sz=" + sz + ")";
+  return itoa(num::floor_div(*n, 2)) + "pt(sz=" + sz + ")";
 }
 
 static std::string base_name(const std::string& path) {

@@ -64,7 +64,7 @@ std::vector<check_issue> check_sizes(const Counter& sz_c) {
     // A value that is no whole number of half-points (a hand-edited "12pt") is shown as
     // written rather than ending the check run.
     std::optional<long long> half_points = num::parse_int(sz);
-    listed += (first ? "" : "、") + (half_points ? n(detail::floor_div(*half_points, 2)) + "pt" : sz);
+    listed += (first ? "" : "、") + (half_points ? n(num::floor_div(*half_points, 2)) + "pt" : sz);
     first = false;
   }
   return {{"低", "字号种类较多（" + n(static_cast<long long>(sz_c.size())) + " 种：" + listed +

@@ -137,7 +137,7 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
       } else if (std::optional<long long> got = prop_int(ppr, "firstLineChars")) {
         if (differs_by_more(*got, want_chars, 20))
           report("中", "首行缩进应为 " + json_text(indent_chars) + " 字符，当前约 " +
-                           num::format_int(detail::floor_div(*got, 100)) + " 字符。");
+                           num::format_int(num::floor_div(*got, 100)) + " 字符。");
       }
     }
   }
@@ -154,7 +154,7 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
     std::optional<long long> got = prop_int(ppr, attr);
     if (!pt || !got || !differs_by_more(*got, *pt * 20, 20)) return;
     report("低", std::string(what) + "应为 " + json_text(want_pt) + " 磅（模板），实为 " +
-                     num::format_int(detail::floor_div(*got, 20)) + " 磅。");
+                     num::format_int(num::floor_div(*got, 20)) + " 磅。");
   };
   spacing("before_pt", "before", "段前");
   spacing("after_pt", "after", "段后");

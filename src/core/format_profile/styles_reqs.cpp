@@ -13,14 +13,6 @@ namespace format_profile {
 
 using docx::prop;
 
-/// Largest integer not greater than a / b (b > 0): spacing in twips to whole points
-/// rounds down, also for negative values.
-static long long floor_div(long long a, long long b) {
-  long long q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
 /// A property as an integer; nullopt when absent, null, empty or not an integer text.
 static std::optional<long long> prop_int(const PropDict& d, std::string_view key) {
   std::string_view v = prop(d, key);
@@ -68,26 +60,26 @@ level_spec _style_spec(const PropDict& rpr, const PropDict& ppr) {
     if (auto v = prop_int(ppr, "hanging")) out["hanging_cm"] = static_cast<double>(*v) / 567.0;
   } else if (!prop(ppr, "firstLineChars").empty()) {
     out["indent_type"] = "first";
-    if (auto v = prop_int(ppr, "firstLineChars")) out["indent_chars"] = floor_div(*v, 100);
+    if (auto v = prop_int(ppr, "firstLineChars")) out["indent_chars"] = num::floor_div(*v, 100);
   } else if (!prop(ppr, "firstLine").empty()) {
     out["indent_type"] = "first";
-    if (auto v = prop_int(ppr, "firstLine")) out["indent_chars"] = floor_div(*v, 240);
+    if (auto v = prop_int(ppr, "firstLine")) out["indent_chars"] = num::floor_div(*v, 240);
   }
 
   if (auto line = prop_int(ppr, "line")) {
     std::string_view rule = prop(ppr, "lineRule");
     if (rule == "exact" || rule == "atLeast") {
       out["line_rule"] = std::string(rule);
-      out["line_val"] = floor_div(*line, 20);
+      out["line_val"] = num::floor_div(*line, 20);
     } else {
       out["line_rule"] = "auto";
       out["line_val"] = *line;  // 240ths of a line
     }
   }
   if (present(ppr, "before"))
-    if (auto v = prop_int(ppr, "before")) out["before_pt"] = floor_div(*v, 20);
+    if (auto v = prop_int(ppr, "before")) out["before_pt"] = num::floor_div(*v, 20);
   if (present(ppr, "after"))
-    if (auto v = prop_int(ppr, "after")) out["after_pt"] = floor_div(*v, 20);
+    if (auto v = prop_int(ppr, "after")) out["after_pt"] = num::floor_div(*v, 20);
   return out;
 }
 

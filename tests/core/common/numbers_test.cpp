@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+TEST(Numbers, FloorDivRoundsTowardsMinusInfinity) {
+  EXPECT_EQ(num::floor_div(-3, 2), -2);
+  EXPECT_EQ(num::floor_div(3, -2), -2);
+  EXPECT_EQ(num::floor_div(261, 20), 13);
+  EXPECT_EQ(num::floor_div(-240, 240), -1);
+}
+
 TEST(RoundTo, RoundsTheExactValueOfTheDouble) {
   const struct { const char* name; double v; int places; double want; } CASES[] = {
       {"1800 twips in cm is 3.1749999..., not a tie", 1800 / 1440.0 * 2.54, 2, 3.17},

@@ -89,6 +89,4 @@ TEST(Findings, DigitStrings) {
   EXPECT_EQ(digits_minus("100000000000000000000000000000", 3), "99999999999999999999999999997");
   EXPECT_EQ(digits_minus("5", 5), "0");
   EXPECT_EQ(digits_minus("5", 7), "0");
-  EXPECT_EQ(floor_div(-3, 2), -2);
-  EXPECT_EQ(floor_div(261, 20), 13);
 }
