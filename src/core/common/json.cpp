@@ -98,14 +98,14 @@ bool truthy(const Json& v) {
   }
 }
 
-static const Json* member(const Json& obj, std::string_view key) {
+const Json* find_member(const Json& obj, std::string_view key) {
   if (!obj.is_object()) return nullptr;
   auto it = obj.find(std::string(key));
   return it == obj.end() ? nullptr : &*it;
 }
 
 std::string text_of(const Json& obj, std::string_view key) {
-  const Json* v = member(obj, key);
+  const Json* v = find_member(obj, key);
   if (!v || v->is_null()) return {};
   if (v->is_string()) return v->get<std::string>();
   if (v->is_boolean()) return v->get<bool>() ? "true" : "false";
@@ -115,7 +115,7 @@ std::string text_of(const Json& obj, std::string_view key) {
 }
 
 bool is_set(const Json& obj, std::string_view key) {
-  const Json* v = member(obj, key);
+  const Json* v = find_member(obj, key);
   if (!v || v->is_null()) return false;
   if (v->is_string()) return !v->get_ref<const std::string&>().empty();
   return true;
@@ -137,7 +137,7 @@ std::optional<double> number_value(const Json& v) {
 }
 
 std::optional<double> number_of(const Json& obj, std::string_view key) {
-  const Json* v = member(obj, key);
+  const Json* v = find_member(obj, key);
   if (!v) return std::nullopt;
   return number_value(*v);
 }

@@ -25,6 +25,9 @@ Json read_file(const std::filesystem::path& path);
 /// Whether a value counts as given: not null, false, zero, "", [] or {}.
 bool truthy(const Json& v);
 
+/// A member of an object; nullptr when `obj` is no object or lacks the key.
+const Json* find_member(const Json& obj, std::string_view key);
+
 /// Text of a member: "" when the member is absent, null or not a string/number/bool.
 /// Numbers are printed as a person writes them ("12", "0.6"); bools "true"/"false".
 std::string text_of(const Json& obj, std::string_view key);

@@ -5,9 +5,8 @@ namespace format_profile::detail {
 
 const Json& member(const Json& obj, const std::string& key) {
   static const Json NONE;
-  if (!obj.is_object()) return NONE;
-  auto it = obj.find(key);
-  return it == obj.end() ? NONE : *it;
+  const Json* v = js::find_member(obj, key);
+  return v ? *v : NONE;
 }
 
 const Json& object_member(const Json& obj, const std::string& key) {

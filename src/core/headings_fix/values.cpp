@@ -13,19 +13,13 @@
 
 namespace headings_fix {
 
-static const Json* member(const level_spec& spec, std::string_view key) {
-  if (!spec.is_object()) return nullptr;
-  auto it = spec.find(std::string(key));
-  return it == spec.end() ? nullptr : &*it;
-}
-
 bool key_present(const level_spec& spec, std::string_view key) {
-  const Json* v = member(spec, key);
+  const Json* v = js::find_member(spec, key);
   return v && !v->is_null();
 }
 
 bool key_set(const level_spec& spec, std::string_view key) {
-  const Json* v = member(spec, key);
+  const Json* v = js::find_member(spec, key);
   return v && js::truthy(*v);
 }
 
@@ -53,8 +47,8 @@ std::string _align(const Json& val) {
 }
 
 std::optional<LineSpacing> _line(const level_spec& spec) {
-  const Json* rule = member(spec, "line_rule");
-  const Json* val = member(spec, "line_val");
+  const Json* rule = js::find_member(spec, "line_rule");
+  const Json* val = js::find_member(spec, "line_val");
   std::optional<double> v = val ? read_num(*val) : std::nullopt;
   if (!v) return std::nullopt;
   const long long whole_v = detail::whole(*v);
