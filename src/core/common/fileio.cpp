@@ -24,6 +24,10 @@ std::filesystem::path temp_beside(const std::filesystem::path& dst) {
   std::string tmpl = dst.string() + ".vyk_tmp_XXXXXX";
   int fd = mkstemp(tmpl.data());
   if (fd < 0) throw FileError("cannot create a temporary file beside " + dst.string() + ": " + std::strerror(errno));
+  // mkstemp makes the file private; a result file gets the usual permissions instead.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
   close(fd);
   return tmpl;
 }
