@@ -18,6 +18,7 @@ namespace docx {
 
 struct Package::Impl {
   unzFile uf = nullptr;
+  std::vector<unz64_file_pos> pos;  // where each entry of entries() starts, in the same order
   mutable std::uint64_t inflated_total = 0;
   ~Impl() {
     if (uf) unzClose(uf);
@@ -38,10 +39,9 @@ std::string where(const std::filesystem::path& p, std::string_view entry = {}) {
   return s;
 }
 
-// Goes to the named entry; false when there is none.
-bool locate(unzFile uf, std::string_view name) {
-  return unzLocateFile(uf, std::string(name).c_str(), 1 /* case-sensitive */) == UNZ_OK;
-}
+// Goes to an entry by its remembered position: no scan by name, so a package of many
+// entries is read in linear time, and entries that repeat a name stay apart.
+bool go_to(unzFile uf, unz64_file_pos pos) { return unzGoToFilePos64(uf, &pos) == UNZ_OK; }
 
 // Inflates the current entry whole, within the caps; checks its checksum.
 std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesystem::path& path,
@@ -181,6 +181,9 @@ Package Package::open(const std::filesystem::path& path) {
   int rc = unzGoToFirstFile(p.impl_->uf);
   while (rc == UNZ_OK) {
     p.entries_.push_back(current_info(p.impl_->uf));
+    unz64_file_pos pos{};
+    if (unzGetFilePos64(p.impl_->uf, &pos) != UNZ_OK) throw PackageError("damaged central directory in " + where(path));
+    p.impl_->pos.push_back(pos);
     rc = unzGoToNextFile(p.impl_->uf);
   }
   if (rc != UNZ_END_OF_LIST_OF_FILE) throw PackageError("damaged central directory in " + where(path));
@@ -192,12 +195,12 @@ bool Package::has(std::string_view name) const {
 }
 
 std::optional<std::string> Package::read(std::string_view name) const {
-  const EntryInfo* info = nullptr;
-  for (const auto& e : entries_)
-    if (e.name == name) { info = &e; break; }
-  if (!info) return std::nullopt;
-  if (!locate(impl_->uf, name)) throw PackageError("cannot locate entry " + where(path_, name));
-  return inflate_current(impl_->uf, *info, path_, impl_->inflated_total);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].name != name) continue;
+    if (!go_to(impl_->uf, impl_->pos[i])) throw PackageError("cannot locate entry " + where(path_, name));
+    return inflate_current(impl_->uf, entries_[i], path_, impl_->inflated_total);
+  }
+  return std::nullopt;
 }
 
 std::string Package::read_required(std::string_view name) const {
@@ -289,11 +292,11 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
 
   std::unordered_set<std::string> written;
   std::uint64_t total = 0;
-  for (const EntryInfo& src_info : src.entries()) {
-    EntryInfo info = src_info;
+  for (std::size_t i = 0; i < src.entries().size(); ++i) {
+    EntryInfo info = src.entries()[i];
     if (info.external_attr == 0) info.external_attr = PERM_RW_OWNER;
     const std::uint16_t flag = static_cast<std::uint16_t>(info.flag & ~(FLAG_ENCRYPTED | FLAG_DATA_DESCRIPTOR | 0x6));
-    if (!locate(uf, info.name)) throw PackageError("cannot locate entry " + where(src_zip_path, info.name));
+    if (!go_to(uf, src.impl_->pos[i])) throw PackageError("cannot locate entry " + where(src_zip_path, info.name));
 
     if (const std::string* text = replacements.find(info.name)) {
       if (info.method != 0 && info.method != Z_DEFLATED) info.method = Z_DEFLATED;

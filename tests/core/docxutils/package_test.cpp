@@ -175,3 +175,16 @@ TEST(Package, ReadTellsAMissingEntryFromADamagedOne) {
   EXPECT_THROW(pkg.read_required("word/comments.xml"), PackageError);
   EXPECT_TRUE(pkg.has("word/styles.xml"));
 }
+
+TEST(Package, ManyEntriesAndRepeatedNamesAreCopiedOneByOne) {
+  TempDir dir;
+  std::vector<testsupport::RawEntry> entries = {{"word/document.xml", testsupport::document_xml("<w:p/>")},
+                                                {"dup.txt", "first"}, {"dup.txt", "second"}};
+  for (int i = 0; i < 3000; ++i) entries.push_back({"media/e" + std::to_string(i) + ".bin", "x"});
+  fs::path src = testsupport::write_zip(dir / "many.docx", entries);
+  write_docx_files(src, dir / "out.docx", {}, PINNED);
+  Package out = Package::open(dir / "out.docx");
+  ASSERT_EQ(out.entries().size(), entries.size());
+  EXPECT_EQ(out.read("dup.txt"), "first");  // reading by name takes the first
+  EXPECT_EQ(zipinfo(src), zipinfo(dir / "out.docx"));
+}
