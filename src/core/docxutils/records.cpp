@@ -186,7 +186,11 @@ std::string style_xml(const std::filesystem::path& path, std::string_view sid) {
   Package pkg = Package::open(path);
   auto doc = read_part(pkg, "word/styles.xml");
   if (!doc) return {};
-  for (Element st : doc->root().children(W_STYLE))
+  return style_xml(doc->root(), sid);
+}
+
+std::string style_xml(Element styles_root, std::string_view sid) {
+  for (Element st : styles_root.children(W_STYLE))
     if (st.has_attr(W_STYLEID) && st.attr(W_STYLEID) == sid) return to_fragment_xml(st);
   return {};
 }

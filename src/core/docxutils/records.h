@@ -76,6 +76,8 @@ std::vector<ParagraphRecord> paragraphs(Element root);
 std::string para_text(Element e);
 /// The w:style with that id as a self-contained XML fragment; "" when missing.
 std::string style_xml(const std::filesystem::path& path, std::string_view sid);
+/// The same, from the root of an already parsed styles part (empty handle: "").
+std::string style_xml(Element styles_root, std::string_view sid);
 
 /// The JSON form of a record, for reports and tests.
 Json to_json(const ParagraphRecord& r);

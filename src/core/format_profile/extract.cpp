@@ -41,11 +41,10 @@ static Json style_record(const std::string& sid, const std::string& name, const 
 
 /// The table verdict: one three-line sample decides for true; tables with drawn
 /// vertical or inner lines and none three-line give false; otherwise no verdict.
-static std::pair<Json, const char*> table_verdict(const std::filesystem::path& path, docx::Element root) {
+static std::pair<Json, const char*> table_verdict(docx::Element styles_root, docx::Element root) {
   std::vector<three_line::table_sample> samples;
   try {
-    three_line::styles_root styles = three_line::_load_styles_root(path);
-    samples = three_line::sample_table_lines(root, styles.root());
+    samples = three_line::sample_table_lines(root, styles_root);
   } catch (...) {
     // A table the sampler cannot judge must not cost the whole profile.
     samples.clear();
@@ -117,7 +116,11 @@ static void back_fill(Json& target, const Json& spec) {
 Json extract(const std::filesystem::path& path) {
   static const rx::Regex HEADING_NAME(R"(标题\s*\d)");
 
-  const docx::StylesMap styles = docx::load_styles(path);
+  // The styles part is parsed once, before the document as always, and every step that
+  // needs it reads this tree.
+  const std::optional<docx::XmlDoc> styles_doc = docx::read_part(docx::Package::open(path), "word/styles.xml");
+  const docx::Element styles_root = styles_doc ? styles_doc->root() : docx::Element{};
+  const docx::StylesMap styles = docx::styles_from_root(styles_root);
   docx::LoadedDocx loaded = docx::load(path);
   const docx::Element root = loaded.root();
 
@@ -137,7 +140,7 @@ Json extract(const std::filesystem::path& path) {
   if (const Json* picked = _pick_body_style(body_cands, root)) body = *picked;
 
   Json page = docx::margins(root);
-  auto [three_line, note] = table_verdict(path, root);
+  auto [three_line, note] = table_verdict(styles_root, root);
   Json ref_example = reference_examples(root);
 
   docx::comment_specs cspecs = docx::extract_comment_specs(docx::comments(path));
@@ -148,7 +151,7 @@ Json extract(const std::filesystem::path& path) {
   Json spec = _build_spec(cspecs);
   const Json& cats = spec["cats"];
 
-  Json hs = _heading_style_map(path, styles, root);
+  Json hs = _heading_style_map(styles_root, styles, root);
   for (int n = 1; n <= 3; ++n) {
     const std::string key = std::to_string(n);
     if (!hs.contains(key)) continue;

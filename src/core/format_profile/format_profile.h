@@ -75,7 +75,8 @@ void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::
 bool _is_heading_style_id(std::string_view sid, const docx::StyleRecord* info);
 /// Level key -> {level, styleId, name, font, size, xml} of the style that the template's
 /// own headings of levels 1 to 3 use most (table-of-contents lines never count).
-Json _heading_style_map(const std::filesystem::path& path, const docx::StylesMap& styles, docx::Element root);
+/// `styles_root` is the parsed styles part that `styles` was read from (empty handle: none).
+Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles, docx::Element root);
 
 // ---- Requirement section ---------------------------------------------------------------
 

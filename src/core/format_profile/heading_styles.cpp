@@ -62,13 +62,10 @@ static void read_outline(docx::Element ppr, StyleOutline& out) {
   if (docx::Element lvl = ppr.child(docx::W_OUTLINELVL)) out.outline = std::string(lvl.attr(docx::W_VAL));
 }
 
-/// Numbering and outline level of every style of the package; empty without a styles part.
-static OutlineTable outline_table(const std::filesystem::path& path) {
+/// Numbering and outline level of every style of the styles part; empty without one.
+static OutlineTable outline_table(docx::Element styles_root) {
   OutlineTable table;
-  const docx::Package pkg = docx::Package::open(path);
-  auto doc = docx::read_part(pkg, "word/styles.xml");
-  if (!doc) return table;
-  for (docx::Element st : doc->root().children(docx::W_STYLE)) {
+  for (docx::Element st : styles_root.children(docx::W_STYLE)) {
     StyleOutline o;
     if (docx::Element b = st.child(docx::W_BASEDON)) o.based_on = std::string(b.attr(docx::W_VAL));
     read_outline(st.child(docx::W_PPR), o);
@@ -106,7 +103,7 @@ static bool is_toc_style(std::string_view sid, const std::string& name) {
          lsid.rfind("toc", 0) == 0 || lsid.rfind("contents", 0) == 0;
 }
 
-Json _heading_style_map(const std::filesystem::path& path, const docx::StylesMap& styles, docx::Element root) {
+Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles, docx::Element root) {
   std::array<Counter, 3> counter;
   std::optional<OutlineTable> outlines;  // read once, when a heading without number needs it
   for (docx::Element p : root.iter(docx::W_P)) {
@@ -116,7 +113,7 @@ Json _heading_style_map(const std::filesystem::path& path, const docx::StylesMap
     if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
     auto level = docx::detect_heading(text).level;
     if (!level && !text.empty()) {
-      if (!outlines) outlines = outline_table(path);
+      if (!outlines) outlines = outline_table(styles_root);
       level = generated_number_level(p, sid, *outlines);
     }
     if (!level || *level < 1 || *level > 3) continue;
@@ -148,7 +145,7 @@ Json _heading_style_map(const std::filesystem::path& path, const docx::StylesMap
     rec["name"] = name.empty() ? *sid : name;
     rec["font"] = font;
     rec["size"] = size;
-    rec["xml"] = docx::style_xml(path, *sid);
+    rec["xml"] = docx::style_xml(styles_root, *sid);
     out[std::to_string(level)] = std::move(rec);
   }
   return out;

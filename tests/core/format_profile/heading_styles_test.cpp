@@ -25,9 +25,10 @@ static const std::string STYLES =
 static Json map_of(const std::string& body, const std::string& styles_inner = STYLES) {
   testsupport::TempDir dir;
   auto path = fpt::write_template(dir / "t.docx", body, styles_inner);
-  auto styles = docx::load_styles(path);
   auto loaded = docx::load(path);
-  return _heading_style_map(path, styles, loaded.root());
+  auto styles_doc = docx::read_part(loaded.pkg, "word/styles.xml");
+  const docx::Element styles_root = styles_doc ? styles_doc->root() : docx::Element{};
+  return _heading_style_map(styles_root, docx::styles_from_root(styles_root), loaded.root());
 }
 
 TEST(HeadingStyleMap, MostUsedRealHeadingStylePerLevel) {
