@@ -153,7 +153,7 @@ void add_comment_marker(Element para, long long comment_id, std::string_view com
   const std::string date = iso_seconds(clock()) + "Z";
   Element comment = comments_root.append(W_COMMENT);
   comment.set(W_ID, id)
-      .set(WR + "author", uni::xml_safe(author))
+      .set(W_AUTHOR, uni::xml_safe(author))
       .set(WR + "date", date)
       .set(WR + "initials", uni::xml_safe(initials));
   Element t = comment.append(W_P).append(W_R).append(W_T);

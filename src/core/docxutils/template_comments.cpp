@@ -14,7 +14,6 @@ namespace docx {
 namespace {
 
 const std::string COMMENTS_ENTRY = "word/comments.xml";
-const std::string W_AUTHOR = WR + "author";
 
 // (category, token), tried in this order: the first token found decides, so the more
 // specific words ("二级节标题", "致谢标题", "英文摘要") stand before the words they contain.

@@ -57,7 +57,7 @@ using OutlineTable = std::map<std::string, StyleOutline>;
 
 /// Reads numbering and outline level of the paragraph properties `ppr` into `out`.
 static void read_outline(docx::Element ppr, StyleOutline& out) {
-  if (docx::Element id = ppr.child(docx::W_NUMPR).child(docx::WR + "numId"))
+  if (docx::Element id = ppr.child(docx::W_NUMPR).child(docx::W_NUMID))
     out.num_id = std::string(id.attr(docx::W_VAL));
   if (docx::Element lvl = ppr.child(docx::W_OUTLINELVL)) out.outline = std::string(lvl.attr(docx::W_VAL));
 }

@@ -24,13 +24,6 @@ constexpr std::size_t MAX_CHAPTER_TITLE_CHARS = 24;
 // Back-matter titles such as "攻读博士学位期间取得的研究成果与发表的学术论文" run longer.
 constexpr std::size_t MAX_BACK_MATTER_TITLE_CHARS = 40;
 
-const std::string W_SDT = docx::WR + "sdt";
-const std::string W_SDTPR = docx::WR + "sdtPr";
-const std::string W_DOCPARTOBJ = docx::WR + "docPartObj";
-const std::string W_DOCPARTGALLERY = docx::WR + "docPartGallery";
-const std::string W_FLDCHARTYPE = docx::WR + "fldCharType";
-const std::string W_INSTR = docx::WR + "instr";
-
 // A field instruction that names a table of contents, or points to one of its "_Toc"
 // bookmarks; the same reading as a paragraph's own field instructions.
 bool names_toc(std::string_view instruction) {
@@ -68,8 +61,8 @@ void each_own_element(docx::Element e, docx::Element p, Fn&& fn) {
 
 bool in_toc_content_control(docx::Element p) {
   for (docx::Element a = p.parent(); a; a = a.parent()) {
-    if (!a.is(W_SDT)) continue;
-    docx::Element gallery = a.child(W_SDTPR).child(W_DOCPARTOBJ).child(W_DOCPARTGALLERY);
+    if (!a.is(docx::W_SDT)) continue;
+    docx::Element gallery = a.child(docx::W_SDTPR).child(docx::W_DOCPARTOBJ).child(docx::W_DOCPARTGALLERY);
     if (uni::lower(gallery.attr(docx::W_VAL)).find("table of contents") != std::string::npos) return true;
   }
   return false;
@@ -93,7 +86,7 @@ std::vector<bool> toc_field_paragraphs(const std::vector<docx::ParagraphRecord>&
     if (in_toc_content_control(p) || headings_fix::_para_has_toc_field(p)) toc[i] = true;
     each_own_element(p, p, [&](docx::Element e) {
       if (e.is(docx::W_FLDCHAR)) {
-        const std::string_view type = e.attr(W_FLDCHARTYPE);
+        const std::string_view type = e.attr(docx::W_FLDCHARTYPE);
         if (type == "begin") {
           open.push_back({"", i});
         } else if (type == "end" && !open.empty()) {
@@ -104,7 +97,7 @@ std::vector<bool> toc_field_paragraphs(const std::vector<docx::ParagraphRecord>&
       } else if (e.is(docx::W_INSTRTEXT)) {
         if (!open.empty()) open.back().instruction += e.text();
       } else if (e.is(docx::W_FLDSIMPLE)) {
-        if (names_toc(e.attr(W_INSTR))) toc[i] = true;
+        if (names_toc(e.attr(docx::W_INSTR))) toc[i] = true;
       }
     });
   }

@@ -19,25 +19,19 @@ namespace ref_reformat {
 
 namespace {
 
-const std::string W_FOOTNOTE_REFERENCE = docx::WR + "footnoteReference";
-const std::string W_ENDNOTE_REFERENCE = docx::WR + "endnoteReference";
-const std::string W_BOOKMARK_START = docx::WR + "bookmarkStart";
-const std::string W_BOOKMARK_END = docx::WR + "bookmarkEnd";
-const std::string W_OBJECT = docx::WR + "object";
-
 // A run that holds more than entry text: a comment's reference mark, a field's
 // characters or instruction, a note reference, or a picture. Such runs survive a rewrite.
 bool carries_structure(docx::Element run) {
   for (const std::string* name : {&docx::W_COMMENT_REFERENCE, &docx::W_FLDCHAR, &docx::W_INSTRTEXT,
-                                  &W_FOOTNOTE_REFERENCE, &W_ENDNOTE_REFERENCE, &docx::W_DRAWING, &docx::W_PICT,
-                                  &W_OBJECT})
+                                  &docx::W_FOOTNOTE_REFERENCE, &docx::W_ENDNOTE_REFERENCE, &docx::W_DRAWING,
+                                  &docx::W_PICT, &docx::W_OBJECT})
     if (run.contains(*name)) return true;
   return false;
 }
 
 bool is_mark(docx::Element e) {
-  return e.is(docx::W_COMMENT_RANGE_START) || e.is(docx::W_COMMENT_RANGE_END) || e.is(W_BOOKMARK_START) ||
-         e.is(W_BOOKMARK_END);
+  return e.is(docx::W_COMMENT_RANGE_START) || e.is(docx::W_COMMENT_RANGE_END) || e.is(docx::W_BOOKMARK_START) ||
+         e.is(docx::W_BOOKMARK_END);
 }
 
 // Every w:t under `e` that belongs to its own paragraph, in document order; paragraphs nested inside it (in

@@ -13,8 +13,6 @@ namespace three_line {
 
 using namespace docx;
 
-static const std::string W_TBLPREX = WR + "tblPrEx";
-
 std::string _q(std::string_view local) { return WR + std::string(local); }
 
 styles_root _load_styles_root(const std::filesystem::path& src_path) {

@@ -13,8 +13,6 @@ namespace three_line {
 
 using namespace docx;
 
-static const std::string W_TBLPREX = WR + "tblPrEx";
-
 static bool named_one_of(Element e, const std::vector<std::string>& locals) {
   if (e.ns() != W) return false;
   return std::find(locals.begin(), locals.end(), e.local()) != locals.end();

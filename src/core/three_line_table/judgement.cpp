@@ -15,8 +15,6 @@ namespace three_line {
 
 using namespace docx;
 
-static const std::string W_VMERGE = WR + "vMerge";
-
 std::string _row_vmerge_state(Element row) {
   bool any = false;
   for (Element tc : row.children(W_TC)) {
