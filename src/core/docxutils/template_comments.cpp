@@ -7,6 +7,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/records.h"
 #include "core/docxutils/requirements.h"
 
 namespace docx {
@@ -105,9 +106,7 @@ std::vector<comment_record> comments(const std::filesystem::path& path) {
     comment_record rec;
     rec.id = c.attr_opt(W_ID);
     rec.author = std::string(c.attr(W_AUTHOR));
-    std::string text;
-    for (Element t : c.iter(W_T)) text += t.text();
-    rec.text = uni::strip(text);
+    rec.text = uni::strip(para_text(c));
     out.push_back(std::move(rec));
   }
   return out;
