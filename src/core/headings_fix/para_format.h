@@ -15,6 +15,7 @@
 #include "core/common/json.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/requirements.h"
+#include "core/docxutils/toc.h"
 #include "core/docxutils/units.h"
 #include "core/docxutils/xml.h"
 
@@ -47,13 +48,10 @@ bool key_set(const level_spec& spec, std::string_view key);
 std::string _text_of(Element p);
 /// w:val of the paragraph's own w:pPr/w:pStyle; nullopt when any step is missing.
 std::optional<std::string> _cur_style_id(Element p);
-/// Whether the style's name marks a table-of-contents style ("toc 1", "目录 2",
-/// "Table of Contents"). A heading style of the profile never is one.
-bool _is_toc_style(const std::optional<std::string>& sid, const docx::StylesMap& styles,
-                   const StyleIdSet& heading_sids = {});
-/// Whether a field instruction in the paragraph mentions TOC (the TOC field, or
-/// HYPERLINK/PAGEREF to a "_Toc" bookmark).
-bool _para_has_toc_field(Element p);
+/// Table-of-contents style (by name; a heading style of the profile never is one) and
+/// table-of-contents field instruction in the paragraph: docx (toc.h).
+using docx::_is_toc_style;
+using docx::_para_has_toc_field;
 /// TOC leftover text, a TOC style, or a TOC field.
 bool _is_toc_para(Element p, const docx::StylesMap& styles, const StyleIdSet& heading_sids);
 /// Whether a w:t of the run holds CJK punctuation, an ideograph or a full-width form.

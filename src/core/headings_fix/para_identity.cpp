@@ -19,34 +19,6 @@ std::optional<std::string> _cur_style_id(Element p) {
   return p.child(W_PPR).child(W_PSTYLE).attr_opt(W_VAL);
 }
 
-bool _is_toc_style(const std::optional<std::string>& sid, const StylesMap& styles,
-                   const StyleIdSet& heading_sids) {
-  if (!sid || sid->empty()) return false;
-  if (heading_sids.count(*sid)) return false;
-  const StyleRecord* rec = styles.find(*sid);
-  const std::string name = rec && rec->name ? *rec->name : std::string();
-  if (name.empty()) return false;
-  static const rx::Regex TOC_NAME(R"(^toc\b)", rx::IGNORECASE);
-  if (TOC_NAME.test(name)) return true;
-  if (name.find("目录") != std::string::npos) return true;
-  return uni::lower(name).find("table of contents") != std::string::npos;
-}
-
-static bool contains_toc_ascii_nocase(std::string_view s) {
-  // Only the ASCII letters t, o, c upper-case to T, O, C.
-  for (std::size_t i = 0; i + 3 <= s.size(); ++i) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (up(s[i]) == 'T' && up(s[i + 1]) == 'O' && up(s[i + 2]) == 'C') return true;
-  }
-  return false;
-}
-
-bool _para_has_toc_field(Element p) {
-  for (Element it : p.iter(W_INSTRTEXT))
-    if (contains_toc_ascii_nocase(it.text())) return true;
-  return false;
-}
-
 bool _is_toc_para(Element p, const StylesMap& styles, const StyleIdSet& heading_sids) {
   if (is_toc_residue(uni::strip(_text_of(p)))) return true;
   if (_is_toc_style(_cur_style_id(p), styles, heading_sids)) return true;

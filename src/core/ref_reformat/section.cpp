@@ -12,7 +12,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
-#include "core/headings_fix/para_format.h"
+#include "core/docxutils/toc.h"
 
 namespace ref_reformat {
 
@@ -23,12 +23,6 @@ namespace {
 constexpr std::size_t MAX_CHAPTER_TITLE_CHARS = 24;
 // Back-matter titles such as "攻读博士学位期间取得的研究成果与发表的学术论文" run longer.
 constexpr std::size_t MAX_BACK_MATTER_TITLE_CHARS = 40;
-
-// A field instruction that names a table of contents, or points to one of its "_Toc"
-// bookmarks; the same reading as a paragraph's own field instructions.
-bool names_toc(std::string_view instruction) {
-  return uni::lower(instruction).find("toc") != std::string::npos;
-}
 
 // The instruction of the table-of-contents field itself (" TOC \o "1-3" \h ").
 bool is_toc_field(std::string_view instruction) {
@@ -83,7 +77,7 @@ std::vector<bool> toc_field_paragraphs(const std::vector<docx::ParagraphRecord>&
   for (std::size_t i = 0; i < paras.size(); ++i) {
     docx::Element p = paras[i].el;
     if (!p) continue;
-    if (in_toc_content_control(p) || headings_fix::_para_has_toc_field(p)) toc[i] = true;
+    if (in_toc_content_control(p) || docx::_para_has_toc_field(p)) toc[i] = true;
     each_own_element(p, p, [&](docx::Element e) {
       if (e.is(docx::W_FLDCHAR)) {
         const std::string_view type = e.attr(docx::W_FLDCHARTYPE);
@@ -97,7 +91,7 @@ std::vector<bool> toc_field_paragraphs(const std::vector<docx::ParagraphRecord>&
       } else if (e.is(docx::W_INSTRTEXT)) {
         if (!open.empty()) open.back().instruction += e.text();
       } else if (e.is(docx::W_FLDSIMPLE)) {
-        if (names_toc(e.attr(docx::W_INSTR))) toc[i] = true;
+        if (docx::mentions_toc(e.attr(docx::W_INSTR))) toc[i] = true;
       }
     });
   }
@@ -139,7 +133,7 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
   std::size_t i = 0;
   for (; i < paras.size(); ++i) {
     const docx::ParagraphRecord& rec = paras[i];
-    if (toc_field[i] || headings_fix::_is_toc_style(rec.style, styles) || docx::is_reference_toc_line(rec.text)) continue;
+    if (toc_field[i] || docx::_is_toc_style(rec.style, styles) || docx::is_reference_toc_line(rec.text)) continue;
     if (docx::is_reference_heading(rec.text)) break;
   }
   for (++i; i < paras.size(); ++i) {
