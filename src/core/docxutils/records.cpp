@@ -55,10 +55,7 @@ PropDict _rpr_to_dict(Element rpr) {
     d["hAnsi"] = attr_or_null(f, W_HANSI);
   }
   if (Element sz = rpr.child(W_SZ)) d["sz"] = attr_or_null(sz, W_VAL);
-  if (Element b = rpr.child(W_B)) {
-    auto v = b.attr_opt(W_VAL);
-    d["bold"] = !(v && (*v == "false" || *v == "0" || *v == "off"));
-  }
+  if (Element b = rpr.child(W_B)) d["bold"] = toggle_on(b);
   return d;
 }
 
@@ -140,6 +137,12 @@ void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& 
     p.eff_sz = first({prop(p.rpr, "sz"), prop(chain, "sz")});
     p.eff_font = first({prop(p.rpr, "eastAsia"), prop(chain, "eastAsia"), prop(chain, "ascii")});
   }
+}
+
+bool toggle_on(Element e) {
+  if (!e) return false;
+  auto v = e.attr_opt(W_VAL);
+  return !v || (*v != "false" && *v != "0" && *v != "off");
 }
 
 static void collect_text(Node* n, std::string& out) {

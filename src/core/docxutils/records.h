@@ -24,6 +24,9 @@ std::string_view prop(const PropDict& d, std::string_view key);
 bool prop_set(const PropDict& d, std::string_view key);
 /// `bold`: true, false, or nullopt when absent.
 std::optional<bool> prop_bold(const PropDict& d);
+/// Whether an on/off property element (w:b) turns its property on: present, and its
+/// w:val (if any) is not "false", "0" or "off" as written. False for an empty handle.
+bool toggle_on(Element e);
 
 struct StyleRecord {
   std::optional<std::string> name;

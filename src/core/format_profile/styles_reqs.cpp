@@ -132,8 +132,7 @@ std::pair<PropDict, PropDict> _para_direct_fmt(docx::Element p) {
         } else if (kl == "sz") {
           put_attr(run, k, "val", "sz");
         } else if (kl == "b") {
-          auto v = k.attr_opt(docx::W_VAL);
-          run["bold"] = !(v && (*v == "0" || *v == "false" || *v == "off"));
+          run["bold"] = docx::toggle_on(k);
         }
       }
     }

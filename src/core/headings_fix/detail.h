@@ -17,8 +17,5 @@ long long whole(double v);
 std::optional<long long> attr_int(docx::Element e, std::string_view name);
 /// The text a run holds itself: its w:t texts, without those of runs nested in it.
 std::string run_own_text(docx::Element run);
-/// Whether a w:b element turns bold on: present, and its w:val (if any) is not
-/// "false", "0" or "off" as written.
-bool is_bold_on(docx::Element b);
 
 }  // namespace headings_fix::detail

@@ -27,7 +27,7 @@ std::optional<std::string> latin_font(Element rfonts) {
 
 bool any_text_run_bold(const std::vector<Element>& runs) {
   for (Element r : runs)
-    if (detail::is_bold_on(r.child(W_RPR).child(W_B))) return true;
+    if (toggle_on(r.child(W_RPR).child(W_B))) return true;
   return false;
 }
 

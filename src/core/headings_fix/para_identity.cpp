@@ -50,12 +50,6 @@ std::string run_own_text(Element run) {
   return out;
 }
 
-bool is_bold_on(Element b) {
-  if (!b) return false;
-  auto v = b.attr_opt(W_VAL);
-  return !v || (*v != "false" && *v != "0" && *v != "off");
-}
-
 }  // namespace detail
 
 std::vector<Element> text_runs(Element p) {

@@ -169,3 +169,17 @@ TEST(Records, TablesListOwnVisibleBordersOnly) {
   EXPECT_EQ(t[2].dump(), "{}");
   EXPECT_TRUE(tables(body("<w:p/>").root()).empty());
 }
+
+TEST(Records, ToggleOnUnlessValSaysOff) {
+  const struct { const char* xml; bool want; } CASES[] = {
+      {"<w:b/>", true},         {R"(<w:b w:val="1"/>)", true},    {R"(<w:b w:val="true"/>)", true},
+      {R"(<w:b w:val="on"/>)", true}, {R"(<w:b w:val="0"/>)", false}, {R"(<w:b w:val="false"/>)", false},
+      {R"(<w:b w:val="off"/>)", false}, {R"(<w:b w:val="OFF"/>)", true},  // compared as written
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.xml);
+    XmlDoc d = fragment(c.xml);
+    EXPECT_EQ(toggle_on(d.root().child(W_B)), c.want);
+  }
+  EXPECT_FALSE(toggle_on(Element{}));
+}
