@@ -157,7 +157,7 @@ std::string para_text(Element e) {
   return out;
 }
 
-static bool has_picture(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
+bool has_picture(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
 
 std::vector<ParagraphRecord> paragraphs(Element root) {
   std::unordered_set<Node*> in_tables;

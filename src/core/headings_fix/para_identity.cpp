@@ -32,7 +32,7 @@ bool _run_has_cjk_text(Element run) {
   return false;
 }
 
-bool _run_has_image(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
+bool _run_has_image(Element run) { return has_picture(run); }
 
 namespace detail {
 
