@@ -2,10 +2,13 @@
 // form of the properties the writers leave behind.
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "core/common/json.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
 #include "docx_fixture.h"
 
@@ -49,6 +52,17 @@ inline std::string kids(docx::Element e) {
     }
   }
   return out;
+}
+
+/// A styles table of (id, name) rows and nothing else.
+inline docx::StylesMap styles_named(std::initializer_list<std::pair<const char*, std::optional<std::string>>> rows) {
+  docx::StylesMap m;
+  for (const auto& [id, name] : rows) {
+    docx::StyleRecord r;
+    r.name = name;
+    m.put(std::string(id), r);
+  }
+  return m;
 }
 
 }  // namespace fixture

@@ -205,15 +205,7 @@ TEST(HeadingNeedsFix, Steps) {
 }
 
 TEST(HeadingStyle, Resolution) {
-  auto table = [](std::initializer_list<std::pair<const char*, std::optional<std::string>>> rows) {
-    StylesMap m;
-    for (const auto& [id, name] : rows) {
-      StyleRecord r;
-      r.name = name;
-      m.put(std::string(id), r);
-    }
-    return m;
-  };
+  const auto table = fixture::styles_named;
   const struct {
     const char* name;
     std::optional<std::string> target;

@@ -21,15 +21,7 @@ const char* const TEXT_BOX_RUN =
 
 const char* const PICTURE_RUN = R"(<w:r><w:drawing><wp:inline><a:graphic/></wp:inline></w:drawing></w:r>)";
 
-StylesMap styles_named(std::initializer_list<std::pair<const char*, std::optional<std::string>>> rows) {
-  StylesMap m;
-  for (const auto& [id, name] : rows) {
-    StyleRecord r;
-    r.name = name;
-    m.put(std::string(id), r);
-  }
-  return m;
-}
+using fixture::styles_named;
 
 }  // namespace
 
