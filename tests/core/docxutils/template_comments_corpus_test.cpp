@@ -1,4 +1,5 @@
 // The comment reader and the requirement language over the corpus templates.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,8 +95,12 @@ TEST(TemplateCommentsCorpus, SyntheticTemplatesReadAsTheirTruthStates) {
         want_cats.push_back("reference_heading");
         want_cats.push_back("reference");
       } else {
-        expect_agrees(parse_comment_spec(rec.text), states, rec.text);
-        want_cats.push_back(cat);
+        const Json spec = parse_comment_spec(rec.text);
+        expect_agrees(spec, states, rec.text);
+        // A comment that names no requirement (an instruction such as "请勿修改页眉")
+        // files nothing; a category is listed once, where it is first filed.
+        if (!spec.empty() && std::find(want_cats.begin(), want_cats.end(), Json(cat)) == want_cats.end())
+          want_cats.push_back(cat);
       }
     }
 
