@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <tk.h>
 
 #include <cstdio>
@@ -49,11 +48,12 @@ tcl::PostQueue* g_queue = nullptr;
 
 void exit_proc(ClientData status) { leave(static_cast<int>(reinterpret_cast<std::intptr_t>(status))); }
 
-// The directory of this library: assets lie beside it whatever the working directory.
-std::string library_dir() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&vyk_gui_main), &info) && info.dli_fname)
-    return std::filesystem::absolute(info.dli_fname).parent_path().string();
+// The directory of the running program: its package folder "vyk_app" lies beside it,
+// whatever the working directory and wherever the library itself was installed.
+std::string program_dir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe.parent_path().string();
   return std::filesystem::current_path().string();
 }
 
@@ -77,7 +77,7 @@ int run_desktop(int argc, char** argv, Engine& engine) {
   Tcl_SetExitProc(exit_proc);
   static tcl::PostQueue queue;
   g_queue = &queue;
-  const Assets assets = assets_beside(library_dir());
+  const Assets assets = assets_beside(program_dir());
   try {
     tcl::call(interp, {"wm", "withdraw", "."});
     init_fonts(interp);

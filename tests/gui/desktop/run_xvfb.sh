@@ -20,11 +20,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 HOME="$work/home" TMPDIR="$work/tmp" PATH="$work/bin:$PATH"
 export VYK_GUI_TEST_SCRIPT="$scenario" VYK_GUI_SHOTS="$shots" VYK_GUI_TEST_LIB="$here/lib.tcl"
 export VYK_GUI_SCENARIO=$(basename "$scenario" .tcl)
-# A desktop without its assets: the library alone in a folder of its own.
+# A desktop without its assets: the program alone in a folder of its own (it still
+# finds the library in the build tree).
 if [ "${VYK_GUI_NO_ASSETS:-}" = 1 ]; then
-  mkdir -p "$work/lib"
-  cp "$(dirname "$harness")/libvyk_gui.so" "$work/lib/"
-  export LD_LIBRARY_PATH="$work/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+  mkdir -p "$work/app"
+  cp "$harness" "$work/app/"
+  harness="$work/app/$(basename "$harness")"
 fi
 cd "$work"  # the assets are found beside the library, not in the working directory
 exec xvfb-run -a -s "-screen 0 $screen" "$harness"

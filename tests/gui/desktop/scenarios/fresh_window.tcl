@@ -39,5 +39,19 @@ set icon [exec xprop -name [wm title .] _NET_WM_ICON]
 check_true "window carries the icon" {[string match "*Icon (128 x 128)*" $icon]}
 check "state" [state step_index] 0
 
+# Links react on press and on hover; their fonts are fixed, not the scaled ones.
+event generate .top.help <Enter>
+check "link hover colour" [.top.help cget -fg] "#33465c"
+event generate .top.help <Leave>
+check "link colour back" [.top.help cget -fg] "#46586f"
+event generate .top.about <ButtonPress-1>
+check_true "about link ran on press" {[string match "*关于*" [state log]]}
+check "link font fixed" [.top.about cget -font] "KaiTi 13"
+
+# A failing C++ command reports to Tcl instead of tearing the window down.
+check "unknown method refused" [catch {::vyk::call no_such_method} msg] 1
+check "refusal message" $msg "no such method: no_such_method"
+check "bad step index refused" [catch {::vyk::call _on_step_done x profile}] 1
+
 shot fresh_window
 finish
