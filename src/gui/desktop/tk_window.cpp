@@ -67,6 +67,7 @@ void TkWindow::register_commands() {
   Tcl_CreateObjCommand(interp_, "::vyk::call", call_cmd, this, nullptr);
   Tcl_CreateObjCommand(interp_, "::vyk::bgerror", bgerror_cmd, nullptr, nullptr);
   run({"interp", "bgerror", "", "::vyk::bgerror"});
+  register_wheel_commands(interp_);
 
   App& a = *app_;
   using Args = const std::vector<std::string>&;

@@ -34,6 +34,12 @@ void register_app_styles(Tcl_Interp* interp);
 std::optional<std::string> apply_app_icon(Tcl_Interp* interp, const std::string& icon, const std::string& win,
                                           bool as_default);
 
+/// Makes mouse-wheel turns over `widget` scroll `canvas` vertically: "<MouseWheel>"
+/// and the X11 buttons 4 and 5 alike, by `wheel_steps_event` units. Registers the Tcl
+/// command "::vyk::bind_wheel widget canvas" doing the same for scripts.
+void bind_wheel(Tcl_Interp* interp, const std::string& widget, const std::string& canvas);
+void register_wheel_commands(Tcl_Interp* interp);
+
 class TkWindow : public Ui {
  public:
   TkWindow(Tcl_Interp* interp, tcl::PostQueue& queue, Assets assets);
