@@ -93,4 +93,21 @@ void TkWindow::build_widgets() {
   keep("bar_right", ".bar.right");
 }
 
+std::string TkWindow::card(const std::string& parent, std::string_view title, std::string_view header_pady) {
+  const std::string card = parent + ".card", hdr = card + ".hdr";
+  run({"frame", card, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE});
+  run({"pack", card, "-fill", "both", "-expand", "1"});
+  run({"frame", hdr, "-bg", c::PANEL});
+  run({"pack", hdr, "-fill", "x", "-padx", "14", "-pady", header_pady});
+  accent_bar(hdr + ".accent");
+  run({"label", hdr + ".title", "-text", title, "-bg", c::PANEL, "-fg", c::INK, "-font", "F_CARD_HDR"});
+  run({"pack", hdr + ".title", "-side", "left"});
+  return card;
+}
+
+void TkWindow::accent_bar(const std::string& path) {
+  run({"frame", path, "-bg", c::ACCENT, "-width", "4", "-height", "15"});
+  run({"pack", path, "-side", "left", "-padx", "0 7"});
+}
+
 }  // namespace gui::desktop

@@ -50,16 +50,7 @@ std::pair<std::string, std::string> TkWindow::file_row(const std::string& parent
 }
 
 void TkWindow::build_left(const std::string& parent) {
-  const std::string card = parent + ".card";
-  run({"frame", card, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE});
-  run({"pack", card, "-fill", "both", "-expand", "1"});
-
-  run({"frame", card + ".hdr", "-bg", c::PANEL});
-  run({"pack", card + ".hdr", "-fill", "x", "-padx", "14", "-pady", "12 6"});
-  run({"frame", card + ".hdr.accent", "-bg", c::ACCENT, "-width", "4", "-height", "15"});
-  run({"pack", card + ".hdr.accent", "-side", "left", "-padx", "0 7"});
-  run({"label", card + ".hdr.title", "-text", t::CARD_FILES, "-bg", c::PANEL, "-fg", c::INK, "-font", "F_CARD_HDR"});
-  run({"pack", card + ".hdr.title", "-side", "left"});
+  const std::string card = this->card(parent, t::CARD_FILES, "12 6");
   run({"label", card + ".hdr.badge", "-text", t::BADGE_OFFLINE, "-bg", c::OFFLINE_BADGE_BG, "-fg", c::ACCENT, "-font",
        "F_FOOT", "-padx", "8", "-pady", "2"});
   run({"pack", card + ".hdr.badge", "-side", "right"});
@@ -72,8 +63,7 @@ void TkWindow::build_left(const std::string& parent) {
   const std::string mode = card + ".mode";
   run({"frame", mode, "-bg", c::PANEL});
   run({"pack", mode, "-fill", "x", "-padx", "14", "-pady", "8 0"});
-  run({"frame", mode + ".accent", "-bg", c::ACCENT, "-width", "4", "-height", "15"});
-  run({"pack", mode + ".accent", "-side", "left", "-padx", "0 7"});
+  accent_bar(mode + ".accent");
   run({"label", mode + ".label", "-text", t::SOURCE_LABEL, "-bg", c::PANEL, "-fg", c::INK, "-font", "F_SMALL"});
   run({"pack", mode + ".label", "-side", "left"});
   for (auto [name, text, value, padx] : {std::tuple{".template", t::SOURCE_TEMPLATE, "template", "10 4"},

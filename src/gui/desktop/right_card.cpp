@@ -13,15 +13,7 @@ namespace c = colour;
 namespace t = text;
 
 void TkWindow::build_right(const std::string& parent) {
-  const std::string card = parent + ".card";
-  run({"frame", card, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE});
-  run({"pack", card, "-fill", "both", "-expand", "1"});
-  run({"frame", card + ".hdr", "-bg", c::PANEL});
-  run({"pack", card + ".hdr", "-fill", "x", "-padx", "14", "-pady", "12 4"});
-  run({"frame", card + ".hdr.accent", "-bg", c::ACCENT, "-width", "4", "-height", "15"});
-  run({"pack", card + ".hdr.accent", "-side", "left", "-padx", "0 7"});
-  run({"label", card + ".hdr.title", "-text", t::CARD_STEPS, "-bg", c::PANEL, "-fg", c::INK, "-font", "F_CARD_HDR"});
-  run({"pack", card + ".hdr.title", "-side", "left"});
+  const std::string card = this->card(parent, t::CARD_STEPS, "12 4");
   run({"label", card + ".hdr.counter", "-text", "1 / 3", "-bg", c::PANEL, "-fg", c::MUTED, "-font", "F_FOOT"});
   run({"pack", card + ".hdr.counter", "-side", "right"});
   keep("_step_counter", card + ".hdr.counter");

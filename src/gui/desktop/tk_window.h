@@ -67,6 +67,11 @@ class TkWindow : public Ui {
  private:
   // Widget building, one file per card.
   void build_widgets();
+  /// A bordered card filling `parent` with a header (accent bar and title) at
+  /// card + ".hdr"; returns the card's path.
+  std::string card(const std::string& parent, std::string_view title, std::string_view header_pady);
+  /// The small accent bar that opens a heading row, packed at the left.
+  void accent_bar(const std::string& path);
   void build_left(const std::string& parent);
   std::pair<std::string, std::string> file_row(const std::string& parent, const std::string& name,
                                                std::string_view icon, std::string_view title,
