@@ -35,6 +35,9 @@ inline constexpr std::string_view STATUS_DONE = "已完成";
 inline constexpr std::string_view STATUS_FIX_DONE = "修正完成，请点击「保存修正后论文」";
 inline constexpr std::string_view STATUS_FAILED = "未能完成，请查看提示";
 inline constexpr std::string_view STATUS_SAVED = "已保存，可再处理一篇";
+inline constexpr std::string_view STATUS_RUNNING_PROFILE = "正在提取学校模板要求…";
+inline constexpr std::string_view STATUS_RUNNING_CHECK = "正在检查论文格式…";
+inline constexpr std::string_view STATUS_RUNNING_FIX = "正在按学校要求修正论文…";
 
 // File card.
 inline constexpr std::string_view CARD_FILES = "文件选择";

@@ -9,6 +9,7 @@
 #include "gui/desktop/tk_window.h"
 #include "gui/model/fonts.h"
 #include "gui/model/palette.h"
+#include "gui/model/settings.h"
 
 namespace gui::desktop {
 
@@ -20,7 +21,7 @@ Assets assets_beside(const std::string& program_dir) {
   const auto dir = std::filesystem::path(a.here) / "assets";
   a.icon = (dir / "icon.png").string();
   a.icon_ico = (dir / "icon.ico").string();
-  a.qrcode = (dir / "qrcode.png").string();
+  a.qrcode = (dir / setting::QRCODE_FILE).string();
   return a;
 }
 

@@ -3,6 +3,7 @@
 // can mistake for a real contact; a release build replaces them here.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace gui::setting {
@@ -14,6 +15,8 @@ inline constexpr std::string_view OFFICIAL_SITE = "https://www.example.invalid/"
 inline constexpr std::string_view OFFICIAL_SITE_TEXT = "www.example.invalid";
 inline constexpr std::string_view SERVICE_BASE = "https://api.example.invalid";
 inline constexpr std::string_view FEEDBACK_PATH = "/api/feedback";
+/// Where the feedback is submitted: the service's base address and its path.
+inline std::string feedback_endpoint() { return std::string(SERVICE_BASE) + std::string(FEEDBACK_PATH); }
 /// Support-contact image: the placeholder the asset generator writes.
 inline constexpr std::string_view QRCODE_FILE = "qrcode.png";
 

@@ -22,9 +22,9 @@ static StatusText status(std::string_view text, std::string_view colour) {
 }
 
 std::string_view running_status(std::string_view mode) {
-  if (mode == "profile") return "正在提取学校模板要求…";
-  if (mode == "check") return "正在检查论文格式…";
-  return "正在按学校要求修正论文…";
+  if (mode == "profile") return t::STATUS_RUNNING_PROFILE;
+  if (mode == "check") return t::STATUS_RUNNING_CHECK;
+  return t::STATUS_RUNNING_FIX;
 }
 
 Outcome start_step(State s) {
