@@ -53,5 +53,11 @@ check "unknown method refused" [catch {::vyk::call no_such_method} msg] 1
 check "refusal message" $msg "no such method: no_such_method"
 check "bad step index refused" [catch {::vyk::call _on_step_done x profile}] 1
 
+# A background error goes to standard error, not to Tk's dialog.
+after 0 {error "background failure"}
+settle
+check "no error dialog" [winfo exists .bgerrorDialog] 0
+check "window still up" [winfo ismapped .] 1
+
 shot fresh_window
 finish
