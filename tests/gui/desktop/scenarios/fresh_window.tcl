@@ -24,6 +24,9 @@ check "profile box unmapped" [mapped profile_box] 0
 check "progress unmapped" [mapped progress] 0
 check "template row mapped" [mapped _template_box] 1
 
+dict for {field want} [::vyk::texts] {
+    check "text of $field" [text_of $field] $want
+}
 check "header title" [text_of header_title] "V a r n e l"
 check "header subtitle" [text_of header_subtitle] "QUILLON · 高校论文格式规范引擎"
 check "status line" [set ::status_var] "请按步骤操作"
