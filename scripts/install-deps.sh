@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
   libreoffice-writer-nogui
+  tcl-dev tk-dev
+  xvfb xauth fonts-noto-cjk imagemagick x11-utils
 )
 
 missing=()

@@ -1,0 +1,113 @@
+// frame.cpp: the main window's frame: top links, header, rule, the two-column body,
+// footer and status bar. Built once; later only the status bar's texts change.
+#include "gui/desktop/tk_window.h"
+#include "gui/model/palette.h"
+#include "gui/model/settings.h"
+#include "gui/texts.h"
+
+namespace gui::desktop {
+
+namespace c = colour;
+namespace t = text;
+
+static constexpr std::string_view LINK_FONT = "KaiTi 13";  // fixed: links keep their size
+static constexpr std::string_view SEPARATOR_FONT = "{Microsoft YaHei} 12";
+
+void TkWindow::build_widgets() {
+  run({".", "configure", "-bg", c::PAPER});
+
+  // A link label: "<Button-1>" runs the method on press; hover changes the colour.
+  auto link = [this](const std::string& path, std::string_view text, std::string_view method) {
+    run({"label", path, "-text", text, "-bg", c::PAPER, "-fg", c::ACCENT, "-font", LINK_FONT, "-cursor", "hand2"});
+    run({"bind", path, "<Button-1>", tcl::list({"::vyk::call", method})});
+    run({"bind", path, "<Enter>", tcl::list({path, "configure", "-fg", c::LINK_HOVER})});
+    run({"bind", path, "<Leave>", tcl::list({path, "configure", "-fg", c::ACCENT})});
+    return path;
+  };
+  auto separator = [this](const std::string& path) {
+    run({"label", path, "-text", t::LINK_SEPARATOR, "-bg", c::PAPER, "-fg", c::LINK_SEPARATOR, "-font", SEPARATOR_FONT});
+    run({"pack", path, "-side", "right", "-padx", "0 8"});
+  };
+
+  run({"frame", ".top", "-bg", c::PAPER});
+  run({"pack", ".top", "-fill", "x", "-padx", "20", "-pady", "10 0"});
+  run({"label", ".top.fill", "-text", "", "-bg", c::PAPER});
+  run({"pack", ".top.fill", "-side", "left", "-expand", "1"});
+  run({"pack", link(".top.feedback", t::LINK_FEEDBACK, "_feedback_dialog"), "-side", "right"});
+  separator(".top.sep1");
+  run({"pack", link(".top.help", t::LINK_HELP, "show_help"), "-side", "right"});
+  separator(".top.sep2");
+  run({"pack", link(".top.about", t::LINK_ABOUT, "show_about"), "-side", "right", "-padx", "0 8"});
+
+  run({"frame", ".hdr", "-bg", c::PAPER});
+  run({"pack", ".hdr", "-fill", "x", "-padx", "20", "-pady", "16 8"});
+  run({"label", ".hdr.title", "-text", t::HEADER_TITLE, "-bg", c::PAPER, "-fg", c::INK, "-font", "F_TITLE"});
+  run({"pack", ".hdr.title", "-anchor", "center"});
+  run({"label", ".hdr.sub", "-text", t::HEADER_SUBTITLE, "-bg", c::PAPER, "-fg", c::SUBTITLE, "-font", "F_SUBTITLE"});
+  run({"pack", ".hdr.sub", "-anchor", "center", "-pady", "5 0"});
+  keep("header_title", ".hdr.title");
+  keep("header_subtitle", ".hdr.sub");
+
+  run({"frame", ".rule", "-bg", c::CINNABAR, "-height", "2"});
+  run({"pack", ".rule", "-fill", "x", "-padx", "20"});
+
+  run({"frame", ".body", "-bg", c::PAPER});
+  run({"pack", ".body", "-fill", "both", "-expand", "1", "-padx", "20", "-pady", "14"});
+  run({"grid", "columnconfigure", ".body", "0", "-weight", "1", "-uniform", "half", "-minsize", "470"});
+  run({"grid", "columnconfigure", ".body", "1", "-weight", "1", "-uniform", "half", "-minsize", "470"});
+  run({"grid", "rowconfigure", ".body", "0", "-weight", "1"});
+  run({"frame", ".body.left", "-bg", c::PAPER});
+  run({"grid", ".body.left", "-row", "0", "-column", "0", "-sticky", "nsew", "-padx", "0 12"});
+  run({"frame", ".body.right", "-bg", c::PAPER});
+  run({"grid", ".body.right", "-row", "0", "-column", "1", "-sticky", "nsew"});
+  build_left(".body.left");
+  build_right(".body.right");
+
+  run({"frame", ".foot", "-bg", c::PAPER});
+  run({"pack", ".foot", "-side", "bottom", "-fill", "x", "-pady", "0 18"});
+  run({"label", ".foot.note", "-text", t::FOOTER_NOTE, "-bg", c::PAPER, "-fg", c::MUTED, "-font", "F_FOOT"});
+  run({"pack", ".foot.note"});
+  run({"frame", ".foot.row", "-bg", c::PAPER});
+  run({"pack", ".foot.row", "-pady", "3 0"});
+  // The site link: the build's caption, opened with the system's browser launcher.
+  const std::string site = ".foot.row.site";
+  run({"label", site, "-text", setting::OFFICIAL_SITE_TEXT, "-bg", c::PAPER, "-fg", c::SITE_LINK, "-font", "F_SMALL",
+       "-cursor", "hand2"});
+  run({"bind", site, "<Button-1>", "::vyk::call _open_site"});
+  run({"bind", site, "<Enter>", tcl::list({site, "configure", "-fg", c::SITE_LINK_HOVER})});
+  run({"bind", site, "<Leave>", tcl::list({site, "configure", "-fg", c::SITE_LINK})});
+  run({"pack", site, "-side", "left", "-padx", "6 0"});
+
+  run({"frame", ".hair", "-bg", c::LINE, "-height", "1"});
+  run({"pack", ".hair", "-fill", "x", "-side", "bottom", "-padx", "20"});
+  run({"frame", ".bar", "-bg", c::PANEL});
+  run({"pack", ".bar", "-side", "bottom", "-fill", "x", "-padx", "20", "-pady", "6 6"});
+  run({"label", ".bar.dot", "-text", t::DOT, "-bg", c::PANEL, "-fg", c::OKC, "-font", "F_FOOT"});
+  run({"pack", ".bar.dot", "-side", "left", "-padx", "0 6"});
+  run({"label", ".bar.left", "-text", t::BAR_LEFT_AT_BUILD, "-bg", c::PANEL, "-fg", c::MUTED, "-font", "F_FOOT"});
+  run({"pack", ".bar.left", "-side", "left"});
+  run({"label", ".bar.right", "-text", t::BAR_IDLE_RIGHT, "-bg", c::PANEL, "-fg", c::MUTED, "-font", "F_FOOT"});
+  run({"pack", ".bar.right", "-side", "right"});
+  keep("bar_dot", ".bar.dot");
+  keep("bar_left", ".bar.left");
+  keep("bar_right", ".bar.right");
+}
+
+std::string TkWindow::card(const std::string& parent, std::string_view title, std::string_view header_pady) {
+  const std::string card = parent + ".card", hdr = card + ".hdr";
+  run({"frame", card, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE});
+  run({"pack", card, "-fill", "both", "-expand", "1"});
+  run({"frame", hdr, "-bg", c::PANEL});
+  run({"pack", hdr, "-fill", "x", "-padx", "14", "-pady", header_pady});
+  accent_bar(hdr + ".accent");
+  run({"label", hdr + ".title", "-text", title, "-bg", c::PANEL, "-fg", c::INK, "-font", "F_CARD_HDR"});
+  run({"pack", hdr + ".title", "-side", "left"});
+  return card;
+}
+
+void TkWindow::accent_bar(const std::string& path) {
+  run({"frame", path, "-bg", c::ACCENT, "-width", "4", "-height", "15"});
+  run({"pack", path, "-side", "left", "-padx", "0 7"});
+}
+
+}  // namespace gui::desktop

@@ -1,0 +1,242 @@
+#include "gui/desktop/tk_window.h"
+
+#include <iostream>
+
+#include "core/common/numbers.h"
+#include "gui/model/card.h"
+#include "gui/model/fonts.h"
+#include "gui/model/palette.h"
+#include "gui/model/settings.h"
+#include "gui/model/wizard.h"
+#include "gui/texts.h"
+
+namespace gui::desktop {
+
+namespace c = colour;
+namespace t = text;
+
+static constexpr int WANT_W_PX = 1180, WANT_H_PX = 880;
+static constexpr double SCREEN_W_SHARE = 0.86, SCREEN_H_SHARE = 0.88;
+
+TkWindow::TkWindow(Tcl_Interp* interp, tcl::PostQueue& queue, Assets assets)
+    : interp_(interp), queue_(queue), assets_(std::move(assets)) {}
+
+// ---- commands from Tcl --------------------------------------------------------------
+
+static int call_cmd(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  auto* win = static_cast<TkWindow*>(data);
+  if (objc < 2) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::call method ?arg ...?", -1));
+    return TCL_ERROR;
+  }
+  std::vector<std::string> args;
+  for (int i = 2; i < objc; ++i) args.emplace_back(Tcl_GetString(objv[i]));
+  try {
+    win->dispatch(Tcl_GetString(objv[1]), args);
+    return TCL_OK;
+  } catch (const std::exception& e) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+  } catch (...) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown error", -1));
+  }
+  return TCL_ERROR;
+}
+
+// Background errors go to stderr; Tk's own dialog would show a user a raw trace.
+static int bgerror_cmd(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
+  std::cerr << "vyk: background error: " << (objc > 1 ? Tcl_GetString(objv[1]) : "") << std::endl;
+  return TCL_OK;
+}
+
+static char* mirror_trace(ClientData data, Tcl_Interp* interp, const char* name, const char*, int) {
+  auto* app = static_cast<App*>(data);
+  const std::string value = tcl::get_var(interp, name);
+  if (std::string_view(name) == "input_mode") app->mirror_input_mode(value);
+  else app->mirror_three_line(value == "1");
+  return nullptr;
+}
+
+static int to_int(const std::string& s) {
+  auto v = num::parse_int(s);
+  if (!v) throw std::runtime_error("not a whole number: " + s);
+  return static_cast<int>(*v);
+}
+
+void TkWindow::register_commands() {
+  run({"namespace", "eval", "::vyk", ""});
+  Tcl_CreateObjCommand(interp_, "::vyk::call", call_cmd, this, nullptr);
+  Tcl_CreateObjCommand(interp_, "::vyk::bgerror", bgerror_cmd, nullptr, nullptr);
+  run({"interp", "bgerror", "", "::vyk::bgerror"});
+  register_wheel_commands(interp_);
+
+  App& a = *app_;
+  using Args = const std::vector<std::string>&;
+  auto arg = [](Args v, std::size_t i) { return i < v.size() ? v[i] : std::string(); };
+  methods_ = {
+      {"_pick_input", [&a](Args) { a.pick_input(); }},
+      {"_pick_template", [&a](Args) { a.pick_template(); }},
+      {"_clear_profile", [&a](Args) { a.clear_profile(); }},
+      {"_set_input_mode", [&a](Args) { a.set_input_mode(); }},  // extra arguments ignored
+      {"_refresh_manual_status", [&a](Args) { a.refresh_manual_status(); }},
+      {"_refresh_wizard", [&a](Args) { a.refresh_wizard(); }},
+      {"_set_bar", [&a, arg](Args v) { a.set_bar(arg(v, 0), arg(v, 1)); }},
+      {"_set_status", [&a, arg](Args v) { a.set_status(arg(v, 0), arg(v, 1)); }},
+      {"_on_step_done", [&a, arg](Args v) { a.on_step_done(to_int(arg(v, 0)), arg(v, 1)); }},
+      {"_on_step_error", [&a, arg](Args v) { a.on_step_error(to_int(arg(v, 0)), arg(v, 1), arg(v, 2)); }},
+      {"_go_prev", [&a](Args) { a.go_prev(); }},
+      {"_reset_wizard", [&a](Args) { a.reset_wizard(); }},
+      {"_run_step", [&a](Args) { a.run_step(); }},
+      {"_export_fix", [&a](Args) { a.export_fix(); }},
+      {"_update_profile_box", [&a](Args) { a.update_profile_box(); }},
+      {"_on_three_line_toggle", [&a](Args) { a.on_three_line_toggle(); }},
+      {"_set_profile_path", [&a, arg](Args v) { a.set_profile_path(arg(v, 0)); }},
+      {"_on_resize", [this](Args) { on_resize(); }},
+      {"_resize_tpl", [this](Args) { resize_note(); }},
+      {"_open_site", [this](Args) { open_site(); }},
+      // The feedback, help and about windows and the manual form come with their own
+      // modules; until then their links only leave a trace in the log.
+      {"_feedback_dialog", [&a](Args) { a.debug("[反馈] 窗口未接入"); }},
+      {"show_help", [&a](Args) { a.debug("[帮助] 窗口未接入"); }},
+      {"show_about", [&a](Args) { a.debug("[关于] 窗口未接入"); }},
+      {"_open_manual_dialog", [&a](Args) { a.debug("[手动格式] 窗口未接入"); }},
+  };
+}
+
+void TkWindow::dispatch(const std::string& method, const std::vector<std::string>& args) {
+  auto it = methods_.find(method);
+  if (it == methods_.end()) throw std::runtime_error("no such method: " + method);
+  it->second(args);
+}
+
+std::string TkWindow::widget(const std::string& field) const {
+  auto it = fields_.find(field);
+  return it == fields_.end() ? "" : it->second;
+}
+
+// ---- construction -------------------------------------------------------------------
+
+void TkWindow::build(App& app) {
+  app_ = &app;
+  register_commands();
+  run({"wm", "title", ".", t::WINDOW_TITLE});
+  const int sw = to_int(run({"winfo", "screenwidth", "."}));
+  const int sh = to_int(run({"winfo", "screenheight", "."}));
+  const int w = std::min(WANT_W_PX, static_cast<int>(sw * SCREEN_W_SHARE));
+  const int h = std::min(WANT_H_PX, static_cast<int>(sh * SCREEN_H_SHARE));
+  run({"wm", "geometry", ".", num::format_int(w) + "x" + num::format_int(h)});
+  run({"wm", "minsize", ".", "1040", "660"});
+  icon_photo_ = apply_app_icon(interp_, assets_.icon, ".", true);
+  if (icon_photo_) keep("_icon_photo", *icon_photo_);
+  run({"bind", ".", "<Configure>", "::vyk::call _on_resize"});
+
+  // Toolkit variables; the two the worker reads are mirrored into App by write traces.
+  tcl::set_var(interp_, "status_var", t::STATUS_START);
+  tcl::set_var(interp_, "input_mode", "template");
+  tcl::set_var(interp_, "three_line_var", "1");
+  tcl::set_var(interp_, "profile_info_var", t::PROFILE_TEMPLATE);
+  for (const char* v : {"input_mode", "three_line_var"})
+    Tcl_TraceVar2(interp_, v, nullptr, TCL_GLOBAL_ONLY | TCL_TRACE_WRITES, mirror_trace, &app);
+
+  register_app_styles(interp_);  // _build_style: the same values again
+  build_widgets();
+  app.finish_build();
+}
+
+void TkWindow::on_resize() {
+  std::string width;
+  if (!tcl::try_call(interp_, {"winfo", "width", "."}, &width)) return;
+  auto px = num::parse_int(width);
+  if (!px) return;
+  if (auto factor = fonts::rescale_for_width(last_scale_, static_cast<int>(*px)))
+    cur_scale_ = apply_scale(interp_, *factor);
+}
+
+void TkWindow::open_site() {
+  tcl::try_call(interp_, {"exec", "xdg-open", setting::OFFICIAL_SITE, "&"});
+}
+
+// ---- Ui -----------------------------------------------------------------------------
+
+void TkWindow::show_box(BoxIcon icon, std::string_view title, std::string_view message) {
+  tcl::try_call(interp_, {"tk_messageBox", "-icon", icon == BoxIcon::Error ? "error" : "info", "-type", "ok",
+                          "-title", title, "-message", message});
+}
+
+std::string TkWindow::ask_open_file(std::string_view title) {
+  const std::string types = tcl::list({tcl::list({t::FILETYPE_WORD, t::FILETYPE_WORD_PATTERNS}),
+                                       tcl::list({t::FILETYPE_ALL, t::FILETYPE_ALL_PATTERNS})});
+  std::string path;
+  if (!tcl::try_call(interp_, {"tk_getOpenFile", "-title", title, "-filetypes", types}, &path)) return "";
+  return path;
+}
+
+void TkWindow::apply_wizard(const wizard::View& v) {
+  for (std::size_t i = 0; i < v.steps.size() && i < step_circle_.size(); ++i) {
+    const wizard::StepView& s = v.steps[i];
+    run({step_circle_[i], "configure", "-bg", s.circle_bg, "-fg", s.circle_fg, "-highlightbackground", s.ring,
+         "-text", s.text});
+    run({step_title_[i], "configure", "-fg", s.title_fg});
+    if (s.line_bg && !step_line_[i].empty()) run({step_line_[i], "configure", "-bg", *s.line_bg});
+  }
+  run({widget("_step_counter"), "configure", "-text", v.counter});
+  // _set_btn_text: caption and width always together, the rest passed on.
+  auto set_btn = [this](const std::string& btn, const wizard::ButtonView& b) {
+    const std::string width = num::format_int(b.width);
+    if (b.command.empty()) run({btn, "configure", "-text", b.caption, "-width", width, "-state", b.state});
+    else
+      run({btn, "configure", "-text", b.caption, "-width", width, "-state", b.state, "-command",
+           tcl::list({"::vyk::call", b.command})});
+  };
+  set_btn(widget("_next_btn"), v.next);
+  set_btn(widget("_prev_btn"), v.back);
+}
+
+void TkWindow::apply_bar(const wizard::BarView& v) {
+  run({widget("bar_dot"), "configure", "-fg", v.colour});
+  run({widget("bar_left"), "configure", "-text", v.left, "-fg", v.colour});
+  run({widget("bar_right"), "configure", "-text", v.right});
+}
+
+void TkWindow::apply_status(const wizard::StatusText& s) {
+  tcl::set_var(interp_, "status_var", s.text);
+  run({widget("status_lbl"), "configure", "-fg", s.colour});
+  run({widget("status_dot"), "configure", "-fg", s.colour});
+}
+
+void TkWindow::set_three_line(bool on) { tcl::set_var(interp_, "three_line_var", on ? "1" : "0"); }
+
+bool TkWindow::shown(const std::string& path) { return run({"winfo", "manager", path}) == "pack"; }
+
+void TkWindow::apply_card(const CardView& v) {
+  auto marks = [this](const FileMarks& m, const char* name, const char* dot, const char* lbl) {
+    run({widget(name), "configure", "-text", m.name, "-fg", m.name_fg});
+    run({widget(dot), "configure", "-text", m.dot, "-fg", m.dot_fg});
+    run({widget(lbl), "configure", "-text", m.label, "-fg", m.label_fg});
+  };
+  marks(v.thesis, "_thesis_name", "_thesis_dot", "_thesis_lbl");
+  marks(v.tpl, "_template_name", "_tpl_dot", "_tpl_lbl");
+  run({widget("_manual_btn"), "configure", "-text", v.manual.button, "-bg", v.manual.bg, "-fg", v.manual.fg,
+       "-activebackground", v.manual.active_bg, "-activeforeground", v.manual.active_fg});
+  run({widget("_manual_status"), "configure", "-text", v.manual.status});
+
+  const std::string mode = widget("_mode_frame"), tpl = widget("_template_box"), manual = widget("_manual_frame"),
+                    note = widget("_tpl_info"), box = widget("profile_box");
+  if (v.manual_shown) {
+    if (shown(tpl)) run({"pack", "forget", tpl});
+    if (!shown(manual)) run({"pack", manual, "-after", mode, "-fill", "x", "-padx", "14", "-pady", "2 6"});
+  } else {
+    if (shown(manual)) run({"pack", "forget", manual});
+    if (!shown(tpl)) run({"pack", tpl, "-after", mode, "-fill", "x", "-padx", "14", "-pady", "2 2"});
+    if (!shown(note)) run({"pack", note, "-after", tpl, "-fill", "x", "-padx", "14", "-pady", "4 2"});
+  }
+
+  tcl::set_var(interp_, "profile_info_var", v.profile_info);
+  if (v.profile_shown && !shown(box)) {
+    const std::string after = shown(manual) ? manual : shown(tpl) ? tpl : mode;
+    run({"pack", box, "-after", after, "-fill", "x", "-padx", "14", "-pady", "4 8"});
+  } else if (!v.profile_shown && shown(box)) {
+    run({"pack", "forget", box});
+  }
+}
+
+}  // namespace gui::desktop

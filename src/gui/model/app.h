@@ -1,0 +1,114 @@
+// app.h: the main window's logic: its inputs, the wizard's state, the file pickers, the
+// format-source switch and the handlers of a finished or failed step. It talks to the
+// toolkit only through `Ui` and to the engines only through `Engine`, so it runs the
+// same under a test's fakes as in the window.
+//
+// Threads: the step worker shares the flags (atomics) and the paths (under a mutex) with
+// the window's thread; every other member is touched on the window's thread only. No
+// lock is held while `Ui` is called, since a modal box runs posted work meanwhile.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/json.h"
+#include "gui/model/card.h"
+#include "gui/model/ports.h"
+#include "gui/model/wizard.h"
+
+namespace gui {
+
+struct AppEnv {
+  std::string temp_dir;  // where the fix-error log lies
+  std::string version;   // shown by the idle status bar
+  std::string help_hint; // closes a failed fix's box
+};
+
+class App {
+ public:
+  App(Ui& ui, Engine& engine, AppEnv env);
+
+  /// The end of construction, once the widgets exist: the profile box, the first redraw,
+  /// the idle bar, the remembered manual configuration and a redraw after it.
+  void finish_build();
+
+  // Input pickers and format-source switch.
+  void pick_input();
+  void pick_template();
+  void clear_profile();
+  void set_input_mode();
+  void refresh_manual_status();
+
+  // Wizard.
+  void refresh_wizard();
+  void set_bar(std::string_view state, std::string_view hint = {});
+  void on_step_done(int idx, std::string_view mode);
+  void on_step_error(int idx, std::string_view mode, std::string_view err);
+  void go_prev();
+  void reset_wizard();
+  /// The step runner and the export belong to the stage actions; these are their seams.
+  void run_step();
+  void export_fix();
+
+  // Profile box and three-line choice.
+  void update_profile_box();
+  void sync_three_line_default();
+  void on_three_line_toggle();
+
+  void set_status(std::string_view text, std::string_view colour);
+  void debug(std::string text);
+
+  // Mirrors of the toolkit variables, written by their traces.
+  void mirror_input_mode(std::string mode);
+  void mirror_three_line(bool on);
+
+  // Thread-safe reads of the shared inputs.
+  std::string thesis_path() const;
+  std::string template_path() const;
+  std::string profile_path() const;
+  std::string manual_profile_path() const;
+  std::string input_mode() const;
+  bool three_line() const { return three_line_.load(); }
+  /// The profile in use; empty = the generic rules. Any thread.
+  void set_profile_path(std::string path);
+
+  /// The state as one JSON object (tests and diagnostics).
+  Json dump() const;
+  std::vector<std::string> messages() const;
+  wizard::State wizard_state() const;
+
+ private:
+  void adopt(const wizard::Outcome& o);
+  void set_path(std::string App::*field, std::string value);
+  std::string get_path(const std::string App::*field) const;
+
+  Ui& ui_;
+  Engine& engine_;
+  AppEnv env_;
+
+  mutable std::mutex paths_mu_;
+  std::string thesis_path_, template_path_, profile_path_, manual_profile_path_, input_mode_ = "template";
+
+  std::atomic<bool> three_line_{true};
+  std::atomic<bool> three_line_touched_{false};
+  std::atomic<bool> running_{false};
+  std::atomic<bool> profile_confirmed_{false};
+  std::atomic<bool> profile_abandoned_{false};
+  std::atomic<bool> manual_filled_{false};
+  std::atomic<bool> errored_{false};
+
+  int step_index_ = 0;
+  std::string fix_phase_ = "idle";
+  std::optional<std::string> check_report_saved_;
+  std::vector<std::string> fix_saved_;
+  Json manual_form_values_ = Json::object();
+  bool manual_remember_ = false;
+  mutable std::mutex msgs_mu_;
+  std::vector<std::string> msgs_;  // in-memory log, never shown
+  CardView card_;
+};
+
+}  // namespace gui

@@ -1,0 +1,34 @@
+// card.h: the file card's look as a value: the two file rows' texts and colours, which
+// input row the format source shows, the manual-entry bar's look and the profile box.
+#pragma once
+
+#include <string>
+
+namespace gui {
+
+struct FileMarks {
+  std::string name, name_fg;  // description line: file name once chosen
+  std::string dot, dot_fg;    // "○" / "✓"
+  std::string label, label_fg;
+  bool operator==(const FileMarks&) const = default;
+};
+
+struct ManualBarLook {
+  std::string button, bg, fg, active_bg, active_fg, status;
+  bool operator==(const ManualBarLook&) const = default;
+};
+
+struct CardView {
+  FileMarks thesis, tpl;
+  bool manual_shown = false;  // manual-entry bar instead of the template row
+  ManualBarLook manual;
+  bool profile_shown = false;
+  std::string profile_info;
+};
+
+/// Marks of a file row before a choice (empty name) and after one.
+FileMarks thesis_marks(const std::string& file_name);
+FileMarks template_marks(const std::string& file_name);
+ManualBarLook manual_bar_look(bool filled);
+
+}  // namespace gui

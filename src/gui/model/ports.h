@@ -1,0 +1,61 @@
+// ports.h: what the desktop's logic needs from the outside, as two interfaces.
+// `Ui` is the toolkit (posting work to the window's thread, boxes, file dialogs,
+// applying a view); `Engine` is the engine wrapper. The toolkit side and tests each
+// provide their own.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace gui {
+
+namespace wizard {
+struct View;
+struct BarView;
+struct StatusText;
+}  // namespace wizard
+struct CardView;
+
+enum class BoxIcon { Info, Error };
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  /// Runs `fn` on the window's thread after everything posted before it; callable from
+  /// any thread. Dropped once the window has closed.
+  virtual void post(std::function<void()> fn) = 0;
+  /// A modal message box; returns when the user closed it.
+  virtual void show_box(BoxIcon icon, std::string_view title, std::string_view message) = 0;
+  /// The open-file dialog for documents; "" when the user cancelled.
+  virtual std::string ask_open_file(std::string_view title) = 0;
+  virtual void apply_wizard(const wizard::View& v) = 0;
+  virtual void apply_bar(const wizard::BarView& v) = 0;
+  virtual void apply_status(const wizard::StatusText& s) = 0;
+  virtual void apply_card(const CardView& v) = 0;
+  /// Sets the three-line check box's variable.
+  virtual void set_three_line(bool on) = 0;
+};
+
+/// The engine wrapper's calls, as the desktop steps use them. Each throws
+/// std::runtime_error with a user-facing message when it cannot do its job.
+class Engine {
+ public:
+  virtual ~Engine() = default;
+  /// (path of a .docx to process, note); legacy formats are converted first.
+  virtual std::pair<std::string, std::string> normalize_input(const std::string& path) = 0;
+  /// The profile JSON text built from a template.
+  virtual std::string run_build_profile(const std::string& template_path) = 0;
+  /// The Markdown check report.
+  virtual std::string run_check(const std::string& docx, const std::string& profile) = 0;
+  /// The Markdown change list of a fix.
+  virtual std::string run_fix_headings(const std::string& in, const std::string& out, const std::string& profile,
+                                       bool three_line, const std::string& report) = 0;
+  virtual std::string run_reformat_refs(const std::string& in, const std::string& out) = 0;
+  virtual void md_to_docx(const std::string& markdown, const std::string& out) = 0;
+  /// Removes the conversion directories; never throws.
+  virtual void cleanup_conv_dirs() noexcept = 0;
+};
+
+}  // namespace gui

@@ -1,0 +1,61 @@
+// harness.cpp: the desktop with a fake engine, for the window tests under Xvfb.
+// VYK_FAKE_ENGINE picks it: "ok" (default: every call succeeds), "fail:<text>" (every
+// call throws that text) or "block" (every call waits until the process ends).
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "gui/desktop/run.h"
+
+namespace {
+
+class FakeEngine : public gui::Engine {
+ public:
+  explicit FakeEngine(std::string how) : how_(std::move(how)) {}
+
+  std::pair<std::string, std::string> normalize_input(const std::string& path) override {
+    act();
+    return {path, ""};
+  }
+  std::string run_build_profile(const std::string&) override {
+    act();
+    return R"({"source": "fake", "tables": {"threeLine": true}})";
+  }
+  std::string run_check(const std::string&, const std::string&) override {
+    act();
+    return "# 检查报告\n";
+  }
+  std::string run_fix_headings(const std::string&, const std::string&, const std::string&, bool,
+                               const std::string&) override {
+    act();
+    return "# 修改清单\n";
+  }
+  std::string run_reformat_refs(const std::string&, const std::string&) override {
+    act();
+    return "";
+  }
+  void md_to_docx(const std::string&, const std::string&) override { act(); }
+  void cleanup_conv_dirs() noexcept override {}
+
+ private:
+  void act() {
+    if (how_.rfind("fail:", 0) == 0) throw std::runtime_error(how_.substr(5));
+    if (how_ == "block") {
+      std::unique_lock lock(mu_);
+      cv_.wait(lock, [] { return false; });
+    }
+  }
+  std::string how_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* how = std::getenv("VYK_FAKE_ENGINE");
+  static FakeEngine engine(how && *how ? how : "ok");
+  return gui::desktop::run_desktop(argc, argv, engine);
+}
