@@ -48,25 +48,33 @@ struct ref_entry {
 };
 
 /// Where one entry lies among the paragraph records: its entry paragraph and the
-/// continuation paragraphs joined into it (indexes into the records).
+/// continuation paragraphs joined into it (indexes into the records). A paragraph that
+/// Word's list numbering numbers shows its number without typing it: `word_numbered`.
 struct SectionEntry {
   std::size_t para = 0;
   std::vector<std::size_t> continuations;
   ref_entry entry;
+  bool word_numbered = false;
 };
 
 /// The one walk over the reference section, shared by the extraction and the write-back
-/// so that the entries rewritten are exactly the paragraphs written back. Lines of a
-/// table of contents (a table-of-contents style named in `styles`, a paragraph inside or
-/// holding a table-of-contents field, a reference keyword followed by a page number) are
-/// passed over while the heading is looked for. The section ends at a table paragraph,
-/// a paragraph in a heading style, a short chapter title or a back-matter title.
+/// so that the entries rewritten are exactly the paragraphs written back. Table cells
+/// and lines of a table of contents (a table-of-contents style named in `styles`, a
+/// paragraph inside or holding a table-of-contents field, a reference keyword followed
+/// by a page number) are passed over while the heading is looked for. The section ends
+/// at a table paragraph, a chapter or back-matter title, or a paragraph in a heading
+/// style that is not a sub-list title followed by entries. An entry is a paragraph that
+/// opens with "[n]" or that Word numbers (`word_numbers`, one per record, may be empty);
+/// a later line joins it only when it reads as its rest; sub-list titles and any other
+/// line stay their own paragraphs.
 std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras,
-                                       const docx::StylesMap& styles = {});
+                                       const docx::StylesMap& styles = {},
+                                       const std::vector<std::optional<long long>>& word_numbers = {});
 
 /// The entries of the reference section in document order; empty when there is none.
 std::vector<ref_entry> extract_refs(const std::vector<docx::ParagraphRecord>& paras,
-                                    const docx::StylesMap& styles = {});
+                                    const docx::StylesMap& styles = {},
+                                    const std::vector<std::optional<long long>>& word_numbers = {});
 
 // ---- Entry parser ------------------------------------------------------------------
 

@@ -56,7 +56,7 @@ TEST(Reformat, EntriesByType) {
        "[15] 佚名. 文集[G]. 上海: 出版社, 2001.", NONE, 100},
       {"non-standard punctuation of a chinese entry", 34,
        "曾秀阳，程涛．面向商业银行的影响因素识别综述．电力系统自动化，2005，54（7）：30-41．",
-       "[34] 曾秀阳，程涛．面向商业银行的影响因素识别综述．电力系统自动化，2005，54（7）：30-41．", UNPARSED, 65},
+       "[34] 曾秀阳，程涛．面向商业银行的影响因素识别综述．电力系统自动化，2005，54（7）：30-41．", UNPARSED, 80},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
