@@ -55,6 +55,11 @@ void each_own_element(docx::Element p, Fn&& fn) {
 std::string entry_text(docx::Element p);
 std::string entry_text(const docx::ParagraphRecord& rec);
 
+/// Removes from paragraph `p` every field that begins and ends in it and shows a
+/// result, whole (complex fields from begin to end, simple fields holding text); fields
+/// that span paragraphs or show no result stay.
+void remove_whole_fields(docx::Element p);
+
 // ---- How a line of the list reads (`flat`: stripped, without any white space) --------
 
 /// A heading style: an id holding "标题" and a digit, or an id or name that reads as a

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
 
@@ -70,6 +71,16 @@ struct SectionEntry {
 std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras,
                                        const docx::StylesMap& styles = {},
                                        const std::vector<std::optional<long long>>& word_numbers = {});
+
+/// For each record, the number that Word's own list numbering shows before it, or
+/// nullopt when it shows none (no numbering, numbering switched off with numId 0, a
+/// bullet, a level without a number). The numbering comes from the paragraph's w:numPr,
+/// completed from its style's basedOn chain; `numbering_root` empty: all nullopt.
+std::vector<std::optional<long long>> word_list_numbers(const std::vector<docx::ParagraphRecord>& paras,
+                                                        docx::Element styles_root, docx::Element numbering_root);
+
+/// The section of a loaded document, with the styles and Word numbering of its package.
+std::vector<SectionEntry> walk_document(const docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras);
 
 /// The entries of the reference section in document order; empty when there is none.
 std::vector<ref_entry> extract_refs(const std::vector<docx::ParagraphRecord>& paras,
@@ -128,8 +139,11 @@ std::string _fallback_normalize(std::string_view raw);
 /// RefReformatError when the entries found do not match `results` in number.
 void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
                       const std::vector<ref_result>& results);
-/// Puts `text` into paragraph `p`: the first plain text run takes it, the other plain
-/// text runs go, runs that carry structure (comment, note and field marks) stay.
+/// Puts `text` into paragraph `p`: a field wholly inside `p` that shows a result goes
+/// whole (its result is part of `text`), the first plain text run takes `text`, the
+/// other plain text runs go, runs that carry structure (comment and note marks, the
+/// marks of fields that span paragraphs) stay. Nested paragraphs (text boxes) keep
+/// their text.
 void _set_para_text(docx::Element p, std::string_view text);
 
 // ---- Report and command line -------------------------------------------------------
