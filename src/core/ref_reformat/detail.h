@@ -62,9 +62,10 @@ void remove_whole_fields(docx::Element p);
 
 // ---- How a line of the list reads (`flat`: stripped, without any white space) --------
 
-/// A heading style: an id holding "标题" and a digit, or an id or name that reads as a
-/// heading of some level ("Heading1", "heading 2", "标题 3", "论文一级标题").
-bool is_heading_style(const std::optional<std::string>& sid, const docx::StylesMap& styles);
+/// A heading style that a thesis names after its level rather than Word's numbered
+/// heading styles (which the zones read): an id holding "标题" and a digit anywhere, or
+/// an id or name such as "论文一级标题".
+bool is_level_titled_style(const std::optional<std::string>& sid, const docx::StylesMap& styles);
 /// A short chapter title that ends the list: 致谢, 附录A, 结论与展望, Appendix, ….
 bool is_chapter_title(const std::string& flat);
 /// A back-matter title that ends the list: 后记, 作者简历, 攻读……期间取得的成果,

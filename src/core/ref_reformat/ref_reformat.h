@@ -77,7 +77,7 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
 /// bullet, a level without a number). The numbering comes from the paragraph's w:numPr,
 /// completed from its style's basedOn chain; `numbering_root` empty: all nullopt.
 std::vector<std::optional<long long>> word_list_numbers(const std::vector<docx::ParagraphRecord>& paras,
-                                                        docx::Element styles_root, docx::Element numbering_root);
+                                                        const docx::StylesMap& styles, docx::Element numbering_root);
 
 /// The section of a loaded document, with the styles and Word numbering of its package.
 std::vector<SectionEntry> walk_document(const docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras);

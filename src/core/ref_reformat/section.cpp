@@ -1,9 +1,10 @@
-// section.cpp: the reference section of a thesis. One walk over the paragraph records
-// finds the heading of the real list (table cells and table-of-contents lines passed
-// over), cuts the list into entries, each with the lines that read as its rest, passes
-// over sub-list titles and stops where the back matter begins; the extraction and the
-// write-back both use it. A line is joined to an entry only when it reads as the rest of
-// that entry: whatever else lies in the list stays its own paragraph, untouched.
+// section.cpp: the reference section of a thesis. The document's zones give the heading
+// of the real list (never a table cell, a text box or a line of a table of contents);
+// one walk after it cuts the list into entries, each with the lines that read as its
+// rest, passes over sub-list titles and text boxes and stops where the back matter
+// begins; the extraction and the write-back both use it. A line is joined to an entry
+// only when it reads as the rest of that entry: whatever else lies in the list stays its
+// own paragraph, untouched.
 #include "core/ref_reformat/ref_reformat.h"
 
 #include <string>
@@ -12,73 +13,18 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/toc.h"
+#include "core/docxutils/zones.h"
 #include "core/ref_reformat/detail.h"
 
 namespace ref_reformat {
 
 namespace {
 
-// The instruction of the table-of-contents field itself (" TOC \o "1-3" \h ").
-bool is_toc_field(std::string_view instruction) {
-  const std::vector<std::string> words = uni::split_ws(instruction);
-  return !words.empty() && uni::lower(words.front()) == "toc";
-}
-
-bool in_toc_content_control(docx::Element p) {
-  for (docx::Element a = p.parent(); a; a = a.parent()) {
-    if (!a.is(docx::W_SDT)) continue;
-    docx::Element gallery = a.child(docx::W_SDTPR).child(docx::W_DOCPARTOBJ).child(docx::W_DOCPARTGALLERY);
-    if (uni::lower(gallery.attr(docx::W_VAL)).find("table of contents") != std::string::npos) return true;
-  }
-  return false;
-}
-
-// For each record, whether it belongs to a table of contents by its fields: it holds a
-// table-of-contents instruction (the field itself, or the page references of its entries
-// to "_Toc" bookmarks), lies between the begin and the end of such a field, or lies in a
-// table-of-contents content control. A field that never ends marks only the paragraphs
-// that hold its instruction, so a damaged field cannot swallow the rest of the document.
-std::vector<bool> toc_field_paragraphs(const std::vector<docx::ParagraphRecord>& paras) {
-  struct OpenField {
-    std::string instruction;
-    std::size_t begin_para;
-  };
-  std::vector<bool> toc(paras.size(), false);
-  std::vector<OpenField> open;
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    docx::Element p = paras[i].el;
-    if (!p) continue;
-    if (in_toc_content_control(p) || docx::_para_has_toc_field(p)) toc[i] = true;
-    detail::each_own_element(p, [&](docx::Element e) {
-      if (e.is(docx::W_FLDCHAR)) {
-        const std::string_view type = e.attr(docx::W_FLDCHARTYPE);
-        if (type == "begin") {
-          open.push_back({"", i});
-        } else if (type == "end" && !open.empty()) {
-          if (is_toc_field(open.back().instruction))
-            for (std::size_t k = open.back().begin_para; k <= i; ++k) toc[k] = true;
-          open.pop_back();
-        }
-      } else if (e.is(docx::W_INSTRTEXT)) {
-        if (!open.empty()) open.back().instruction += e.text();
-      } else if (e.is(docx::W_FLDSIMPLE)) {
-        if (docx::mentions_toc(e.attr(docx::W_INSTR))) toc[i] = true;
-      }
-    });
-  }
-  return toc;
-}
-
-}  // namespace
-
-namespace {
-
 // The records of the list as the walk reads them.
 struct ListLines {
   const std::vector<docx::ParagraphRecord>& paras;
+  const docx::StylesMap& styles;
+  const docx::DocZones& zones;
   const std::vector<std::optional<long long>>& numbers;
 
   std::string text(std::size_t i) const { return uni::strip(detail::entry_text(paras[i])); }
@@ -92,9 +38,17 @@ struct ListLines {
     return std::nullopt;
   }
 
-  // Whether the next line with text after `i`, past other sub-list titles, is an entry.
+  // A heading style: a numbered heading style in the style's chain, or a thesis's own
+  // style named after a level.
+  bool heading_styled(std::size_t i) const {
+    return zones[i].style_level || detail::is_level_titled_style(paras[i].style, styles);
+  }
+
+  // Whether the next line with text after `i`, past text boxes and other sub-list
+  // titles, is an entry.
   bool entries_follow(std::size_t i) const {
-    for (std::size_t j = i + 1; j < paras.size() && !paras[j].in_table; ++j) {
+    for (std::size_t j = i + 1; j < paras.size() && !zones[j].in_table(); ++j) {
+      if (zones[j].place == docx::Place::TextBox) continue;
       const std::string t = text(j);
       if (t.empty() || detail::is_sublist_title(uni::remove_ws(t))) continue;
       return word_numbered(j) || typed_entry(t).has_value();
@@ -113,27 +67,20 @@ bool continues(const std::string& entry, const std::string& line) {
 
 std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras, const docx::StylesMap& styles,
                                        const std::vector<std::optional<long long>>& word_numbers) {
-  const ListLines lines{paras, word_numbers};
-  const std::vector<bool> toc_field = toc_field_paragraphs(paras);
-
+  const docx::DocZones zones = docx::read_zones(paras, styles);
+  const ListLines lines{paras, styles, zones, word_numbers};
   std::vector<SectionEntry> out;
-  std::size_t i = 0;
-  for (; i < paras.size(); ++i) {
-    const docx::ParagraphRecord& rec = paras[i];
-    if (rec.in_table || toc_field[i] || docx::_is_toc_style(rec.style, styles) ||
-        docx::is_reference_toc_line(rec.text))
-      continue;
-    if (docx::is_reference_heading(rec.text)) break;
-  }
+  if (!zones.ref_start) return out;
   bool open = false;  // whether the last entry may still take a continuation line
-  for (++i; i < paras.size(); ++i) {
-    const docx::ParagraphRecord& rec = paras[i];
-    if (rec.in_table) break;
+  for (std::size_t i = *zones.ref_start + 1; i < paras.size(); ++i) {
+    // The lines of a text box belong to no entry: they stay where they are.
+    if (zones[i].place == docx::Place::TextBox) continue;
+    if (zones[i].in_table()) break;
     const std::string text = lines.text(i);
     const std::string flat = uni::remove_ws(text);
     if (detail::is_chapter_title(flat) || detail::is_back_matter_title(flat)) break;
     const bool sublist_title = detail::is_sublist_title(flat);
-    if (detail::is_heading_style(rec.style, styles)) {
+    if (lines.heading_styled(i)) {
       if (!sublist_title || !lines.entries_follow(i)) break;
       open = false;
       continue;

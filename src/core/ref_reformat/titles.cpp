@@ -1,7 +1,7 @@
-// titles.cpp: how a paragraph inside a reference list reads: a heading style, a chapter
-// or back-matter title that ends the list, a sub-list title ("中文文献", "（二）外文文献")
-// that stays its own line inside it, and whether a line reads as the rest of the entry
-// before it. Only a line that reads as the rest of an entry is ever joined to it, so a
+// titles.cpp: how a paragraph inside a reference list reads: a thesis's own heading
+// style, a chapter or back-matter title that ends the list, a sub-list title ("中文文献",
+// "（二）外文文献") that stays its own line inside it, and whether a line reads as the
+// rest of the entry before it. Only a line that reads as the rest of an entry is ever joined to it, so a
 // title or a page of back matter is never folded into an entry and lost.
 #include "core/ref_reformat/detail.h"
 
@@ -30,14 +30,13 @@ const std::string CHAPTER_NUMBER = "(?:第?[0-9一二三四五六七八九十百
 
 }  // namespace
 
-bool is_heading_style(const std::optional<std::string>& sid, const docx::StylesMap& styles) {
+bool is_level_titled_style(const std::optional<std::string>& sid, const docx::StylesMap& styles) {
   static const rx::Regex ID_WITH_LEVEL("标题\\s*\\d");
-  static const rx::Regex HEADING_NAME("^(?:heading|标题)\\d|[一二三四五六七八九1-9]级标题", rx::IGNORECASE);
+  static const rx::Regex LEVEL_TITLE("[一二三四五六七八九1-9]级标题");
   if (!sid || sid->empty()) return false;
-  if (ID_WITH_LEVEL.test(*sid)) return true;
-  if (HEADING_NAME.test(uni::remove_ws(*sid))) return true;
+  if (ID_WITH_LEVEL.test(*sid) || LEVEL_TITLE.test(uni::remove_ws(*sid))) return true;
   const docx::StyleRecord* rec = styles.find(*sid);
-  return rec && rec->name && HEADING_NAME.test(uni::remove_ws(*rec->name));
+  return rec && rec->name && LEVEL_TITLE.test(uni::remove_ws(*rec->name));
 }
 
 bool is_chapter_title(const std::string& flat) {

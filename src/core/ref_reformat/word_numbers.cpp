@@ -18,7 +18,6 @@ namespace ref_reformat {
 
 namespace {
 
-const std::string W_ILVL = docx::WR + "ilvl";
 const std::string W_NUM = docx::WR + "num";
 const std::string W_ABSTRACTNUM = docx::WR + "abstractNum";
 const std::string W_ABSTRACTNUMID = docx::WR + "abstractNumId";
@@ -34,14 +33,23 @@ constexpr std::size_t LEVELS = 9;
 // A w:numPr as written: either part may be missing.
 struct NumRef {
   std::optional<std::string> num_id;
-  std::optional<std::string> ilvl;
+  std::optional<long long> ilvl;
 };
 
-NumRef num_ref(docx::Element ppr) {
-  docx::Element np = ppr.child(docx::W_NUMPR);
+// The paragraph's numbering: its own w:numPr, completed from its style's chain.
+NumRef paragraph_num_ref(const docx::ParagraphRecord& rec, const docx::StylesMap& styles) {
+  docx::Element np = rec.el.child(docx::W_PPR).child(docx::W_NUMPR);
   NumRef r;
   if (docx::Element id = np.child(docx::W_NUMID)) r.num_id = std::string(id.attr(docx::W_VAL));
-  if (docx::Element lv = np.child(W_ILVL)) r.ilvl = std::string(lv.attr(docx::W_VAL));
+  if (docx::Element lv = np.child(docx::W_ILVL)) r.ilvl = num::parse_int(lv.attr(docx::W_VAL));
+  std::set<std::string> seen;
+  for (std::optional<std::string> cur = rec.style; (!r.num_id || !r.ilvl) && cur && seen.insert(*cur).second;) {
+    const docx::StyleRecord* st = styles.find(*cur);
+    if (!st) break;
+    if (!r.num_id) r.num_id = st->num_id;
+    if (!r.ilvl && st->num_ilvl) r.ilvl = *st->num_ilvl;
+    cur = st->based_on;
+  }
   return r;
 }
 
@@ -52,12 +60,11 @@ struct Level {
   bool numbered = false;
 };
 
-// The styles, numbering instances and abstract numberings of a document, by id.
+// The numbering instances and abstract numberings of a document, by id.
 struct Definitions {
-  std::map<std::string, docx::Element, std::less<>> styles, nums, abstracts;
+  std::map<std::string, docx::Element, std::less<>> nums, abstracts;
 
-  Definitions(docx::Element styles_root, docx::Element numbering_root) {
-    for (docx::Element st : styles_root.children(docx::W_STYLE)) styles.emplace(st.attr(docx::W_STYLEID), st);
+  explicit Definitions(docx::Element numbering_root) {
     for (docx::Element n : numbering_root.children(W_NUM)) nums.emplace(n.attr(docx::W_NUMID), n);
     for (docx::Element a : numbering_root.children(W_ABSTRACTNUM)) abstracts.emplace(a.attr(W_ABSTRACTNUMID), a);
   }
@@ -67,35 +74,19 @@ struct Definitions {
     return it == m.end() ? docx::Element() : it->second;
   }
 
-  // The paragraph's numbering: its own w:numPr, completed from its style's chain.
-  NumRef paragraph_num_ref(docx::Element p) const {
-    NumRef r = num_ref(p.child(docx::W_PPR));
-    std::set<std::string> seen;
-    std::string sid(p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL));
-    while ((!r.num_id || !r.ilvl) && !sid.empty() && seen.insert(sid).second) {
-      docx::Element style = find(styles, sid);
-      if (!style) break;
-      const NumRef s = num_ref(style.child(docx::W_PPR));
-      if (!r.num_id) r.num_id = s.num_id;
-      if (!r.ilvl) r.ilvl = s.ilvl;
-      sid = std::string(style.child(docx::W_BASEDON).attr(docx::W_VAL));
-    }
-    return r;
-  }
-
   // The level `ilvl` of numbering instance `num_id`; nullopt when none is defined.
   std::optional<Level> level_of(const std::string& num_id, long long ilvl) const {
     docx::Element num = find(nums, num_id);
     docx::Element lvl;
     for (docx::Element l : find(abstracts, num.child(W_ABSTRACTNUMID).attr(docx::W_VAL)).children(W_LVL))
-      if (num::parse_int(l.attr(W_ILVL)) == ilvl) lvl = l;
+      if (num::parse_int(l.attr(docx::W_ILVL)) == ilvl) lvl = l;
     if (!lvl) return std::nullopt;
     Level out;
     const std::string_view fmt = lvl.child(W_NUMFMT).attr(docx::W_VAL);
     out.numbered = fmt != "bullet" && fmt != "none";
     out.start = num::parse_int(lvl.child(W_START).attr(docx::W_VAL)).value_or(0);
     for (docx::Element o : num.children(W_LVLOVERRIDE))
-      if (num::parse_int(o.attr(W_ILVL)) == ilvl)
+      if (num::parse_int(o.attr(docx::W_ILVL)) == ilvl)
         if (auto st = num::parse_int(o.child(W_STARTOVERRIDE).attr(docx::W_VAL))) out.start = *st;
     return out;
   }
@@ -107,15 +98,15 @@ using Counters = std::array<std::optional<long long>, LEVELS>;
 }  // namespace
 
 std::vector<std::optional<long long>> word_list_numbers(const std::vector<docx::ParagraphRecord>& paras,
-                                                        docx::Element styles_root, docx::Element numbering_root) {
+                                                        const docx::StylesMap& styles, docx::Element numbering_root) {
   std::vector<std::optional<long long>> out(paras.size());
   if (!numbering_root) return out;
-  const Definitions defs(styles_root, numbering_root);
+  const Definitions defs(numbering_root);
   std::map<std::string, Counters> counters;
   for (std::size_t i = 0; i < paras.size(); ++i) {
-    const NumRef ref = defs.paragraph_num_ref(paras[i].el);
+    const NumRef ref = paragraph_num_ref(paras[i], styles);
     if (!ref.num_id || *ref.num_id == "0") continue;
-    const long long ilvl = ref.ilvl ? num::parse_int(*ref.ilvl).value_or(0) : 0;
+    const long long ilvl = ref.ilvl.value_or(0);
     if (ilvl < 0 || ilvl >= static_cast<long long>(LEVELS)) continue;
     const auto level = defs.level_of(*ref.num_id, ilvl);
     if (!level || !level->numbered) continue;
@@ -131,10 +122,9 @@ std::vector<std::optional<long long>> word_list_numbers(const std::vector<docx::
 std::vector<SectionEntry> walk_document(const docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras) {
   const auto styles_part = docx::read_part(doc.pkg, "word/styles.xml");
   const auto numbering_part = docx::read_part(doc.pkg, "word/numbering.xml");
-  const docx::Element styles_root = styles_part ? styles_part->root() : docx::Element();
-  const docx::StylesMap styles = styles_root ? docx::styles_from_root(styles_root) : docx::StylesMap{};
+  const docx::StylesMap styles = styles_part ? docx::styles_from_root(styles_part->root()) : docx::StylesMap{};
   return walk_section(paras, styles,
-                      word_list_numbers(paras, styles_root, numbering_part ? numbering_part->root() : docx::Element()));
+                      word_list_numbers(paras, styles, numbering_part ? numbering_part->root() : docx::Element()));
 }
 
 }  // namespace ref_reformat
