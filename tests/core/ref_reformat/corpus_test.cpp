@@ -42,7 +42,7 @@ std::vector<std::string> outside_list(const fs::path& pkg) {
   docx::LoadedDocx d = docx::load(pkg);
   const auto paras = docx::paragraphs(d.root());
   std::set<std::size_t> in_list;
-  for (const auto& e : rr::walk_section(paras, styles_of(d))) {
+  for (const auto& e : rr::walk_document(d, paras)) {
     in_list.insert(e.para);
     in_list.insert(e.continuations.begin(), e.continuations.end());
   }
