@@ -16,18 +16,16 @@
 #include "core/docxutils/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "para_xml.h"
 #include "engine_run.h"
 
 namespace rr = ref_reformat;
+using ref_reformat_test::P;
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 
 namespace {
 
-std::string P(const std::string& text, const std::string& style = "") {
-  std::string ppr = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
-  return "<w:p>" + ppr + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
-}
 
 // A paragraph that Word numbers with list 1 at level 0.
 std::string NUMBERED(const std::string& text) {

@@ -8,15 +8,13 @@
 #include "core/docxutils/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "para_xml.h"
 
 namespace rr = ref_reformat;
+using ref_reformat_test::P;
 
 namespace {
 
-std::string P(const std::string& text, const std::string& style = "") {
-  std::string ppr = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
-  return "<w:p>" + ppr + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
-}
 std::string TABLE(const std::string& paras) { return "<w:tbl><w:tr><w:tc>" + paras + "</w:tc></w:tr></w:tbl>"; }
 
 // A table-of-contents entry as Word writes it: a hyperlink to a "_Toc" bookmark and a

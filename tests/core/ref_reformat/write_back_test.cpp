@@ -13,17 +13,15 @@
 #include "core/docxutils/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "para_xml.h"
 
 namespace rr = ref_reformat;
+using ref_reformat_test::P;
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 
 namespace {
 
-std::string P(const std::string& text, const std::string& style = "") {
-  std::string ppr = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
-  return "<w:p>" + ppr + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
-}
 
 const std::string NS = std::string("<w:body ") + testsupport::WORD_NS_DECLS + ">";
 
