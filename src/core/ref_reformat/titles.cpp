@@ -57,7 +57,10 @@ bool is_back_matter_title(const std::string& flat) {
           "|(?:学位论文)?(?:原创性|独创性)声明|学位论文(?:版权)?使用授权"
           "|(?:(?:listof)?publications?|resume|résumé|curriculumvitae|vita|biography|abouttheauthor)[:：]?$)",
       rx::IGNORECASE);
-  return !flat.empty() && uni::length(flat) <= MAX_BACK_MATTER_TITLE_CHARS && BACK_MATTER.match(flat);
+  // A title holds no type marker: "研究成果汇编[M]. …" is the rest of an entry.
+  static const rx::Regex MARKER{TYPE_MARKER};
+  return !flat.empty() && uni::length(flat) <= MAX_BACK_MATTER_TITLE_CHARS && BACK_MATTER.match(flat) &&
+         !MARKER.test(flat);
 }
 
 bool is_sublist_title(const std::string& flat) {

@@ -163,6 +163,7 @@ TEST(ExtractRefs, EndingStayingAndJoiningLines) {
       {"第五章 结论", JOINS},
       {"附录中给出了实验所用全部参数的取值范围与详细说明以及来源", JOINS},  // longer than a title
       {"Publications of the Society, 2019, 3(2): 1-5.", JOINS},  // an English title is a whole line
+      {"研究成果汇编[M]. 北京: 出版社, 2019.", JOINS},  // a title holds no type marker
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.line);
