@@ -112,6 +112,10 @@ TEST(ExtractRefs, SectionRules) {
        TOC_ENTRY("参考文献", "iv") + TOC_ENTRY("致谢", "v") + P("参考文献") + P("[1] 甲"), {{1, "甲"}}},
       {"typed table-of-contents line with a page number is passed over",
        P("参考文献……………45") + P("致谢……46") + P("参考文献") + P("[1] 甲"), {{1, "甲"}}},
+      {"typed table-of-contents lines with a Roman page number or none are passed over",
+       P("目　录") + P("摘要……………I") + P("参考文献\u3000IV") + P("1 绪论") + P("参考文献") + P("致谢") +
+           "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>" + P("1 绪论") + P("正文。") + P("参考文献") + P("[1] 甲"),
+       {{1, "甲"}}},
       {"a table cell is never the heading", TABLE(P("参考文献取值")) + P("[9] 乙") + P("参考文献") + P("[1] 甲"),
        {{1, "甲"}}},
       {"a finished entry takes a line that holds the rest of a reference",
