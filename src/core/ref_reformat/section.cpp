@@ -89,10 +89,12 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
     if (auto typed = ListLines::typed_entry(text)) {
       out.push_back({i, {}, {typed->first, typed->second}, false});
       open = true;
+    } else if (sublist_title) {  // also when Word numbers it ("一、" before "期刊")
+      open = false;
     } else if (lines.word_numbered(i)) {
       out.push_back({i, {}, {*word_numbers[i], text}, true});
       open = true;
-    } else if (!sublist_title && open && continues(out.back().entry.raw, text)) {
+    } else if (open && continues(out.back().entry.raw, text)) {
       out.back().continuations.push_back(i);
       out.back().entry.raw += " " + text;
     } else {

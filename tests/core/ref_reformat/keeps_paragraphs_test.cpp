@@ -112,8 +112,8 @@ const std::vector<Case>& cases() {
        false, 2, {"参考文献", "中文文献", "英文文献", "致谢", "感谢导师。"}},
       {"paragraphs Word numbers are entries of their own",
        P("参考文献") + P("[1] 张三. 论文题目[J]. 期刊名, 2020, 12(3): 45-50") + NUMBERED("李四.某书[M].北京: 出版社, 2019.") +
-           NUMBERED("王五. 某文[J]. 学报, 2018.") + P("致谢") + P("感谢。"),
-       true, 3, {"参考文献", "致谢", "感谢。"}},
+           NUMBERED("王五. 某文[J]. 学报, 2018.") + NUMBERED("专著") + P("致谢") + P("感谢。"),
+       true, 3, {"参考文献", "专著", "致谢", "感谢。"}},
       {"full-width full stops", P("参考文献") + P("[1] 张三．题目[J]．期刊, 2020, 3-4．") + P("致谢"), false, 1,
        {"参考文献", "致谢"}},
       {"a text box inside an entry",
@@ -266,7 +266,7 @@ TEST(KeepsParagraphs, WordNumbersAreReportedAndKept) {
   const fs::path out = tmp / "out.docx";
   ASSERT_EQ(run(in, out).status, 0);
   docx::LoadedDocx d = docx::load(out);
-  EXPECT_EQ(d.root().iter(docx::W_NUMPR).size(), 2u);
+  EXPECT_EQ(d.root().iter(docx::W_NUMPR).size(), 3u);  // the two entries and the numbered sub-list title
 }
 
 TEST(KeepsParagraphs, NoHalfFieldIsLeft) {
