@@ -52,9 +52,8 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
   try {
     const docx::LoadedDocx doc = docx::load(input);
-    const auto styles_part = docx::read_part(doc.pkg, "word/styles.xml");
-    const docx::StylesMap styles = styles_part ? docx::styles_from_root(styles_part->root()) : docx::StylesMap{};
-    const std::vector<ref_entry> refs = extract_refs(docx::paragraphs(doc.root()), styles);
+    std::vector<ref_entry> refs;
+    for (SectionEntry& e : walk_document(doc, docx::paragraphs(doc.root()))) refs.push_back(std::move(e.entry));
     if (refs.empty()) {
       out << NO_SECTION << "\n";
       return 0;

@@ -1,14 +1,82 @@
-// detail.h: text trims shared by the parser and the rewrite of this folder only.
+// detail.h: text trims, the full stops and the reading of an entry paragraph's own
+// text, shared by the parser, the rewrite, the section walk and the write-back of this
+// folder only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/common/regex.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/records.h"
+#include "core/docxutils/xml.h"
+
 namespace ref_reformat::detail {
+
+/// The full stops an entry may be written with: ASCII ".", the ideographic "。" and the
+/// full-width "．" (U+FF0E). Each is one period wherever periods are cleaned or cut.
+inline constexpr std::u32string_view FULL_STOPS = U".。．";
+/// The same three as the inside of a pattern's character class.
+inline constexpr std::string_view FULL_STOP_CHARS = ".。．";
+/// The full stops and the plain space: what a title's or a source's ends are trimmed of.
+inline constexpr std::u32string_view FULL_STOPS_AND_SPACE = U".。． ";
+
+/// A GB/T 7714 document-type marker: "[", one of the twelve type codes, carrier
+/// suffixes ("/OL"), "]"; group 1 holds the code with its suffixes.
+inline constexpr std::string_view TYPE_MARKER = "\\[((?:J|M|C|D|N|R|S|P|G|Z|K|EB)(?:/[A-Z]{1,3})*)\\]";
+/// A publication year, also inside a longer number.
+inline constexpr std::string_view YEAR = "(?:19|20)\\d{2}";
+
+/// Addresses and identifiers whose periods belong to them: URLs with a scheme or
+/// "www.", DOIs, and host names with a common top-level domain.
+const rx::Regex& protected_spans();
 
 /// The text without any of `chars` (code points) at its left end, its right end, or both.
 std::string lstrip_chars(std::string_view text, std::u32string_view chars);
 std::string rstrip_chars(std::string_view text, std::u32string_view chars);
 std::string strip_chars(std::string_view text, std::u32string_view chars);
+
+/// Calls `fn` for every element under paragraph `p` in document order that belongs to
+/// `p` itself, not to a paragraph nested inside it (a text box), nor to that paragraph's
+/// own descendants.
+template <class Fn>
+void each_own_element(docx::Element p, Fn&& fn) {
+  for (docx::Element k : p.children()) {
+    if (k.is(docx::W_P)) continue;
+    fn(k);
+    each_own_element(k, fn);
+  }
+}
+
+/// The paragraph's own text with every line break, carriage return and tab of its runs
+/// read as one space; nested paragraphs are left out. A record without its element
+/// gives its recorded text.
+std::string entry_text(docx::Element p);
+std::string entry_text(const docx::ParagraphRecord& rec);
+
+/// Removes from paragraph `p` every field that begins and ends in it and shows a
+/// result, whole (complex fields from begin to end, simple fields holding text); fields
+/// that span paragraphs or show no result stay.
+void remove_whole_fields(docx::Element p);
+
+// ---- How a line of the list reads (`flat`: stripped, without any white space) --------
+
+/// A heading style that a thesis names after its level rather than Word's numbered
+/// heading styles (which the zones read): an id holding "标题" and a digit anywhere, or
+/// an id or name such as "论文一级标题".
+bool is_level_titled_style(const std::optional<std::string>& sid, const docx::StylesMap& styles);
+/// A short chapter title that ends the list: 致谢, 附录A, 结论与展望, Appendix, ….
+bool is_chapter_title(const std::string& flat);
+/// A back-matter title that ends the list: 后记, 作者简历, 攻读……期间取得的成果,
+/// 在学期间发表的学术论文, 科研情况, 原创性声明, Publications, Resume, ….
+bool is_back_matter_title(const std::string& flat);
+/// A sub-list title inside the list: 中文文献, （二）外文文献, 一、期刊, English References.
+bool is_sublist_title(const std::string& flat);
+/// Whether an entry's text so far is complete: it ends with a full stop or an address.
+bool is_finished_entry(std::string_view text);
+/// Whether a line carries what only the rest of a reference holds (a year, a type
+/// marker, "//", an address) and is no longer than one reference.
+bool reads_as_entry_tail(std::string_view text);
 
 }  // namespace ref_reformat::detail

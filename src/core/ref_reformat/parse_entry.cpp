@@ -54,7 +54,7 @@ std::string strip_chars(std::string_view text, std::u32string_view chars) {
 }  // namespace detail
 
 std::string _clean(std::string_view text) {
-  static const rx::Regex STRAY_PERIOD("([,，、;；:：])\\s*[.。]+");
+  static const rx::Regex STRAY_PERIOD("([,，、;；:：])\\s*[" + std::string(detail::FULL_STOP_CHARS) + "]+");
   if (text.empty()) return {};
   return uni::strip(STRAY_PERIOD.replace(collapse_ws(text), "\\1"));
 }
@@ -69,16 +69,17 @@ std::string _clean_author(std::string_view author) {
 }
 
 std::pair<ref_fields, confidence> parse_ref(std::string_view raw) {
-  static const rx::Regex TYPE_MARKER("\\[((?:J|M|C|D|N|R|S|P|G|Z|K|EB)(?:/[A-Z]{1,3})*)\\][ ]*(//)?");
-  static const rx::Regex YEAR("(?:19|20)\\d{2}");
-  static const rx::Regex AUTHOR_TITLE_SPLIT("[.。](?=\\s*[^a-z\\s.。])");
+  static const rx::Regex MARKER(std::string(detail::TYPE_MARKER) + "[ ]*(//)?");
+  static const rx::Regex YEAR{detail::YEAR};
+  static const std::string STOPS(detail::FULL_STOP_CHARS);
+  static const rx::Regex AUTHOR_TITLE_SPLIT("[" + STOPS + "](?=\\s*[^a-z\\s" + STOPS + "])");
 
   const std::string text = collapse_ws(raw);
   ref_fields f;
   confidence conf = BASE_CONF;
 
   std::string head = text, tail;
-  const auto marker = TYPE_MARKER.search(text);
+  const auto marker = MARKER.search(text);
   if (marker) {
     f.type = marker->group(1);
     f.joiner = marker->has(2) ? "//" : "";
@@ -99,7 +100,7 @@ std::pair<ref_fields, confidence> parse_ref(std::string_view raw) {
       const std::string title = uni::strip(std::string_view(head).substr(split->byte_end(0)));
       if (!author.empty() && !title.empty()) {
         f.author = _clean_author(author);
-        f.title = detail::rstrip_chars(title, U".。 ");
+        f.title = detail::rstrip_chars(title, detail::FULL_STOPS_AND_SPACE);
         conf += STEP_CONF;
       }
     } else {

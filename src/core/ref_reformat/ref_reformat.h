@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
 
@@ -48,25 +49,43 @@ struct ref_entry {
 };
 
 /// Where one entry lies among the paragraph records: its entry paragraph and the
-/// continuation paragraphs joined into it (indexes into the records).
+/// continuation paragraphs joined into it (indexes into the records). A paragraph that
+/// Word's list numbering numbers shows its number without typing it: `word_numbered`.
 struct SectionEntry {
   std::size_t para = 0;
   std::vector<std::size_t> continuations;
   ref_entry entry;
+  bool word_numbered = false;
 };
 
 /// The one walk over the reference section, shared by the extraction and the write-back
-/// so that the entries rewritten are exactly the paragraphs written back. Lines of a
-/// table of contents (a table-of-contents style named in `styles`, a paragraph inside or
-/// holding a table-of-contents field, a reference keyword followed by a page number) are
-/// passed over while the heading is looked for. The section ends at a table paragraph,
-/// a paragraph in a heading style, a short chapter title or a back-matter title.
+/// so that the entries rewritten are exactly the paragraphs written back. Table cells
+/// and lines of a table of contents (a table-of-contents style named in `styles`, a
+/// paragraph inside or holding a table-of-contents field, a reference keyword followed
+/// by a page number) are passed over while the heading is looked for. The section ends
+/// at a table paragraph, a chapter or back-matter title, or a paragraph in a heading
+/// style that is not a sub-list title followed by entries. An entry is a paragraph that
+/// opens with "[n]" or that Word numbers (`word_numbers`, one per record, may be empty);
+/// a later line joins it only when it reads as its rest; sub-list titles and any other
+/// line stay their own paragraphs.
 std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras,
-                                       const docx::StylesMap& styles = {});
+                                       const docx::StylesMap& styles = {},
+                                       const std::vector<std::optional<long long>>& word_numbers = {});
+
+/// For each record, the number that Word's own list numbering shows before it, or
+/// nullopt when it shows none (no numbering, numbering switched off with numId 0, a
+/// bullet, a level without a number). The numbering comes from the paragraph's w:numPr,
+/// completed from its style's basedOn chain; `numbering_root` empty: all nullopt.
+std::vector<std::optional<long long>> word_list_numbers(const std::vector<docx::ParagraphRecord>& paras,
+                                                        const docx::StylesMap& styles, docx::Element numbering_root);
+
+/// The section of a loaded document, with the styles and Word numbering of its package.
+std::vector<SectionEntry> walk_document(const docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras);
 
 /// The entries of the reference section in document order; empty when there is none.
 std::vector<ref_entry> extract_refs(const std::vector<docx::ParagraphRecord>& paras,
-                                    const docx::StylesMap& styles = {});
+                                    const docx::StylesMap& styles = {},
+                                    const std::vector<std::optional<long long>>& word_numbers = {});
 
 // ---- Entry parser ------------------------------------------------------------------
 
@@ -120,8 +139,11 @@ std::string _fallback_normalize(std::string_view raw);
 /// RefReformatError when the entries found do not match `results` in number.
 void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
                       const std::vector<ref_result>& results);
-/// Puts `text` into paragraph `p`: the first plain text run takes it, the other plain
-/// text runs go, runs that carry structure (comment, note and field marks) stay.
+/// Puts `text` into paragraph `p`: a field wholly inside `p` that shows a result goes
+/// whole (its result is part of `text`), the first plain text run takes `text`, the
+/// other plain text runs go, runs that carry structure (comment and note marks, the
+/// marks of fields that span paragraphs) stay. Nested paragraphs (text boxes) keep
+/// their text.
 void _set_para_text(docx::Element p, std::string_view text);
 
 // ---- Report and command line -------------------------------------------------------

@@ -14,13 +14,7 @@
 
 namespace ref_reformat {
 
-namespace {
-
-std::string number_prefix(long long num) { return "[" + num::format_int(num) + "] "; }
-
-// Addresses and identifiers whose periods belong to them: URLs with a scheme or
-// "www.", DOIs, and host names with a common top-level domain.
-const rx::Regex& protected_spans() {
+const rx::Regex& detail::protected_spans() {
   static const rx::Regex PROTECTED(
       "(?:https?|ftp)://\\S+"
       "|www\\.\\S+"
@@ -29,6 +23,10 @@ const rx::Regex& protected_spans() {
   return PROTECTED;
 }
 
+namespace {
+
+std::string number_prefix(long long num) { return "[" + num::format_int(num) + "] "; }
+
 }  // namespace
 
 std::string _fallback_normalize(std::string_view raw) {
@@ -36,10 +34,11 @@ std::string _fallback_normalize(std::string_view raw) {
   // "张三. Title"), but none between the digits of a number ("1.5") and none inside an
   // address or identifier. A period right before an address still gets its space
   // ("题名.www.cnki.net" -> "题名. www.cnki.net").
-  static const rx::Regex RUN_ON_PERIOD("(?<![0-9])[.。](?=[A-Za-z0-9])|[.。](?=[A-Za-z])");
+  static const std::string STOP = "[" + std::string(detail::FULL_STOP_CHARS) + "]";
+  static const rx::Regex RUN_ON_PERIOD("(?<![0-9])" + STOP + "(?=[A-Za-z0-9])|" + STOP + "(?=[A-Za-z])");
   const std::string cleaned = _clean(raw);
   std::vector<std::pair<std::size_t, std::size_t>> kept;  // byte spans of addresses
-  for (const rx::Match& m : protected_spans().find_all(cleaned)) kept.emplace_back(m.byte_start(0), m.byte_end(0));
+  for (const rx::Match& m : detail::protected_spans().find_all(cleaned)) kept.emplace_back(m.byte_start(0), m.byte_end(0));
   const std::string spaced = RUN_ON_PERIOD.replace(cleaned, [&](const rx::Match& m) {
     for (const auto& [b, e] : kept)
       if (m.byte_start(0) >= b && m.byte_start(0) < e) return m.group(0);
@@ -60,7 +59,7 @@ std::vector<ref_result> reformat(const std::vector<ref_entry>& refs) {
     res.conf = conf;
     if (!f.author.empty() && !f.type.empty()) {
       // The period after the marker and the final period go; the rewrite puts its own.
-      const std::string src = detail::strip_chars(uni::strip(f.source), U".。 ");
+      const std::string src = detail::strip_chars(uni::strip(f.source), detail::FULL_STOPS_AND_SPACE);
       const std::string head = f.author + ". " + f.title + "[" + f.type + "]" + joiner;
       res.new_text = number_prefix(r.num) + head;
       if (!src.empty()) res.new_text += (joiner.empty() ? ". " : " ") + src;

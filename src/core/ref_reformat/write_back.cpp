@@ -14,6 +14,7 @@
 #include "core/docxutils/comments.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/ref_reformat/detail.h"
 
 namespace ref_reformat {
 
@@ -36,12 +37,12 @@ bool is_mark(docx::Element e) {
 
 // Every w:t under `e` that belongs to its own paragraph, in document order; paragraphs nested inside it (in
 // a text box) keep theirs.
-void own_texts(docx::Element e, std::vector<docx::Element>& out) {
-  for (docx::Element k : e.children()) {
-    if (k.is(docx::W_P)) continue;
+std::vector<docx::Element> own_texts(docx::Element e) {
+  std::vector<docx::Element> out;
+  detail::each_own_element(e, [&](docx::Element k) {
     if (k.is(docx::W_T)) out.push_back(k);
-    own_texts(k, out);
-  }
+  });
+  return out;
 }
 
 // The marks and structure-carrying runs of a continuation paragraph, outermost first,
@@ -63,12 +64,11 @@ void structure_of(docx::Element e, std::vector<docx::Element>& out) {
 // paragraph; when that one ends a section already, the continuation stays as an empty
 // paragraph that keeps its section break.
 void fold_continuation(docx::Element entry_p, docx::Element cont) {
+  detail::remove_whole_fields(cont);
   std::vector<docx::Element> keep;
   structure_of(cont, keep);
   for (docx::Element e : keep) {
-    std::vector<docx::Element> texts;
-    own_texts(e, texts);
-    for (docx::Element t : texts) t.remove();
+    for (docx::Element t : own_texts(e)) t.remove();
     entry_p.append(e);
   }
   docx::Element sect = cont.child(docx::W_PPR).child(docx::W_SECTPR);
@@ -95,6 +95,7 @@ std::string body_of(std::string_view text) {
 }  // namespace
 
 void _set_para_text(docx::Element p, std::string_view text) {
+  detail::remove_whole_fields(p);
   std::vector<docx::Element> plain;
   for (docx::Element r : p.children(docx::W_R))
     if (!carries_structure(r)) plain.push_back(r);
@@ -109,19 +110,15 @@ void _set_para_text(docx::Element p, std::string_view text) {
   }
   keep_t.set_text(text);
 
-  std::vector<docx::Element> texts;
-  own_texts(p, texts);
-  for (docx::Element t : texts)
+  for (docx::Element t : own_texts(p))
     if (!(t == keep_t)) t.remove();
 }
 
 void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
                       const std::vector<ref_result>& results) {
   docx::LoadedDocx doc = docx::load(src);
-  const auto styles_part = docx::read_part(doc.pkg, "word/styles.xml");
-  const docx::StylesMap styles = styles_part ? docx::styles_from_root(styles_part->root()) : docx::StylesMap{};
   const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(doc.root());
-  const std::vector<SectionEntry> entries = walk_section(paras, styles);
+  const std::vector<SectionEntry> entries = walk_document(doc, paras);
   if (entries.size() != results.size())
     throw RefReformatError("参考文献条目数与重排结果数不一致（" + num::format_int(entries.size()) + " / " +
                            num::format_int(results.size()) + "）：" + src.string());
@@ -131,10 +128,11 @@ void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::p
     const SectionEntry& e = entries[k];
     const ref_result& r = results[k];
     const bool warned = r.warn && !r.warn->empty();
-    const bool changed = body_of(paras[e.para].text) != body_of(r.new_text);
+    const bool changed = body_of(detail::entry_text(paras[e.para])) != body_of(r.new_text);
     if (!changed && !warned) continue;
     docx::Element p = paras[e.para].el;
-    _set_para_text(p, r.new_text);
+    // Word shows the number of a paragraph it numbers: the text then holds none.
+    _set_para_text(p, e.word_numbered ? body_of(r.new_text) : r.new_text);
     for (std::size_t c : e.continuations) fold_continuation(p, paras[c].el);
     pend.emplace_back(p, warned ? *r.warn : _CLEAN_NOTE);
   }

@@ -9,16 +9,17 @@
 #include "core/docxutils/package.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "para_xml.h"
 #include "engine_run.h"
 
 namespace rr = ref_reformat;
+using ref_reformat_test::P;
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 using testsupport::EngineRun;
 
 namespace {
 
-std::string P(const std::string& text) { return "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>"; }
 
 EngineRun run(const std::vector<std::string>& args) { return testsupport::run_engine(rr::main, args); }
 

@@ -42,7 +42,7 @@ std::vector<std::string> outside_list(const fs::path& pkg) {
   docx::LoadedDocx d = docx::load(pkg);
   const auto paras = docx::paragraphs(d.root());
   std::set<std::size_t> in_list;
-  for (const auto& e : rr::walk_section(paras, styles_of(d))) {
+  for (const auto& e : rr::walk_document(d, paras)) {
     in_list.insert(e.para);
     in_list.insert(e.continuations.begin(), e.continuations.end());
   }
@@ -63,26 +63,34 @@ EngineRun run(const fs::path& in, const fs::path& out) {
 
 }  // namespace
 
-TEST(Corpus, SyntheticThesisListMatchesTruth) {
-  const fs::path thesis = synthetic_thesis();
-  if (thesis.empty()) GTEST_SKIP() << "corpus not present";
-  const Json truth = js::parse(fileio::read_file(fs::path(thesis).replace_extension(".truth.json")));
-  const Json& want = truth["references"]["entries"];
+TEST(Corpus, SyntheticThesesListsMatchTheirTruth) {
+  const fs::path c = testsupport::corpus_dir();
+  if (c.empty()) GTEST_SKIP() << "corpus not present";
+  // Typed, field and Word-numbered contents; built-in and custom heading styles; tables
+  // whose cells begin with 参考文献: each thesis's whole list is found, entry by entry.
+  for (const char* name : {"thesis-medium-faults", "thesis-builtin-faults", "thesis-autonum-faults", "thesis-clean"}) {
+    SCOPED_TRACE(name);
+    const fs::path thesis = c / "synthetic" / (std::string(name) + ".docx");
+    if (!fs::exists(thesis)) continue;
+    const Json truth = js::parse(fileio::read_file(fs::path(thesis).replace_extension(".truth.json")));
+    const Json& want = truth["references"]["entries"];
 
-  docx::LoadedDocx d = docx::load(thesis);
-  const auto refs = rr::extract_refs(docx::paragraphs(d.root()), styles_of(d));
-  ASSERT_EQ(refs.size(), want.size());
-  for (std::size_t i = 0; i < refs.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(refs[i].num, want[i]["label"].get<long long>());
-    EXPECT_EQ("[" + std::to_string(refs[i].num) + "] " + refs[i].raw, want[i]["text"].get<std::string>());
-  }
-  // Standard entries stay as they are in substance; the non-standard one is flagged.
-  const auto results = rr::reformat(refs);
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    SCOPED_TRACE(want[i]["text"].get<std::string>());
-    if (!want[i]["standard"].get<bool>()) {
-      EXPECT_EQ(results[i].warn, rr::WARN_UNPARSED);
+    docx::LoadedDocx d = docx::load(thesis);
+    std::vector<rr::ref_entry> refs;
+    for (rr::SectionEntry& e : rr::walk_document(d, docx::paragraphs(d.root()))) refs.push_back(e.entry);
+    ASSERT_EQ(refs.size(), want.size());
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(refs[i].num, want[i]["label"].get<long long>());
+      EXPECT_EQ("[" + std::to_string(refs[i].num) + "] " + refs[i].raw, want[i]["text"].get<std::string>());
+    }
+    // Standard entries stay as they are in substance; the non-standard ones are flagged.
+    const auto results = rr::reformat(refs);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      SCOPED_TRACE(want[i]["text"].get<std::string>());
+      if (!want[i]["standard"].get<bool>()) {
+        EXPECT_EQ(results[i].warn, rr::WARN_UNPARSED);
+      }
     }
   }
 }

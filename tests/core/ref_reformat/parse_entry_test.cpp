@@ -85,6 +85,7 @@ TEST(Cleaners, CleanAndCleanAuthor) {
       {"Chen , X ; Wang ,Y", "Chen , X ; Wang ,Y", "Chen, X; Wang,Y"},
       {"张三 ，李四", "张三 ，李四", "张三，李四"},
       {"Smith,J", "Smith,J", "Smith,J"},
+      {"张三，．李四:．．x", "张三，李四:x", "张三，李四:x"},
       {"甲 、 乙", "甲 、 乙", "甲 、 乙"},
   };
   for (const auto& c : CASES) {

@@ -54,9 +54,13 @@ TEST(Reformat, EntriesByType) {
        "[14] Harris FP, Jackson H, et al. A framework[J]. Inf Sci, 2013, 57(3): 1211-1231.", NONE, 100},
       {"collection [G] and archive [Z] codes", 15, "佚名. 文集[G]. 上海: 出版社, 2001.",
        "[15] 佚名. 文集[G]. 上海: 出版社, 2001.", NONE, 100},
+      {"full-width full stops are periods", 16, "张三．题目[J]．期刊, 2020, 3-4．",
+       "[16] 张三. 题目[J]. 期刊, 2020, 3-4.", NONE, 100},
+      {"full-width full stop before a letter gets its space", 17, "某文献．Web 数据, 2020．",
+       "[17] 某文献． Web 数据, 2020．", UNPARSED, 80},
       {"non-standard punctuation of a chinese entry", 34,
        "曾秀阳，程涛．面向商业银行的影响因素识别综述．电力系统自动化，2005，54（7）：30-41．",
-       "[34] 曾秀阳，程涛．面向商业银行的影响因素识别综述．电力系统自动化，2005，54（7）：30-41．", UNPARSED, 65},
+       "[34] 曾秀阳，程涛．面向商业银行的影响因素识别综述．电力系统自动化，2005，54（7）：30-41．", UNPARSED, 80},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -8,15 +8,13 @@
 #include "core/docxutils/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "para_xml.h"
 
 namespace rr = ref_reformat;
+using ref_reformat_test::P;
 
 namespace {
 
-std::string P(const std::string& text, const std::string& style = "") {
-  std::string ppr = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
-  return "<w:p>" + ppr + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
-}
 std::string TABLE(const std::string& paras) { return "<w:tbl><w:tr><w:tc>" + paras + "</w:tc></w:tr></w:tbl>"; }
 
 // A table-of-contents entry as Word writes it: a hyperlink to a "_Toc" bookmark and a
@@ -59,6 +57,11 @@ using E = std::vector<rr::ref_entry>;
 
 }  // namespace
 
+namespace ref_reformat {
+// Failures show the entries, not their bytes.
+void PrintTo(const ref_entry& e, std::ostream* os) { *os << "{" << e.num << ", \"" << e.raw << "\"}"; }
+}  // namespace ref_reformat
+
 TEST(ExtractRefs, SectionRules) {
   const docx::StylesMap styles = styles_named(
       {{"1", "heading 1"}, {"a5", "论文一级标题"}, {"a9", "参考文献条目"}, {"TOC1", "toc 1"}, {"21", "目录 2"}});
@@ -83,13 +86,13 @@ TEST(ExtractRefs, SectionRules) {
       {"other numbering is no entry and joins the entry before it",
        P("参考文献") + P("1. 甲") + P("[1] 乙") + P("2. 丙") + P("（3）丁") + P("［4］戊") + P("[ 5] 己"),
        {{1, "乙 2. 丙 （3）丁 ［4］戊 [ 5] 己"}}},
-      {"only the first heading counts; a second 参考文献 is a continuation",
-       P("参考文献") + P("[1] 甲") + P("参考文献") + P("[2] 乙"), {{1, "甲 参考文献"}, {2, "乙"}}},
+      {"only the first heading counts; a second 参考文献 is a sub-list title and stays",
+       P("参考文献") + P("[1] 甲") + P("参考文献") + P("[2] 乙"), {{1, "甲"}, {2, "乙"}}},
       {"References after the list ends it", P("参考文献") + P("[1] 甲") + P("References") + P("[2] 乙"), {{1, "甲"}}},
       {"a list in a table: entries before the table only",
        P("参考文献") + P("[1] 甲") + TABLE(P("[2] 乙") + P("[3] 丙")) + P("[4] 丁"), {{1, "甲"}}},
-      {"an unknown paragraph after the list joins, bracketed lines under it are entries",
-       P("参考文献") + P("[1] 甲") + P("本人发表的论文") + P("[1] 乙"), {{1, "甲 本人发表的论文"}, {1, "乙"}}},
+      {"an unknown line after an unfinished entry joins it, bracketed lines under it are entries",
+       P("参考文献") + P("[1] 甲") + P("某些说明") + P("[1] 乙"), {{1, "甲 某些说明"}, {1, "乙"}}},
       {"short continuation starting with a title word ends the section",
        P("参考文献") + P("[1] 甲") + P("Abstract") + P("[2] 乙"), {{1, "甲"}}},
       {"entry style does not end the section", P("参考文献") + P("[1] 甲", "a9") + P("[2] 乙", "a9"),
@@ -109,6 +112,32 @@ TEST(ExtractRefs, SectionRules) {
        TOC_ENTRY("参考文献", "iv") + TOC_ENTRY("致谢", "v") + P("参考文献") + P("[1] 甲"), {{1, "甲"}}},
       {"typed table-of-contents line with a page number is passed over",
        P("参考文献……………45") + P("致谢……46") + P("参考文献") + P("[1] 甲"), {{1, "甲"}}},
+      {"typed table-of-contents lines with a Roman page number or none are passed over",
+       P("目　录") + P("摘要……………I") + P("参考文献\u3000IV") + P("1 绪论") + P("参考文献") + P("致谢") +
+           "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>" + P("1 绪论") + P("正文。") + P("参考文献") + P("[1] 甲"),
+       {{1, "甲"}}},
+      {"a table cell is never the heading", TABLE(P("参考文献取值")) + P("[9] 乙") + P("参考文献") + P("[1] 甲"),
+       {{1, "甲"}}},
+      {"a finished entry takes a line that holds the rest of a reference",
+       P("参考文献") + P("[1] 张三. 某书[M].") + P("北京: 出版社, 2019.") + P("[2] 李四. 文[EB/OL].") +
+           P("https://a.org/x"),
+       {{1, "张三. 某书[M]. 北京: 出版社, 2019."}, {2, "李四. 文[EB/OL]. https://a.org/x"}}},
+      {"a finished entry leaves a plain line alone, and what lies under it",
+       P("参考文献") + P("[1] 张三. 题[J]. 刊, 2020.") + P("注：按引用顺序排列") + P("2021 年补充。") +
+           P("[2] 李四. 文[EB/OL]. https://a.org/x") + P("其他说明"),
+       {{1, "张三. 题[J]. 刊, 2020."}, {2, "李四. 文[EB/OL]. https://a.org/x"}}},
+      {"a sub-list title ends the entry before it", P("参考文献") + P("[1] 甲") + P("英文文献") + P("（按字母排序）") + P("[2] B"),
+       {{1, "甲"}, {2, "B"}}},
+      {"sub-list titles in a heading style, followed by entries, do not end the list",
+       P("参考文献", "1") + P("中文文献", "Heading2") + P("[1] 甲.") + P("") + P("（二）英文文献", "标题 2") + P("[2] B."),
+       {{1, "甲."}, {2, "B."}}},
+      {"a sub-list title in a heading style with no entry after it ends the list",
+       P("参考文献") + P("[1] 甲.") + P("英文文献", "Heading2") + P("正文一段。") + P("[2] B."), {{1, "甲."}}},
+      {"line breaks, carriage returns and tabs read as spaces",
+       "<w:p><w:r><w:t>参考</w:t><w:tab/><w:t>文献</w:t></w:r></w:p>"
+       "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"420\"/></w:tabs></w:pPr>"
+       "<w:r><w:t>[1]</w:t><w:tab/><w:t>Deep</w:t><w:br/><w:t>learning</w:t><w:cr/><w:t>now.</w:t></w:r></w:p>",
+       {{1, "Deep learning now."}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -116,26 +145,38 @@ TEST(ExtractRefs, SectionRules) {
   }
 }
 
-TEST(ExtractRefs, EndingAndNonEndingTitles) {
+TEST(ExtractRefs, EndingStayingAndJoiningLines) {
+  enum Fate { ENDS, STAYS, JOINS };
   const struct {
-    const char* title;
-    bool ends;
+    const char* line;
+    Fate fate;
   } CASES[] = {
-      {"致谢", true},          {"致　　谢", true},        {"附录A", true},         {"Appendix B", true},
-      {"Acknowledgements", true}, {"结论与展望", true},   {"五、结论", true},       {"5 结论", true},
-      {"6.结论", true},         {"后记", true},           {"作者简介", true},       {"个人简历", true},
-      {"攻读硕士学位期间发表的学术论文", true},
-      {"攻读博士学位期间取得的研究成果与发表的学术论文目录", true},
-      {"第五章 结论", false},   {"参考文献", false},
-      {"附录中给出了实验所用全部参数的取值范围与详细说明以及来源", false},  // longer than a title
+      {"致谢", ENDS},          {"致　　谢", ENDS},        {"附录A", ENDS},         {"Appendix B", ENDS},
+      {"Acknowledgements", ENDS}, {"结论与展望", ENDS},   {"五、结论", ENDS},       {"5 结论", ENDS},
+      {"6.结论", ENDS},         {"后记", ENDS},           {"作者简介", ENDS},       {"个人简历", ENDS},
+      {"作者简历", ENDS},       {"科研情况", ENDS},       {"原创性声明", ENDS},     {"学位论文原创性声明", ENDS},
+      {"在学期间发表的学术论文", ENDS},                   {"攻读硕士学位期间取得的成果", ENDS},
+      {"作者在攻读博士学位期间发表的论文", ENDS},         {"本人发表的论文", ENDS},
+      {"攻读硕士学位期间发表的学术论文", ENDS},
+      {"攻读博士学位期间取得的研究成果与发表的学术论文目录", ENDS},
+      {"Publications", ENDS},   {"List of Publications", ENDS}, {"Resume", ENDS},  {"Curriculum Vitae", ENDS},
+      // Sub-list titles stay their own lines and the list goes on after them.
+      {"参考文献", STAYS},      {"中文文献", STAYS},      {"英文文献", STAYS},      {"（二）外文文献", STAYS},
+      {"一、期刊", STAYS},      {"English References", STAYS}, {"B. 学位论文：", STAYS},
+      // Neither: the unfinished entry "甲" takes the line as its rest.
+      {"第五章 结论", JOINS},
+      {"附录中给出了实验所用全部参数的取值范围与详细说明以及来源", JOINS},  // longer than a title
+      {"Publications of the Society, 2019, 3(2): 1-5.", JOINS},  // an English title is a whole line
+      {"研究成果汇编[M]. 北京: 出版社, 2019.", JOINS},  // a title holds no type marker
   };
   for (const auto& c : CASES) {
-    SCOPED_TRACE(c.title);
-    const E got = refs_of(P("参考文献") + P("[1] 甲") + P(c.title) + P("[2] 乙"));
-    if (c.ends)
-      EXPECT_EQ(got, (E{{1, "甲"}}));
-    else
-      EXPECT_EQ(got, (E{{1, std::string("甲 ") + c.title}, {2, "乙"}}));
+    SCOPED_TRACE(c.line);
+    const E got = refs_of(P("参考文献") + P("[1] 甲") + P(c.line) + P("[2] 乙"));
+    switch (c.fate) {
+      case ENDS: EXPECT_EQ(got, (E{{1, "甲"}})); break;
+      case STAYS: EXPECT_EQ(got, (E{{1, "甲"}, {2, "乙"}})); break;
+      case JOINS: EXPECT_EQ(got, (E{{1, std::string("甲 ") + c.line}, {2, "乙"}})); break;
+    }
   }
 }
 

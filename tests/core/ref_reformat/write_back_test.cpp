@@ -13,17 +13,15 @@
 #include "core/docxutils/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "para_xml.h"
 
 namespace rr = ref_reformat;
+using ref_reformat_test::P;
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 
 namespace {
 
-std::string P(const std::string& text, const std::string& style = "") {
-  std::string ppr = style.empty() ? "" : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
-  return "<w:p>" + ppr + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
-}
 
 const std::string NS = std::string("<w:body ") + testsupport::WORD_NS_DECLS + ">";
 
@@ -139,6 +137,22 @@ TEST(SetParaText, ReplacesPlainTextRunsKeepsStructure) {
        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>[1] a</w:t></w:r><w:r><w:t>b</w:t></w:r></w:p>",
        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> BIBLIOGRAPHY </w:instrText></w:r>"
        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>T</w:t></w:r></w:p>"},
+      {"a SEQ field that numbers the entry goes whole",
+       "<w:p><w:r><w:t>[</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+       "<w:r><w:instrText> SEQ ref \\* ARABIC </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+       "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>] a</w:t></w:r></w:p>",
+       "<w:p><w:r><w:t>T</w:t></w:r></w:p>"},
+      {"a simple field holding text goes whole",
+       "<w:p><w:r><w:t>[</w:t></w:r><w:fldSimple w:instr=\" SEQ ref \"><w:r><w:t>1</w:t></w:r></w:fldSimple>"
+       "<w:r><w:t>] a</w:t></w:r></w:p>",
+       "<w:p><w:r><w:t>T</w:t></w:r></w:p>"},
+      {"a field without a result, and the end of a field begun earlier, stay",
+       "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+       "<w:r><w:instrText> XE \"a\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+       "<w:r><w:t>b</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+       "<w:p><w:r><w:t>T</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+       "<w:r><w:instrText> XE \"a\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"},
       {"note references and bookmarks stay",
        "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"_Ref1\"/><w:r><w:t>a</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"
        "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:r><w:t>b</w:t></w:r><w:r><w:endnoteReference w:id=\"2\"/></w:r></w:p>",

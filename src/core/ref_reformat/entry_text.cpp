@@ -1,0 +1,36 @@
+// entry_text.cpp: the text of a paragraph as the reader of a reference list sees it. A
+// line break, a carriage return or a tab inside an entry separates two words, so each
+// reads as one space; text in a text box or another paragraph nested inside the entry
+// is not the entry's own and is left out, so that it is neither doubled nor removed.
+#include "core/ref_reformat/detail.h"
+
+#include <string>
+
+#include "core/docxutils/names.h"
+
+namespace ref_reformat::detail {
+
+namespace {
+
+const std::string W_CR = docx::WR + "cr";
+
+bool is_run_break(docx::Element e) {
+  return (e.is(docx::W_BR) || e.is(W_CR) || e.is(docx::W_TAB)) && e.parent().is(docx::W_R);
+}
+
+}  // namespace
+
+std::string entry_text(docx::Element p) {
+  std::string out;
+  each_own_element(p, [&](docx::Element e) {
+    if (e.is(docx::W_T))
+      out += e.text();
+    else if (is_run_break(e))
+      out += ' ';
+  });
+  return out;
+}
+
+std::string entry_text(const docx::ParagraphRecord& rec) { return rec.el ? entry_text(rec.el) : rec.text; }
+
+}  // namespace ref_reformat::detail
