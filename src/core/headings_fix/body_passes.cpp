@@ -3,6 +3,8 @@
 // where it is not a heading. Both leave tables, pictures, contents material, structural
 // titles and captions alone; the numbering pass knows a heading by its style only, so a
 // list item numbered in its text still loses its stray Word number.
+#include <cassert>
+
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
@@ -15,11 +17,12 @@ namespace headings_fix {
 
 using namespace docx;
 
-// Table-of-contents material: leftover text, a contents field, a contents style.
+// Table-of-contents material: leftover text, a contents field, a contents style, or what
+// the zone reading takes for contents (a contents content control, a typed contents list).
 static bool is_contents_material(Element p, std::string_view t, const StylesMap& styles_map,
-                                 const StyleIdSet& heading_sids) {
+                                 const StyleIdSet& heading_sids, const ParaZone& zone) {
   if (is_toc_residue(t) || _para_has_toc_field(p)) return true;
-  return _is_toc_style(_cur_style_id(p), styles_map, heading_sids);
+  return _is_toc_style(_cur_style_id(p), styles_map, heading_sids) || zone.contents;
 }
 
 bool _is_heading_para(Element p, const StylesMap& styles_map, const StyleIdSet& heading_sids) {
@@ -34,14 +37,18 @@ bool _is_heading_para(Element p, const StylesMap& styles_map, const StyleIdSet& 
 
 std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
                                              const ParaSet& tbl_ps, const CapTargets& cap_targets,
-                                             const StylesMap& styles_map, const StyleIdSet& heading_sids) {
+                                             const StylesMap& styles_map, const StyleIdSet& heading_sids,
+                                             const DocZones* zones) {
   std::vector<change_record> changes;
   const std::vector<Element> paras = detail::all_paragraphs(root);
+  std::optional<DocZones> own;
+  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
+  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
     if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) continue;
     const std::string t = uni::strip(_text_of(p));
-    if (t.empty() || is_contents_material(p, t, styles_map, heading_sids)) continue;
+    if (t.empty() || is_contents_material(p, t, styles_map, heading_sids, z[idx])) continue;
     if (is_structural_title(t) || detect_heading(t).level) continue;  // a heading by its text
     if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
 
@@ -65,14 +72,18 @@ std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap,
 
 std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
-                                                  const StylesMap& styles_map, const StyleIdSet& heading_sids) {
+                                                  const StylesMap& styles_map, const StyleIdSet& heading_sids,
+                                             const DocZones* zones) {
   std::vector<change_record> changes;
   const std::vector<Element> paras = detail::all_paragraphs(root);
+  std::optional<DocZones> own;
+  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
+  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
     if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) continue;
     const std::string t = uni::strip(_text_of(p));
-    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids) || is_structural_title(t))) continue;
+    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, z[idx]) || is_structural_title(t))) continue;
     if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
     if (_is_heading_para(p, styles_map, heading_sids)) continue;
     Element numpr = p.child(W_PPR).child(W_NUMPR);

@@ -146,3 +146,18 @@ TEST(BodyPasses, TextBoxUnderAlternateContentIsChangedOnce) {
   EXPECT_EQ(texts(t.punct()), "框内，甲");
   EXPECT_EQ(texts(t.numbering()), "框内，甲");
 }
+
+TEST(BodyPasses, ContentsMaterialOfTheZoneReadingIsLeftAlone) {
+  // A contents content control inside the body zone: its lines are contents, not prose.
+  const std::string toc_control =
+      R"(<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val="Table of Contents"/></w:docPartObj></w:sdtPr><w:sdtContent>)" +
+      p("前言,甲", NUM) + "</w:sdtContent></w:sdt>";
+  Thesis t(toc_control + p("正文,乙", NUM));
+  EXPECT_EQ(texts(t.punct()), "正文，乙");
+  EXPECT_EQ(texts(t.numbering()), "正文，乙");
+  // The caller's zone reading is used as given.
+  Thesis u(toc_control + p("正文,乙", NUM));
+  const docx::DocZones zones = docx::read_zones(docx::paragraphs(u.doc.root()), u.styles);
+  EXPECT_EQ(texts(_punctuation_pass(u.doc.root(), 1, u.ref_start, u.tbl_ps, u.caps, u.styles, u.heading_sids, &zones)),
+            "正文，乙");
+}
