@@ -125,6 +125,8 @@ TEST(RunWriter, SymbolFontRunsKeepTheirFonts) {
     _set_run_rpr(run, spec);
     EXPECT_EQ(fixture::kids(run.child(W_RPR)), c.want);
     // The needs-fix test agrees: a rewritten text paragraph passes next time.
-    if (run.child(docx::W_T)) EXPECT_FALSE(_para_needs_fix(fixture::first_p(d), spec));
+    if (run.child(docx::W_T)) {
+      EXPECT_FALSE(_para_needs_fix(fixture::first_p(d), spec));
+    }
   }
 }
