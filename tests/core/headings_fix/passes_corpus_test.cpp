@@ -9,6 +9,7 @@
 #include "core/docxutils/zones.h"
 #include "core/headings_fix/passes.h"
 #include "corpus_load.h"
+#include "fixture.h"
 
 using namespace headings_fix;
 using docx::Element;
@@ -60,12 +61,6 @@ Outcome run_passes(docx::LoadedDocx& d, const fs::path& src, const fs::path* dst
   return out;
 }
 
-std::size_t count_of(const std::string& s, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
-
 }  // namespace
 
 TEST(PassesCorpus, EveryPackageThatOpensIsFixedOnce) {
@@ -93,8 +88,8 @@ TEST(PassesCorpus, EveryPackageThatOpensIsFixedOnce) {
       EXPECT_NO_THROW(docx::XmlDoc::parse(*out.read(e.name))) << e.name;
     }
     const std::string comments_name = docx::comments_part_name(out);
-    const std::size_t comments = out.has(comments_name) ? count_of(*out.read(comments_name), "<w:comment ") : 0;
-    EXPECT_EQ(count_of(*out.read("word/document.xml"), "<w:commentReference "), comments);
+    const std::size_t comments = out.has(comments_name) ? fixture::count_of(*out.read(comments_name), "<w:comment ") : 0;
+    EXPECT_EQ(fixture::count_of(*out.read("word/document.xml"), "<w:commentReference "), comments);
 
     docx::LoadedDocx again = docx::load(dst);
     EXPECT_TRUE(run_passes(again, dst, nullptr).changes.empty());
@@ -120,6 +115,6 @@ TEST(PassesCorpus, EveryPackageThatOpensIsFixedOnce) {
     const fs::path o = odt / (theses[i].stem().string() + ".odt");
     ASSERT_TRUE(fs::exists(o));
     const std::string content = docx::Package::open(o).read_required("content.xml");
-    EXPECT_EQ(count_of(content, "<office:annotation>") + count_of(content, "<office:annotation "), want[i]);
+    EXPECT_EQ(fixture::annotations_in(content), want[i]);
   }
 }

@@ -134,12 +134,6 @@ FixRun fix_once(const std::filesystem::path& src, const std::filesystem::path& d
   return run;
 }
 
-std::size_t count_of(const std::string& s, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
-
 }  // namespace
 
 TEST(PassesPackage, FixedThesisOpensAndASecondFixChangesNothing) {
@@ -160,11 +154,11 @@ TEST(PassesPackage, FixedThesisOpensAndASecondFixChangesNothing) {
     EXPECT_NO_THROW(docx::XmlDoc::parse(*out.read(e.name))) << e.name;
   }
   const std::string comments = *out.read("word/comments.xml");
-  EXPECT_EQ(count_of(comments, "<w:comment "), 5u);
-  EXPECT_EQ(count_of(comments, "上次的修改"), 0u);
+  EXPECT_EQ(fixture::count_of(comments, "<w:comment "), 5u);
+  EXPECT_EQ(fixture::count_of(comments, "上次的修改"), 0u);
   EXPECT_NE(comments.find("请补充研究背景"), std::string::npos);
   const std::string document = *out.read("word/document.xml");
-  EXPECT_EQ(count_of(document, "<w:commentReference "), 5u);
+  EXPECT_EQ(fixture::count_of(document, "<w:commentReference "), 5u);
   EXPECT_NE(document.find("<wp:inline"), std::string::npos);
   EXPECT_NE(out.read("word/styles.xml")->find(R"(<w:outlineLvl w:val="0"/>)"), std::string::npos);
 
@@ -176,14 +170,14 @@ TEST(PassesPackage, FixedThesisOpensAndASecondFixChangesNothing) {
   EXPECT_EQ(kinds, "table_note ");
   EXPECT_EQ(second.stripped, 4);
   const std::string document2 = *docx::Package::open(twice).read("word/document.xml");
-  EXPECT_EQ(count_of(document2, "<w:commentReference "), 2u);
-  EXPECT_EQ(count_of(document2, "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr></w:r>"), 0u);
+  EXPECT_EQ(fixture::count_of(document2, "<w:commentReference "), 2u);
+  EXPECT_EQ(fixture::count_of(document2, "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr></w:r>"), 0u);
 
   if (!testsupport::libreoffice_convert({once, twice}, "odt", dir.path())) GTEST_SKIP() << "LibreOffice is not installed";
   for (const auto& [name, want] : {std::pair{"once.odt", 5u}, std::pair{"twice.odt", 2u}}) {
     ASSERT_TRUE(std::filesystem::exists(dir / name)) << "LibreOffice wrote no " << name;
     const std::string content = docx::Package::open(dir / name).read_required("content.xml");
-    std::size_t annotations = count_of(content, "<office:annotation>") + count_of(content, "<office:annotation ");
+    std::size_t annotations = fixture::annotations_in(content);
     EXPECT_EQ(annotations, want) << name;
   }
 }
