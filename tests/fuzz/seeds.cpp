@@ -1,6 +1,6 @@
 // fuzz_seeds CORPUS OUT: the seed inputs of the fuzz harnesses, built from the test
-// corpus. OUT/package gets each corpus package with its media cut short and a long main
-// part trimmed to its first paragraphs, so that mutants stay small and fast; packages
+// corpus. OUT/package gets each corpus package with its media cut short and every long
+// part trimmed to its first paragraphs or styles, so that mutants stay small and fast; packages
 // that do not load (the hostile ones) are kept as they are when small. OUT/xml_part gets
 // every XML part of those seeds.
 #include <filesystem>
@@ -17,19 +17,22 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t MEDIA_KEEP_BYTES = 256;
-constexpr std::size_t LARGE_PART_BYTES = 64 * 1024;
-constexpr std::size_t KEEP_BODY_CHILDREN = 80;
+constexpr std::size_t LARGE_PART_BYTES = 24 * 1024;
+constexpr std::size_t KEEP_CHILDREN = 40;
 constexpr std::uintmax_t MAX_RAW_SEED_BYTES = 512 * 1024;
 
 bool is_xml_part(const std::string& name) {
   return name.ends_with(".xml") || name.ends_with(".rels");
 }
 
-// The main part with only its first body children (and its section properties).
-std::string trimmed_document(const std::string& xml) {
+// A long part with only its first few paragraphs (the body's; the main part keeps its
+// section properties) or first few top-level elements (styles, numbering, ...).
+std::string trimmed_part(const std::string& xml) {
   docx::XmlDoc doc = docx::XmlDoc::parse(xml);
   docx::Element body = doc.root().child(docx::W_BODY);
-  while (body.child_count() > KEEP_BODY_CHILDREN + 1) body.child_at(KEEP_BODY_CHILDREN).remove();
+  docx::Element parent = body ? body : doc.root();
+  const std::size_t keep = body ? KEEP_CHILDREN + 1 : KEEP_CHILDREN;
+  while (parent.child_count() > keep) parent.child_at(KEEP_CHILDREN).remove();
   return docx::to_doc_xml(doc.root());
 }
 
@@ -49,8 +52,7 @@ void make_seed(const fs::path& src, const fs::path& out) {
   docx::Replacements cut;
   for (const auto& e : pkg.entries()) {
     if (is_xml_part(e.name)) {
-      if (e.name == "word/document.xml" && e.uncompressed_size > LARGE_PART_BYTES)
-        cut.put(e.name, trimmed_document(*pkg.read(e.name)));
+      if (e.uncompressed_size > LARGE_PART_BYTES) cut.put(e.name, trimmed_part(*pkg.read(e.name)));
     } else if (e.uncompressed_size > MEDIA_KEEP_BYTES) {
       cut.put(e.name, pkg.read(e.name)->substr(0, MEDIA_KEEP_BYTES));
     }
