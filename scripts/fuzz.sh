@@ -21,8 +21,9 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
+# -O1 with line tables: half the build time of -O2 -g, and still readable stacks.
 cmake -S "$root" -B "$build" -DVYK_FUZZ=ON -DVYK_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_xml_part fuzz_package fuzz_seeds
 
 corpus="$root/../shared/corpus"

@@ -22,4 +22,7 @@ std::optional<std::string> xml_part_fault(std::string_view bytes);
 /// nullopt when everything holds; otherwise what went wrong. Any other exception leaves.
 std::optional<std::string> package_fault(std::string_view bytes, const std::filesystem::path& scratch);
 
+/// Whether a package entry is an XML part by its name (".xml" or ".rels").
+bool is_xml_part(std::string_view entry_name);
+
 }  // namespace fuzz

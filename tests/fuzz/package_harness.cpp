@@ -31,13 +31,6 @@ void tolerate_documented_errors(Step step) {
   }
 }
 
-bool is_xml_part(const std::string& name) {
-  auto ends = [&](std::string_view suffix) {
-    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-  };
-  return ends(".xml") || ends(".rels");
-}
-
 // Whether the part reads and parses in `pkg`; false for a damaged or malformed one.
 bool part_parses(const docx::Package& pkg, const std::string& name) {
   try {
@@ -76,6 +69,10 @@ std::optional<std::string> copy_fault(const fs::path& in, const fs::path& out) {
 }
 
 }  // namespace
+
+bool is_xml_part(std::string_view entry_name) {
+  return entry_name.ends_with(".xml") || entry_name.ends_with(".rels");
+}
 
 std::optional<std::string> package_fault(std::string_view bytes, const fs::path& scratch) {
   const fs::path in = scratch / "in.docx";

@@ -11,6 +11,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/xml.h"
+#include "harness.h"
 
 namespace fs = std::filesystem;
 
@@ -20,10 +21,6 @@ constexpr std::size_t MEDIA_KEEP_BYTES = 256;
 constexpr std::size_t LARGE_PART_BYTES = 24 * 1024;
 constexpr std::size_t KEEP_CHILDREN = 40;
 constexpr std::uintmax_t MAX_RAW_SEED_BYTES = 512 * 1024;
-
-bool is_xml_part(const std::string& name) {
-  return name.ends_with(".xml") || name.ends_with(".rels");
-}
 
 // A long part with only its first few paragraphs (the body's; the main part keeps its
 // section properties) or first few top-level elements (styles, numbering, ...).
@@ -39,7 +36,7 @@ std::string trimmed_part(const std::string& xml) {
 void write_seed_parts(const fs::path& package, const fs::path& out_dir, const std::string& stem) {
   const docx::Package pkg = docx::Package::open(package);
   for (const auto& e : pkg.entries()) {
-    if (!is_xml_part(e.name)) continue;
+    if (!fuzz::is_xml_part(e.name)) continue;
     std::string name = stem + "__" + e.name;
     for (char& c : name)
       if (c == '/' || c == '[' || c == ']') c = '_';
@@ -51,7 +48,7 @@ void make_seed(const fs::path& src, const fs::path& out) {
   const docx::Package pkg = docx::Package::open(src);
   docx::Replacements cut;
   for (const auto& e : pkg.entries()) {
-    if (is_xml_part(e.name)) {
+    if (fuzz::is_xml_part(e.name)) {
       if (e.uncompressed_size > LARGE_PART_BYTES) cut.put(e.name, trimmed_part(*pkg.read(e.name)));
     } else if (e.uncompressed_size > MEDIA_KEEP_BYTES) {
       cut.put(e.name, pkg.read(e.name)->substr(0, MEDIA_KEEP_BYTES));
