@@ -2,9 +2,7 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <string>
 
@@ -29,14 +27,6 @@ const std::filesystem::path& scratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  try {
-    if (auto fault = fuzz::package_fault({reinterpret_cast<const char*>(data), size}, scratch())) {
-      std::fprintf(stderr, "package fault: %s\n", fault->c_str());
-      std::abort();
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "package: unexpected exception: %s\n", e.what());
-    std::abort();
-  }
-  return 0;
+  return fuzz::verdict("package",
+                       [&] { return fuzz::package_fault({reinterpret_cast<const char*>(data), size}, scratch()); });
 }

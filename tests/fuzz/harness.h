@@ -3,6 +3,9 @@
 // run, so an input that once failed keeps being checked without a fuzzer.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,5 +27,21 @@ std::optional<std::string> package_fault(std::string_view bytes, const std::file
 
 /// Whether a package entry is an XML part by its name (".xml" or ".rels").
 bool is_xml_part(std::string_view entry_name);
+
+/// libFuzzer's verdict on one input: 0, or the process ends with the fault or the
+/// unexpected exception on standard error, so that libFuzzer keeps the input.
+template <class Run>
+int verdict(const char* harness, Run run) {
+  try {
+    if (const std::optional<std::string> fault = run()) {
+      std::fprintf(stderr, "%s fault: %s\n", harness, fault->c_str());
+      std::abort();
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: unexpected exception: %s\n", harness, e.what());
+    std::abort();
+  }
+  return 0;
+}
 
 }  // namespace fuzz
