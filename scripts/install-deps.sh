@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
+  clang libclang-rt-14-dev
   libreoffice-writer-nogui
   tcl-dev tk-dev
   xvfb xauth fonts-noto-cjk imagemagick x11-utils

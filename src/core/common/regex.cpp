@@ -16,10 +16,14 @@ constexpr std::size_t NPOS = std::string::npos;
 constexpr uint32_t MATCH_LIMIT = 5'000'000;
 constexpr uint32_t DEPTH_LIMIT = 100'000;
 
+thread_local std::uint64_t tl_utf_checked_bytes = 0;
+
 const pcre2_code* as_code(const std::shared_ptr<const void>& p) {
   return static_cast<const pcre2_code*>(p.get());
 }
 }  // namespace
+
+std::uint64_t utf_checked_bytes() { return tl_utf_checked_bytes; }
 
 Regex::Regex(std::string_view pattern, unsigned flags) {
   uint32_t opts = PCRE2_UTF | PCRE2_UCP;
@@ -43,61 +47,84 @@ Regex::Regex(std::string_view pattern, unsigned flags) {
   });
 }
 
-std::optional<Match> Regex::exec(std::string_view s, std::size_t start_byte, unsigned options,
-                                 std::shared_ptr<const std::string>* keep) const {
+// One subject under one pattern: match data and limits are made once per walk, and
+// only the first call lets PCRE2 check the subject's UTF-8. Later calls start at the end
+// of a match or one code point further, both boundaries inside a subject already found
+// valid, so PCRE2_NO_UTF_CHECK is safe there and keeps a walk over k matches O(n), not
+// O(n * k).
+struct Regex::Scan {
+  Scan(const pcre2_code* code, std::string_view s)
+      : subject(s), md(pcre2_match_data_create_from_pattern(code, nullptr)), mc(pcre2_match_context_create(nullptr)) {
+    pcre2_set_match_limit(mc, MATCH_LIMIT);
+    pcre2_set_depth_limit(mc, DEPTH_LIMIT);
+  }
+  ~Scan() {
+    pcre2_match_context_free(mc);
+    pcre2_match_data_free(md);
+  }
+  Scan(const Scan&) = delete;
+  Scan& operator=(const Scan&) = delete;
+
+  std::string_view subject;
+  pcre2_match_data* md;
+  pcre2_match_context* mc;
+  bool utf_checked = false;
+  std::shared_ptr<const std::string> keep;  // one copy of the subject shared by every Match
+};
+
+std::optional<Match> Regex::exec(Scan& scan, std::size_t start_byte, unsigned options) const {
+  const std::string_view s = scan.subject;
   if (start_byte > s.size()) return std::nullopt;
   const pcre2_code* code = as_code(code_);
-  pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
-  pcre2_match_context* mc = pcre2_match_context_create(nullptr);
-  pcre2_set_match_limit(mc, MATCH_LIMIT);
-  pcre2_set_depth_limit(mc, DEPTH_LIMIT);
-  // PCRE2_NO_UTF_CHECK is not passed: invalid UTF-8 gives an error code, i.e. no match.
-  int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), start_byte, options, md, mc);
-  std::optional<Match> result;
-  if (rc > 0) {
-    Match m;
-    if (keep && *keep) {
-      m.subject_ = *keep;
-    } else {
-      m.subject_ = std::make_shared<const std::string>(s);
-      if (keep) *keep = m.subject_;
-    }
-    m.code_ = code_;
-    uint32_t groups = 0;
-    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
-    PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
-    for (uint32_t i = 0; i <= groups; ++i) {
-      if (static_cast<int>(i) < rc && ov[2 * i] != PCRE2_UNSET)
-        m.spans_.emplace_back(ov[2 * i], ov[2 * i + 1]);
-      else
-        m.spans_.emplace_back(NPOS, NPOS);
-    }
-    result = std::move(m);
+  if (scan.utf_checked) {
+    options |= PCRE2_NO_UTF_CHECK;
+  } else {
+    tl_utf_checked_bytes += s.size() - start_byte;
+    scan.utf_checked = true;  // a subject that fails the check ends the walk below
   }
-  pcre2_match_context_free(mc);
-  pcre2_match_data_free(md);
-  return result;
+  int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s.data()), s.size(), start_byte, options, scan.md,
+                       scan.mc);
+  if (rc <= 0) return std::nullopt;  // no match, invalid UTF-8 or a limit: all "no match"
+  Match m;
+  if (!scan.keep) scan.keep = std::make_shared<const std::string>(s);
+  m.subject_ = scan.keep;
+  m.code_ = code_;
+  uint32_t groups = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
+  PCRE2_SIZE* ov = pcre2_get_ovector_pointer(scan.md);
+  m.spans_.reserve(groups + 1);
+  for (uint32_t i = 0; i <= groups; ++i) {
+    if (static_cast<int>(i) < rc && ov[2 * i] != PCRE2_UNSET)
+      m.spans_.emplace_back(ov[2 * i], ov[2 * i + 1]);
+    else
+      m.spans_.emplace_back(NPOS, NPOS);
+  }
+  return m;
+}
+
+std::optional<Match> Regex::exec_once(std::string_view s, std::size_t start_byte, unsigned options) const {
+  Scan scan(as_code(code_), s);
+  return exec(scan, start_byte, options);
 }
 
 std::optional<Match> Regex::search(std::string_view s, std::size_t start_cp) const {
-  return exec(s, uni::byte_offset(s, start_cp), 0);
+  return exec_once(s, uni::byte_offset(s, start_cp), 0);
 }
 
-std::optional<Match> Regex::match(std::string_view s) const { return exec(s, 0, PCRE2_ANCHORED); }
+std::optional<Match> Regex::match(std::string_view s) const { return exec_once(s, 0, PCRE2_ANCHORED); }
 
 std::optional<Match> Regex::fullmatch(std::string_view s) const {
-  return exec(s, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
+  return exec_once(s, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
 }
 
-std::vector<Match> Regex::find_all(std::string_view s) const {
-  std::vector<Match> out;
+void Regex::each_match(std::string_view s, const std::function<bool(const Match&)>& fn) const {
+  Scan scan(as_code(code_), s);
   std::size_t pos = 0;
-  std::shared_ptr<const std::string> keep;
   while (pos <= s.size()) {
-    auto m = exec(s, pos, 0, &keep);
+    auto m = exec(scan, pos, 0);
     if (!m) break;
-    std::size_t b = m->byte_start(0), e = m->byte_end(0);
-    out.push_back(*m);
+    const std::size_t b = m->byte_start(0), e = m->byte_end(0);
+    if (!fn(*m)) break;
     if (e == b) {
       if (e >= s.size()) break;
       std::size_t next = e;
@@ -107,22 +134,36 @@ std::vector<Match> Regex::find_all(std::string_view s) const {
       pos = e;
     }
   }
+}
+
+std::vector<Match> Regex::find_all(std::string_view s) const {
+  std::vector<Match> out;
+  each_match(s, [&](const Match& m) {
+    out.push_back(m);
+    return true;
+  });
   return out;
 }
 
-std::size_t Regex::count(std::string_view s) const { return find_all(s).size(); }
+std::size_t Regex::count(std::string_view s) const {
+  std::size_t n = 0;
+  each_match(s, [&](const Match&) {
+    ++n;
+    return true;
+  });
+  return n;
+}
 
 std::string Regex::replace(std::string_view s, const std::function<std::string(const Match&)>& fn,
                            std::size_t max_count) const {
   std::string out;
   std::size_t last = 0, done = 0;
-  for (const Match& m : find_all(s)) {
-    if (max_count && done == max_count) break;
+  each_match(s, [&](const Match& m) {
     out.append(s.substr(last, m.byte_start(0) - last));
     out += fn(m);
     last = m.byte_end(0);
-    ++done;
-  }
+    return !max_count || ++done < max_count;
+  });
   out.append(s.substr(last));
   return out;
 }
@@ -158,10 +199,11 @@ std::string Regex::replace(std::string_view s, std::string_view repl, std::size_
 std::vector<std::string> Regex::split(std::string_view s) const {
   std::vector<std::string> out;
   std::size_t last = 0;
-  for (const Match& m : find_all(s)) {
+  each_match(s, [&](const Match& m) {
     out.emplace_back(s.substr(last, m.byte_start(0) - last));
     last = m.byte_end(0);
-  }
+    return true;
+  });
   out.emplace_back(s.substr(last));
   return out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,7 +47,9 @@ class Match {
 
 /// A compiled pattern. Construction with an invalid pattern throws std::invalid_argument
 /// (patterns are program text, so that is a programming error). Matching never throws:
-/// a resource limit or invalid subject counts as "no match".
+/// a resource limit or invalid subject counts as "no match". A walk over all matches
+/// (find_all, count, replace, split) checks the subject's UTF-8 once, not at every match,
+/// so its cost stays linear in the subject for a pattern that is linear itself.
 class Regex {
  public:
   explicit Regex(std::string_view pattern, unsigned flags = NONE);
@@ -70,10 +73,18 @@ class Regex {
   std::vector<std::string> split(std::string_view s) const;
 
  private:
-  std::optional<Match> exec(std::string_view s, std::size_t start_byte, unsigned options,
-                            std::shared_ptr<const std::string>* keep = nullptr) const;
+  struct Scan;
+  std::optional<Match> exec(Scan& scan, std::size_t start_byte, unsigned options) const;
+  std::optional<Match> exec_once(std::string_view s, std::size_t start_byte, unsigned options) const;
+  /// Calls `fn` with every non-overlapping match, left to right, until it returns false.
+  void each_match(std::string_view s, const std::function<bool(const Match&)>& fn) const;
   std::shared_ptr<const void> code_;
 };
+
+/// Subject bytes that matching on this thread has handed to the UTF-8 check so far.
+/// Tests and benchmarks read it to show that a walk over many matches checks its
+/// subject once.
+std::uint64_t utf_checked_bytes();
 
 /// Escapes a literal for use inside a pattern.
 std::string escape(std::string_view literal);

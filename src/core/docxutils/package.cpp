@@ -19,6 +19,7 @@ namespace docx {
 struct Package::Impl {
   unzFile uf = nullptr;
   std::vector<unz64_file_pos> pos;  // where each entry of entries() starts, in the same order
+  std::uint64_t archive_bytes = 0;   // size of the package file: no entry's data can exceed it
   mutable std::uint64_t inflated_total = 0;
   ~Impl() {
     if (uf) unzClose(uf);
@@ -32,6 +33,8 @@ constexpr std::uint16_t FLAG_DATA_DESCRIPTOR = 0x0008;
 constexpr std::uint16_t FLAG_UTF8 = 0x0800;
 constexpr std::uint32_t PERM_RW_OWNER = 0600u << 16;
 constexpr std::size_t CHUNK = 1 << 16;
+// Deflate never inflates more than about 1032 bytes from one compressed byte.
+constexpr std::uint64_t MAX_DEFLATE_RATIO = 1032;
 
 std::string where(const std::filesystem::path& p, std::string_view entry = {}) {
   std::string s = p.string();
@@ -43,18 +46,27 @@ std::string where(const std::filesystem::path& p, std::string_view entry = {}) {
 // entries is read in linear time, and entries that repeat a name stay apart.
 bool go_to(unzFile uf, unz64_file_pos pos) { return unzGoToFilePos64(uf, &pos) == UNZ_OK; }
 
+// The sizes an entry's headers claim are only hints: a buffer is sized by what the
+// archive can hold, and a compressed size larger than the whole package is damage.
+std::size_t reserve_hint(const EntryInfo& info, std::uint64_t archive_bytes) {
+  const std::uint64_t can_hold = info.method == 0 ? archive_bytes : archive_bytes * MAX_DEFLATE_RATIO;
+  return static_cast<std::size_t>(std::min({info.uncompressed_size, MAX_ENTRY_BYTES, can_hold}));
+}
+
 // Inflates the current entry whole, within the caps; checks its checksum.
 std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesystem::path& path,
-                            std::uint64_t& total) {
+                            std::uint64_t archive_bytes, std::uint64_t& total) {
   if (info.flag & FLAG_ENCRYPTED) throw PackageError("encrypted entry in " + where(path, info.name));
   if (info.method != 0 && info.method != Z_DEFLATED)
     throw PackageError("unsupported compression method " + std::to_string(info.method) + " in " +
                        where(path, info.name));
   if (info.uncompressed_size > MAX_ENTRY_BYTES)
     throw PackageError("entry too large in " + where(path, info.name));
+  if (info.compressed_size > archive_bytes)
+    throw PackageError("damaged entry (compressed size beyond the end of the package) " + where(path, info.name));
   if (unzOpenCurrentFile(uf) != UNZ_OK) throw PackageError("cannot open entry " + where(path, info.name));
   std::string data;
-  data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(info.uncompressed_size, MAX_ENTRY_BYTES)));
+  data.reserve(reserve_hint(info, archive_bytes));
   char buf[CHUNK];
   for (;;) {
     int n = unzReadCurrentFile(uf, buf, CHUNK);
@@ -176,6 +188,8 @@ Package Package::open(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec))
     throw PackageError("cannot open " + where(path) + ": no such file");
+  p.impl_->archive_bytes = std::filesystem::file_size(path, ec);
+  if (ec) throw PackageError("cannot open " + where(path) + ": " + ec.message());
   p.impl_->uf = unzOpen64(path.c_str());
   if (!p.impl_->uf) throw PackageError("not a ZIP package: " + where(path));
   int rc = unzGoToFirstFile(p.impl_->uf);
@@ -198,7 +212,7 @@ std::optional<std::string> Package::read(std::string_view name) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].name != name) continue;
     if (!go_to(impl_->uf, impl_->pos[i])) throw PackageError("cannot locate entry " + where(path_, name));
-    return inflate_current(impl_->uf, entries_[i], path_, impl_->inflated_total);
+    return inflate_current(impl_->uf, entries_[i], path_, impl_->archive_bytes, impl_->inflated_total);
   }
   return std::nullopt;
 }
@@ -306,7 +320,7 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
       if (zipCloseFileInZip(out.zf) != ZIP_OK) throw PackageError("cannot write entry " + info.name);
     } else {
       // Check the data (checksum, caps) by inflating it, then copy the compressed bytes.
-      (void)inflate_current(uf, info, src_zip_path, total);
+      (void)inflate_current(uf, info, src_zip_path, src.impl_->archive_bytes, total);
       int method = 0, level = 0;
       if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
         throw PackageError("cannot open entry " + where(src_zip_path, info.name));
@@ -318,12 +332,13 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
         local_extra = without_zip64(local_extra);
       }
       std::string raw;
-      raw.reserve(static_cast<std::size_t>(info.compressed_size));
+      raw.reserve(static_cast<std::size_t>(info.compressed_size));  // at most the package's size
       char buf[CHUNK];
       int n;
       while ((n = unzReadCurrentFile(uf, buf, CHUNK)) > 0) raw.append(buf, static_cast<std::size_t>(n));
       unzCloseCurrentFile(uf);
-      if (n < 0) throw PackageError("damaged entry " + where(src_zip_path, info.name));
+      if (n < 0 || raw.size() != info.compressed_size)
+        throw PackageError("damaged entry " + where(src_zip_path, info.name));
       open_entry(out, info, flag, level, true, local_extra);
       write_all(out, raw, info.name);
       if (zipCloseFileInZipRaw64(out.zf, info.uncompressed_size, info.crc) != ZIP_OK)

@@ -44,10 +44,12 @@ void escape_into(std::string& out, std::string_view s, bool attr) {
         case '>': out += "&gt;"; continue;
         default: break;
       }
+      // A reader turns a raw carriage return into a line feed everywhere, and a raw line
+      // feed or tab in an attribute value into a space; as references they come back.
+      if (c == '\r') { out += "&#13;"; continue; }
       if (attr) {
         if (c == '"') { out += "&quot;"; continue; }
         if (c == '\n') { out += "&#10;"; continue; }
-        if (c == '\r') { out += "&#13;"; continue; }
         if (c == '\t') { out += "&#09;"; continue; }
       }
       if (c < 0x20 && c != '\n' && c != '\r' && c != '\t') continue;  // forbidden in XML 1.0

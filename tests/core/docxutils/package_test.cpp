@@ -188,3 +188,54 @@ TEST(Package, ManyEntriesAndRepeatedNamesAreCopiedOneByOne) {
   EXPECT_EQ(out.read("dup.txt"), "first");  // reading by name takes the first
   EXPECT_EQ(zipinfo(src), zipinfo(dir / "out.docx"));
 }
+
+namespace {
+
+// Writes `value` as the compressed size of entry `name` in both its local header and its
+// central-directory record, as a forged package would.
+void forge_compressed_size(const fs::path& zip, const std::string& name, std::uint32_t value) {
+  std::string bytes = fileio::read_file(zip);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  const struct {
+    const char* signature;
+    std::size_t name_at, size_at;
+  } RECORDS[] = {{"PK\x03\x04", 30, 18}, {"PK\x01\x02", 46, 20}};
+  for (const auto& r : RECORDS) {
+    for (std::size_t at = bytes.find(r.signature); at != std::string::npos; at = bytes.find(r.signature, at + 1))
+      if (bytes.compare(at + r.name_at, name.size(), name) == 0) put32(at + r.size_at, value);
+  }
+  fileio::write_file_atomic(zip, bytes);
+}
+
+}  // namespace
+
+TEST(Package, ForgedCompressedSizeIsADamagedPackageNotAnAllocation) {
+  TempDir dir;
+  // A 4 GiB compressed size on a part followed by enough of the archive for its data to
+  // inflate whole: the reader must neither size a buffer by the header nor copy bytes
+  // that the archive does not hold.
+  const struct {
+    const char* part;
+  } CASES[] = {{"word/styles.xml"}, {"word/document.xml"}};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.part);
+    fs::path src = testsupport::write_zip(dir / "forged.docx",
+                                          {{"word/document.xml", testsupport::document_xml("<w:p/>")},
+                                           {"word/styles.xml", "<w:styles xmlns:w=\"" + W + "\"/>"},
+                                           {"word/media/image1.png", std::string(64 * 1024, '\x7f'), true}});
+    forge_compressed_size(src, c.part, 0xFFFFFFF0u);
+    const fs::path dst = dir / "out.docx";
+    std::string message;
+    try {
+      write_docx_files(src, dst, {}, PINNED);
+    } catch (const PackageError& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.part), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(dst));
+    EXPECT_THROW(Package::open(src).read(c.part), PackageError);
+  }
+}

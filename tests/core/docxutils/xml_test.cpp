@@ -75,6 +75,25 @@ TEST(Xml, AttributesEscapeWhiteSpaceAndForbiddenCharactersAreDropped) {
   EXPECT_NO_THROW(XmlDoc::parse(out));
 }
 
+TEST(Xml, WhiteSpaceReferencesSurviveWriteAndReparse) {
+  // Carriage returns, line feeds and tabs given as references in text, tail and attribute:
+  // a reader turns raw ones into line feeds or spaces, so the writer must keep them referenced.
+  const std::string in =
+      R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:t w:val="x&#xD;&#xA;&#x9;y">a&#xD;b&#13;&#10;c&#9;</w:t>&#xD;tail</w:document>)";
+  XmlDoc d = XmlDoc::parse(in);
+  Element t = d.root().child(W_T);
+  ASSERT_EQ(t.text(), "a\rb\r\nc\t");
+  ASSERT_EQ(t.attr(W_VAL), "x\r\n\ty");
+  const std::string out = to_doc_xml(d.root());
+  XmlDoc again = XmlDoc::parse(out);
+  Element t2 = again.root().child(W_T);
+  EXPECT_EQ(t2.text(), t.text());
+  EXPECT_EQ(t2.tail(), t.tail());
+  EXPECT_EQ(t2.attr(W_VAL), t.attr(W_VAL));
+  EXPECT_EQ(to_doc_xml(again.root()), out);
+}
+
 TEST(Xml, RejectsDoctypeDeepNestingBadUtf8AndMalformedText) {
   std::string deep;
   for (int i = 0; i < 600; ++i) deep += "<a>";

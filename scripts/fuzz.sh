@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the fuzz harnesses (clang, libFuzzer, AddressSanitizer + UBSan) in ./build-fuzz
+# and runs both side by side, one core each, for SECONDS (default 60):
+#   scripts/fuzz.sh [seconds]
+# Seeds: the corpus beside the project (../shared/corpus, media cut short, long parts
+# trimmed) and the kept inputs of tests/fuzz/regressions. New coverage accumulates in
+# build-fuzz/corpus. An input that makes a harness fail is written to
+# build-fuzz/findings/<harness>/; once its fault is fixed, keep it in
+# tests/fuzz/regressions/<harness>/ so that every test run replays it.
+# Exit status: 0 nothing found, 1 a harness failed, 2 clang is missing.
+set -euo pipefail
+secs=${1:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+jobs=${VYK_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2
+  exit 2
+fi
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# -O1 with line tables: half the build time of -O2 -g, and still readable stacks.
+cmake -S "$root" -B "$build" -DVYK_FUZZ=ON -DVYK_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" "${launcher[@]}" >/dev/null
+cmake --build "$build" -j "$jobs" --target fuzz_xml_part fuzz_package fuzz_seeds
+
+corpus="$root/../shared/corpus"
+if [ -d "$corpus" ] && [ ! -d "$build/seeds" ]; then
+  "$build/tests/fuzz/fuzz_seeds" "$corpus" "$build/seeds.tmp" 2>/dev/null && mv "$build/seeds.tmp" "$build/seeds"
+fi
+
+declare -A max_len=([xml_part]=262144 [package]=1048576)
+pids=()
+for h in xml_part package; do
+  mkdir -p "$build/corpus/$h" "$build/findings/$h" "$build/seeds/$h"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$build/tests/fuzz/fuzz_$h" "$build/corpus/$h" "$build/seeds/$h" "$root/tests/fuzz/regressions/$h" \
+    -dict="$root/tests/fuzz/docx.dict" -max_total_time="$secs" -max_len="${max_len[$h]}" \
+    -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/findings/$h/" >"$build/fuzz_$h.log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+i=0
+for h in xml_part package; do
+  if ! wait "${pids[$i]}"; then
+    status=1
+    echo "fuzz.sh: $h FAILED; last lines of $build/fuzz_$h.log:" >&2
+    tail -n 30 "$build/fuzz_$h.log" >&2
+    ls "$build/findings/$h" >&2 || true
+  fi
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz_$h.log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$build/fuzz_$h.log" | tail -n 1)
+  cov=$(grep -o 'cov: [0-9]*' "$build/fuzz_$h.log" | tail -n 1 || true)
+  echo "fuzz $h: ${execs:-?} executions in ${secs}s (${rate:-?}/s), ${cov:-cov: ?}"
+  i=$((i + 1))
+done
+exit $status

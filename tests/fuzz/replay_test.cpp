@@ -1,0 +1,67 @@
+// Replays the inputs that once made a harness fail (tests/fuzz/regressions/<harness>/),
+// so every normal test run checks them again without a fuzzer, and shows the faults
+// that fuzzing found with inputs built here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/common/fileio.h"
+#include "core/common/regex.h"
+#include "docx_fixture.h"
+#include "harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> kept_inputs(const std::string& harness) {
+  std::vector<fs::path> files;
+  const fs::path dir = testsupport::source_dir() / "tests/fuzz/regressions" / harness;
+  if (fs::is_directory(dir))
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.is_regular_file() && e.path().filename().string()[0] != '.') files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+TEST(FuzzReplay, KeptXmlPartInputsHold) {
+  const auto files = kept_inputs("xml_part");
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    EXPECT_EQ(fuzz::xml_part_fault(fileio::read_file(f)), std::nullopt);
+  }
+}
+
+TEST(FuzzReplay, KeptPackageInputsHold) {
+  const auto files = kept_inputs("package");
+  ASSERT_FALSE(files.empty());
+  testsupport::TempDir dir;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    EXPECT_EQ(fuzz::package_fault(fileio::read_file(f), dir.path()), std::nullopt);
+  }
+}
+
+TEST(FuzzReplay, LongReferenceTailWithManySpacesIsWalkedInLinearWork) {
+  // A reference list whose last entry runs on into a long text of short words (an
+  // appendix of foreign-language text after the list): the reference walk joins it into
+  // one entry, and white-space collapsing meets one match per word. Every pass of every
+  // engine over it must check the text once, not once per match.
+  std::string words;
+  for (int i = 0; i < 40'000; ++i) words += "word ";
+  testsupport::TempDir dir;
+  const fs::path src = testsupport::docx_with_body(
+      dir / "src.docx", "<w:p><w:r><w:t>参考文献</w:t></w:r></w:p>"
+                        "<w:p><w:r><w:t>[1] 张三. 论文题目[J]. 学报, 2020, 3(2): 1-9.</w:t></w:r></w:p>"
+                        "<w:p><w:r><w:t>外文资料原文</w:t></w:r></w:p>"
+                        "<w:p><w:r><w:t>" + words + "</w:t></w:r></w:p>");
+  const auto before = rx::utf_checked_bytes();
+  EXPECT_EQ(fuzz::package_fault(fileio::read_file(src), dir.path()), std::nullopt);
+  // A few dozen passes over the text; one check per match would be 40 000.
+  EXPECT_LT(rx::utf_checked_bytes() - before, 100 * words.size());
+}

@@ -1,0 +1,45 @@
+// The XML part harness: what the parser accepts, the writer must write so that it parses
+// again to the same tree, and writing that tree again must give the same text.
+#include <string>
+
+#include "core/docxutils/xml.h"
+#include "harness.h"
+
+namespace fuzz {
+
+namespace {
+
+// The first difference between two trees, by names, attributes, text and tails.
+std::optional<std::string> tree_difference(docx::Element a, docx::Element b, bool is_root) {
+  if (a.name() != b.name()) return "element " + a.name() + " became " + b.name();
+  if (a.attrs() != b.attrs()) return "attributes of " + a.name() + " changed";
+  if (a.text() != b.text()) return "text of " + a.name() + " changed";
+  if (!is_root && a.tail() != b.tail()) return "tail of " + a.name() + " changed";
+  if (a.child_count() != b.child_count()) return "children of " + a.name() + " changed";
+  for (std::size_t i = 0; i < a.child_count(); ++i)
+    if (auto d = tree_difference(a.child_at(i), b.child_at(i), false)) return d;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> xml_part_fault(std::string_view bytes) {
+  std::optional<docx::XmlDoc> first;
+  try {
+    first.emplace(docx::XmlDoc::parse(bytes));
+  } catch (const docx::XmlError&) {
+    return std::nullopt;  // rejected input: the accepted failure
+  }
+  const std::string written = docx::to_doc_xml(first->root());
+  std::optional<docx::XmlDoc> again;
+  try {
+    again.emplace(docx::XmlDoc::parse(written));
+  } catch (const docx::XmlError& e) {
+    return std::string("the written part does not parse again: ") + e.what();
+  }
+  if (auto d = tree_difference(first->root(), again->root(), true)) return "write then parse: " + *d;
+  if (docx::to_doc_xml(again->root()) != written) return std::string("writing the re-parsed tree is not stable");
+  return std::nullopt;
+}
+
+}  // namespace fuzz
