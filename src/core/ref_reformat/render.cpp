@@ -39,9 +39,13 @@ std::string _fallback_normalize(std::string_view raw) {
   const std::string cleaned = _clean(raw);
   std::vector<std::pair<std::size_t, std::size_t>> kept;  // byte spans of addresses
   for (const rx::Match& m : detail::protected_spans().find_all(cleaned)) kept.emplace_back(m.byte_start(0), m.byte_end(0));
+  // Matches come in text order and the spans are ordered and apart, so one index that
+  // only moves forward finds the span a match may sit in: the walk stays linear.
+  std::size_t next_span = 0;
   const std::string spaced = RUN_ON_PERIOD.replace(cleaned, [&](const rx::Match& m) {
-    for (const auto& [b, e] : kept)
-      if (m.byte_start(0) >= b && m.byte_start(0) < e) return m.group(0);
+    const std::size_t at = m.byte_start(0);
+    while (next_span < kept.size() && kept[next_span].second <= at) ++next_span;
+    if (next_span < kept.size() && at >= kept[next_span].first) return m.group(0);
     return m.group(0) + " ";
   });
   return uni::strip(spaced);
