@@ -1,11 +1,13 @@
-// change_record.h: one record per change the fixer makes or points out (its kind, the
-// before and after texts the reports show, its confidence and the paragraph its comment
-// anchors on), and the two confidence thresholds that read records.
+// change_record.h: one change that the fixer made or noted (`change_record`), and the
+// sets and maps of paragraphs through which the fix hands its zones to the passes.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/common/json.h"
@@ -13,31 +15,48 @@
 
 namespace headings_fix {
 
-/// Records at or above this confidence are applied changes; the rest are reported apart.
-/// Every recorded change is in the document either way.
-constexpr double APPLIED_MIN_CONF = 0.8;
-/// Records at or above this confidence read "高" in both reports, the rest "低（建议复核）".
-constexpr double HIGH_CONF = 0.9;
-
-/// One change or note. `kind` is one of: heading, body, suspected_caption, image,
-/// table_caption, figure_caption, table_note, figure_note, keywords_note,
-/// structural_title, appendix_note, structural, reference_heading, reference, margin,
-/// punctuation, numbering, table ("footnote" is known to the reports and the comments,
-/// but no pass makes it).
+/// One change made or noted on the thesis. Every record has kind, text, level, old,
+/// new, new_name and conf; the rest belongs to some kinds only.
 struct change_record {
-  std::string kind;
-  std::string text;      // stripped paragraph text cut to 60/50/40 code points, or a fixed sentence
-  int level = 0;         // heading level 1..4 for "heading", else 0
-  std::string old;       // the "before" column
-  std::string new_;      // the "after" column (`new`)
-  std::string new_name;  // display form of new_; equal to it except for heading and suspected_caption
-  double conf = 0.0;
-  docx::Element para;    // `_para`: the paragraph the comment anchors on; empty for none
-  std::optional<std::string> note;        // body (demotion), suspected_caption (hint text)
-  std::optional<long long> count;         // punctuation: marks replaced
-  Json counts = Json::object();           // punctuation: punct_counts
-  std::optional<long long> para_index;    // punctuation: position among all w:p, from 0
-  std::vector<int> header_rows;           // table: rows (from 1) under which the header rule lies
+  std::string kind;      // a change_kind: "heading", "body", "image", "punctuation", ...
+  std::string text;      // display excerpt of the paragraph (or a fixed sentence)
+  int level = 0;         // heading level 1 to 4 for "heading", 0 for every other kind
+  std::string old;       // "before" column
+  std::string new_;      // "after" column (`new`, a reserved word here)
+  std::string new_name;  // display form of new_
+  double conf = 0.0;     // 0 to 1
+  /// The paragraph the comment is anchored on; an empty handle when the record has
+  /// none (margins, a converted table without an anchor paragraph): no comment then.
+  docx::Element _para;
+  std::optional<std::string> note;       // "body", "suspected_caption"
+  std::optional<long long> count;        // "punctuation": marks replaced
+  std::optional<Json> counts;            // "punctuation": punct_counts of the paragraph
+  std::optional<long long> para_index;   // "punctuation": index in paras_list
+  std::optional<std::vector<int>> header_rows;  // "table": 1-based rows under the header rule
 };
+
+/// Elements compared and hashed by identity.
+struct ElementHash {
+  std::size_t operator()(docx::Element e) const { return std::hash<const void*>()(e.node()); }
+};
+
+/// A set of paragraphs by identity (`tbl_ps`, `skip_paras`, the small-text set).
+using ParaSet = std::unordered_set<docx::Element, ElementHash>;
+
+/// The requirement category and change kind of a caption or note paragraph:
+/// ("table", "table_caption"), ("figure", "figure_caption"),
+/// ("table_note", "table_note") or ("figure_note", "figure_note").
+struct CapTarget {
+  std::string category;
+  std::string kind;
+  bool operator==(const CapTarget&) const = default;
+};
+
+/// `cap_targets`: caption and note paragraphs of the body flow.
+using CapTargets = std::unordered_map<docx::Element, CapTarget, ElementHash>;
+
+/// A position in `paras_list` (every w:p of the main part, document order), or none:
+/// the type of `first_chap` and `ref_start`.
+using ParaIndex = std::optional<std::size_t>;
 
 }  // namespace headings_fix

@@ -14,6 +14,12 @@ namespace headings_fix {
 
 using format_checker::check_issue;
 
+/// Records at or above this confidence are applied changes; the rest are reported apart.
+/// Every recorded change is in the document either way.
+constexpr double APPLIED_MIN_CONF = 0.8;
+/// Records at or above this confidence read "高" in both reports, the rest "低（建议复核）".
+constexpr double HIGH_CONF = 0.9;
+
 /// The style summary of a run.
 struct style_info {
   std::vector<std::string> used_styles;  // injected template styleIds, ascending; empty in generic mode

@@ -38,7 +38,7 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
   para_zones z;
   z.paras_list = root.iter(docx::W_P);
   for (Element tbl : root.iter(docx::W_TBL))
-    for (Element p : tbl.iter(docx::W_P)) z.tbl_ps.insert(p.node());
+    for (Element p : tbl.iter(docx::W_P)) z.tbl_ps.insert(p);
 
   std::vector<std::string> texts;
   texts.reserve(z.paras_list.size());

@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
+#include "core/headings_fix/change_record.h"
 #include "core/headings_fix/para_format.h"
 
 namespace headings_fix {
@@ -17,11 +17,11 @@ namespace headings_fix {
 /// The paragraph zones of one run, taken before any pass changes the tree.
 struct para_zones {
   std::vector<Element> paras_list;                   // every w:p below the root, document order
-  std::unordered_set<const docx::Node*> tbl_ps;      // w:p anywhere inside a w:tbl
-  std::optional<std::size_t> first_chap;             // index of the first chapter heading
-  std::optional<std::size_t> ref_start;              // index of the reference heading
+  ParaSet tbl_ps;                                    // w:p anywhere inside a w:tbl
+  ParaIndex first_chap;                              // index of the first chapter heading
+  ParaIndex ref_start;                               // index of the reference heading
 
-  bool in_table(Element p) const { return tbl_ps.count(p.node()) != 0; }
+  bool in_table(Element p) const { return tbl_ps.count(p) != 0; }
   /// Strictly after first_chap and strictly before ref_start (when set); empty
   /// without first_chap.
   bool in_body(std::size_t i) const { return first_chap && i > *first_chap && (!ref_start || i < *ref_start); }
