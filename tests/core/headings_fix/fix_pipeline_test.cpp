@@ -16,7 +16,7 @@ using namespace pipeline_fixture;
 
 const std::string GENERIC_BODY =
     styled("目录", "Normal") + styled("第一章 绪论 1", "TOC1") + p("1 绪论 1") +       // contents: skipped
-    p("") + p("") +                                                               // 3, 4: empty
+    p("") + "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>" +                   // 3, 4: a new page
     p("第一章 绪论") +                                                            // 5: first_chap
     p("本章介绍研究背景,以及研究意义。", "", "<w:sz w:val=\"21\"/>") +              // 6: body, punctuation
     p("1.1 研究背景") +                                                          // 7: heading level 2
@@ -42,7 +42,7 @@ TEST(FixPipeline, GenericModeRecordsCommentsAndASecondRun) {
   EXPECT_EQ(r.applied[2].new_name, "标题2");
   EXPECT_EQ(r.applied[3].note, "原套标题样式，文本特征为正文，已降级");
   EXPECT_EQ(r.applied[1].new_, "字体宋体 / 字号小四 / 首行缩进2字符");
-  EXPECT_EQ(r.skipped_residue, 2);
+  EXPECT_EQ(r.skipped_residue, 3);  // the contents title and its two lines
   EXPECT_EQ(r.sinfo.tmpl_name, "通用 Heading 样式");
   EXPECT_FALSE(r.sinfo.template_exact);
   EXPECT_TRUE(r.sinfo.used_styles.empty());
