@@ -7,6 +7,7 @@
 
 #include "core/docxutils/records.h"
 #include "core/headings_fix/para_format.h"
+#include "fixture.h"
 #include "pipeline_fixture.h"
 
 namespace headings_fix {
@@ -161,6 +162,30 @@ TEST(FixPipeline, TemplateModeWithoutAStylesPartReportsNoInjectedStyles) {
   EXPECT_TRUE(r.sinfo.used_styles.empty());
   EXPECT_FALSE(r.sinfo.has_outline);
   EXPECT_FALSE(docx::Package::open(dir / "out.docx").has("word/styles.xml"));
+}
+
+}  // namespace
+}  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:pPr><w:keepNext/>)"
+      R"(<w:numPr><w:numId w:val="7"/></w:numPr></w:pPr></w:style>)";
+  const auto src = testsupport::docx_with_body(dir / "in.docx", pipeline_fixture::styled("绪论", "Heading1"), styles);
+  const Json profile = js::parse(R"({"headingStyles": {"1": {"styleId": "Heading1",
+      "xml": "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:pPr><w:spacing w:before=\"240\"/><w:jc w:val=\"center\"/></w:pPr></w:style>"}}})");
+  std::ostringstream err;
+  fix(src, dir / "out.docx", profile, {}, err);
+  const auto part = docx::read_part(docx::Package::open(dir / "out.docx"), "word/styles.xml");
+  const auto defs = part->root().children(docx::W_STYLE);
+  ASSERT_EQ(defs.size(), 1u);
+  // The template's definition, with the thesis's own numbering in its schema place.
+  EXPECT_EQ(fixture::kids(defs[0].child(docx::W_PPR)), "numPr spacing(before=240) jc(val=center)");
+  EXPECT_EQ(defs[0].child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), "7");
 }
 
 }  // namespace
