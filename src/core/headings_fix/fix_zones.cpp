@@ -29,7 +29,8 @@ bool is_toc_material(Element p, std::string_view stripped, const docx::StylesMap
 para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const StyleIdSet& heading_sids) {
   para_zones z;
   z.records = docx::paragraphs(root);
-  const docx::DocZones dz = docx::read_zones(z.records, styles);
+  z.shared = docx::read_zones(z.records, styles);
+  const docx::DocZones& dz = z.shared;
   const std::size_t n = z.records.size();
   z.paras_list.reserve(n);
   z.contents.resize(n);

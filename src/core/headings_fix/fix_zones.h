@@ -11,6 +11,7 @@
 
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
+#include "core/docxutils/zones.h"
 #include "core/headings_fix/change_record.h"
 #include "core/headings_fix/para_format.h"
 
@@ -21,6 +22,7 @@ struct para_zones {
   std::vector<Element> paras_list;                   // every w:p below the root, document order
   std::vector<docx::ParagraphRecord> records;        // one per paragraph, same order
   std::vector<bool> contents;                        // table-of-contents material, same order
+  docx::DocZones shared;                             // the shared zone reading of the records
   ParaSet tbl_ps;                                    // w:p anywhere inside a w:tbl
   ParaIndex first_chap;                              // index of the first chapter heading
   ParaIndex ref_start;                               // index of the reference heading
