@@ -12,6 +12,7 @@
 #include "core/format_checker/report.h"
 #include "core/headings_fix/headings_fix.h"
 #include "docx_fixture.h"
+#include "thesis_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -19,23 +20,11 @@ namespace {
 
 const char* SENTENCE = "本文研究了格式修正的方法,并在多个学校的模板上进行了实验验证。";
 
-std::string para(const std::string& text, const std::string& style = "", const std::string& ppr = "") {
-  std::string p = "<w:p>";
-  if (!style.empty() || !ppr.empty())
-    p += "<w:pPr>" + (style.empty() ? "" : "<w:pStyle w:val=\"" + style + "\"/>") + ppr + "</w:pPr>";
-  return p + R"(<w:r><w:rPr><w:rFonts w:eastAsia="楷体"/><w:sz w:val="21"/></w:rPr><w:t>)" + text + "</w:t></w:r></w:p>";
+// Body text in the wrong font and size, so that the fix has work on every paragraph.
+std::string para(const std::string& text) {
+  return bench_thesis::para(text, "", "", R"(<w:rFonts w:eastAsia="楷体"/><w:sz w:val="21"/>)");
 }
-
-std::string table() {
-  std::string t = R"(<w:tbl><w:tblPr><w:tblBorders><w:top w:val="single"/><w:bottom w:val="single"/>)"
-                  R"(<w:insideV w:val="single"/></w:tblBorders></w:tblPr>)";
-  for (int r = 0; r < 5; ++r) {
-    t += "<w:tr>";
-    for (int c = 0; c < 4; ++c) t += "<w:tc><w:p><w:r><w:t>12.5</w:t></w:r></w:p></w:tc>";
-    t += "</w:tr>";
-  }
-  return t + "</w:tbl>";
-}
+using bench_thesis::table;
 
 std::string picture(bool floating) {
   const std::string graphic =

@@ -27,35 +27,12 @@ bool is_numbered_appendix(std::string_view t) {
   return APPENDIX.match(t).has_value();
 }
 
-const Json* requirement(const Json& levels, const char* key) {
-  const Json* v = js::find_member(levels, key);
-  if (!v || !js::truthy(*v)) return nullptr;
-  if (!v->is_object()) throw ProfileError(std::string("格式画像 levels.") + key + " 不是 JSON 对象");
-  return v;
-}
-
-void rewrite(FixRun& r, Element p, const std::string& text, const level_spec& spec, const char* kind) {
-  if (!_para_needs_fix(p, spec)) return;
-  change_record c;
-  c.kind = kind;
-  c.text = uni::left(text, REF_EXCERPT);
-  c.old = _current_fmt(p);
-  _format_runs(p, spec);
-  _set_para_format(p, spec);
-  c.new_ = _fmt_summary(spec);
-  c.new_name = c.new_;
-  c.conf = REF_CONF;
-  c._para = p;
-  r.changes.push_back(std::move(c));
-}
-
 }  // namespace
 
 void reference_pass(FixRun& r) {
   if (!r.has_profile() || !r.zones.ref_start) return;
-  const Json& levels = r.levels();
-  const Json* heading_spec = requirement(levels, "reference_heading");
-  const Json* ref_spec = requirement(levels, "reference");
+  const Json* heading_spec = r.requirement("reference_heading");
+  const Json* ref_spec = r.requirement("reference");
   const auto& paras = r.zones.paras_list;
   const std::size_t start = *r.zones.ref_start;
 
@@ -73,9 +50,9 @@ void reference_pass(FixRun& r) {
     }
     if (_is_toc_style(_cur_style_id(p), r.styles_map, r.heading_sids) || _para_has_toc_field(p) || _has_image(p)) continue;
     if (i == start) {
-      if (heading_spec) rewrite(r, p, t, *heading_spec, "reference_heading");
+      if (heading_spec) rewrite_to(r, p, t, *heading_spec, "reference_heading", REF_EXCERPT, REF_CONF);
     } else if (ref_spec) {
-      rewrite(r, p, t, _ref_entry_spec_for_text(t, *ref_spec), "reference");
+      rewrite_to(r, p, t, _ref_entry_spec_for_text(t, *ref_spec), "reference", REF_EXCERPT, REF_CONF);
     }
   }
 
