@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "core/common/unicode.h"
 #include "core/docxutils/records.h"
 #include "core/headings_fix/para_format.h"
 #include "pipeline_fixture.h"
@@ -156,6 +157,78 @@ TEST(HeadingBodyPass, SmallTextBesideATableIsOnlyFlagged) {
   EXPECT_EQ(r.res.sinfo.comment_count, static_cast<long long>(r.all.size()));  // the hint is commented too
   const auto paras = r.out->root().iter(docx::W_P);
   EXPECT_EQ(paras.back().child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "21");
+}
+
+}  // namespace
+}  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+using namespace pipeline_fixture;
+
+std::string footnotes(const std::string& inner) {
+  return std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") + "\n<w:footnotes " +
+         testsupport::WORD_NS_DECLS + ">" + inner + "</w:footnotes>";
+}
+
+TEST(FootnotePass, RewritesOnlyWhatFailsAndNeverBreaksTheRun) {
+  const std::string sep = R"(<w:footnote w:type="separator" w:id="-1"><w:p><w:pPr><w:pStyle w:val="FootnoteTextSeparator"/></w:pPr>)"
+                          R"(<w:r><w:separator/></w:r></w:p></w:footnote>)";
+  const std::string note_ok = R"(<w:footnote w:id="1"><w:p><w:r><w:rPr><w:rFonts w:eastAsia="宋体" w:ascii="Times New Roman"/>)"
+                              R"(<w:sz w:val="18"/></w:rPr><w:t>注释</w:t></w:r></w:p></w:footnote>)";
+  const std::string note_bad = R"(<w:footnote w:id="2"><w:p><w:r><w:t>注释二</w:t></w:r></w:p></w:footnote>)";
+  const Json profile = js::parse(R"({"levels": {"footnote": {"zh_font": "宋体", "sz": 18}}})");
+  const struct {
+    const char* name;
+    std::string part;
+    bool replaced;
+  } CASES[] = {{"all conform", footnotes(sep + note_ok), false},
+               {"one fails", footnotes(sep + note_ok + note_bad), true},
+               {"not well-formed", footnotes(note_bad) + "<", false}};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    testsupport::DocxParts parts;
+    parts.document = testsupport::document_xml(p("第一章 绪论") + p("正文"));
+    parts.extra["word/footnotes.xml"] = c.part;
+    const auto src = testsupport::write_docx(dir / "in.docx", parts);
+    std::ostringstream err;
+    const fix_result r = fix(src, dir / "out.docx", profile, {}, err);
+    const std::string written = docx::Package::open(dir / "out.docx").read_required("word/footnotes.xml");
+    EXPECT_EQ(written != c.part, c.replaced);
+    EXPECT_EQ(err.str(), "");
+    for (const auto& k : kinds(r)) EXPECT_NE(k, "footnote");
+    if (c.replaced) {
+      const auto fn = docx::XmlDoc::parse(written);
+      const auto ps = fn.root().iter(docx::W_P);
+      EXPECT_FALSE(ps[0].child(docx::W_R).child(docx::W_RPR));  // the separator is left alone
+      EXPECT_EQ(ps[2].child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "18");
+    }
+  }
+}
+
+TEST(CaptionPass, LongFigureCaptionsStayButLongTableCaptionsDoNot) {
+  const std::string pic = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"100\" cy=\"100\"/></wp:inline></w:drawing></w:r></w:p>";
+  const std::string table = "<w:tbl><w:tblPr/><w:tr><w:tc><w:p/></w:tc></w:tr><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+  const Json profile = js::parse(R"({"levels": {"figure": {"zh_font": "黑体"}, "table": {"zh_font": "黑体"}}})");
+  std::string fig60 = "图1-1 ", fig61, tab100 = "表1-1 ";
+  while (uni::length(fig60) < 60) fig60 += "甲";
+  fig61 = fig60 + "乙";
+  while (uni::length(tab100) < 100) tab100 += "丙";
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(
+      dir / "in.docx", p("第一章 绪论") + p("正文") + pic + p(fig60) + pic + p(fig61) + p(tab100) + table, WORD_STYLES);
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", profile, {}, err);
+  std::vector<std::size_t> caption_lengths;
+  for (const auto& c : r.applied)
+    if (c.kind == "figure_caption" || c.kind == "table_caption") caption_lengths.push_back(uni::length(c.text));
+  EXPECT_EQ(caption_lengths, (std::vector<std::size_t>{50, 50}));  // the 60- and 100-character ones, cut to 50
+  std::vector<std::string> cap_kinds;
+  for (const auto& c : r.applied)
+    if (c.kind.ends_with("_caption")) cap_kinds.push_back(c.kind);
+  EXPECT_EQ(cap_kinds, (std::vector<std::string>{"figure_caption", "table_caption"}));
 }
 
 }  // namespace
