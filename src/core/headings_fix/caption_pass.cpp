@@ -21,7 +21,7 @@ void caption_pass(FixRun& r) {
   const auto& paras = r.zones.paras_list;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(idx)) continue;
     auto tgt = r.cap_targets.find(p);
     if (tgt == r.cap_targets.end()) continue;
     const Json* spec = r.requirement(tgt->second.category);

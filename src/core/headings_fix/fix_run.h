@@ -92,9 +92,6 @@ void guarded(FixRun& r, std::string_view tag, std::string_view where, Body&& bod
   }
 }
 
-/// The stripped paragraph text cut to `n` code points.
-std::string excerpt(docx::Element p, std::size_t n);
-
 /// Brings `p` to `spec` when it does not conform, and records it as `kind` with `text`
 /// cut to `excerpt_len` code points; `old` describes the paragraph before the rewrite.
 /// The paragraph keeps its style. Returns whether it rewrote.

@@ -73,8 +73,6 @@ void report_skip(FixRun& r, std::string_view tag, std::string_view where, const 
   *r.err << tag << type_name(e) << "(" << e.what() << ")\n  in " << where << "\n";
 }
 
-std::string excerpt(docx::Element p, std::size_t n) { return uni::left(uni::strip(_text_of(p)), n); }
-
 const Json* FixRun::requirement(std::string_view key) const {
   const Json* v = js::find_member(levels(), key);
   if (!v || !js::truthy(*v)) return nullptr;

@@ -9,6 +9,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/zones.h"
+#include "core/headings_fix/detail.h"
 
 namespace headings_fix {
 
@@ -26,6 +27,8 @@ bool is_toc_material(Element p, std::string_view stripped, const docx::StylesMap
          _is_toc_style(_cur_style_id(p), styles, heading_sids) || _para_has_toc_field(p);
 }
 
+bool para_zones::in_body(std::size_t i) const { return detail::in_body_zone(i, first_chap, ref_start); }
+
 para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const StyleIdSet& heading_sids) {
   para_zones z;
   z.records = docx::paragraphs(root);
@@ -34,6 +37,7 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
   const std::size_t n = z.records.size();
   z.paras_list.reserve(n);
   z.contents.resize(n);
+  z.fallback.resize(n);
   for (Element tbl : root.iter(docx::W_TBL))
     for (Element p : tbl.iter(docx::W_P)) z.tbl_ps.insert(p);
 
@@ -41,6 +45,7 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
   for (std::size_t i = 0; i < n; ++i) {
     const docx::ParagraphRecord& rec = z.records[i];
     z.paras_list.push_back(rec.el);
+    z.fallback[i] = detail::in_fallback(rec.el);
     texts[i] = uni::strip(rec.text);
     const bool profile_heading = rec.style && heading_sids.count(*rec.style);
     z.contents[i] = is_toc_material(rec.el, texts[i], styles, heading_sids) || (dz[i].contents && !profile_heading);
@@ -55,7 +60,8 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
   if (!z.first_chap) {
     for (std::size_t j = 0; j < n; ++j) {
       const std::string& t = texts[j];
-      if (z.in_table(z.paras_list[j]) || t.empty() || z.contents[j] || docx::is_structural_title(t)) continue;
+      // Table cells and text boxes never stand in for a chapter heading.
+      if (dz[j].place != docx::Place::Body || t.empty() || z.contents[j] || docx::is_structural_title(t)) continue;
       if (docx::detect_heading(t).level || uni::length(t) >= FALLBACK_MIN_CHARS) {
         z.first_chap = j;
         break;

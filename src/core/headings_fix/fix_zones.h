@@ -22,15 +22,18 @@ struct para_zones {
   std::vector<Element> paras_list;                   // every w:p below the root, document order
   std::vector<docx::ParagraphRecord> records;        // one per paragraph, same order
   std::vector<bool> contents;                        // table-of-contents material, same order
+  std::vector<bool> fallback;                        // inside mc:Fallback: a copy of content seen elsewhere
   docx::DocZones shared;                             // the shared zone reading of the records
   ParaSet tbl_ps;                                    // w:p anywhere inside a w:tbl
   ParaIndex first_chap;                              // index of the first chapter heading
   ParaIndex ref_start;                               // index of the reference heading
 
   bool in_table(Element p) const { return tbl_ps.count(p) != 0; }
+  /// Passed over by the passes: in a table, or a second copy under mc:Fallback.
+  bool passed_over(std::size_t i) const { return in_table(paras_list[i]) || fallback[i]; }
   /// Strictly after first_chap and strictly before ref_start (when set); empty
   /// without first_chap.
-  bool in_body(std::size_t i) const { return first_chap && i > *first_chap && (!ref_start || i < *ref_start); }
+  bool in_body(std::size_t i) const;
   /// Like in_body, but the first chapter heading itself belongs to it.
   bool in_heading_zone(std::size_t i) const {
     return first_chap && i >= *first_chap && (!ref_start || i < *ref_start);

@@ -118,7 +118,7 @@ void heading_body_pass(FixRun& r) {
   const auto& paras = r.zones.paras_list;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(idx)) continue;
     const std::string txt = uni::strip(_text_of(p));
     // Contents lines are never headings nor body text: the shared reading's contents
     // blocks count with the leftovers, styles and fields.

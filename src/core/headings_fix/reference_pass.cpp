@@ -40,7 +40,7 @@ void reference_pass(FixRun& r) {
   std::size_t entries_end = paras.size();
   for (std::size_t i = start; i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(i)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
     if (i > start && (docx::is_structural_title(t) ||
@@ -60,7 +60,7 @@ void reference_pass(FixRun& r) {
   std::optional<std::size_t> ref_end;
   for (std::size_t i = start + 1; i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(i)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
     if (docx::is_structural_title(t) || has_end_word(uni::remove_ws(t)) || is_numbered_appendix(t)) {
@@ -74,7 +74,7 @@ void reference_pass(FixRun& r) {
   // end of the entries of step 1, so the indents step 1 has just written stay.
   for (std::size_t i = std::max(*ref_end, entries_end); i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(i)) continue;
     Element ind = p.child(docx::W_PPR).child(docx::W_IND);
     if (!ind || !ind.has_attr(docx::WR + "hanging")) continue;
     ind.remove();

@@ -49,8 +49,9 @@ void structural_pages_pass(FixRun& r) {
     if (const Json* s = r.requirement(cat)) specs[cat] = *s;
 
   if (r.opts.add_comments)
-    for (Element p : paras) {
-      if (r.zones.in_table(p)) continue;
+    for (std::size_t i = 0; i < paras.size(); ++i) {
+      Element p = paras[i];
+      if (r.zones.passed_over(i)) continue;
       const std::string kt = uni::strip(_text_of(p));
       if (!kt.empty() && _is_keywords_line(kt)) r.changes.push_back(note("keywords_note", kt, p));
     }
@@ -60,7 +61,7 @@ void structural_pages_pass(FixRun& r) {
   std::vector<Title> titles;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.in_table(p) || is_toc_para(r, p)) continue;
+    if (r.zones.passed_over(i) || is_toc_para(r, p)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
     const auto cat = docx::classify_structural_title(t, seen_en_abstract);
@@ -93,7 +94,7 @@ void structural_pages_pass(FixRun& r) {
     }
     for (std::size_t j = t.index + 1; j < end; ++j) {
       Element cp = paras[j];
-      if (r.zones.in_table(cp) || is_toc_para(r, cp)) continue;
+      if (r.zones.passed_over(j) || is_toc_para(r, cp)) continue;
       const std::string ct = uni::strip(_text_of(cp));
       if (ct.empty() || _has_image(cp)) continue;
       // detect_heading gives levels 1 to 4 only; every level ends the page's text.

@@ -190,3 +190,30 @@ TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
 
 }  // namespace
 }  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreFixedAndRecordedOnce) {
+  const auto box = [](const std::string& inner) {
+    return "<w:txbxContent>" + pipeline_fixture::p("文本框中的一段说明文字。", "", "<w:sz w:val=\"21\"/>") + inner +
+           "</w:txbxContent>";
+  };
+  const std::string alt =
+      "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData>"
+      "<wps:wsp><wps:txbx>" + box("") + "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>"
+      "</mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox>" + box("") +
+      "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(
+      dir / "in.docx", pipeline_fixture::p("第一章 绪论") + pipeline_fixture::p("正文。") + alt, pipeline_fixture::WORD_STYLES);
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", Json(), {}, err);
+  int box_records = 0;
+  for (const auto& c : r.applied) box_records += c.text == "文本框中的一段说明文字。";
+  EXPECT_EQ(box_records, 1);
+  EXPECT_EQ(static_cast<std::size_t>(r.sinfo.comment_count), pipeline_fixture::comment_count(dir / "out.docx"));
+}
+
+}  // namespace
+}  // namespace headings_fix
