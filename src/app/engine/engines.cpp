@@ -6,9 +6,7 @@
 #include "core/ref_reformat/ref_reformat.h"
 
 #ifdef VYK_HAVE_FIXER
-namespace headings_fix {
-int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-}
+#include "core/headings_fix/headings_fix.h"
 #endif
 
 namespace engine {
