@@ -3,6 +3,7 @@
 // real ones run in the program's end-to-end tests.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "app/cli/cli.h"
@@ -25,7 +26,14 @@ struct FixTest : ::testing::Test {
   std::string input = (dir / "论文.docx").string();
   std::string out = (dir / "修正.docx").string();
 
-  FixTest() { fileio::write_file_atomic(input, "THESIS REFS"); }
+  std::string old_tmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+
+  // A failed fix is logged in the temporary directory: keep that log in the scratch one.
+  FixTest() {
+    fileio::write_file_atomic(input, "THESIS REFS");
+    setenv("TMPDIR", dir.path().c_str(), 1);
+  }
+  ~FixTest() override { old_tmpdir.empty() ? unsetenv("TMPDIR") : setenv("TMPDIR", old_tmpdir.c_str(), 1); }
 
   FixRun fix(const Args& argv) {
     const engine::Runner runner(fakes::engines(calls), &err_stream);
@@ -125,6 +133,7 @@ TEST_F(FixTest, FailedFixKeepsTheEarlierKeysAndStops) {
   EXPECT_EQ(trace.find("  in cmd_fix\n  in run_fix_headings\n  in run_module_main\n") != std::string::npos, true)
       << trace;
   EXPECT_TRUE(calls->reformatter.empty() && calls->checker.empty());
+  EXPECT_NE(fileio::read_file(dir / "vyk_fix_error.log").find("尝试模式: 模板（无修改报告）"), std::string::npos);
 }
 
 TEST_F(FixTest, ReferencePassAndRecheckFailuresAreRecordedNotFatal) {

@@ -102,6 +102,23 @@ TEST(Program, InstalledCopyFindsItsTemplatesFromAnotherDirectory) {
   EXPECT_EQ(p["header_create"], "ok");
 }
 
+TEST(Program, SelfcheckInTheBuildTreeReportsTemplatesAndEngines) {
+  testsupport::TempDir elsewhere;
+  spawn::Result r = spawn::run({VYK_EXE, "selfcheck"}, elsewhere.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Json p = Json::parse(r.out);
+  EXPECT_EQ(p["docx_boot"]["templates_dir"], (fs::path(VYK_BUILD_DIR) / "docx" / "templates").string());
+  EXPECT_EQ(p["docx_templates_ok"], true);
+  EXPECT_EQ(p["header_create"], "ok");
+  bool all_engines = true;
+  try {
+    engine::verify_engines(engine::builtin_engines());
+  } catch (const std::exception&) {
+    all_engines = false;
+  }
+  EXPECT_EQ(p["engine_import"] == "ok", all_engines) << p["engine_import"];
+}
+
 TEST(Program, SelfcheckOfACopyWithoutTemplatesSaysWhy) {
   testsupport::TempDir dir, elsewhere;
   fs::copy_file(VYK_EXE, dir / "vyk");
