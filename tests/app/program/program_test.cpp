@@ -37,6 +37,20 @@ TEST(Program, CheckUnderACLocaleIntoAPipeIsUtf8Json) {
   EXPECT_EQ(p["cmd"], "check");
   EXPECT_NE(r.out.find("正文段落"), std::string::npos) << "Chinese is written unescaped";
   EXPECT_GT(p["metrics"]["paragraphs"].get<int>(), 0);
+
+  spawn::Result odd = spawn::run({VYK_EXE, "check", "\xff\xfe.docx"}, dir.path(), C_LOCALE);
+  EXPECT_EQ(odd.status, 2);
+  EXPECT_TRUE(uni::is_valid_utf8(odd.out)) << "a path that is not UTF-8 is replaced, never passed through";
+  EXPECT_EQ(Json::parse(odd.out)["error"].get<std::string>().rfind("not found: ", 0), 0u);
+}
+
+TEST(Program, ReaderThatWentAwayStillGetsTheJsonFileAndTheExitCode) {
+  testsupport::TempDir dir;
+  const std::string json_out = (dir / "r.json").string();
+  spawn::Result r =
+      spawn::run({VYK_EXE, "check", example("thesis.docx"), "--json-out", json_out}, dir.path(), {}, true);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Json::parse(fileio::read_file(json_out))["ok"], true);
 }
 
 TEST(Program, WithoutTheDesktopLibraryCommandsWorkAndTheWindowReportsTheMissingToolkit) {

@@ -21,9 +21,12 @@ struct Result {
   std::string out, err;
 };
 
+/// `closed_stdout`: standard output is a pipe whose reader has already gone away.
 inline Result run(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                  const std::map<std::string, std::string>& env = {}) {
+                  const std::map<std::string, std::string>& env = {}, bool closed_stdout = false) {
   testsupport::TempDir io;
+  int gone[2] = {-1, -1};
+  if (closed_stdout && pipe(gone) == 0) close(gone[0]);
   const std::string out_path = (io / "out").string(), err_path = (io / "err").string();
   pid_t pid = fork();
   if (pid == 0) {
@@ -31,7 +34,7 @@ inline Result run(const std::vector<std::string>& argv, const std::filesystem::p
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
-    dup2(out, 1);
+    dup2(closed_stdout ? gone[1] : out, 1);
     dup2(err, 2);
     if (chdir(cwd.c_str()) != 0) _exit(126);
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
@@ -41,6 +44,7 @@ inline Result run(const std::vector<std::string>& argv, const std::filesystem::p
     execv(args[0], args.data());
     _exit(127);
   }
+  if (gone[1] >= 0) close(gone[1]);
   Result r;
   int status = 0;
   waitpid(pid, &status, 0);
