@@ -1,7 +1,5 @@
 // check.cpp: `check <docx> [--profile p.json] [--json-out f]`: the check report and the
 // few numbers of its summary that must agree between builds (no file names in them).
-#include <filesystem>
-
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
 #include "app/failure/failure.h"
@@ -33,11 +31,6 @@ Json _metrics(const std::string& markdown) {
   return m;
 }
 
-static bool is_regular_file(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && !ec;
-}
-
 int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
   if (argv.empty()) {
     ctx.err << "usage: check <docx> [--profile p.json] [--json-out f]\n";
@@ -46,7 +39,7 @@ int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
   const std::string& path = argv[0];
   const auto profile = _opt(argv, "--profile");
   const auto json_out = _opt(argv, "--json-out");
-  if (!is_regular_file(path)) return _refuse("check", "not found: " + path, json_out, ctx);
+  if (!_is_regular_file(path)) return _refuse("check", "not found: " + path, json_out, ctx);
   failure::clear_trace();
   try {
     const std::string report = ctx.runner.run_check(path, profile);

@@ -42,6 +42,8 @@ bool _flag(const std::vector<std::string>& argv, const std::string& name);
 /// Writes the payload to `json_out` (when non-empty, no final line end), then prints it
 /// with a line end on ctx.out. A file that cannot be written is reported on ctx.err.
 void _emit(const Json& payload, const std::optional<std::string>& json_out, const Context& ctx);
+/// Whether `path` names an existing regular file (a link to one counts).
+bool _is_regular_file(const std::string& path);
 /// Whether two paths name one file: the same existing file, else the same normalised path.
 bool _same_target(const std::string& a, const std::string& b);
 /// A payload that starts with ok and cmd.

@@ -81,6 +81,11 @@ void _emit(const Json& p, const std::optional<std::string>& json_out, const Cont
   ctx.out.clear();  // a failed print is dropped
 }
 
+bool _is_regular_file(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && !ec;
+}
+
 bool _same_target(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -1,7 +1,6 @@
 // profile.cpp: `profile <template.docx> --out p.json [--json-out f]`: the school
 // template's format profile written to a file, read back and summarised.
 #include <algorithm>
-#include <filesystem>
 
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
@@ -45,8 +44,7 @@ int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
   const auto json_out = _opt(argv, "--json-out");
   if (!out || out->empty()) return _refuse("profile", "--out is required", json_out, ctx);
   if (_same_target(*out, tpl)) return _refuse("profile", "--out names the template: " + *out, json_out, ctx);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(tpl, ec) || ec) return _refuse("profile", "not found: " + tpl, json_out, ctx);
+  if (!_is_regular_file(tpl)) return _refuse("profile", "not found: " + tpl, json_out, ctx);
   failure::clear_trace();
   std::string text;
   try {
