@@ -39,6 +39,17 @@ int run(const std::vector<std::string>& argv, const Context& ctx) {
       {"check", cmd_check}, {"fix", cmd_fix}, {"profile", cmd_profile}, {"selfcheck", cmd_selfcheck}};
   for (const auto& [name, command] : TABLE) {
     if (word != name) continue;
+    // The payload file never replaces a file the command reads (the document or the
+    // profile): refused before anything runs, the payload printed only.
+    if (const auto json_out = _opt(rest, "--json-out"); json_out && !json_out->empty() && !rest.empty()) {
+      for (const std::string& read : {rest[0], _opt(rest, "--profile").value_or("")}) {
+        if (read.empty() || !_same_target(*json_out, read)) continue;
+        Json p = payload(false, word);
+        p["error"] = "--json-out names an input: " + *json_out;
+        _emit(p, std::nullopt, ctx);
+        return 2;
+      }
+    }
     // A failure the command did not turn into its payload still ends here, as a
     // failure payload: a command word never leads to the desktop.
     try {

@@ -116,6 +116,30 @@ TEST_F(FixTest, RefusedArguments) {
   EXPECT_EQ(fileio::read_file(input), "THESIS REFS");
 }
 
+TEST_F(FixTest, PayloadFileNamingAnInputIsRefusedBeforeAnythingRuns) {
+  const std::string profile = (dir / "p.json").string();
+  fileio::write_file_atomic(profile, "{}");
+  const struct { const char* name; Args argv; } CASES[] = {
+      {"check, the document", {"check", input, "--json-out", input}},
+      {"check, the profile", {"check", input, "--profile", profile, "--json-out", profile}},
+      {"fix, the document", {"fix", input, "--out", out, "--json-out", (dir / "." / "论文.docx").string()}},
+      {"profile, the template", {"profile", input, "--out", out, "--json-out", input}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const engine::Runner runner(fakes::engines(calls), &err_stream);
+    std::ostringstream o;
+    EXPECT_EQ(cli::run(c.argv, {runner, o, err_stream}), 2);
+    const Json p = Json::parse(o.str());
+    EXPECT_EQ(p["ok"], false);
+    EXPECT_EQ(p["cmd"], c.argv[0]);
+    EXPECT_EQ(p["error"].get<std::string>().rfind("--json-out names an input", 0), 0u) << p["error"];
+  }
+  EXPECT_TRUE(calls->fixer.empty());
+  EXPECT_EQ(fileio::read_file(input), "THESIS REFS");
+  EXPECT_EQ(fileio::read_file(profile), "{}");
+}
+
 TEST_F(FixTest, EmptyArgumentsPrintTheUsageLine) {
   FixRun r = fix({});
   EXPECT_EQ(r.status, 2);
