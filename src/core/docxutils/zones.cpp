@@ -269,6 +269,7 @@ std::optional<int> heading_style_level(const std::optional<std::string>& sid, co
 DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
   DocZones dz;
   dz.paras.resize(paras.size());
+  dz.base_style = styles.base_paragraph_style();
   const OwnScan scan = scan_own_elements(paras);
   std::vector<std::string> texts(paras.size());  // stripped, a text box's anchor without the box
   for (std::size_t i = 0; i < paras.size(); ++i) {

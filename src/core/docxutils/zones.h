@@ -60,6 +60,8 @@ struct DocZones {
   /// The first real chapter heading: the first body-level paragraph of heading level 1
   /// that does not read as body text.
   std::optional<std::size_t> first_chap;
+  /// The style id of a paragraph without a style reference (StylesMap::base_paragraph_style).
+  std::string base_style = "Normal";
 
   std::size_t size() const { return paras.size(); }
   const ParaZone& operator[](std::size_t i) const { return paras[i]; }
