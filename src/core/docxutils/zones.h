@@ -38,7 +38,8 @@ struct ParaZone {
   /// numId not "0"): the number the reader sees is not in the text.
   bool word_numbered = false;
   /// The text, stripped, reads as a sentence of body text although numbered or styled
-  /// like a heading (_looks_like_body_despite_heading_style).
+  /// like a heading (_looks_like_body_despite_heading_style); read only for paragraphs
+  /// with a text level, Word's numbering or a heading style, false for the others.
   bool reads_as_body = false;
   /// The heading level a reader sees, for body-level paragraphs with text only: the
   /// text's number level, else, for a paragraph that Word numbers, its outline level or
