@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip
   libreoffice-writer-nogui
+  libcurl4-openssl-dev libcpp-httplib-dev openssl curl
 )
 
 missing=()
