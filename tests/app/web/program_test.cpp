@@ -112,6 +112,7 @@ TEST(WebProgram, NoBrowserServesUntilInterruptedAndEndsWithZero) {
   EXPECT_NE(health.out.find("\r\nCache-Control: no-store\r\n\r\n{\"ok\": true, \"data\": {\"app\": \"ZNT-Stu\""),
             std::string::npos)
       << health.out;
+  EXPECT_EQ(health.out.find("\"version\": \"unknown\""), std::string::npos);  // the build writes VERSION
   const proc::Captured index = proc::run_captured(
       {"/usr/bin/curl", "-sS", "-o", "/dev/null", "-w", "%{http_code} %{content_type}", "--noproxy", "*", base + "/"},
       10s);
