@@ -169,6 +169,15 @@ TEST_F(LibreOffice, TimeLimitKillsTheWholeProcessGroup) {
   EXPECT_EQ(conv_dirs().size(), 1u);
 }
 
+TEST_F(LibreOffice, RunEndsWithTheProgramEvenWhenADescendantHoldsItsPipes) {
+  const fs::path pid_file = dir_ / "pid";
+  write_fake_soffice(bin(), "echo $$ > '" + pid_file.string() + "'\nsleep 30 &\necho 'failed' >&2\nexit 3");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(message_of(legacy_input(), fake_only(std::chrono::seconds(20))), "LibreOffice 转换失败：failed");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  kill(-std::stoi(read_bytes(pid_file)), SIGKILL);  // the left-over sleep
+}
+
 TEST_F(LibreOffice, ProgramThatCannotStartIsReported) {
   // A fixed place counts as a regular file without an execute test; starting it then fails.
   write_bytes(dir_ / "soffice-not-executable", "#!/bin/sh\n");
