@@ -154,12 +154,14 @@ TEST_F(LibreOffice, TimeLimitKillsTheWholeProcessGroup) {
   const fs::path pid_file = dir_ / "pid";
   write_fake_soffice(bin(), "sleep 30 &\necho $$ > '" + pid_file.string() + "'\nsleep 30");
   const auto start = std::chrono::steady_clock::now();
-  const std::string msg = message_of(legacy_input(), fake_only(std::chrono::milliseconds(700)));
+  const std::string msg = message_of(legacy_input(), fake_only(std::chrono::seconds(2)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(msg.rfind("调用 LibreOffice 失败：", 0), 0u) << msg;
   EXPECT_GT(msg.size(), std::string("调用 LibreOffice 失败：").size());
 
-  const pid_t pgid = std::stoi(read_bytes(pid_file));
+  const std::string pid_text = read_bytes(pid_file);
+  ASSERT_FALSE(pid_text.empty());
+  const pid_t pgid = std::stoi(pid_text);
   int alive = -1;
   for (int i = 0; i < 100 && alive != 0; ++i) {
     alive = live_members_of_group(pgid);

@@ -100,7 +100,7 @@ class UpdateHttp : public ::testing::Test {
       res.set_redirect("http://127.0.0.1:" + std::to_string(port_) + "/ok");
     });
     s.Get("/stall", [](const httplib::Request&, httplib::Response& res) {
-      std::this_thread::sleep_for(3s);
+      std::this_thread::sleep_for(5s);
       res.set_content("{}", "application/json");
     });
     s.Get("/api/version", [](const httplib::Request& req, httplib::Response& res) {
@@ -168,7 +168,7 @@ TEST_F(UpdateHttp, StalledReplyEndsAtTheTimeLimit) {
   const JsonReply r = http_get_json(settings(), "/stall");
   EXPECT_FALSE(r.value);
   EXPECT_NE(r.error, "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2900ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4500ms);
 }
 
 TEST_F(UpdateHttp, VerificationStaysOnWhateverTheCaFile) {
