@@ -1,0 +1,60 @@
+// caption_pass.cpp: captions and notes of tables and figures take the profile's
+// requirement of their category, in the body zone only; footnote paragraphs take the
+// "footnote" requirement in their own part, which is replaced only when one changed.
+#include "core/common/unicode.h"
+#include "core/docxutils/names.h"
+#include "core/headings_fix/fix_run.h"
+
+namespace headings_fix::run {
+
+namespace {
+
+constexpr std::size_t CAPTION_EXCERPT = 50;
+constexpr std::size_t MAX_FIGURE_CAPTION_CHARS = 60;
+constexpr double CAPTION_CONF = 0.9;
+const std::string FOOTNOTES_PART = "word/footnotes.xml";
+
+}  // namespace
+
+void caption_pass(FixRun& r) {
+  if (!r.has_profile()) return;
+  const auto& paras = r.zones.paras_list;
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
+    Element p = paras[idx];
+    if (r.zones.passed_over(idx)) continue;
+    auto tgt = r.cap_targets.find(p);
+    if (tgt == r.cap_targets.end()) continue;
+    const Json* spec = r.requirement(tgt->second.category);
+    if (!spec || !r.zones.in_body(idx)) continue;
+    const std::string& kind = tgt->second.kind;
+    const std::string text = uni::strip(_text_of(p));
+    if ((kind == "figure_caption" || kind == "figure_note") && uni::length(text) > MAX_FIGURE_CAPTION_CHARS) continue;
+    if (_has_image(p)) continue;  // a picture taken for a caption is never reformatted
+    rewrite_to(r, p, text, *spec, kind.c_str(), CAPTION_EXCERPT, CAPTION_CONF);
+  }
+}
+
+void footnote_pass(FixRun& r) {
+  if (!r.has_profile()) return;
+  const Json* spec = r.requirement("footnote");
+  if (!spec || !r.doc.pkg.has(FOOTNOTES_PART)) return;
+  // Footnotes are a courtesy: whatever goes wrong here leaves the input's part as it was.
+  try {
+    auto part = docx::read_part(r.doc.pkg, FOOTNOTES_PART);
+    if (!part) return;
+    int changed = 0;
+    for (Element p : part->root().iter(docx::W_P)) {
+      const auto sid = _cur_style_id(p);
+      if (sid == "FootnoteTextSeparator" || sid == "FootnoteContinuationSeparator") continue;
+      if (_para_needs_fix(p, *spec) && !_has_image(p)) {
+        _format_runs(p, *spec);
+        _set_para_format(p, *spec);
+        ++changed;
+      }
+    }
+    if (changed > 0) r.replacements.put(FOOTNOTES_PART, docx::to_doc_xml(part->root()));
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace headings_fix::run
