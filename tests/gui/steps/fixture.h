@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "fakes.h"
@@ -53,8 +54,11 @@ class StepsTest : public ::testing::Test {
     const auto m = app->messages();
     return std::find(m.begin(), m.end(), entry) != m.end();
   }
-  bool has_event(const std::vector<std::string>& events, const std::string& e) {
-    return std::find(events.begin(), events.end(), e) != events.end();
+  /// Whether one of the events starts with `prefix`.
+  static bool matches_prefix(const std::vector<std::string>& events, const std::string& prefix) {
+    for (const auto& e : events)
+      if (e.rfind(prefix, 0) == 0) return true;
+    return false;
   }
 
   fs::path dir;
