@@ -104,6 +104,16 @@ inline const std::string W_OUTLINELVL = WR + "outlineLvl";
 inline const std::string W_NUMPR = WR + "numPr";
 inline const std::string W_NUMID = WR + "numId";
 inline const std::string W_PAGE_BREAK_BEFORE = WR + "pageBreakBefore";
+inline const std::string W_ILVL = WR + "ilvl";
+inline const std::string W_TYPE = WR + "type";
+inline const std::string W_DEFAULT = WR + "default";
+inline const std::string W_DOCDEFAULTS = WR + "docDefaults";
+inline const std::string W_PPRDEFAULT = WR + "pPrDefault";
+inline const std::string W_RPRDEFAULT = WR + "rPrDefault";
+inline const std::string W_TXBXCONTENT = WR + "txbxContent";
+inline const std::string W_SDTCONTENT = WR + "sdtContent";
+inline const std::string W_PTAB = WR + "ptab";
+inline const std::string W_TBLLOOK = WR + "tblLook";
 inline const std::string XML_SPACE = XMLR + "space";
 
 }  // namespace docx

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
@@ -30,14 +31,19 @@ std::optional<bool> prop_bold(const PropDict& d) {
 }
 
 const StyleRecord* StylesMap::find(std::string_view id) const {
-  for (const auto& [k, v] : items_)
-    if (k && *k == id) return &v;
-  return nullptr;
+  auto it = index_.find(std::string(id));
+  return it == index_.end() ? nullptr : &items_[it->second].second;
 }
 
 void StylesMap::put(std::optional<std::string> id, StyleRecord rec) {
-  for (auto& [k, v] : items_)
-    if (k == id) { v = std::move(rec); return; }
+  if (!default_para_ && id && rec.is_default && rec.type == "paragraph") default_para_ = *id;
+  if (id) {
+    auto [it, fresh] = index_.try_emplace(*id, items_.size());
+    if (!fresh) { items_[it->second].second = std::move(rec); return; }
+  } else {
+    for (auto& [k, v] : items_)
+      if (!k) { v = std::move(rec); return; }
+  }
   items_.emplace_back(std::move(id), std::move(rec));
 }
 
@@ -86,6 +92,13 @@ PropDict _ppr_to_dict(Element ppr) {
   return d;
 }
 
+// w:default and w:pageBreakBefore are on/off values: "1", "true", "on" (or no value
+// for the element form) turn them on.
+static bool on_off_attr(Element e, const std::string& name) {
+  const std::string_view v = e.attr(name);
+  return v == "1" || v == "true" || v == "on";
+}
+
 StylesMap styles_from_root(Element root) {
   StylesMap m;
   for (Element st : root.children(W_STYLE)) {
@@ -95,9 +108,24 @@ StylesMap styles_from_root(Element root) {
     else r.name = id ? *id : std::string();
     if (Element b = st.child(W_BASEDON)) r.based_on = b.attr_opt(W_VAL);
     r.rpr = _rpr_to_dict(st.child(W_RPR));
-    r.ppr = _ppr_to_dict(st.child(W_PPR));
+    const Element ppr = st.child(W_PPR);
+    r.ppr = _ppr_to_dict(ppr);
+    r.type = std::string(st.attr(W_TYPE));
+    r.is_default = on_off_attr(st, W_DEFAULT);
+    if (Element lvl = ppr.child(W_OUTLINELVL)) {
+      if (auto v = num::parse_int(lvl.attr(W_VAL))) r.outline_level = static_cast<int>(*v);
+    }
+    if (Element np = ppr.child(W_NUMPR)) {
+      if (Element nid = np.child(W_NUMID)) r.num_id = std::string(nid.attr(W_VAL));
+      if (auto v = num::parse_int(np.child(W_ILVL).attr(W_VAL))) r.num_ilvl = static_cast<int>(*v);
+    }
+    r.page_break_before = toggle_on(ppr.child(W_PAGE_BREAK_BEFORE));
+    r.el = st;
     m.put(id, std::move(r));
   }
+  const Element defaults = root.child(W_DOCDEFAULTS);
+  m.doc_rpr = _rpr_to_dict(defaults.child(W_RPRDEFAULT).child(W_RPR));
+  m.doc_ppr = _ppr_to_dict(defaults.child(W_PPRDEFAULT).child(W_PPR));
   return m;
 }
 
@@ -125,10 +153,39 @@ PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const Styl
   return out;
 }
 
+// Copies into `out` every key of `d` that is set and that `out` does not hold yet.
+static void fill_unset(PropDict& out, const PropDict& d) {
+  if (!d.is_object()) return;
+  for (auto it = d.begin(); it != d.end(); ++it) {
+    if (it->is_null() || (it->is_string() && it->get_ref<const std::string&>().empty())) continue;
+    if (!out.contains(it.key()) || out[it.key()].is_null()) out[it.key()] = *it;
+  }
+}
+
+static std::optional<std::string> chain_start(const ParagraphRecord& p, const StylesMap& styles) {
+  const bool has_style = p.style && !p.style->empty();
+  return has_style ? p.style : std::optional<std::string>(styles.base_paragraph_style());
+}
+
+PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
+  PropDict out = PropDict::object();
+  fill_unset(out, p.ppr);
+  std::unordered_set<std::string> visited;
+  for (std::optional<std::string> cur = chain_start(p, styles); cur && !cur->empty() && visited.insert(*cur).second;) {
+    const StyleRecord* rec = styles.find(*cur);
+    if (!rec) break;
+    fill_unset(out, rec->ppr);
+    cur = rec->based_on;
+  }
+  fill_unset(out, styles.doc_ppr);
+  return out;
+}
+
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
   for (auto& p : paras) {
-    const bool has_style = p.style && !p.style->empty();
-    PropDict chain = _style_chain_rpr(has_style ? p.style : std::optional<std::string>("Normal"), styles);
+    PropDict chain = _style_chain_rpr(chain_start(p, styles), styles);
+    fill_unset(chain, styles.doc_rpr);
+    p.eff_ppr = effective_ppr(p, styles);
     auto first = [](std::initializer_list<std::string_view> vals) {
       for (auto v : vals)
         if (!v.empty()) return std::string(v);

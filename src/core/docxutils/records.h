@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/common/json.h"
@@ -35,6 +36,13 @@ struct StyleRecord {
   std::optional<std::string> based_on;
   PropDict rpr = PropDict::object();
   PropDict ppr = PropDict::object();
+  std::string type;                      // w:type as written ("paragraph", "table", ...); "" when absent
+  bool is_default = false;               // w:default is on: the default style of its type
+  std::optional<int> outline_level;      // w:pPr/w:outlineLvl as written (0 is level 1)
+  std::optional<std::string> num_id;     // w:pPr/w:numPr/w:numId; "0" switches numbering off
+  std::optional<int> num_ilvl;           // w:pPr/w:numPr/w:ilvl
+  bool page_break_before = false;        // w:pPr/w:pageBreakBefore is on
+  Element el;                            // the w:style element, while its tree lives
 };
 
 /// Style identifier -> record, in the part's order (a repeated identifier keeps its
@@ -47,8 +55,20 @@ class StylesMap {
   bool empty() const { return items_.empty(); }
   std::size_t size() const { return items_.size(); }
 
+  /// The id of the paragraph style marked default (w:type "paragraph", w:default on),
+  /// the first such style; nullopt when none is marked.
+  const std::optional<std::string>& default_paragraph_style() const { return default_para_; }
+  /// The style a paragraph without a style reference takes: the default paragraph
+  /// style, else "Normal" (localised templates give it ids such as "a" or "1").
+  std::string base_paragraph_style() const { return default_para_.value_or("Normal"); }
+  /// Document defaults (w:docDefaults): run and paragraph properties under every style.
+  PropDict doc_rpr = PropDict::object();
+  PropDict doc_ppr = PropDict::object();
+
  private:
   std::vector<std::pair<std::optional<std::string>, StyleRecord>> items_;
+  std::unordered_map<std::string, std::size_t> index_;
+  std::optional<std::string> default_para_;
 };
 
 struct ParagraphRecord {
@@ -60,6 +80,7 @@ struct ParagraphRecord {
   bool in_table = false;
   std::string eff_sz;    // set by effective_text_props
   std::string eff_font;  // set by effective_text_props
+  PropDict eff_ppr = PropDict::object();  // set by effective_text_props: see effective_ppr
 };
 
 PropDict _rpr_to_dict(Element rpr);
@@ -73,8 +94,13 @@ StylesMap styles_from_root(Element styles_root);
 
 /// Run properties merged along the basedOn chain (nearest style wins; cycles end).
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
-/// Fills eff_sz and eff_font of every record.
+/// Fills eff_sz, eff_font and eff_ppr of every record. A record without a style takes
+/// the default paragraph style's chain (base_paragraph_style).
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles);
+/// Paragraph properties as a reader sees them: each key of the paragraph's own ppr_dict
+/// when set, else the nearest style of its chain that sets it, else the document
+/// defaults. Keys follow ppr_dict; a key no level sets is absent.
+PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles);
 /// One record per w:p inside `root`, in document order.
 std::vector<ParagraphRecord> paragraphs(Element root);
 /// Concatenated text of every w:t inside `e`.

@@ -1,0 +1,303 @@
+// zones.cpp: the one reading of a thesis's zones. A heading, the first chapter and the
+// reference heading are body-level paragraphs only: a table cell whose text begins with
+// 参考文献, a text box, or a contents line ("参考文献……IV") never ends the body, and a
+// numeric cell ("0.5") is never a heading.
+#include "core/docxutils/zones.h"
+
+#include <unordered_set>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/toc.h"
+
+namespace docx {
+
+namespace {
+
+// A hand-typed contents entry or title is short; a longer line is prose.
+constexpr std::size_t MAX_ENTRY_CHARS = 60;
+// Outline level 9 (w:outlineLvl 9) is body text.
+constexpr int MAX_OUTLINE_LEVEL = 9;
+
+Place place_of(const ParagraphRecord& rec) {
+  for (Element a = rec.el.parent(); a; a = a.parent()) {
+    if (a.is(W_TXBXCONTENT)) return Place::TextBox;
+    if (a.is(W_TC) || a.is(W_TBL)) return Place::TableCell;
+  }
+  return rec.in_table ? Place::TableCell : Place::Body;
+}
+
+// Calls `fn` for every element of paragraph `p` in document order that belongs to `p`
+// itself, not to a paragraph nested inside it (a text box); returns whether it passed
+// over such a nested paragraph.
+template <class Fn>
+bool each_own_element(Element e, Element p, Fn&& fn) {
+  bool nested = false;
+  for (Element k : e.children()) {
+    if (k.is(W_P) && !(k == p)) {
+      nested = true;
+      continue;
+    }
+    fn(k);
+    nested = each_own_element(k, p, fn) || nested;
+  }
+  return nested;
+}
+
+// What one walk over each paragraph's own elements finds.
+struct OwnScan {
+  std::vector<bool> toc;                // a table-of-contents field holds the paragraph
+  std::vector<std::optional<std::string>> own_text;  // set where a text box's paragraphs were left out
+};
+
+// For each record, whether a table-of-contents field holds it: it holds the field's
+// instruction (or the page references of its entries to "_Toc" bookmarks), lies between
+// the begin and the end of such a field, or lies in a contents content control. A field
+// that never ends marks only the paragraphs that hold its instruction, so a damaged
+// field cannot swallow the rest of the document. The anchor paragraph of a text box
+// gets its own text, without the box's.
+OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
+  struct OpenField {
+    std::string instruction;
+    std::size_t begin_para;
+  };
+  OwnScan scan{std::vector<bool>(paras.size(), false), std::vector<std::optional<std::string>>(paras.size())};
+  std::vector<bool>& toc = scan.toc;
+  std::vector<OpenField> open;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    Element p = paras[i].el;
+    if (!p) continue;
+    if (in_toc_content_control(p)) toc[i] = true;
+    std::string own;
+    const bool nested = each_own_element(p, p, [&](Element e) {
+      if (e.is(W_T)) own += e.text();
+      if (e.is(W_FLDCHAR)) {
+        const std::string_view type = e.attr(W_FLDCHARTYPE);
+        if (type == "begin") {
+          open.push_back({"", i});
+        } else if (type == "end" && !open.empty()) {
+          if (mentions_toc(open.back().instruction))
+            for (std::size_t k = open.back().begin_para; k <= i; ++k) toc[k] = true;
+          open.pop_back();
+        }
+      } else if (e.is(W_INSTRTEXT)) {
+        if (mentions_toc(e.text())) toc[i] = true;
+        if (!open.empty()) open.back().instruction += e.text();
+      } else if (e.is(W_FLDSIMPLE)) {
+        if (mentions_toc(e.attr(W_INSTR))) toc[i] = true;
+      }
+    });
+    if (nested) scan.own_text[i] = std::move(own);
+  }
+  return scan;
+}
+
+// The title of a table of contents: 目录, 目次, Contents, Table of Contents.
+bool is_contents_title(std::string_view stripped) {
+  const std::string t = uni::lower(uni::remove_ws(stripped));
+  return t == "目录" || t == "目次" || t == "contents" || t == "tableofcontents";
+}
+
+// The text that follows the last tab of `p` (a run's w:tab or a w:ptab), stripped;
+// nullopt when `p` holds no tab. A contents entry puts its page number there.
+std::optional<std::string> text_after_last_tab(Element p) {
+  std::optional<std::string> after;
+  for (Element e : p.iter()) {
+    if ((e.is(W_TAB) && e.parent().is(W_R)) || e.is(W_PTAB)) after = std::string();
+    else if (after && e.is(W_T)) *after += e.text();
+  }
+  if (after) *after = uni::strip(*after);
+  return after;
+}
+
+// The title of a hand-typed contents entry, without its page number: the number (Arabic
+// or Roman) that ends the line after dot leaders, or alone after the line's last tab.
+// nullopt when the line does not end in a page number set apart that way.
+std::optional<std::string> entry_title(Element p, const std::string& stripped) {
+  static const rx::Regex LEADERS("^(.*?\\S)\\s*(?:[.．…·‥_—\\-]\\s*){2,}(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
+  static const rx::Regex PAGE_NUMBER("^(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
+  static const rx::Regex TRAILING_NUMBER("^(.*?\\S)\\s*(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
+  if (auto m = LEADERS.match(stripped)) return m->group(1);
+  auto m = TRAILING_NUMBER.match(stripped);
+  if (!m || !p) return std::nullopt;
+  const std::optional<std::string> after = text_after_last_tab(p);
+  if (!after || !PAGE_NUMBER.match(*after)) return std::nullopt;
+  return uni::strip(std::string_view(stripped).substr(0, stripped.size() - after->size()));
+}
+
+// Whether a title names something a table of contents lists: a numbered heading, a
+// structural page, the reference list or an appendix.
+bool is_listable_title(std::string_view title) {
+  const std::string t = uni::strip(title);
+  if (t.empty() || uni::length(t) > MAX_ENTRY_CHARS) return false;
+  return detect_heading(t).level || is_structural_title(t) || is_reference_heading(t) ||
+         classify_structural_title(t).has_value();
+}
+
+// Whether `p` ends its page: it holds a page break or the properties of a section.
+bool ends_page(Element p) {
+  if (p.child(W_PPR).child(W_SECTPR)) return true;
+  for (Element br : p.iter(W_BR))
+    if (br.attr(W_TYPE) == "page") return true;
+  return false;
+}
+
+bool starts_page(const ParagraphRecord& rec, const StylesMap& styles) {
+  if (toggle_on(rec.el.child(W_PPR).child(W_PAGE_BREAK_BEFORE))) return true;
+  std::unordered_set<std::string> seen;
+  for (std::optional<std::string> cur = rec.style; cur && seen.insert(*cur).second;) {
+    const StyleRecord* st = styles.find(*cur);
+    if (!st) break;
+    if (st->page_break_before) return true;
+    cur = st->based_on;
+  }
+  return false;
+}
+
+// Lines of hand-typed tables of contents: a contents title and the entries after it
+// (each listed once; the block ends at prose, at a repeated entry, which is the body's
+// own heading, and at a new page), and anywhere an entry that ends in a page number.
+void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::vector<std::string>& texts,
+                         const StylesMap& styles, std::vector<ParaZone>& zones) {
+  bool in_block = false;
+  bool page_ended = false;
+  std::unordered_set<std::string> listed;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const ParagraphRecord& rec = paras[i];
+    ParaZone& z = zones[i];
+    const bool new_page = page_ended || starts_page(rec, styles);
+    page_ended = rec.el && ends_page(rec.el);
+    if (z.place != Place::Body) {
+      in_block = false;
+      continue;
+    }
+    const std::string& t = texts[i];
+    if (in_block && new_page && !t.empty()) in_block = false;
+    if (t.empty()) continue;
+    if (is_contents_title(t)) {
+      z.contents = true;
+      in_block = true;
+      listed.clear();
+      continue;
+    }
+    const std::optional<std::string> title = entry_title(rec.el, t);
+    if (title && is_listable_title(*title)) {
+      z.contents = true;
+      if (in_block) listed.insert(uni::remove_ws(*title));
+      continue;
+    }
+    if (is_reference_toc_line(t) || is_toc_residue(t)) {
+      z.contents = true;
+      continue;
+    }
+    if (!in_block) continue;
+    const std::string key = uni::remove_ws(t);
+    if (is_listable_title(t) && !_looks_like_body_despite_heading_style(t) && listed.insert(key).second) {
+      z.contents = true;
+      continue;
+    }
+    in_block = false;
+  }
+}
+
+std::optional<int> outline_of(const ParagraphRecord& rec, const StylesMap& styles) {
+  std::optional<long long> own;
+  if (Element lvl = rec.el.child(W_PPR).child(W_OUTLINELVL)) own = num::parse_int(lvl.attr(W_VAL));
+  std::optional<int> raw = own ? std::optional<int>(static_cast<int>(*own)) : std::nullopt;
+  std::unordered_set<std::string> seen;
+  for (std::optional<std::string> cur = rec.style && !rec.style->empty() ? rec.style
+                                                                         : std::optional(styles.base_paragraph_style());
+       !raw && cur && seen.insert(*cur).second;) {
+    const StyleRecord* st = styles.find(*cur);
+    if (!st) break;
+    raw = st->outline_level;
+    cur = st->based_on;
+  }
+  if (!raw || *raw < 0 || *raw >= MAX_OUTLINE_LEVEL) return std::nullopt;
+  return *raw + 1;
+}
+
+bool numbered_by_word(const ParagraphRecord& rec, const StylesMap& styles) {
+  std::optional<std::string> num_id;
+  if (Element nid = rec.el.child(W_PPR).child(W_NUMPR).child(W_NUMID)) num_id = std::string(nid.attr(W_VAL));
+  std::unordered_set<std::string> seen;
+  for (std::optional<std::string> cur = rec.style; !num_id && cur && seen.insert(*cur).second;) {
+    const StyleRecord* st = styles.find(*cur);
+    if (!st) break;
+    num_id = st->num_id;
+    cur = st->based_on;
+  }
+  return num_id && !num_id->empty() && *num_id != "0";
+}
+
+}  // namespace
+
+bool in_toc_content_control(Element p) {
+  for (Element a = p.parent(); a; a = a.parent()) {
+    if (!a.is(W_SDT)) continue;
+    Element gallery = a.child(W_SDTPR).child(W_DOCPARTOBJ).child(W_DOCPARTGALLERY);
+    if (uni::lower(gallery.attr(W_VAL)).find("table of contents") != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool is_contents_style(const std::optional<std::string>& sid, const StylesMap& styles) {
+  if (!sid || sid->empty()) return false;
+  if (_is_toc_style(sid, styles)) return true;
+  const std::string id = uni::lower(*sid);
+  return id.starts_with("toc") || id.starts_with("contents");
+}
+
+std::optional<int> heading_style_level(const std::optional<std::string>& sid, const StylesMap& styles) {
+  static const rx::Regex HEADING_NAME("^(?:heading|标题)([1-9])$");
+  std::unordered_set<std::string> seen;
+  for (std::optional<std::string> cur = sid; cur && !cur->empty() && seen.insert(*cur).second;) {
+    const StyleRecord* st = styles.find(*cur);
+    for (const std::string& name : {*cur, st && st->name ? *st->name : std::string()}) {
+      if (auto m = HEADING_NAME.match(uni::lower(uni::remove_ws(name)))) return static_cast<int>(cn2int(m->group(1)));
+    }
+    if (!st) break;
+    cur = st->based_on;
+  }
+  return std::nullopt;
+}
+
+DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
+  DocZones dz;
+  dz.paras.resize(paras.size());
+  const OwnScan scan = scan_own_elements(paras);
+  std::vector<std::string> texts(paras.size());  // stripped, a text box's anchor without the box
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const ParagraphRecord& rec = paras[i];
+    ParaZone& z = dz.paras[i];
+    z.place = place_of(rec);
+    z.contents = scan.toc[i] || is_contents_style(rec.style, styles);
+    texts[i] = uni::strip(scan.own_text[i] ? *scan.own_text[i] : rec.text);
+  }
+  mark_typed_contents(paras, texts, styles, dz.paras);
+
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const ParagraphRecord& rec = paras[i];
+    ParaZone& z = dz.paras[i];
+    const std::string& t = texts[i];
+    if (t.empty()) continue;
+    if (!is_toc_residue(t)) z.text_level = detect_heading(t).level;
+    z.outline_level = outline_of(rec, styles);
+    z.style_level = heading_style_level(rec.style, styles);
+    z.word_numbered = numbered_by_word(rec, styles);
+    z.reads_as_body = _looks_like_body_despite_heading_style(t);
+    if (!z.body_level()) continue;
+    if (z.text_level) z.heading_level = z.text_level;
+    else if (z.word_numbered) z.heading_level = z.outline_level ? z.outline_level : z.style_level;
+
+    if (!dz.ref_start && is_reference_heading(t) && !is_reference_toc_line(t)) dz.ref_start = i;
+    if (!dz.first_chap && z.heading_level == 1 && !z.reads_as_body) dz.first_chap = i;
+  }
+  return dz;
+}
+
+}  // namespace docx

@@ -1,0 +1,157 @@
+// The zones of a thesis as its reader sees them: places, contents material, headings,
+// the reference heading and the first chapter, on small documents built in code.
+#include "core/docxutils/zones.h"
+
+#include <gtest/gtest.h>
+
+#include "docx_fixture.h"
+
+using namespace docx;
+
+namespace {
+
+const char* const STYLES_NS = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+
+struct Doc {
+  XmlDoc doc;
+  XmlDoc styles_doc;
+  std::vector<ParagraphRecord> paras;
+  StylesMap styles;
+  DocZones zones;
+};
+
+Doc read(const std::string& body, const std::string& styles_inner = "") {
+  Doc d{XmlDoc::parse(testsupport::document_xml(body)),
+        XmlDoc::parse(std::string("<w:styles ") + STYLES_NS + ">" + styles_inner + "</w:styles>"),
+        {}, {}, {}};
+  d.paras = paragraphs(d.doc.root());
+  d.styles = styles_from_root(d.styles_doc.root());
+  d.zones = read_zones(d.paras, d.styles);
+  return d;
+}
+
+std::string p(const std::string& text, const std::string& ppr = "") {
+  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + "<w:r><w:t xml:space=\"preserve\">" + text +
+         "</w:t></w:r></w:p>";
+}
+std::string styled(const std::string& sid, const std::string& text) { return p(text, "<w:pStyle w:val=\"" + sid + "\"/>"); }
+// A contents entry typed by hand: title, a tab, the page number.
+std::string tab_entry(const std::string& title, const std::string& page) {
+  return "<w:p><w:r><w:t>" + title + "</w:t></w:r><w:r><w:tab/><w:t>" + page + "</w:t></w:r></w:p>";
+}
+std::string cell_table(const std::string& text) {
+  return "<w:tbl><w:tr><w:tc>" + p(text) + "</w:tc></w:tr></w:tbl>";
+}
+std::string text_box(const std::string& text) {
+  return "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox><w:txbxContent>" + p(text) +
+         "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+}
+std::string style(const std::string& sid, const std::string& name, const std::string& inner = "",
+                  const std::string& attrs = "") {
+  return "<w:style w:type=\"paragraph\" w:styleId=\"" + sid + "\"" + attrs + "><w:name w:val=\"" + name + "\"/>" +
+         inner + "</w:style>";
+}
+
+}  // namespace
+
+TEST(Zones, PlacesOfParagraphs) {
+  Doc d = read(p("正文") + cell_table("单元格") + text_box("文本框"));
+  ASSERT_EQ(d.zones.size(), 4u);  // the box's anchor paragraph, then the box's own
+  EXPECT_EQ(d.zones[0].place, Place::Body);
+  EXPECT_EQ(d.zones[1].place, Place::TableCell);
+  EXPECT_TRUE(d.zones[1].in_table());
+  EXPECT_EQ(d.zones[2].place, Place::Body);
+  EXPECT_EQ(d.zones[3].place, Place::TextBox);
+}
+
+TEST(Zones, ReferenceHeadingIsBodyLevelOnly) {
+  const struct { const char* name; std::string body; std::optional<std::size_t> want; } CASES[] = {
+      {"table header cell", cell_table("参考文献取值") + p("第一章 绪论") + p("参考文献"), 2},
+      {"contents line with Roman page", p("目录") + p("参考文献……IV") + p("第一章 绪论") + p("参考文献"), 3},
+      {"contents line after a tab", tab_entry("参考文献", "48") + p("参考文献"), 1},
+      {"typed contents without page numbers",
+       p("目　　录") + p("第一章 绪论") + p("参考文献") + p("第一章 绪论", "<w:pageBreakBefore/>") + p("参考文献"), 4},
+      {"text box", text_box("参考文献") + p("参考文献"), 2},
+      {"contents field", R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> TOC \o "1-3" </w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>第一章 绪论</w:t></w:r></w:p>)" +
+                             p("参考文献") + R"(<w:p><w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)" + p("参考文献"),
+       3},
+      {"none", p("正文"), std::nullopt},
+      {"plain heading", p("正文") + p("参考文献"), 1},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.body).zones.ref_start, c.want);
+  }
+}
+
+TEST(Zones, ContentsStylesAndContentControls) {
+  const std::string styles = style("TOC1", "toc 1") + style("a7", "TOC 标题1") + style("a8", "Normal Indent");
+  const std::string sdt =
+      R"(<w:sdt><w:sdtPr><w:docPartObj><w:docPartGallery w:val="Table of Contents"/></w:docPartObj></w:sdtPr><w:sdtContent>)" +
+      p("1.1 研究背景") + "</w:sdtContent></w:sdt>";
+  Doc d = read(styled("TOC1", "第一章 绪论") + styled("a7", "第二章 方法") + styled("a8", "第三章 结果") + sdt, styles);
+  EXPECT_TRUE(d.zones[0].contents);
+  EXPECT_TRUE(d.zones[1].contents);
+  EXPECT_FALSE(d.zones[2].contents);
+  EXPECT_TRUE(d.zones[3].contents);
+  EXPECT_FALSE(d.zones[0].heading_level);
+  EXPECT_EQ(d.zones[2].heading_level, 1);
+}
+
+TEST(Zones, TypedContentsBlockEndsAtTheBodysOwnHeading) {
+  Doc d = read(p("目录") + p("摘要") + p("第一章 绪论") + p("1.1 研究背景") + p("参考文献") + p("") +
+               p("第一章 绪论") + p("1.1 研究背景") + p("本文研究的问题由来已久，这里是正文。"));
+  const bool want[] = {true, true, true, true, true, false, false, false, false};
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].contents, want[i]);
+  }
+  EXPECT_EQ(d.zones.first_chap, 6u);
+  EXPECT_FALSE(d.zones.ref_start);
+}
+
+TEST(Zones, HeadingLevelsFromTextStyleOutlineAndWordNumbering) {
+  const std::string styles =
+      style("1", "heading 1", R"(<w:pPr><w:numPr><w:numId w:val="3"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr>)") +
+      style("20", "heading 2", R"(<w:pPr><w:numPr><w:ilvl w:val="1"/><w:numId w:val="3"/></w:numPr></w:pPr>)") +
+      style("Mine", "My chapter", "<w:basedOn w:val=\"1\"/>") + style("a", "Normal", "", " w:default=\"1\"");
+  Doc d = read(styled("1", "绪论") + styled("20", "研究背景") + styled("Mine", "方法") +
+                   p("摘要", "<w:pStyle w:val=\"1\"/><w:numPr><w:numId w:val=\"0\"/></w:numPr>") + p("1.1 研究背景") +
+                   cell_table("0.5") + p("本章小结", "<w:outlineLvl w:val=\"1\"/>"),
+               styles);
+  EXPECT_EQ(d.styles.default_paragraph_style(), "a");
+  const struct { std::size_t i; std::optional<int> level; bool numbered; } CASES[] = {
+      {0, 1, true},             // Word-numbered heading style with an outline level
+      {1, 2, true},             // numbered, level from the style's name
+      {2, 1, true},             // through the basedOn chain
+      {3, std::nullopt, false}, // numId 0 turns the style's numbering off
+      {4, 2, false},            // typed number
+      {5, std::nullopt, false}, // table cell "0.5": never a heading
+      {6, std::nullopt, false}, // outline level without a number the reader sees
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.i);
+    EXPECT_EQ(d.zones[c.i].heading_level, c.level);
+    EXPECT_EQ(d.zones[c.i].word_numbered, c.numbered);
+  }
+  EXPECT_EQ(d.zones[5].text_level, 2);  // the text alone reads like "1.1"
+  EXPECT_EQ(d.zones[6].outline_level, 2);
+  EXPECT_EQ(d.zones.first_chap, 0u);
+}
+
+TEST(Zones, EffectiveParagraphPropertiesComeFromTheStyleChainAndDefaults) {
+  const std::string styles =
+      R"(<w:docDefaults><w:pPrDefault><w:pPr><w:jc w:val="both"/></w:pPr></w:pPrDefault></w:docDefaults>)" +
+      style("a", "Normal", R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)",
+            " w:default=\"1\"") +
+      style("b", "Body", "<w:basedOn w:val=\"a\"/>");
+  Doc d = read(p("正文") + styled("b", "正文二") + p("正文三", R"(<w:ind w:firstLineChars="0"/>)"), styles);
+  effective_text_props(d.paras, d.styles);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(prop(d.paras[i].eff_ppr, "firstLineChars"), "200");
+    EXPECT_EQ(prop(d.paras[i].eff_ppr, "line"), "360");
+    EXPECT_EQ(prop(d.paras[i].eff_ppr, "jc"), "both");
+  }
+  EXPECT_EQ(prop(d.paras[2].eff_ppr, "firstLineChars"), "0");
+}
