@@ -64,6 +64,9 @@ bool post(const Settings& settings, std::string_view email, std::string_view mes
     // Each wait for the answer is bounded: less than one byte a second for the time-out fails.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeout_s);
+    // The sent body counts as progress there, so a service that takes the request and then
+    // never answers is bounded as a whole: the connection's wait plus the answer's.
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 2 * static_cast<long>(settings.timeout.count()));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
