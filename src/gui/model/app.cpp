@@ -264,6 +264,8 @@ Json App::dump() const {
   j["three_line_touched"] = three_line_touched_.load();
   j["profile_box_shown"] = card_.profile_shown;
   j["manual_shown"] = card_.manual_shown;
+  const auto out = fix_out();
+  j["fix_work_dir"] = out ? out->work_dir : "";
   return j;
 }
 
