@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/assetpath/assetpath.h"
 #include "core/common/url.h"
 
 #ifndef VYK_API_BASE
@@ -23,6 +24,12 @@ UpdateSettings build_settings(std::optional<std::filesystem::path> ca_file) {
   if (const char* v = std::getenv("VYK_CA_FILE")) s.ca_file = std::filesystem::path(v);
 #endif
   return s;
+}
+
+UpdateSettings build_settings() {
+  std::optional<std::filesystem::path> ca_file;
+  if (auto found = assetpath::find_asset("cacert.pem")) ca_file = *found;
+  return build_settings(std::move(ca_file));
 }
 
 std::optional<Json> check_latest_version(const UpdateSettings& settings) {

@@ -36,6 +36,8 @@ struct UpdateSettings {
 /// resources). A test build (VYK_UPDATE_SETTINGS_FROM_ENV) takes VYK_API_BASE, VYK_OWN_HOST
 /// and VYK_CA_FILE from the environment where they are set.
 UpdateSettings build_settings(std::optional<std::filesystem::path> ca_file);
+/// The same with "cacert.pem" as the resource locator finds it.
+UpdateSettings build_settings();
 
 /// A fetched JSON value, or the reason there is none.
 struct JsonReply {

@@ -7,8 +7,7 @@
 
 namespace web {
 
-WebConfig installed_config(const std::filesystem::path& exe_dir) {
-  const std::filesystem::path package = exe_dir / "vyk_app";
+WebConfig installed_config(const std::filesystem::path& package) {
   return {package / "web",
           {(package / ".." / ".." / "VERSION").lexically_normal(), (package / ".." / "VERSION").lexically_normal()}};
 }

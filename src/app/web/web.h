@@ -26,9 +26,9 @@ struct WebConfig {
   std::vector<std::filesystem::path> version_files;
 };
 
-/// The installed layout: the package directory is "vyk_app" beside the executable; its "web"
-/// directory holds the front-end; "VERSION" is looked for two levels, then one level, above it.
-WebConfig installed_config(const std::filesystem::path& exe_dir);
+/// The installed layout around the package directory ("vyk_app" beside the executable): its
+/// "web" directory holds the front-end; "VERSION" is looked for two levels, then one level, above it.
+WebConfig installed_config(const std::filesystem::path& package_dir);
 
 /// The front-end's edition word: "advisor" for the mentor edition, else "student".
 std::string frontend_edition();

@@ -45,7 +45,7 @@ TEST(ReadVersion, FirstReadableCandidateTrimmedWithoutLeadingVs) {
 }
 
 TEST(InstalledConfig, WebAndVersionFilesAroundThePackageDirectory) {
-  const web::WebConfig c = web::installed_config("/opt/vyk/bin");
+  const web::WebConfig c = web::installed_config("/opt/vyk/bin/vyk_app");
   EXPECT_EQ(c.web_dir, fs::path("/opt/vyk/bin/vyk_app/web"));
   EXPECT_EQ(c.version_files, (std::vector<fs::path>{"/opt/vyk/VERSION", "/opt/vyk/bin/VERSION"}));
 }
