@@ -52,9 +52,7 @@ update::UpdateSettings service_settings(const Assets& assets) {
   update::UpdateSettings s =
       update::build_settings(std::filesystem::path(assets.icon).parent_path() / "cacert.pem");
 #ifdef VYK_TEST_HOOKS
-  if (const char* v = std::getenv("VYK_API_BASE")) s.api_base = v;
-  if (const char* v = std::getenv("VYK_OWN_HOST")) s.own_host = v;
-  if (const char* v = std::getenv("VYK_CA_FILE")) s.ca_file = std::filesystem::path(v);
+  update::apply_env_settings(s);
 #endif
   return s;
 }

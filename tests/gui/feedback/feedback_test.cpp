@@ -6,8 +6,8 @@
 
 #include <mutex>
 
-#include "gui/model/launcher.h"
 #include "loopback_tls.h"
+#include "../../support/recording_launcher.h"
 
 namespace {
 
@@ -59,15 +59,6 @@ TEST(FeedbackMailto, PercentEncodedSubjectAndBody) {
   EXPECT_EQ(feedback::mailto_link("s@x.invalid", "", "a/b_c.d-e~f"),
             "mailto:s@x.invalid?subject=Varnel%20%E7%94%A8%E6%88%B7%E5%8F%8D%E9%A6%88&body=a/b_c.d-e~f");
 }
-
-class RecordingLauncher : public Launcher {
- public:
-  std::vector<std::string> opened;
-  bool open(std::string_view target) override {
-    opened.emplace_back(target);
-    return true;
-  }
-};
 
 class FeedbackService : public ::testing::Test {
  protected:

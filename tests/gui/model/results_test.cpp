@@ -14,6 +14,7 @@
 #include "core/common/tempdir.h"
 #include "gui/model/app.h"
 #include "gui/model/results.h"
+#include "../../support/recording_launcher.h"
 
 namespace {
 
@@ -67,15 +68,6 @@ class RecordingUi : public Ui {
     T v = q.front();
     q.pop_front();
     return v;
-  }
-};
-
-class RecordingLauncher : public Launcher {
- public:
-  std::vector<std::string> opened;
-  bool open(std::string_view target) override {
-    opened.emplace_back(target);
-    return true;
   }
 };
 
