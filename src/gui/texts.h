@@ -145,6 +145,107 @@ inline constexpr std::string_view REF_REWRITE_SUFFIX = "_ref.docx";
 // paragraph of its own. %s: the support account's name.
 inline constexpr std::string_view HELP_HINT_FORMAT = "\n\n遇到问题？看帮助或关注公众号【%s】留言。";
 
+// Check report saving.
+inline constexpr std::string_view SAVE_REPORT_TITLE = "选择检查报告保存位置";
+inline constexpr std::string_view REPORT_SUFFIX = "_格式检查报告.docx";
+inline constexpr std::string_view REPORT_FALLBACK_NAME = "report";  // for an empty thesis path
+inline constexpr std::string_view DOCX_EXT = ".docx";
+inline constexpr std::string_view FILETYPE_DOCX_PATTERN = "*.docx";
+inline constexpr std::string_view SAVED_BEFORE_TITLE = "已保存过";
+inline constexpr std::string_view SAVED_BEFORE_BODY = "检查报告之前已保存过：\n%s\n\n确定要再次保存（覆盖）吗？";
+inline constexpr std::string_view SAVE_FAILED_TITLE = "保存失败";
+inline constexpr std::string_view DEBUG_NO_SAVE_TARGET = "客户未选择保存位置，检查报告未落盘";
+/// A save or export target that is the thesis itself is refused with this text.
+inline constexpr std::string_view TARGET_IS_INPUT = "保存位置不能是原论文文件。";
+
+// Fix export.
+inline constexpr std::string_view EXPORT_TITLE = "选择修正后论文的保存位置";
+inline constexpr std::string_view EXPORT_FALLBACK_NAME = "论文";  // for an empty thesis path
+inline constexpr std::string_view NOT_EXPORTED_TITLE = "未导出";
+inline constexpr std::string_view NOT_EXPORTED_BODY =
+    "未选择保存位置，本次修正结果未导出。\n如需导出，请点“上一步”回到第③步重新执行。";
+inline constexpr std::string_view EXPORT_FAILED_TITLE = "导出失败";
+
+// Result dialogs.
+inline constexpr std::string_view BTN_OPEN_FOLDER = "打开所在文件夹";
+inline constexpr std::string_view BTN_DONE = "完成";
+inline constexpr std::string_view CHECK_DONE_TITLE = "格式检查完成";
+inline constexpr std::string_view CHECK_DONE_BODY = "检查报告已保存至：\n%s\n\n如需按学校要求修正论文，请继续第③步。";
+inline constexpr std::string_view FIX_DONE_TITLE = "修正完成";
+inline constexpr std::string_view FIX_DONE_HEADING = "已为您保存以下文件：\n";
+inline constexpr std::string_view FIX_DONE_FIXED = "① 修正后论文：%s";
+inline constexpr std::string_view FIX_DONE_CHANGES = "② 修改报告：%s";
+inline constexpr std::string_view FIX_DONE_CHECK = "③ 检查报告：%s";
+inline constexpr std::string_view FIX_DONE_NOT_MADE = "（本次未生成，可点“再处理一篇”重试）";
+inline constexpr std::string_view FIX_DONE_CLOSING = "\n全程在本机完成，原文件未改动。";
+
+// Update offer.
+inline constexpr std::string_view UPDATE_TITLE = "发现新版本";
+inline constexpr std::string_view UPDATE_BODY = "检测到新版本 v%s（当前 v%s）。\n\n是否前往下载页更新？";  // new, running
+
+// Feedback.
+inline constexpr std::string_view FEEDBACK_TITLE = "意见反馈 · Varnel";
+inline constexpr std::string_view FEEDBACK_INTRO = "遇到什么问题，或有什么想让我们改的？写下来，我们看得到。";
+inline constexpr std::string_view FEEDBACK_EMAIL_CAPTION = "邮箱（选填，方便我们回复您）";
+inline constexpr std::string_view FEEDBACK_MESSAGE_CAPTION = "反馈内容（必填）";
+inline constexpr std::string_view FEEDBACK_PRIVACY = "我们只收反馈内容，不读取也不上传您的论文。";
+inline constexpr std::string_view FEEDBACK_SUBMIT = "提交反馈";
+inline constexpr std::string_view FEEDBACK_CANCEL = "取消";
+inline constexpr std::string_view FEEDBACK_INVALID_EMAIL = "邮箱格式不对，请检查一下（也可留空）。";
+inline constexpr std::string_view FEEDBACK_EMPTY = "请先写点什么再提交吧。";
+inline constexpr std::string_view FEEDBACK_SENT = "已收到，谢谢你。";
+inline constexpr std::string_view FEEDBACK_MAILTO = "网络没通，已帮你打开邮件客户端，直接发送即可。";
+inline constexpr std::string_view FEEDBACK_MAIL_SUBJECT = "Varnel 用户反馈";
+inline constexpr std::string_view FEEDBACK_MAIL_FROM = "From: %s\n\n%s";  // e-mail, message
+inline constexpr std::string_view FEEDBACK_USER_AGENT = "vyk-desktop/%s";  // version
+
+// Desktop shortcut.
+inline constexpr std::string_view SHORTCUT_TITLE = "桌面快捷方式";
+inline constexpr std::string_view SHORTCUT_MANUAL = "仅 Windows 正式版支持自动创建；\n可手动：右键主程序 → 发送到 → 桌面快捷方式。";
+inline constexpr std::string_view SHORTCUT_FAILED_TITLE = "创建失败";
+inline constexpr std::string_view SHORTCUT_FAILED_BODY = "自动创建失败：%s\n\n请手动：右键主程序 → 发送到 → 桌面快捷方式。";
+
+// About window.
+inline constexpr std::string_view ABOUT_TITLE = "关于 · Varnel";
+inline constexpr std::string_view ABOUT_VERSION = "版本 v%s";
+inline constexpr std::string_view ABOUT_TAGLINE = "以学校模板为准绳，为论文格式把脉。";
+inline constexpr std::string_view ABOUT_DESC = "标题层级、字体字号、页边距、行距，参考文献与三线表，逐一对照，改至合乎规范。";
+inline constexpr std::string_view ABOUT_HEADING = "关于本软件";
+inline constexpr std::string_view ABOUT_NOTE_SAFETY = "论文安全 · 所有修正均在本机完成，论文不联网、不上传、不被收集。";
+inline constexpr std::string_view ABOUT_NOTE_TEMPLATE = "模板驱动 · 格式要求取自学校模板，批注说明为先，样式定义次之。";
+
+// Help window.
+inline constexpr std::string_view HELP_TITLE = "使用帮助 · Varnel";
+inline constexpr std::string_view HELP_HEADING = "使 用 帮 助";
+inline constexpr std::string_view HELP_LEAD = "将学校模板告知软件，导入论文后依向导循序而行，格式自可妥帖。";
+inline constexpr std::string_view HELP_SECTION_USE = "一、怎么用";
+inline constexpr std::string_view HELP_SECTION_FAQ = "二、常见问题";
+inline constexpr std::string_view HELP_QUESTION_TITLE = "Q%s · %s";  // number, question
+inline constexpr std::string_view HELP_SITE_LINK = "前往官网 %s →";    // the site's host name
+
+struct HelpItem {
+  std::string_view title, body;
+};
+inline constexpr HelpItem HELP_STEPS[] = {
+    {"1. 导入论文", "在主界面「文件选择」中，先选择论文文件（.docx / .doc）。导入后软件进入向导模式，引领你完成后续各步。"},
+    {"2. 导入学校模板",
+     "仍在「文件选择」处，选择学校下发的格式要求文件（Word 模板或格式规范文档均可）。模板若带批注更佳：批注常写明具体要求，"
+     "如「一级标题用黑体小二、居中」；软件以批注说明为先，故带批注者修正最贴近学校要求。"},
+    {"3. 生成模板画像", "软件读取模板中的格式要求，生成「模板画像」——字体、字号、行距、页边距、标题层级等要素。"},
+    {"4. 逐步确认", "软件分步呈现各项设定（标题层级、字体字号、页边距、缩进、行距、参考文献、三线表），逐一过目、确认即可。"},
+    {"5. 生成报告", "确认完毕后，软件依模板修正论文，并生成报告，注明改动之处与未能确定之处。"},
+};
+/// The common questions: question, then answer (the last one's %s: the support account).
+inline constexpr HelpItem HELP_QUESTIONS[] = {
+    {"什么是「模板驱动」？没有模板可用吗？",
+     "可用。未上传模板时，软件以通用规范（通用毕业论文格式）兜底；各校要求不一，上传本校模板，修正方更贴合。"},
+    {"什么样的模板最好？一定要带批注吗？",
+     "非必带，但带批注的学校官方模板效果最佳。软件定格式时，批注说明优先于样式定义：批注有明确要求则遵批注，"
+     "无批注则读样式定义，样式亦无则以通用规范兜底。"},
+    {"论文安全吗？会上传吗？", "请放心。所有修正均在本机完成，论文不联网、不上传任何服务器，亦不收集论文内容。"},
+    {"学校模板特殊，或修正结果不尽如人意？", "欢迎关注公众号【%s】留言，告知贵校情况，我们协助处理。"},
+};
+
 /// `format` with each "%s" replaced, in order, by the next argument.
 std::string fill(std::string_view format, std::initializer_list<std::string_view> args);
 

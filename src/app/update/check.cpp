@@ -19,9 +19,7 @@ UpdateSettings build_settings(std::optional<std::filesystem::path> ca_file) {
   UpdateSettings s{VYK_API_BASE, VYK_OWN_HOST, std::move(ca_file)};
 #ifdef VYK_UPDATE_SETTINGS_FROM_ENV
   // Test builds only: point the check at a service started by the test.
-  if (const char* v = std::getenv("VYK_API_BASE")) s.api_base = v;
-  if (const char* v = std::getenv("VYK_OWN_HOST")) s.own_host = v;
-  if (const char* v = std::getenv("VYK_CA_FILE")) s.ca_file = std::filesystem::path(v);
+  apply_env_settings(s);
 #endif
   return s;
 }
@@ -30,6 +28,12 @@ UpdateSettings build_settings() {
   std::optional<std::filesystem::path> ca_file;
   if (auto found = assetpath::find_asset("cacert.pem")) ca_file = *found;
   return build_settings(std::move(ca_file));
+}
+
+void apply_env_settings(UpdateSettings& s) {
+  if (const char* v = std::getenv("VYK_API_BASE")) s.api_base = v;
+  if (const char* v = std::getenv("VYK_OWN_HOST")) s.own_host = v;
+  if (const char* v = std::getenv("VYK_CA_FILE")) s.ca_file = std::filesystem::path(v);
 }
 
 std::optional<Json> check_latest_version(const UpdateSettings& settings) {

@@ -36,6 +36,9 @@ struct UpdateSettings {
 /// resources). A test build (VYK_UPDATE_SETTINGS_FROM_ENV) takes VYK_API_BASE, VYK_OWN_HOST
 /// and VYK_CA_FILE from the environment where they are set.
 UpdateSettings build_settings(std::optional<std::filesystem::path> ca_file);
+/// Replaces the service address, the own domain and the CA file by VYK_API_BASE,
+/// VYK_OWN_HOST and VYK_CA_FILE where they are set; for test builds only.
+void apply_env_settings(UpdateSettings& settings);
 /// The same with "cacert.pem" as the resource locator finds it.
 UpdateSettings build_settings();
 

@@ -52,6 +52,23 @@ void write_file_atomic(const std::filesystem::path& dst, std::string_view data) 
   }
 }
 
+void copy_file_atomic(const std::filesystem::path& src, const std::filesystem::path& dst) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(src, ec);
+  if (ec || !fs::is_regular_file(st))
+    throw FileError("cannot copy " + src.string() + ": " + (ec ? ec.message() : "not a regular file"));
+  const fs::path tmp = temp_beside(dst);
+  fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::permissions(tmp, st.permissions(), ec);
+  if (!ec) fs::rename(tmp, dst, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    throw FileError("cannot copy " + src.string() + " to " + dst.string() + ": " + ec.message());
+  }
+}
+
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat sa {}, sb {};
   if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;

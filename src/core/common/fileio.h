@@ -18,6 +18,9 @@ std::string read_file(const std::filesystem::path& p);
 /// Writes `data` to a temporary file beside `dst`, then renames it over `dst`.
 /// On failure the temporary file is removed and `dst` is untouched. Throws FileError.
 void write_file_atomic(const std::filesystem::path& dst, std::string_view data);
+/// Copies the bytes and permission bits of `src` to a temporary file beside `dst`, then
+/// renames it over `dst`: `dst` is replaced whole or left as it was. Throws FileError.
+void copy_file_atomic(const std::filesystem::path& src, const std::filesystem::path& dst);
 /// Whether two paths name one existing file (same device and inode).
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 /// A fresh temporary path beside `dst` ("<dst>.vyk_tmp_XXXXXX"), created empty.

@@ -1,5 +1,6 @@
 // frame.cpp: the main window's frame: top links, header, rule, the two-column body,
 // footer and status bar. Built once; later only the status bar's texts change.
+#include "gui/desktop/side_windows.h"
 #include "gui/desktop/tk_window.h"
 #include "gui/model/palette.h"
 #include "gui/model/settings.h"
@@ -70,13 +71,9 @@ void TkWindow::build_widgets() {
   run({"frame", ".foot.row", "-bg", c::PAPER});
   run({"pack", ".foot.row", "-pady", "3 0"});
   // The site link: the build's caption, opened with the system's browser launcher.
-  const std::string site = ".foot.row.site";
-  run({"label", site, "-text", setting::OFFICIAL_SITE_TEXT, "-bg", c::PAPER, "-fg", c::SITE_LINK, "-font", "F_SMALL",
-       "-cursor", "hand2"});
-  run({"bind", site, "<Button-1>", "::vyk::call _open_site"});
-  run({"bind", site, "<Enter>", tcl::list({site, "configure", "-fg", c::SITE_LINK_HOVER})});
-  run({"bind", site, "<Leave>", tcl::list({site, "configure", "-fg", c::SITE_LINK})});
+  const std::string site = site_label(interp_, ".foot.row.site", setting::OFFICIAL_SITE_TEXT);
   run({"pack", site, "-side", "left", "-padx", "6 0"});
+  keep("site_link", site);
 
   run({"frame", ".hair", "-bg", c::LINE, "-height", "1"});
   run({"pack", ".hair", "-fill", "x", "-side", "bottom", "-padx", "20"});

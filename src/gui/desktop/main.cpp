@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <tk.h>
 
 #include <cstdio>
@@ -5,8 +6,12 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "app/buildinfo/buildinfo.h"
+#include "app/update/update.h"
+#include "gui/desktop/feedback_window.h"
 #include "gui/desktop/hooks.h"
 #include "gui/desktop/run.h"
 #include "gui/desktop/tk_window.h"
@@ -41,9 +46,41 @@ std::string program_dir() {
   return std::filesystem::current_path().string();
 }
 
+// Where the maker's service is and whom it trusts: the build's settings; a test build
+// (VYK_TEST_HOOKS) takes VYK_API_BASE, VYK_OWN_HOST and VYK_CA_FILE from the environment.
+update::UpdateSettings service_settings(const Assets& assets) {
+  update::UpdateSettings s =
+      update::build_settings(std::filesystem::path(assets.icon).parent_path() / "cacert.pem");
+#ifdef VYK_TEST_HOOKS
+  update::apply_env_settings(s);
+#endif
+  return s;
+}
+
+// The launch version check, on a detached thread: its answer reaches the window through
+// the post queue, which drops it once the window has closed. Nothing is reported.
+void start_launch_check(tcl::PostQueue& queue, App& app, update::UpdateSettings settings) {
+  try {
+    std::thread([&queue, &app, settings = std::move(settings)] {
+      try {
+        const update::version_info info = update::version_info_from(
+            update::check_latest_version(settings), buildinfo::APP_VERSION, settings.own_host);
+        if (!info.update_available) return;
+        queue.post([&app, latest = info.latest_version.value_or(""), url = info.download_url.value_or("")] {
+          app.offer_update(latest, url);
+        });
+      } catch (...) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread, no check: the window works without it.
+  }
+}
+
 }  // namespace
 
 int run_desktop(int argc, char** argv, Engine& engine) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);  // before any thread exists
   Tcl_FindExecutable(argc > 0 ? argv[0] : nullptr);
   Tcl_Interp* interp = Tcl_CreateInterp();
   if (Tcl_Init(interp) != TCL_OK) {
@@ -70,10 +107,15 @@ int run_desktop(int argc, char** argv, Engine& engine) {
     tcl::call(interp, {"wm", "deiconify", "."});
 
     static TkWindow window(interp, queue, assets);
+    const update::UpdateSettings service = service_settings(assets);
     static App app(window, engine,
                    AppEnv{std::filesystem::temp_directory_path().string(), std::string(buildinfo::APP_VERSION),
-                          text::fill(text::HELP_HINT_FORMAT, {setting::WECHAT_NAME})});
+                          text::fill(text::HELP_HINT_FORMAT, {setting::WECHAT_NAME}), service.own_host});
+    register_feedback_commands(
+        interp, feedback::Settings{service.api_base + std::string(setting::FEEDBACK_PATH), service.ca_file},
+        app.launcher());
     window.build(app);
+    start_launch_check(queue, app, service);
     start_test_hooks(interp, window, app);
   } catch (const std::exception& e) {
     std::cerr << "vyk: the desktop window could not be built: " << e.what() << std::endl;

@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "core/common/numbers.h"
+#include "gui/desktop/feedback_window.h"
+#include "gui/desktop/side_windows.h"
 #include "gui/model/card.h"
 #include "gui/model/fonts.h"
 #include "gui/model/palette.h"
@@ -68,6 +70,7 @@ void TkWindow::register_commands() {
   Tcl_CreateObjCommand(interp_, "::vyk::bgerror", bgerror_cmd, nullptr, nullptr);
   run({"interp", "bgerror", "", "::vyk::bgerror"});
   register_wheel_commands(interp_);
+  register_side_window_commands(interp_);
 
   App& a = *app_;
   using Args = const std::vector<std::string>&;
@@ -93,11 +96,20 @@ void TkWindow::register_commands() {
       {"_on_resize", [this](Args) { on_resize(); }},
       {"_resize_tpl", [this](Args) { resize_note(); }},
       {"_open_site", [this](Args) { open_site(); }},
-      // The feedback, help and about windows and the manual form come with their own
-      // modules; until then their links only leave a trace in the log.
-      {"_feedback_dialog", [&a](Args) { a.debug("[反馈] 窗口未接入"); }},
-      {"show_help", [&a](Args) { a.debug("[帮助] 窗口未接入"); }},
-      {"show_about", [&a](Args) { a.debug("[关于] 窗口未接入"); }},
+      {"_feedback_dialog", [this](Args) { feedback_dialog(interp_); }},
+      {"show_help", [this](Args) { show_help(interp_, "."); }},
+      {"show_about", [this](Args) { show_about(interp_, "."); }},
+      {"_save_check_report", [&a, arg](Args v) { a.save_check_report(arg(v, 0), to_int(arg(v, 1))); }},
+      {"_show_check_done", [&a, arg](Args v) { a.show_check_done(arg(v, 0)); }},
+      // An empty report path stands for a report that was not written.
+      {"_show_fix_done", [&a, arg](Args v) {
+         auto given = [](std::string s) { return s.empty() ? std::nullopt : std::optional<std::string>(s); };
+         a.show_fix_done(arg(v, 0), given(arg(v, 1)), given(arg(v, 2)));
+       }},
+      {"_open_folder", [&a, arg](Args v) { a.open_folder(arg(v, 0)); }},
+      {"_offer_update", [&a, arg](Args v) { a.offer_update(arg(v, 0), arg(v, 1)); }},
+      {"_create_desktop_shortcut", [&a, arg](Args v) { a.create_desktop_shortcut(arg(v, 0) == "1"); }},
+      {"_maybe_auto_shortcut", [&a](Args) { a.maybe_auto_shortcut(); }},
       {"_open_manual_dialog", [&a](Args) { a.debug("[手动格式] 窗口未接入"); }},
   };
 }
@@ -140,6 +152,7 @@ void TkWindow::build(App& app) {
   register_app_styles(interp_);  // _build_style: the same values again
   build_widgets();
   app.finish_build();
+  run({"after", "800", "::vyk::call _maybe_auto_shortcut"});
 }
 
 void TkWindow::on_resize() {
@@ -151,9 +164,7 @@ void TkWindow::on_resize() {
     cur_scale_ = apply_scale(interp_, *factor);
 }
 
-void TkWindow::open_site() {
-  tcl::try_call(interp_, {"exec", "xdg-open", setting::OFFICIAL_SITE, "&"});
-}
+void TkWindow::open_site() { app_->launcher().open(setting::OFFICIAL_SITE); }
 
 // ---- Ui -----------------------------------------------------------------------------
 

@@ -65,6 +65,12 @@ class TkWindow : public Ui {
   void set_three_line(bool on) override;
   void apply_progress(bool running) override;
   void show_running_step(int idx) override;
+  std::string ask_save_file(const SaveDialog& d) override;
+  bool ask_yes_no(std::string_view title, std::string_view message) override;
+  std::optional<std::string> modal(std::string_view title, std::string_view text,
+                                   const std::vector<ModalButton>& buttons) override;
+  /// The App the window was built around (after `build`).
+  App& app() { return *app_; }
 
  private:
   // Widget building, one file per card.

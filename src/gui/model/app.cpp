@@ -246,8 +246,6 @@ void App::reset_wizard() {
   adopt(o);
 }
 
-void App::export_fix() { debug("[导出] 导出尚未接入本窗口"); }
-
 Json App::dump() const {
   Json j = Json::object();
   j["step_index"] = step_index_;

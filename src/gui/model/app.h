@@ -17,6 +17,7 @@
 
 #include "core/common/json.h"
 #include "gui/model/card.h"
+#include "gui/model/launcher.h"
 #include "gui/model/ports.h"
 #include "gui/model/wizard.h"
 
@@ -35,6 +36,7 @@ struct AppEnv {
   std::string temp_dir;  // where the fix-error log, the profiles and fix work directories lie
   std::string version;   // shown by the idle status bar
   std::string help_hint; // closes a failed fix's box
+  std::string own_host{};  // the maker's web domain: the only host a download page may be on
 };
 
 class App {
@@ -63,7 +65,6 @@ class App {
   void run_step();
   /// Posts the start (true) or the end (false) of the running look; either thread.
   void set_running(bool running);
-  void export_fix();
 
   // Step worker and stages (worker thread).
   /// The body of one step's worker: the stage, then the hand-back (see steps.cpp).
@@ -89,6 +90,23 @@ class App {
   /// The last fix's results, nullopt before a fix or after a reset. Any thread.
   std::optional<FixOut> fix_out() const;
   void set_fix_out(std::optional<FixOut> out);
+
+  // Results and side actions (window's thread; see results.h).
+  /// Exports a held fix result where the user chooses, then shows where it went.
+  void export_fix();
+  void show_check_done(const std::string& out_md);
+  void show_fix_done(const std::string& dst, const std::optional<std::string>& chk,
+                     const std::optional<std::string>& rep);
+  /// Opens the folder holding `path` in the file manager; failures are silent.
+  void open_folder(const std::string& path);
+  /// Asks whether to open the download page of version `latest`; nothing for an empty one.
+  void offer_update(std::string_view latest, std::string_view url);
+  /// Outside the packaged Windows program: tells the user how to make one by hand (unless
+  /// `silent`) and returns false. Creates nothing.
+  bool create_desktop_shortcut(bool silent = false);
+  void maybe_auto_shortcut();
+  void set_launcher(Launcher& launcher) { launcher_ = &launcher; }
+  Launcher& launcher() const { return *launcher_; }
 
   // Profile box and three-line choice.
   void update_profile_box();
@@ -151,6 +169,7 @@ class App {
   std::optional<FixOut> fix_out_;  // under paths_mu_
   const std::thread::id window_thread_ = std::this_thread::get_id();
   CardView card_;
+  Launcher* launcher_ = &system_launcher();
 };
 
 }  // namespace gui

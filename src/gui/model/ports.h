@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,16 @@ struct StatusText;
 struct CardView;
 
 enum class BoxIcon { Info, Error };
+
+/// The settings of one save-file dialog; an empty `initial_dir` leaves the toolkit's own.
+struct SaveDialog {
+  std::string title, initial_file, initial_dir, default_ext, type_name, type_pattern;
+};
+
+/// A button of the generic modal: the key it answers and its caption; "ok" is primary.
+struct ModalButton {
+  std::string key, label;
+};
 
 /// One correction from the profile confirmation: a key path into the profile and the
 /// text to write there.
@@ -65,6 +76,18 @@ class Ui {
   /// The modal profile confirmation dialog over `profile`; returns once it is closed.
   /// Closing it from the window manager is abandoning it. Without a dialog: abandoned.
   virtual ConfirmAnswer profile_confirm_dialog(const Json& /*profile*/) { return {}; }
+
+  // Results. A toolkit without these dialogs answers as a user who cancels.
+  /// The save-file dialog; "" when the user cancelled.
+  virtual std::string ask_save_file(const SaveDialog& /*d*/) { return ""; }
+  /// A yes/no question box; true for yes.
+  virtual bool ask_yes_no(std::string_view /*title*/, std::string_view /*message*/) { return false; }
+  /// The generic modal: `text` above a row of buttons; the key of the pressed button,
+  /// nullopt when the window was closed another way.
+  virtual std::optional<std::string> modal(std::string_view /*title*/, std::string_view /*text*/,
+                                           const std::vector<ModalButton>& /*buttons*/) {
+    return std::nullopt;
+  }
 };
 
 /// The engine wrapper's calls, as the desktop steps use them. Each throws

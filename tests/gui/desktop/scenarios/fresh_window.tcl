@@ -48,7 +48,9 @@ check "link hover colour" [.top.help cget -fg] "#33465c"
 event generate .top.help <Leave>
 check "link colour back" [.top.help cget -fg] "#46586f"
 event generate .top.about <ButtonPress-1>
-check_true "about link ran on press" {[string match "*关于*" [state log]]}
+set about [lindex [lsearch -all -inline [winfo children .] .about*] end]
+check "about link opened the About window on press" [wm title $about] "关于 · Varnel"
+destroy $about
 check "link font fixed" [.top.about cget -font] "KaiTi 13"
 
 # A failing C++ command reports to Tcl instead of tearing the window down.

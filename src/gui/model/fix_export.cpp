@@ -1,0 +1,55 @@
+// fix_export.cpp: the only way a desktop fix reaches the user's disk. The fixed thesis
+// goes where the user chooses, its change and check reports beside it; each copy lands
+// whole or not at all, and the thesis itself is never a target. Then the fix work
+// directory that the fix recorded is removed, and only that one.
+#include "core/common/fileio.h"
+#include "core/common/unicode.h"
+#include "gui/model/app.h"
+#include "gui/model/palette.h"
+#include "gui/model/results.h"
+#include "gui/texts.h"
+
+namespace gui {
+
+namespace t = text;
+
+void App::export_fix() {
+  const std::optional<FixOut> out = fix_out();
+  if (!out || out->fixed.empty()) return;
+
+  const std::string thesis = uni::strip(thesis_path());
+  const SaveProposal proposal = save_proposal(thesis, t::EXPORT_FALLBACK_NAME, t::FIXED_SUFFIX);
+  const std::string chosen = ui_.ask_save_file({std::string(t::EXPORT_TITLE), proposal.file, proposal.dir,
+                                                std::string(t::DOCX_EXT), std::string(t::FILETYPE_WORD),
+                                                std::string(t::FILETYPE_DOCX_PATTERN)});
+  if (chosen.empty()) {
+    ui_.show_box(BoxIcon::Info, t::NOT_EXPORTED_TITLE, t::NOT_EXPORTED_BODY);
+    return;
+  }
+
+  const ExportTargets to = export_targets(chosen);
+  std::optional<std::string> chk, rep;
+  try {
+    refuse_thesis_as_target(thesis, {to.fixed, to.change_report, to.check_report});
+    fileio::copy_file_atomic(out->fixed, to.fixed);
+    if (out->change_report) {
+      fileio::copy_file_atomic(*out->change_report, to.change_report);
+      rep = to.change_report;
+    }
+    if (out->check_report) {
+      fileio::copy_file_atomic(*out->check_report, to.check_report);
+      chk = to.check_report;
+    }
+  } catch (const std::exception& e) {
+    ui_.show_box(BoxIcon::Error, t::EXPORT_FAILED_TITLE, std::string(e.what()) + env_.help_hint);
+    return;
+  }
+
+  remove_fix_work_dir(out->work_dir, env_.temp_dir);
+  fix_phase_ = "saved";
+  set_status(t::STATUS_SAVED, colour::OKC);
+  refresh_wizard();
+  show_fix_done(to.fixed, chk, rep);
+}
+
+}  // namespace gui

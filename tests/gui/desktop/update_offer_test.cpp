@@ -1,0 +1,96 @@
+// The launch version check end to end: a loopback HTTPS service announces a version, the
+// window (under Xvfb, test build) asks about a newer one on the maker's own host only, and
+// a window closed while the service holds the request ends the process at once.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+
+#include "core/common/subprocess.h"
+#include "core/common/tempdir.h"
+#include "loopback_tls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class UpdateOffer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!proc::find_on_path("xvfb-run", proc::env_path())) GTEST_SKIP() << "xvfb-run missing";
+    server.routes().Get("/api/version", [this](const httplib::Request&, httplib::Response& res) {
+      if (hang) {
+        std::ofstream(hit) << "1";
+        for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(100ms);
+      }
+      res.set_content(reply, "application/json");
+      std::ofstream(hit) << "1";
+    });
+    server.start();
+  }
+  void TearDown() override {
+    release = true;
+    fs::remove_all(dir);
+  }
+
+  // Runs the window with the offer scenario; its standard output.
+  proc::Captured run_window(bool close = false) {
+    setenv("VYK_API_BASE", server.base().c_str(), 1);
+    setenv("VYK_OWN_HOST", "vyk.test", 1);
+    setenv("VYK_CA_FILE", server.cert().c_str(), 1);
+    setenv("VYK_OFFER_HIT", hit.c_str(), 1);
+    if (close) setenv("VYK_OFFER_CLOSE", "1", 1);
+    else unsetenv("VYK_OFFER_CLOSE");
+    return proc::run_captured({"/bin/bash", VYK_RUN_XVFB, VYK_GUI_HARNESS, VYK_OFFER_SCENARIO, VYK_GUI_SHOTS}, 60s);
+  }
+
+  fs::path dir = fileio::make_temp_dir("vyk_offer_test_");
+  fs::path hit = dir / "hit";
+  loopback::TlsServer server;
+  std::string reply;
+  std::atomic<bool> hang{false}, release{false};
+};
+
+TEST_F(UpdateOffer, ANewerVersionOnTheOwnHostIsOfferedAndOpened) {
+  reply = R"({"latest_version": "1.3.171", "download_url": "https://dl.vyk.test/get"})";
+  const proc::Captured r = run_window();
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_NE(r.out.find("question: 发现新版本 | 检测到新版本 v1.3.171（当前 v1.3.170）。\n\n是否前往下载页更新？"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("opened: https://dl.vyk.test/get"), std::string::npos) << r.out;
+}
+
+TEST_F(UpdateOffer, OlderForeignOrDisguisedRepliesShowNothing) {
+  for (const char* body : {
+           R"({"latest_version": "1.3.99", "download_url": "https://dl.vyk.test/get"})",
+           R"({"latest_version": "1.3.170", "download_url": "https://dl.vyk.test/get"})",
+           R"({"latest_version": "1.3.171", "download_url": "https://evil.test/get"})",
+           R"({"latest_version": "1.3.171", "download_url": "https://evil.invalid/?x=vyk.test"})",
+       }) {
+    SCOPED_TRACE(body);
+    fs::remove(hit);
+    reply = body;
+    const proc::Captured r = run_window();
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(r.out.find("question:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("opened:"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(UpdateOffer, ClosingTheWindowWhileTheServiceHangsEndsTheProcess) {
+  hang = true;
+  reply = R"({"latest_version": "1.3.171", "download_url": "https://dl.vyk.test/get"})";
+  const auto start = std::chrono::steady_clock::now();
+  const proc::Captured r = run_window(true);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_NE(r.out.find("closing"), std::string::npos) << r.out;
+  // The service holds the request for 30 s; the process must not wait for it.
+  EXPECT_LT(took, 20s);
+  EXPECT_EQ(r.out.find("question:"), std::string::npos);
+}
+
+}  // namespace

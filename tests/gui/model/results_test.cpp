@@ -1,0 +1,454 @@
+// Where the desktop's results go: the check report's saving, the fix export, the result
+// dialogs, the update offer and the shortcut, with a recording toolkit, a recording
+// launcher and real files in a scratch directory.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+#include "core/common/fileio.h"
+#include "core/common/tempdir.h"
+#include "gui/model/app.h"
+#include "gui/model/results.h"
+#include "../../support/recording_launcher.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gui;
+
+const std::string HINT = "\n\n遇到问题？看帮助或关注公众号【客服】留言。";
+
+class RecordingUi : public Ui {
+ public:
+  std::deque<std::string> open_answers, save_answers;
+  std::deque<bool> yes_no_answers;
+  std::deque<std::optional<std::string>> modal_answers;
+  std::vector<SaveDialog> save_dialogs;
+  std::vector<std::pair<std::string, std::string>> boxes, questions, modals;
+  std::vector<std::function<void()>> posted;
+  wizard::StatusText last_status;
+
+  void post(std::function<void()> fn) override { posted.push_back(std::move(fn)); }
+  void run_posted() {
+    auto now = std::move(posted);
+    posted.clear();
+    for (auto& fn : now) fn();
+  }
+  void show_box(BoxIcon, std::string_view title, std::string_view message) override { boxes.emplace_back(title, message); }
+  std::string ask_open_file(std::string_view) override { return take(open_answers, std::string()); }
+  void apply_wizard(const wizard::View&) override {}
+  void apply_bar(const wizard::BarView&) override {}
+  void apply_status(const wizard::StatusText& s) override { last_status = s; }
+  void apply_card(const CardView&) override {}
+  void set_three_line(bool) override {}
+  std::string ask_save_file(const SaveDialog& d) override {
+    save_dialogs.push_back(d);
+    return take(save_answers, std::string());
+  }
+  bool ask_yes_no(std::string_view title, std::string_view message) override {
+    questions.emplace_back(title, message);
+    return take(yes_no_answers, false);
+  }
+  std::optional<std::string> modal(std::string_view title, std::string_view text,
+                                   const std::vector<ModalButton>& buttons) override {
+    modals.emplace_back(title, text);
+    EXPECT_EQ(buttons.size(), 2u);
+    return take(modal_answers, std::optional<std::string>());
+  }
+
+ private:
+  template <class T>
+  static T take(std::deque<T>& q, T none) {
+    if (q.empty()) return none;
+    T v = q.front();
+    q.pop_front();
+    return v;
+  }
+};
+
+// md_to_docx writes the Markdown itself, through a temporary file as the real one does.
+class WritingEngine : public Engine {
+  std::pair<std::string, std::string> normalize_input(const std::string& p) override { return {p, ""}; }
+  std::string run_build_profile(const std::string&) override { return "{}"; }
+  std::string run_check(const std::string&, const std::string&) override { return ""; }
+  std::string run_fix_headings(const std::string&, const std::string&, const std::string&, bool,
+                               const std::string&) override {
+    return "";
+  }
+  std::string run_reformat_refs(const std::string&, const std::string&) override { return ""; }
+  void md_to_docx(const std::string& markdown, const std::string& out) override { fileio::write_file_atomic(out, markdown); }
+  void cleanup_conv_dirs() noexcept override {}
+};
+
+std::string read(const fs::path& p) { return fileio::read_file(p); }
+void write(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+class Results : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.set_launcher(launcher);
+    app.finish_build();
+    fs::create_directories(docs);
+    write(thesis, "THESIS BYTES");
+    ui.open_answers = {thesis.string()};
+    app.pick_input();
+    ui.run_posted();
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // A fix work directory as a fix leaves it, recorded in the window.
+  fs::path make_fix_result(bool with_check = true, bool with_changes = true) {
+    std::string tmpl = (tmp / "vyk_fix_XXXXXX").string();
+    EXPECT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path work(tmpl);
+    FixOut out;
+    out.work_dir = work.string();
+    out.fixed = (work / "张三_已修正.docx").string();
+    write(out.fixed, "FIXED");
+    if (with_check) write(*(out.check_report = (work / "张三_检查报告.docx").string()), "CHECK");
+    if (with_changes) write(*(out.change_report = (work / "张三_修改报告.docx").string()), "CHANGES");
+    app.set_fix_out(out);
+    return work;
+  }
+
+  fs::path root = fileio::make_temp_dir("vyk_results_test_");
+  fs::path tmp = (fs::create_directories(root / "tmp"), root / "tmp");
+  fs::path docs = root / "论文";
+  fs::path thesis = docs / "张三.docx";
+  fs::path out = (fs::create_directories(root / "out"), root / "out");
+  RecordingUi ui;
+  RecordingLauncher launcher;
+  WritingEngine engine;
+  App app{ui, engine, AppEnv{tmp.string(), "1.3.170", HINT, "vyk.test"}};
+};
+
+TEST(SaveProposal, NameAndFolderComeFromTheTrimmedThesisPath) {
+  const struct {
+    const char* name;
+    const char* thesis;
+    const char* fallback;
+    const char* suffix;
+    SaveProposal want;
+  } CASES[] = {
+      {"report of a thesis in a folder", "/论文/张三.docx", "report", "_格式检查报告.docx", {"张三_格式检查报告.docx", "/论文"}},
+      {"empty path: the report fallback", "", "report", "_格式检查报告.docx", {"report_格式检查报告.docx", ""}},
+      {"export of an empty path", "  ", "论文", "_已修正.docx", {"论文_已修正.docx", ""}},
+      {"surrounding spaces trimmed", " \u3000/a/张三.docx\n", "论文", "_已修正.docx", {"张三_已修正.docx", "/a"}},
+      {"only the last extension goes", "/a/b.v2.docx", "论文", "_已修正.docx", {"b.v2_已修正.docx", "/a"}},
+      {"no folder part", "张三.doc", "论文", "_已修正.docx", {"张三_已修正.docx", ""}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(save_proposal(c.thesis, c.fallback, c.suffix), c.want);
+  }
+}
+
+TEST_F(Results, SavingTheReportProposesItsNameWritesItAndOffersItsFolder) {
+  const fs::path target = docs / "张三_格式检查报告.docx";
+  ui.save_answers = {target.string()};
+  ui.modal_answers = {std::string("open")};
+  app.save_check_report("# 报告\n", 1);
+
+  ASSERT_EQ(ui.save_dialogs.size(), 1u);
+  const SaveDialog& d = ui.save_dialogs[0];
+  EXPECT_EQ(d.title, "选择检查报告保存位置");
+  EXPECT_EQ(d.initial_file, "张三_格式检查报告.docx");
+  EXPECT_EQ(d.initial_dir, docs.string());
+  EXPECT_EQ(d.default_ext, ".docx");
+  EXPECT_EQ(d.type_name, "Word 文档");
+  EXPECT_EQ(d.type_pattern, "*.docx");
+  EXPECT_EQ(read(target), "# 报告\n");
+  EXPECT_EQ(app.wizard_state().step_index, 2);
+  ASSERT_EQ(ui.modals.size(), 1u);
+  EXPECT_EQ(ui.modals[0].first, "格式检查完成");
+  EXPECT_EQ(ui.modals[0].second, "检查报告已保存至：\n" + target.string() + "\n\n如需按学校要求修正论文，请继续第③步。");
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{docs.string()});
+}
+
+TEST_F(Results, ASecondSaveAsksNamingTheLastReportAndNoWritesNothing) {
+  ui.save_answers = {(docs / "张三_格式检查报告.docx").string(), (out / "other.docx").string()};
+  app.save_check_report("first", 1);
+  ui.yes_no_answers = {false};
+  app.save_check_report("second", 1);
+
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0].first, "已保存过");
+  EXPECT_EQ(ui.questions[0].second, "检查报告之前已保存过：\n张三_格式检查报告.docx\n\n确定要再次保存（覆盖）吗？");
+  EXPECT_FALSE(fs::exists(out / "other.docx"));
+  EXPECT_EQ(read(docs / "张三_格式检查报告.docx"), "first");
+  EXPECT_EQ(app.wizard_state().step_index, 2);
+  EXPECT_EQ(ui.modals.size(), 1u) << "no result dialog for a declined save";
+
+  ui.save_answers = {(docs / "张三_格式检查报告.docx").string()};
+  ui.yes_no_answers = {true};
+  app.save_check_report("third", 1);
+  EXPECT_EQ(read(docs / "张三_格式检查报告.docx"), "third") << "yes replaces the earlier report";
+}
+
+TEST_F(Results, CancellingTheSaveLogsItAndStillFinishesTheStep) {
+  app.save_check_report("r", 1);
+  const auto log = app.messages();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "客户未选择保存位置，检查报告未落盘");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(ui.modals.empty());
+  EXPECT_EQ(app.wizard_state().step_index, 2);
+}
+
+TEST_F(Results, TheThesisItselfAndAFailedWriteAreRefusedInTheSaveFailedBox) {
+  fs::create_directories(docs / "sub");
+  const struct {
+    const char* name;
+    std::string target;
+    bool refusal_text;
+  } CASES[] = {
+      {"the thesis", thesis.string(), true},
+      {"the thesis through another path", (docs / "sub" / ".." / "张三.docx").string(), true},
+      {"a folder that does not exist", (root / "missing" / "r.docx").string(), false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    ui.boxes.clear();
+    ui.save_answers = {c.target};
+    app.save_check_report("REPORT", 1);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].first, "保存失败");
+    if (c.refusal_text) {
+      EXPECT_EQ(ui.boxes[0].second, "保存位置不能是原论文文件。");
+    }
+    EXPECT_EQ(read(thesis), "THESIS BYTES");
+    EXPECT_TRUE(ui.questions.empty()) << "a failed save is not remembered as saved";
+    EXPECT_TRUE(ui.modals.empty());
+    EXPECT_EQ(app.wizard_state().step_index, 2);
+  }
+}
+
+TEST_F(Results, ExportWritesTheTrioRemovesTheWorkDirectoryAndShowsWhereTheyAre) {
+  const fs::path work = make_fix_result();
+  const fs::path chosen = out / "张三_已修正.docx";
+  ui.save_answers = {chosen.string()};
+  ui.modal_answers = {std::string("open")};
+  app.export_fix();
+
+  ASSERT_EQ(ui.save_dialogs.size(), 1u);
+  EXPECT_EQ(ui.save_dialogs[0].title, "选择修正后论文的保存位置");
+  EXPECT_EQ(ui.save_dialogs[0].initial_file, "张三_已修正.docx");
+  EXPECT_EQ(ui.save_dialogs[0].initial_dir, docs.string());
+  EXPECT_EQ(read(chosen), "FIXED");
+  EXPECT_EQ(read(out / "张三_已修正_修改报告.docx"), "CHANGES");
+  EXPECT_EQ(read(out / "张三_已修正_检查报告.docx"), "CHECK");
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_EQ(app.wizard_state().fix_phase, "saved");
+  ui.run_posted();
+  EXPECT_EQ(ui.last_status.text, "已保存，可再处理一篇");
+  EXPECT_EQ(ui.last_status.colour, "#5f7d5c");
+  ASSERT_EQ(ui.modals.size(), 1u);
+  EXPECT_EQ(ui.modals[0].first, "修正完成");
+  EXPECT_EQ(ui.modals[0].second, fix_done_text(chosen.string(), (out / "张三_已修正_检查报告.docx").string(),
+                                               (out / "张三_已修正_修改报告.docx").string()));
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{out.string()});
+  EXPECT_EQ(read(thesis), "THESIS BYTES");
+}
+
+TEST_F(Results, AFailedThirdCopyKeepsTheFirstTwoTheWorkDirectoryAndThePhase) {
+  const fs::path work = make_fix_result();
+  app.on_step_done(2, "fix");
+  fs::create_directories(out / "结果_检查报告.docx");  // a folder blocks the third name
+  ui.save_answers = {(out / "结果.docx").string()};
+  app.export_fix();
+
+  EXPECT_EQ(read(out / "结果.docx"), "FIXED");
+  EXPECT_EQ(read(out / "结果_修改报告.docx"), "CHANGES");
+  EXPECT_TRUE(fs::is_directory(out / "结果_检查报告.docx"));
+  EXPECT_TRUE(fs::exists(work / "张三_检查报告.docx"));
+  EXPECT_EQ(app.wizard_state().fix_phase, "fixed");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].first, "导出失败");
+  EXPECT_TRUE(ui.boxes[0].second.ends_with(HINT)) << ui.boxes[0].second;
+  EXPECT_GT(ui.boxes[0].second.size(), HINT.size()) << "the failure's own message comes first";
+  EXPECT_TRUE(ui.modals.empty());
+  for (const auto& e : fs::directory_iterator(out))
+    EXPECT_EQ(e.path().filename().string().find(".vyk_tmp_"), std::string::npos) << "no half file left";
+
+  fs::remove(out / "结果_检查报告.docx");
+  ui.save_answers = {(out / "结果.docx").string()};
+  app.export_fix();
+  EXPECT_EQ(read(out / "结果_检查报告.docx"), "CHECK") << "a later export writes all three";
+  EXPECT_EQ(app.wizard_state().fix_phase, "saved");
+}
+
+TEST_F(Results, ExportTargetNamesFollowTheChosenPathAndMissingReports) {
+  const struct {
+    const char* name;
+    bool check, changes;
+    const char* chosen;
+    std::vector<const char*> written;
+  } CASES[] = {
+      {"a .doc name is kept", true, true, "结果.doc", {"结果.doc", "结果_修改报告.docx", "结果_检查报告.docx"}},
+      {"no check report", false, true, "a.docx", {"a.docx", "a_修改报告.docx"}},
+      {"no change report", true, false, "b.docx", {"b.docx", "b_检查报告.docx"}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    make_fix_result(c.check, c.changes);
+    ui.modals.clear();
+    ui.save_answers = {(out / c.chosen).string()};
+    app.export_fix();
+    std::vector<std::string> got, want;
+    for (const auto& e : fs::directory_iterator(out)) got.push_back(e.path().filename().string());
+    for (const char* w : c.written) want.emplace_back(w);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    ASSERT_EQ(ui.modals.size(), 1u);
+    const bool names_missing = ui.modals[0].second.find("（本次未生成，可点“再处理一篇”重试）") != std::string::npos;
+    EXPECT_EQ(names_missing, !(c.check && c.changes));
+  }
+}
+
+TEST_F(Results, ExportRefusesEveryTargetThatIsTheThesisAndCancelWritesNothing) {
+  const fs::path work = make_fix_result();
+  // A thesis named like a change report: choosing its base name would overwrite it.
+  fs::rename(thesis, docs / "稿_修改报告.docx");
+  ui.open_answers = {(docs / "稿_修改报告.docx").string()};
+  app.pick_input();
+  ui.save_answers = {(docs / "稿.docx").string()};
+  app.export_fix();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].first, "导出失败");
+  EXPECT_EQ(ui.boxes[0].second, "保存位置不能是原论文文件。" + HINT);
+  EXPECT_FALSE(fs::exists(docs / "稿.docx")) << "refused before anything is written";
+  EXPECT_EQ(read(docs / "稿_修改报告.docx"), "THESIS BYTES");
+
+  ui.boxes.clear();
+  app.export_fix();  // the dialog is cancelled
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].first, "未导出");
+  EXPECT_EQ(ui.boxes[0].second, "未选择保存位置，本次修正结果未导出。\n如需导出，请点“上一步”回到第③步重新执行。");
+  EXPECT_TRUE(fs::exists(work));
+
+  app.set_fix_out(std::nullopt);
+  ui.boxes.clear();
+  app.export_fix();
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(ui.save_dialogs.size(), 2u) << "no fix result: no dialog";
+}
+
+TEST(RemoveFixWorkDir, OnlyARecordedFixDirectoryInTheTempDirectoryGoes) {
+  const fs::path root = fileio::make_temp_dir("vyk_results_rm_");
+  const fs::path tmp = root / "tmp";
+  for (const char* d : {"tmp/vyk_fix_ab12", "tmp/other", "vyk_fix_cd34", "tmp/vyk_fix_"}) fs::create_directories(root / d);
+  remove_fix_work_dir((tmp / "vyk_fix_ab12").string(), tmp.string());
+  remove_fix_work_dir((tmp / "other").string(), tmp.string());
+  remove_fix_work_dir((root / "vyk_fix_cd34").string(), tmp.string());
+  remove_fix_work_dir((tmp / "vyk_fix_").string(), tmp.string());
+  EXPECT_FALSE(fs::exists(tmp / "vyk_fix_ab12"));
+  EXPECT_TRUE(fs::exists(tmp / "other"));
+  EXPECT_TRUE(fs::exists(root / "vyk_fix_cd34")) << "not in the temporary directory";
+  EXPECT_TRUE(fs::exists(tmp / "vyk_fix_"));
+  fs::remove_all(root);
+}
+
+TEST(FixDoneText, FiveLinesByteForByte) {
+  EXPECT_EQ(fix_done_text("/o/a.docx", "/o/a_检查报告.docx", "/o/a_修改报告.docx"),
+            "已为您保存以下文件：\n\n① 修正后论文：/o/a.docx\n② 修改报告：/o/a_修改报告.docx\n"
+            "③ 检查报告：/o/a_检查报告.docx\n\n全程在本机完成，原文件未改动。");
+  EXPECT_EQ(fix_done_text("/o/a.docx", std::nullopt, std::nullopt),
+            "已为您保存以下文件：\n\n① 修正后论文：/o/a.docx\n② 修改报告：（本次未生成，可点“再处理一篇”重试）\n"
+            "③ 检查报告：（本次未生成，可点“再处理一篇”重试）\n\n全程在本机完成，原文件未改动。");
+}
+
+TEST_F(Results, OnlyOpenOpensTheFolderOfTheFixedThesisAbsolute) {
+  const struct {
+    const char* name;
+    std::optional<std::string> answer;
+    bool opens;
+  } CASES[] = {{"open", "open", true}, {"done", "ok", false}, {"closed by the window manager", std::nullopt, false}};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    launcher.opened.clear();
+    ui.modal_answers = {c.answer};
+    app.show_fix_done("rel/a.docx", std::nullopt, std::nullopt);
+    const std::vector<std::string> want =
+        c.opens ? std::vector<std::string>{(fs::current_path() / "rel").string()} : std::vector<std::string>{};
+    EXPECT_EQ(launcher.opened, want);
+  }
+}
+
+TEST_F(Results, UpdateOfferAsksOnceAndOpensOnlyAnOwnHttpsPage) {
+  const struct {
+    const char* name;
+    const char* latest;
+    const char* url;
+    bool yes;
+    bool asks;
+    bool opens;
+  } CASES[] = {
+      {"newer, yes", "1.3.171", "https://dl.vyk.test/get", true, true, true},
+      {"own host itself", "1.3.171", "https://vyk.test/get", true, true, true},
+      {"newer, no", "1.3.171", "https://dl.vyk.test/get", false, true, false},
+      {"empty address", "1.3.171", "", true, true, false},
+      {"foreign host", "1.3.171", "https://evil.test/get", true, true, false},
+      {"own host only in the query", "1.3.171", "https://evil.invalid/?x=vyk.test", true, true, false},
+      {"plain http", "1.3.171", "http://dl.vyk.test/get", true, true, false},
+      {"no version", "", "https://dl.vyk.test/get", true, false, false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    ui.questions.clear();
+    launcher.opened.clear();
+    ui.yes_no_answers = {c.yes};
+    app.offer_update(c.latest, c.url);
+    ASSERT_EQ(ui.questions.size(), c.asks ? 1u : 0u);
+    if (c.asks) {
+      EXPECT_EQ(ui.questions[0].first, "发现新版本");
+      EXPECT_EQ(ui.questions[0].second, "检测到新版本 v1.3.171（当前 v1.3.170）。\n\n是否前往下载页更新？");
+    }
+    EXPECT_EQ(launcher.opened.size(), c.opens ? 1u : 0u);
+  }
+}
+
+TEST_F(Results, TheShortcutIsOnlyExplainedOutsideWindowsAndNothingIsCreated) {
+  const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", root.c_str(), 1);
+  EXPECT_EQ(desktop_dir(), (root / "Desktop").string());
+  EXPECT_EQ(desktop_shortcut_path(), (root / "Desktop" / "Varnel.lnk").string());
+  EXPECT_FALSE(desktop_shortcut_exists());
+
+  EXPECT_FALSE(app.create_desktop_shortcut(true));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(app.create_desktop_shortcut(false));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].first, "桌面快捷方式");
+  EXPECT_EQ(ui.boxes[0].second, "仅 Windows 正式版支持自动创建；\n可手动：右键主程序 → 发送到 → 桌面快捷方式。");
+  app.maybe_auto_shortcut();
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_FALSE(fs::exists(root / "Desktop"));
+
+  fs::create_directories(root / "Desktop");
+  write(root / "Desktop" / "Varnel.lnk", "");
+  EXPECT_TRUE(desktop_shortcut_exists());
+  setenv("HOME", old_home.c_str(), 1);
+}
+
+TEST(FitWrap, TheWrapLengthFollowsTheContainerAboveEightyPixels) {
+  const struct {
+    int width, padx, extra;
+    std::optional<int> want;
+  } CASES[] = {
+      {300, 44, 0, 212}, {160, 40, 0, std::nullopt}, {161, 40, 0, 81}, {520, 44, 0, 432}, {680, 40, 10, 590}, {0, 0, 0, std::nullopt},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(fit_wrap(c.width, c.padx, c.extra), c.want);
+  }
+}
+
+}  // namespace
