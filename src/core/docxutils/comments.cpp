@@ -97,8 +97,10 @@ std::string comments_part_target(Element rels_root) {
   return "";
 }
 
+std::string comments_part_name(const Package& z) { return comments_name(read_part(z, DOCUMENT_RELS_PART)); }
+
 long long max_comment_id(const Package& z, const Replacements* pending) {
-  const std::string name = comments_name(read_part(z, DOCUMENT_RELS_PART));
+  const std::string name = comments_part_name(z);
   long long best = -1;
   if (std::optional<XmlDoc> src = read_part(z, name)) best = max_id_in(src->root());
   if (pending) {

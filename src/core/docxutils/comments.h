@@ -47,6 +47,11 @@ struct CommentsPart {
 /// (resolved against the "word/" folder); "" when it has no usable comments relationship.
 std::string comments_part_target(Element rels_root);
 
+/// Entry name of the source package's comments part: the target of its comments
+/// relationship, else COMMENTS_PART. Throws PackageError/XmlError when the document's
+/// relationships part exists but cannot be read.
+std::string comments_part_name(const Package& z);
+
 /// Largest integer w:id among the w:comment children of the source package's comments
 /// part (ids that are not integers are passed over); -1 when there is none. With
 /// `pending`, the comments part already waiting in it counts too, so that a second

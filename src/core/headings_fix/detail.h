@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/docxutils/xml.h"
 
@@ -17,5 +18,21 @@ long long whole(double v);
 std::optional<long long> attr_int(docx::Element e, std::string_view name);
 /// The text a run holds itself: its w:t texts, without those of runs nested in it.
 std::string run_own_text(docx::Element run);
+
+/// A run set in a symbol font (a w:sym character, or Symbol, Wingdings, Webdings, MT
+/// Extra and the like in a font slot): writing a text font into its slots would change
+/// the glyphs the author chose, so its fonts are neither written nor judged.
+bool is_symbol_run(docx::Element run);
+/// `paras_list`: every w:p of the tree in document order, a paragraph before the
+/// paragraphs nested in it. Positions in it are the paragraph indices of the fix.
+std::vector<docx::Element> all_paragraphs(docx::Element root);
+/// Whether `e` lies inside an mc:Fallback: the copy of content whose mc:Choice the
+/// passes visit already (visiting both would change and report it twice).
+bool in_fallback(docx::Element e);
+/// Whether the paragraph at `idx` lies strictly between the first chapter heading and
+/// the reference heading; nothing does without a first chapter.
+bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::optional<std::size_t> ref_start);
+/// The text trimmed of Unicode white space and cut to its first `n` characters.
+std::string excerpt(std::string_view text, std::size_t n);
 
 }  // namespace headings_fix::detail

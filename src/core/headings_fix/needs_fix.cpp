@@ -64,8 +64,10 @@ bool _para_needs_fix(Element p, const level_spec& spec) {
     Element rpr = r.child(W_RPR);
     if (!rpr) return true;
     Element rf = rpr.child(W_RFONTS);
-    if (want_zh && rf.attr_opt(W_EASTASIA) != js::text_of(spec, "zh_font")) return true;
-    if (latin_font(rf) != want_en) return true;
+    if (!detail::is_symbol_run(r)) {
+      if (want_zh && rf.attr_opt(W_EASTASIA) != js::text_of(spec, "zh_font")) return true;
+      if (latin_font(rf) != want_en) return true;
+    }
     if (want_sz) {
       auto sz = attr_int(rpr.child(W_SZ), W_VAL);
       if (!sz || *sz != detail::whole(_num(spec.at("sz")))) return true;
@@ -124,11 +126,11 @@ bool _heading_needs_fix(Element p, const level_spec& hspec, const std::optional<
       Element rpr = r.child(W_RPR);
       if (!rpr) continue;
       Element rf = rpr.child(W_RFONTS);
-      if (want_zh) {
+      if (want_zh && !detail::is_symbol_run(r)) {
         auto ea = rf.attr_opt(W_EASTASIA);
         if (ea && *ea != js::text_of(hspec, "zh_font")) return true;
       }
-      if (auto lat = latin_font(rf); lat && *lat != want_en) return true;
+      if (auto lat = latin_font(rf); lat && *lat != want_en && !detail::is_symbol_run(r)) return true;
       if (want_sz) {
         if (auto v = rpr.child(W_SZ).attr_opt(W_VAL)) {
           auto sz = num::parse_int(*v);

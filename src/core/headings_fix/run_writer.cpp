@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/common/numbers.h"
+#include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/headings_fix/detail.h"
 
@@ -23,12 +24,38 @@ static bool is_managed(Element e) {
 
 void _insert_rpr_child(Element rpr, Element child) { rpr.insert_ordered(child); }
 
+// Fonts whose code points stand for pictograms or mathematical signs, not letters.
+static bool is_symbol_font(std::string_view name) {
+  static const char* const FRAGMENTS[] = {"wingdings", "webdings", "mt extra", "marlett",       "dingbats",
+                                          "opensymbol", "bookshelf symbol", "ms outlook", "euclid symbol",
+                                          "euclid extra", "mt symbol"};
+  const std::string n = uni::lower(uni::strip(name));
+  if (n == "symbol") return true;
+  for (const char* f : FRAGMENTS)
+    if (n.find(f) != std::string::npos) return true;
+  return false;
+}
+
+namespace detail {
+
+bool is_symbol_run(Element run) {
+  if (run.child(WR + "sym")) return true;
+  Element rf = run.child(W_RPR).child(W_RFONTS);
+  for (const std::string& slot : {W_ASCII, W_HANSI, WR + "cs", W_EASTASIA})
+    if (is_symbol_font(rf.attr(slot))) return true;
+  return false;
+}
+
+}  // namespace detail
+
 void _set_run_rpr(Element run, const level_spec& spec) {
   if (_run_has_image(run)) return;  // fonts or sizes in a picture run disturb its rendering
-  const bool fonts = key_set(spec, "zh_font") || key_set(spec, "en_font");
+  const bool wants_fonts = key_set(spec, "zh_font") || key_set(spec, "en_font");
   const bool bold = key_set(spec, "bold");
   const bool size = key_set(spec, "sz");
-  if (!fonts && !bold && !size) return;
+  if (!wants_fonts && !bold && !size) return;
+  const bool keep_fonts = wants_fonts && detail::is_symbol_run(run);  // its w:rFonts stays as it is
+  const bool fonts = wants_fonts && !keep_fonts;
 
   Element old = run.child(W_RPR);
   std::optional<std::string> old_hint;
@@ -36,7 +63,7 @@ void _set_run_rpr(Element run, const level_spec& spec) {
   if (old) {
     old_hint = old.child(W_RFONTS).attr_opt(WR + "hint");
     for (Element k : old.children())
-      if (!is_managed(k)) keep.push_back(k);
+      if (!is_managed(k) || (keep_fonts && k.is(W_RFONTS))) keep.push_back(k);
   }
 
   Element rpr = run.insert(0, W_RPR);

@@ -1,0 +1,98 @@
+// body_passes.cpp: the two late passes over the body zone: half-width punctuation in
+// Chinese prose becomes full-width, and a paragraph's own automatic numbering is removed
+// where it is not a heading. Both leave tables, pictures, contents material, structural
+// titles and captions alone; the numbering pass knows a heading by its style only, so a
+// list item numbered in its text still loses its stray Word number.
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
+#include "core/headings_fix/detail.h"
+#include "core/headings_fix/passes.h"
+
+namespace headings_fix {
+
+using namespace docx;
+
+// Table-of-contents material: leftover text, a contents field, a contents style.
+static bool is_contents_material(Element p, std::string_view t, const StylesMap& styles_map,
+                                 const StyleIdSet& heading_sids) {
+  if (is_toc_residue(t) || _para_has_toc_field(p)) return true;
+  return _is_toc_style(_cur_style_id(p), styles_map, heading_sids);
+}
+
+bool _is_heading_para(Element p, const StylesMap& styles_map, const StyleIdSet& heading_sids) {
+  const std::optional<std::string> sid = _cur_style_id(p);
+  if (!sid || sid->empty()) return false;
+  if (heading_sids.count(*sid)) return true;
+  const StyleRecord* rec = styles_map.find(*sid);
+  const std::string name = rec && rec->name ? *rec->name : std::string();
+  if (uni::lower(name).find("heading") != std::string::npos || name.find("标题") != std::string::npos) return true;
+  return *sid == "Heading1" || *sid == "Heading2" || *sid == "Heading3";
+}
+
+std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
+                                             const ParaSet& tbl_ps, const CapTargets& cap_targets,
+                                             const StylesMap& styles_map, const StyleIdSet& heading_sids) {
+  std::vector<change_record> changes;
+  const std::vector<Element> paras = detail::all_paragraphs(root);
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
+    Element p = paras[idx];
+    if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) continue;
+    const std::string t = uni::strip(_text_of(p));
+    if (t.empty() || is_contents_material(p, t, styles_map, heading_sids)) continue;
+    if (is_structural_title(t) || detect_heading(t).level) continue;  // a heading by its text
+    if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
+
+    punct_counts counts = replace_punct_in_paragraph(p);
+    if (counts.empty()) continue;
+    change_record rec;
+    rec.kind = "punctuation";
+    rec.text = detail::excerpt(_text_of(p), 40);
+    rec.old = "半角标点";
+    rec.new_ = punct_counts_summary(counts);
+    rec.new_name = rec.new_;
+    rec.conf = 0.9;
+    rec.count = punct_total(counts);
+    rec.counts = std::move(counts);
+    rec.para_index = static_cast<long long>(idx);
+    rec._para = p;
+    changes.push_back(std::move(rec));
+  }
+  return changes;
+}
+
+std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
+                                                  const ParaSet& tbl_ps, const CapTargets& cap_targets,
+                                                  const StylesMap& styles_map, const StyleIdSet& heading_sids) {
+  std::vector<change_record> changes;
+  const std::vector<Element> paras = detail::all_paragraphs(root);
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
+    Element p = paras[idx];
+    if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) continue;
+    const std::string t = uni::strip(_text_of(p));
+    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids) || is_structural_title(t))) continue;
+    if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
+    if (_is_heading_para(p, styles_map, heading_sids)) continue;
+    Element numpr = p.child(W_PPR).child(W_NUMPR);
+    if (!numpr) continue;
+    // numId 0 switches numbering off (often against a numbered style): removing it
+    // would bring the style's number back.
+    if (numpr.child(W_NUMID).attr(W_VAL) == "0") continue;
+    numpr.remove();
+
+    change_record rec;
+    rec.kind = "numbering";
+    rec.text = t.empty() ? "（空段）" : uni::left(t, 40);
+    rec.old = "自动编号(numPr)";
+    rec.new_ = "自动编号已转为正文";
+    rec.new_name = "自动编号已转为正文";
+    rec.conf = 0.95;
+    rec._para = p;
+    changes.push_back(std::move(rec));
+  }
+  return changes;
+}
+
+}  // namespace headings_fix

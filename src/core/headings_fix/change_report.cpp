@@ -1,0 +1,224 @@
+// change_report.cpp: the Markdown change list and the content of the Word change report.
+// Both list the applied records first, then the low-confidence ones, count the same
+// kinds and rate confidence at HIGH_CONF; the Word report counts a punctuation record by
+// the marks it replaced, the Markdown list counts every record once.
+#include "core/headings_fix/change_report.h"
+
+#include <algorithm>
+
+#include "core/headings_fix/report_docx.h"
+
+namespace headings_fix {
+
+namespace {
+
+const std::string GENERIC_NAME = "通用 Heading 样式";
+
+/// The per-kind counts both reports show.
+struct Counts {
+  long long heading = 0, body = 0, margin = 0, image = 0, reference = 0, reference_heading = 0, numbering = 0,
+            caption = 0, table = 0, punct = 0, changes = 0;
+};
+
+bool is_caption_kind(const std::string& k) {
+  return k == "table_caption" || k == "figure_caption" || k == "table_note" || k == "figure_note";
+}
+
+std::vector<const change_record*> all_records(const std::vector<change_record>& applied,
+                                              const std::vector<change_record>& low_conf) {
+  std::vector<const change_record*> all;
+  all.reserve(applied.size() + low_conf.size());
+  for (const auto& r : applied) all.push_back(&r);
+  for (const auto& r : low_conf) all.push_back(&r);
+  return all;
+}
+
+Counts count(const std::vector<const change_record*>& all) {
+  Counts c;
+  for (const change_record* r : all) {
+    const std::string& k = r->kind;
+    if (k == "heading") ++c.heading;
+    else if (k == "body") ++c.body;
+    else if (k == "margin") ++c.margin;
+    else if (k == "image") ++c.image;
+    else if (k == "reference") ++c.reference;
+    else if (k == "reference_heading") ++c.reference_heading;
+    else if (k == "numbering") ++c.numbering;
+    else if (k == "table") ++c.table;
+    else if (is_caption_kind(k)) ++c.caption;
+    if (k == "punctuation") c.punct += r->count.value_or(0);
+    c.changes += r->count ? *r->count : 1;
+  }
+  return c;
+}
+
+/// The count pieces in their fixed order; `unit` follows every count (" 处" in the Word report).
+std::vector<std::string> count_parts(const Counts& c, const std::string& unit) {
+  std::vector<std::string> parts = {"标题 " + std::to_string(c.heading) + unit, "正文 " + std::to_string(c.body) + unit};
+  const std::pair<const char*, long long> optional_parts[] = {
+      {"图片 ", c.image},     {"参考文献标题 ", c.reference_heading}, {"参考文献条目 ", c.reference},
+      {"题注 ", c.caption},   {"自动编号转正文 ", c.numbering},       {"标点修正 ", c.punct},
+      {"三线表 ", c.table}};
+  for (const auto& [word, n] : optional_parts)
+    if (n != 0) parts.push_back(word + std::to_string(n) + unit);
+  parts.push_back("页边距 " + std::to_string(c.margin) + unit);
+  return parts;
+}
+
+std::string join(const std::vector<std::string>& items, const std::string& sep) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
+  return out;
+}
+
+std::string after_text(const change_record& r) {
+  return r.new_name != r.new_ ? r.new_ + "（" + r.new_name + "）" : r.new_;
+}
+
+std::string excerpt_cell(const change_record& r) {
+  if (r.kind == "punctuation" && r.para_index) return "[第" + std::to_string(*r.para_index) + "段] " + r.text;
+  return r.text;
+}
+
+std::string conf_word(const change_record& r) { return r.conf >= HIGH_CONF ? "高" : "低（建议复核）"; }
+
+std::string file_name(const std::string& path) {
+  const auto cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+std::string _lvl(int level) {
+  switch (level) {
+    case 0: return "正文";
+    case 1: return "一级";
+    case 2: return "二级";
+    case 3: return "三级";
+    default: return "标题";
+  }
+}
+
+std::string _type_label(const change_record& r) {
+  static const std::pair<const char*, const char*> LABELS[] = {
+      {"margin", "页边距"},          {"image", "图片"},
+      {"punctuation", "标点修正"},   {"reference", "参考文献条目"},
+      {"reference_heading", "参考文献标题"}, {"numbering", "自动编号转正文"},
+      {"table_caption", "题注"},     {"figure_caption", "题注"},
+      {"table_note", "表/图注"},     {"figure_note", "表/图注"},
+      {"footnote", "脚注"},          {"structural_title", "结构页标题"},
+      {"structural", "结构页正文"},  {"table", "表格三线化"}};
+  for (const auto& [kind, label] : LABELS)
+    if (r.kind == kind) return label;
+  return _lvl(r.level);
+}
+
+std::string _render(const std::vector<change_record>& applied, const std::vector<change_record>& low_conf,
+                    long long skipped_residue, const style_info& si, const std::string& dst,
+                    const std::vector<check_issue>& manual_items) {
+  const auto all = all_records(applied, low_conf);
+  Counts c = count(all);
+  std::vector<std::string> lines;
+  lines.push_back("# 标题样式套用报告");
+  lines.push_back("");
+  lines.push_back(std::string("模式：") + (si.template_exact ? "【按学校模板真实样式】" : "【通用 Heading 样式】") + "（" +
+                  si.tmpl_name + "）");
+  if (si.has_outline) {
+    lines.push_back("已写出新文档：" + file_name(dst) + "（Word 现可一键插入目录）");
+  } else {
+    lines.push_back("已写出新文档：" + file_name(dst));
+    if (si.template_exact)
+      lines.push_back(
+          "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl），Word 可能无法据此自动生成目录。"
+          "如需一键出目录，请改用内置 Heading 样式或手动建目录。");
+  }
+  if (si.template_exact && !si.used_styles.empty()) lines.push_back("套用的模板样式 ID：" + join(si.used_styles, ", "));
+  lines.push_back("");
+  const std::string n = std::to_string(all.size());
+  lines.push_back("## 逐条修改清单（共 " + n + " 条记录、" + n + " 处：" + join(count_parts(c, ""), " / ") + "）");
+  lines.push_back("> 另有 " + std::to_string(si.already_ok) + " 处标题经核对已符合学校样式，无需改动。");
+  if (all.empty()) {
+    lines.push_back("⚠ 未检测到需要修正的段落（修改清单为空）。");
+    lines.push_back("  可能原因：① 论文已符合学校模板格式，确实无需改动；");
+    lines.push_back("  ② 未能识别论文的章标题/正文区（标题无编号或写法特殊，已尝试兜底处理）；");
+    lines.push_back("  ③ 学校模板画像为空（未提取到明确的格式要求）。");
+    lines.push_back("  若确认论文需要修正，请把本报告连同论文文件发给客服定位。");
+  }
+  if (si.comment_count != 0)
+    lines.push_back("> 已在文档中添加 " + std::to_string(si.comment_count) +
+                    " 条 Word 批注，说明每处修改（可在 Word 中「删除所有批注」清理）。");
+  lines.push_back("");
+  lines.push_back("| # | 类型 | 修改前 | 修改后 | 内容摘要 | 置信度 |");
+  lines.push_back("|---|------|--------|--------|----------|--------|");
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const change_record& r = *all[i];
+    lines.push_back("| " + std::to_string(i + 1) + " | " + _type_label(r) + " | " + r.old + " | " + after_text(r) +
+                    " | " + excerpt_cell(r) + " | " + conf_word(r) + " |");
+  }
+  if (skipped_residue != 0) {
+    lines.push_back("");
+    lines.push_back("## 已跳过 " + std::to_string(skipped_residue) + " 处目录域/书签残留（脏数据，未套样式）");
+  }
+  if (!manual_items.empty()) {
+    lines.push_back("");
+    lines.push_back("## 待手动处理（本工具暂不自动修正，共 " + std::to_string(manual_items.size()) + " 项）");
+    lines.push_back("");
+    lines.push_back("> 以下项本工具暂不自动修正，请对照学校模板手动调整；与「格式校验报告」的（二）需手动处理项一一对应。");
+    lines.push_back("");
+    for (const auto& item : manual_items) lines.push_back("- **[" + item.severity + "]** " + item.msg);
+  }
+  return join(lines, "\n");
+}
+
+change_report_content change_report(const std::vector<change_record>& applied,
+                                    const std::vector<change_record>& low_conf, long long skipped_residue,
+                                    const style_info& si, const std::vector<check_issue>& manual_items) {
+  const auto all = all_records(applied, low_conf);
+  const Counts c = count(all);
+  change_report_content out;
+  out.title = "论文格式修改明细（标题与正文）";
+  const std::string mode = si.template_exact ? "按学校模板真实样式" : GENERIC_NAME;
+  out.summary.push_back("修改模式：" + mode + "（" + si.tmpl_name + "）");
+  if (si.template_exact && !si.used_styles.empty()) out.summary.push_back("套用样式：" + join(si.used_styles, ", "));
+  std::string total = "共修改 " + std::to_string(c.changes) + " 处（" + std::to_string(all.size()) + " 条记录：" +
+                      join(count_parts(c, " 处"), " / ") + "）：按「" + si.tmpl_name +
+                      "」批注与样式统一字体、字号、首行缩进、行距与页边距";
+  if (c.image != 0) total += "，并归一化图片布局（浮动→内嵌/超宽缩放/居中/去固定行距）";
+  if (c.numbering != 0) total += "，并将正文自动编号转为普通文本";
+  if (c.punct != 0) total += "，并自动修正中文半角标点（半角逗号/分号/冒号/问号/感叹号/括号→全角）";
+  out.summary.push_back(total);
+  out.summary.push_back("另有 " + std::to_string(si.already_ok) + " 处标题经核对已符合学校样式，无需改动。");
+  out.summary.push_back("已跳过目录域/书签残留 " + std::to_string(skipped_residue) + " 处（脏数据，未改动，不影响正文）");
+  if (si.comment_count != 0)
+    out.summary.push_back("已在文档中添加 " + std::to_string(si.comment_count) +
+                          " 条 Word 批注，说明每处修改；可在 Word 中「审阅→删除→删除所有批注」一键清理。");
+  if (si.has_outline)
+    out.summary.push_back("✅ 所套样式含 Word 大纲级别，Word 可据此一键生成目录。");
+  else if (si.template_exact)
+    out.summary.push_back(
+        "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录；"
+        "如需一键出目录请告知，我可改用「套样式+补大纲级别」方案。");
+  if (!manual_items.empty())
+    out.summary.push_back("另有 " + std::to_string(manual_items.size()) +
+                          " 项本工具暂不自动修正（结构页等），已列于表格末尾「待手动处理」行，需对照学校模板手动调整。");
+  out.columns = {{"序号", 700}, {"类型", 1000}, {"修改前", 2100}, {"修改后", 2100}, {"内容摘要", 2260}, {"置信度", 900}};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const change_record& r = *all[i];
+    out.rows.push_back({std::to_string(i + 1), _type_label(r), r.old, after_text(r), excerpt_cell(r), conf_word(r)});
+  }
+  std::size_t next = all.size() + 1;
+  for (const auto& item : manual_items)
+    out.rows.push_back({std::to_string(next++), "待手动处理", "—", "需对照模板手动处理", item.msg, item.severity});
+  return out;
+}
+
+std::filesystem::path _build_change_docx(const std::vector<change_record>& applied,
+                                         const std::vector<change_record>& low_conf, long long skipped_residue,
+                                         const style_info& sinfo, const std::filesystem::path& dst_docx,
+                                         const std::vector<check_issue>& manual_items) {
+  const change_report_content c = change_report(applied, low_conf, skipped_residue, sinfo, manual_items);
+  write_change_report(dst_docx, c.title, c.summary, c.columns, c.rows);
+  return dst_docx;
+}
+
+}  // namespace headings_fix

@@ -1,0 +1,41 @@
+// fix_prepare.cpp: what the run prepares before the heading and body pass: the body
+// requirement, the chapter-like lines of a contents typed by hand, the caption targets,
+// the picture pass (which leaves the front matter alone) and the small text beside
+// tables and pictures.
+#include "core/format_checker/format_checker.h"
+#include "core/headings_fix/fix_run.h"
+
+namespace headings_fix::run {
+
+namespace {
+
+/// The body requirement of the generic rules: 宋体 小四, two characters of first-line
+/// indent, 1.5 lines.
+level_spec generic_body() {
+  return Json{{"zh_font", "宋体"}, {"sz", 24},         {"size", "小四"},  {"indent_chars", 2},
+              {"indent_type", "first"}, {"line_rule", "auto"}, {"line_val", 360}};
+}
+
+}  // namespace
+
+void prepare(FixRun& r) {
+  r.body_spec = r.lvl_spec("body", "body");
+  if (r.body_spec.empty()) r.body_spec = generic_body();
+
+  // The checker applies the same cluster rule to the same paragraphs, in the same order.
+  r.demote_chapter = format_checker::_demoted_chapter_indices(docx::paragraphs(r.root()));
+
+  r.cap_targets = _caption_targets(r.root());
+
+  ParaSet cover;
+  if (r.zones.first_chap)
+    for (std::size_t i = 0; i <= *r.zones.first_chap && i < r.zones.paras_list.size(); ++i)
+      cover.insert(r.zones.paras_list[i]);
+  guarded(r, "[图片归一化跳过] ", "the picture pass", [&] { r.add(_normalize_images(r.root(), r.profile, cover)); });
+
+  const Json* sz = js::find_member(r.body_spec, "sz");
+  r.suspected_small = _find_small_text_near_objects(r.root(), sz ? *sz : Json(), r.cap_targets, r.zones.first_chap,
+                                                    r.zones.ref_start, r.zones.tbl_ps, r.styles_map, r.heading_sids);
+}
+
+}  // namespace headings_fix::run

@@ -1,0 +1,105 @@
+// fix_run.h: the state one run of the fix shares among its passes, and the passes in the
+// order the run calls them. Nothing outside this folder includes it.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/docxutils/package.h"
+#include "core/docxutils/records.h"
+#include "core/headings_fix/change_record.h"
+#include "core/headings_fix/fix_zones.h"
+#include "core/headings_fix/headings_fix.h"
+#include "core/headings_fix/passes.h"
+
+namespace headings_fix::run {
+
+/// The generic heading style of each level, and its display name.
+extern const StyleLevelMap STYLE_FOR;
+extern const std::map<int, std::pair<std::optional<std::string>, std::string>> DISP_GENERIC;
+
+struct FixRun {
+  explicit FixRun(docx::LoadedDocx d) : doc(std::move(d)) {}
+
+  // Arguments.
+  std::filesystem::path src, dst;
+  Json profile;  // after normalize_heading_styles; null for none
+  fix_options opts;
+  std::ostream* err = nullptr;
+
+  // Set-up.
+  docx::LoadedDocx doc;  // the input package (only read) and the main part's tree
+  docx::StylesMap styles_map;
+  StyleIdSet heading_sids;
+  StyleLevelMap style_for;
+  bool template_exact = false;
+  std::map<int, std::pair<std::optional<std::string>, std::string>> disp;  // styleId, display name
+  std::string tmpl_name;
+  NeedDefs need_defs;
+  para_zones zones;
+
+  // Requirements and preparatory sets.
+  level_spec body_spec = Json::object();
+  std::set<std::size_t> demote_chapter;
+  CapTargets cap_targets;
+  ParaSet suspected_small;
+
+  // Accumulators.
+  std::vector<change_record> changes;
+  long long skipped_residue = 0;
+  long long already_ok = 0;
+  docx::Replacements replacements;
+  int tl_count = 0;
+
+  docx::Element root() const { return doc.root(); }
+  /// A non-empty map was given.
+  bool has_profile() const { return profile.is_object() && !profile.empty(); }
+  /// The profile's `levels` (an empty object when absent, null or empty).
+  const Json& levels() const;
+  /// `levels` → key when non-empty, else `spec` → `cats` → cat_key when non-empty, else {}.
+  level_spec lvl_spec(std::string_view key, std::string_view cat_key) const;
+
+  void add(std::vector<change_record> records) {
+    for (auto& r : records) changes.push_back(std::move(r));
+  }
+};
+
+/// Runs `body`; an exception is caught and reported on the run's error stream after
+/// `tag` ("[图片归一化跳过] ") as its type, message and the place it arose.
+template <class Body>
+void guarded(FixRun& r, std::string_view tag, std::string_view where, Body&& body);
+void report_skip(FixRun& r, std::string_view tag, std::string_view where, const std::exception& e);
+
+template <class Body>
+void guarded(FixRun& r, std::string_view tag, std::string_view where, Body&& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    report_skip(r, tag, where, e);
+  }
+}
+
+/// The stripped paragraph text cut to `n` code points.
+std::string excerpt(docx::Element p, std::size_t n);
+
+// The run, step by step.
+void set_up(FixRun& r);                    // profile, mode, heading styles, definitions
+void prepare(FixRun& r);                   // body requirement, clusters, captions, pictures, small text
+void heading_body_pass(FixRun& r);
+void caption_pass(FixRun& r);
+void footnote_pass(FixRun& r);
+void structural_pages_pass(FixRun& r);
+void reference_pass(FixRun& r);
+void late_passes(FixRun& r);               // margins, punctuation, numbering, three-line tables
+fix_result finish(FixRun& r);              // split, comments, styles, write, result
+
+}  // namespace headings_fix::run

@@ -1,0 +1,149 @@
+// fix_setup.cpp: the entry of the fix and its set-up: the profile read into template or
+// generic mode (the heading style of each level and its display name, the template's
+// definitions prepared for injection), the input opened once, and the paragraph zones.
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/common/fileio.h"
+#include "core/common/numbers.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/heading_styles.h"
+#include "core/format_checker/format_checker.h"
+#include "core/headings_fix/fix_run.h"
+
+namespace headings_fix {
+
+namespace run {
+
+const StyleLevelMap STYLE_FOR = {{1, "Heading1"}, {2, "Heading2"}, {3, "Heading3"}};
+const std::map<int, std::pair<std::optional<std::string>, std::string>> DISP_GENERIC = {
+    {1, {"Heading1", "标题1"}}, {2, {"Heading2", "标题2"}}, {3, {"Heading3", "标题3"}}};
+
+namespace {
+
+const Json EMPTY_OBJECT = Json::object();
+
+std::string type_name(const std::exception& e) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && d ? d.get() : typeid(e).name();
+}
+
+int level_key(const std::string& key) {
+  const auto v = num::parse_int(key);
+  if (!v || *v < -1000000 || *v > 1000000) throw ProfileError("格式画像 headingStyles 的键不是整数：" + key);
+  return static_cast<int>(*v);
+}
+
+std::string text_member(const Json& rec, const char* key) {
+  const Json* v = js::find_member(rec, key);
+  return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+void check_shape(const Json& profile) {
+  if (profile.is_null()) return;
+  if (!profile.is_object()) throw ProfileError("格式画像不是 JSON 对象");
+  const Json* hs = js::find_member(profile, "headingStyles");
+  if (!hs) return;
+  if (!hs->is_object()) throw ProfileError("格式画像的 headingStyles 不是 JSON 对象");
+  for (const auto& [key, rec] : hs->items())
+    if (!rec.is_object() && !rec.is_string()) throw ProfileError("格式画像 headingStyles." + key + " 既不是记录也不是样式名");
+  for (const char* section : {"levels", "spec"}) {
+    const Json* s = js::find_member(profile, section);
+    if (s && !s->is_null() && !s->is_object() && js::truthy(*s))
+      throw ProfileError(std::string("格式画像的 ") + section + " 不是 JSON 对象");
+  }
+}
+
+}  // namespace
+
+const Json& FixRun::levels() const {
+  const Json* lv = has_profile() ? js::find_member(profile, "levels") : nullptr;
+  return lv && lv->is_object() ? *lv : EMPTY_OBJECT;
+}
+
+level_spec FixRun::lvl_spec(std::string_view key, std::string_view cat_key) const {
+  if (!has_profile()) return Json::object();
+  return format_checker::_eff_level_spec(profile, key, cat_key);
+}
+
+void report_skip(FixRun& r, std::string_view tag, std::string_view where, const std::exception& e) {
+  *r.err << tag << type_name(e) << "(" << e.what() << ")\n  in " << where << "\n";
+}
+
+std::string excerpt(docx::Element p, std::size_t n) { return uni::left(uni::strip(_text_of(p)), n); }
+
+void set_up(FixRun& r) {
+  const Json* hs = r.has_profile() ? js::find_member(r.profile, "headingStyles") : nullptr;
+  if (hs)
+    for (const auto& [key, rec] : hs->items()) {
+      const std::string sid = text_member(rec, "styleId");
+      if (!sid.empty()) r.heading_sids.insert(sid);
+    }
+
+  r.template_exact = hs && !hs->empty();
+  if (r.template_exact) {
+    r.style_for = _style_map_from_profile(r.profile);
+    for (const auto& [key, rec] : hs->items()) {
+      const std::string sid = text_member(rec, "styleId");
+      const std::string name = text_member(rec, "name");
+      r.disp[level_key(key)] = {sid.empty() ? std::nullopt : std::optional<std::string>(sid), name.empty() ? sid : name};
+    }
+    const Json* source = js::find_member(r.profile, "source");
+    if (!source) {
+      r.tmpl_name = "学校模板";
+    } else {
+      if (!source->is_string()) throw ProfileError("格式画像的 source 不是文本");
+      const std::string s = source->get<std::string>();
+      const auto cut = s.find_last_of("/\\");
+      r.tmpl_name = cut == std::string::npos ? s : s.substr(cut + 1);
+    }
+    for (int lv = 1; lv <= 3; ++lv) {
+      if (!r.style_for.count(lv)) r.style_for[lv] = STYLE_FOR.at(lv);
+      if (!r.disp.count(lv)) r.disp[lv] = {STYLE_FOR.at(lv), DISP_GENERIC.at(lv).second};
+    }
+    r.need_defs = _build_need_defs(r.profile, *r.err);
+  } else {
+    r.style_for = STYLE_FOR;
+    r.disp = DISP_GENERIC;
+    r.tmpl_name = "通用 Heading 样式";
+  }
+  r.zones = paragraph_zones(r.root(), r.styles_map, r.heading_sids);
+}
+
+}  // namespace run
+
+fix_result fix(const std::filesystem::path& src, const std::filesystem::path& dst, const Json& profile,
+               const fix_options& options, std::ostream& err) {
+  // The input is read while the output is written: two names for one file are refused
+  // before anything is opened.
+  std::error_code ec;
+  if (fileio::same_file(src, dst) ||
+      std::filesystem::weakly_canonical(src, ec) == std::filesystem::weakly_canonical(dst, ec))
+    throw docx::PackageError("输出文件不能与输入文件相同：" + dst.string());
+  Json prof = profile;
+  run::check_shape(prof);
+  docx::normalize_heading_styles(prof);
+
+  run::FixRun r(docx::load(src));
+  r.src = src;
+  r.dst = dst;
+  r.profile = std::move(prof);
+  r.opts = options;
+  r.err = &err;
+  if (auto styles = docx::read_part(r.doc.pkg, "word/styles.xml")) r.styles_map = docx::styles_from_root(styles->root());
+
+  run::set_up(r);
+  run::prepare(r);
+  run::heading_body_pass(r);
+  run::caption_pass(r);
+  run::footnote_pass(r);
+  run::structural_pages_pass(r);
+  run::reference_pass(r);
+  run::late_passes(r);
+  return run::finish(r);
+}
+
+}  // namespace headings_fix

@@ -1,0 +1,43 @@
+// fix_zones.h: where the thesis proper lies for the fixer: every paragraph in document
+// order, those inside tables, the first real chapter heading and the heading of the
+// reference list. Table-of-contents material never supplies either bound.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "core/docxutils/records.h"
+#include "core/docxutils/xml.h"
+#include "core/headings_fix/change_record.h"
+#include "core/headings_fix/para_format.h"
+
+namespace headings_fix {
+
+/// The paragraph zones of one run, taken before any pass changes the tree.
+struct para_zones {
+  std::vector<Element> paras_list;                   // every w:p below the root, document order
+  ParaSet tbl_ps;                                    // w:p anywhere inside a w:tbl
+  ParaIndex first_chap;                              // index of the first chapter heading
+  ParaIndex ref_start;                               // index of the reference heading
+
+  bool in_table(Element p) const { return tbl_ps.count(p) != 0; }
+  /// Strictly after first_chap and strictly before ref_start (when set); empty
+  /// without first_chap.
+  bool in_body(std::size_t i) const { return first_chap && i > *first_chap && (!ref_start || i < *ref_start); }
+  /// Like in_body, but the first chapter heading itself belongs to it.
+  bool in_heading_zone(std::size_t i) const {
+    return first_chap && i >= *first_chap && (!ref_start || i < *ref_start);
+  }
+};
+
+/// Whether a paragraph is table-of-contents material: TOC leftover text, the contents'
+/// own line for the reference list ("参考文献……45"), a TOC style (never a profile heading
+/// style) or a TOC field.
+bool is_toc_material(Element p, std::string_view stripped, const docx::StylesMap& styles,
+                     const StyleIdSet& heading_sids);
+
+/// The zones of the main document part below `root`.
+para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const StyleIdSet& heading_sids);
+
+}  // namespace headings_fix

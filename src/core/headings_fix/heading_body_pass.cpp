@@ -1,0 +1,137 @@
+// heading_body_pass.cpp: the central pass. One walk over the paragraphs outside tables:
+// contents leftovers are counted and left alone; numbered headings of the heading zone
+// take their level's style and requirement; body paragraphs of the body zone are brought
+// to the body requirement (a heading style on body text is demoted to "Normal" first);
+// short small-type lines beside tables and pictures are only flagged.
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
+#include "core/docxutils/keywords.h"
+#include "core/headings_fix/fix_run.h"
+
+namespace headings_fix::run {
+
+namespace {
+
+constexpr std::size_t HEADING_EXCERPT = 60;
+constexpr std::size_t BODY_EXCERPT = 50;
+constexpr double SUSPECTED_CAPTION_CONF = 0.6;
+constexpr double BODY_CONF = 1.0;
+
+/// The requirement of a heading of level `lv`: the profile's record for the level, else
+/// 黑体 in generic mode, else what the template's definition of the style states.
+std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std::string& target_raw) {
+  level_spec h = r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv));
+  if (!h.empty()) return h;
+  if (!r.template_exact) return Json{{"zh_font", "黑体"}};
+  for (const auto& [sid, xml] : r.need_defs)
+    if (sid == target_raw && !xml.empty()) return _style_xml_to_hspec(xml);
+  return std::nullopt;
+}
+
+void heading_branch(FixRun& r, Element p, const std::string& txt, int lv, double conf) {
+  auto raw = r.style_for.find(lv);
+  std::string target_raw = raw != r.style_for.end() ? raw->second : "";
+  if (target_raw.empty()) {
+    auto l3 = r.style_for.find(3);
+    target_raw = l3 != r.style_for.end() ? l3->second : "";
+  }
+  if (target_raw.empty()) return;
+  const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
+  const std::optional<std::string> cur = _cur_style_id(p);
+  const std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
+
+  if (hspec && !hspec->empty()) {
+    if (!_heading_needs_fix(p, *hspec, target)) {
+      ++r.already_ok;
+      return;
+    }
+    _format_runs(p, *hspec);
+    _set_para_format(p, *hspec, target);
+  } else {
+    if (cur == target) {
+      ++r.already_ok;
+      return;
+    }
+    _set_style(p, target);
+    _set_para_format(p, Json::object(), target);
+  }
+  change_record c;
+  c.kind = "heading";
+  c.text = uni::left(txt, HEADING_EXCERPT);
+  c.level = lv;
+  c.old = cur && !cur->empty() ? *cur : "（无/自定义样式）";
+  c.new_ = target;
+  auto d = r.disp.find(lv);
+  c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
+  c.conf = conf;
+  c._para = p;
+  r.changes.push_back(std::move(c));
+}
+
+void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) {
+  const bool in_body = r.zones.in_body(idx);
+  const bool misstyled =
+      _is_heading_para(p, r.styles_map, r.heading_sids) && docx::_looks_like_body_despite_heading_style(txt);
+  if (misstyled && in_body) _set_style(p, "Normal");
+
+  if (r.body_spec.empty() || !in_body || docx::is_structural_title(txt) || r.cap_targets.count(p) ||
+      _is_toc_style(_cur_style_id(p), r.styles_map) || _has_image(p))
+    return;
+
+  if (r.suspected_small.count(p)) {
+    const long long psz = _para_font_size_half_pt(p).value_or(0);
+    const Json* bsz = js::find_member(r.body_spec, "sz");
+    const long long body_pt = static_cast<long long>(bsz ? _num(*bsz, 0) : 0) / 2;
+    const long long small_pt = psz / 2;
+    change_record c;
+    c.kind = "suspected_caption";
+    c.text = uni::left(txt, BODY_EXCERPT);
+    c.old = psz ? "原格式保留（字号" + std::to_string(small_pt) + "pt）" : "原格式保留";
+    c.new_ = "未修改（疑似题注/来源说明）";
+    c.new_name = "疑似题注/来源说明，已保留原格式";
+    c.conf = SUSPECTED_CAPTION_CONF;
+    c._para = p;
+    c.note = "此段字号（" + std::to_string(small_pt) + "pt）小于正文（" + std::to_string(body_pt) +
+             "pt），且紧邻表格或图片，可能是题注或数据来源说明。已保留原格式，请确认是否需要按题注/来源说明格式调整。";
+    r.changes.push_back(std::move(c));
+    return;
+  }
+
+  if (!misstyled && !_para_needs_fix(p, r.body_spec)) return;
+  change_record c;
+  c.kind = "body";
+  c.text = uni::left(txt, BODY_EXCERPT);
+  c.old = _current_fmt(p);
+  _format_runs(p, r.body_spec);
+  _set_para_format(p, r.body_spec);
+  c.new_ = _fmt_summary(r.body_spec);
+  c.new_name = c.new_;
+  c.conf = BODY_CONF;
+  c._para = p;
+  if (misstyled) c.note = "原套标题样式，文本特征为正文，已降级";
+  r.changes.push_back(std::move(c));
+}
+
+}  // namespace
+
+void heading_body_pass(FixRun& r) {
+  const auto& paras = r.zones.paras_list;
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
+    Element p = paras[idx];
+    if (r.zones.in_table(p)) continue;
+    const std::string txt = uni::strip(_text_of(p));
+    if (docx::is_toc_residue(txt) || _is_toc_style(_cur_style_id(p), r.styles_map, r.heading_sids) ||
+        _para_has_toc_field(p)) {
+      ++r.skipped_residue;
+      continue;
+    }
+    const docx::heading_info h = docx::detect_heading(txt);
+    if (h.level && !r.demote_chapter.count(idx) && r.zones.in_heading_zone(idx) &&
+        !docx::_looks_like_body_despite_heading_style(txt))
+      heading_branch(r, p, txt, *h.level, h.confidence);
+    else
+      body_branch(r, p, idx, txt);
+  }
+}
+
+}  // namespace headings_fix::run

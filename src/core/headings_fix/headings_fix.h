@@ -1,0 +1,44 @@
+// headings_fix.h: the one-click fix of a thesis: `fix` writes a corrected copy (heading
+// styles, body, captions, structural pages, references, margins, punctuation, numbering,
+// pictures, three-line tables), marks each change with a Word comment and returns what
+// it did; `main` is the fixer's command line.
+#pragma once
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/headings_fix/change_report.h"
+
+namespace headings_fix {
+
+/// A format profile whose shape the fix cannot read (not a map, a `headingStyles` or a
+/// requirement section that is not a map, a heading-style key that is no integer).
+struct ProfileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct fix_options {
+  bool add_comments = true;              // mark changes, after removing the tool's earlier comments
+  std::optional<std::string> author;     // recognises the tool's earlier comments; default "Varnel"
+  std::optional<bool> three_line;        // convert tables; nullopt follows the profile's tables.threeLine
+};
+
+/// Fixes `src` into `dst` (two different files; `src` is only read). `profile` is null or
+/// an empty object for the generic rules. Skip notes of the optional passes go to `err`.
+/// Throws docx::PackageError / docx::XmlError (unreadable input, unwritable output) and
+/// ProfileError; nothing is written to `dst` then.
+fix_result fix(const std::filesystem::path& src, const std::filesystem::path& dst, const Json& profile = Json(),
+               const fix_options& options = {}, std::ostream& err = std::cerr);
+
+/// `headings-fix 输入.docx 输出.docx [--profile p.json] [--report r.docx] [--no-comments]
+/// [--three-line | --no-three-line]`; args[0] is the program name. Prints the change list
+/// on `out`. Returns 0 done, 1 usage, 2 a failure (the reason on `err`).
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace headings_fix

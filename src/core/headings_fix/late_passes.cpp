@@ -1,0 +1,79 @@
+// late_passes.cpp: the passes after the reference list: page margins (with a profile),
+// punctuation and automatic numbering in the body, and the three-line tables (on request
+// or when the profile's template has them).
+#include "core/three_line_table/three_line_table.h"
+#include "core/headings_fix/fix_run.h"
+
+namespace headings_fix::run {
+
+namespace {
+
+constexpr double MARGIN_CONF = 1.0;
+constexpr double TABLE_CONF = 1.0;
+
+bool template_has_three_line(const FixRun& r) {
+  if (!r.has_profile()) return false;
+  const Json* tables = js::find_member(r.profile, "tables");
+  if (!tables || tables->is_null()) return false;
+  if (!tables->is_object()) throw ProfileError("格式画像的 tables 不是 JSON 对象");
+  const Json* three = js::find_member(*tables, "threeLine");
+  return three && js::truthy(*three);
+}
+
+std::string join_rows(const std::vector<int>& rows) {
+  std::string s;
+  for (std::size_t i = 0; i < rows.size(); ++i) s += (i ? "、" : "") + std::to_string(rows[i]);
+  return s;
+}
+
+}  // namespace
+
+void late_passes(FixRun& r) {
+  if (r.has_profile())
+    guarded(r, "[页边距处理跳过] ", "the margin pass", [&] {
+      const MarginResult m = _fix_sect_margins(r.root(), r.profile);
+      for (const MarginChange& e : m.entries) {
+        change_record c;
+        c.kind = "margin";
+        c.text = e.side + "边距";
+        c.old = e.old_shown;
+        c.new_ = e.new_shown;
+        c.new_name = e.new_shown;
+        c.conf = MARGIN_CONF;
+        r.changes.push_back(std::move(c));
+      }
+    });
+
+  const auto& z = r.zones;
+  r.add(_punctuation_pass(r.root(), z.first_chap, z.ref_start, z.tbl_ps, r.cap_targets, r.styles_map, r.heading_sids));
+  r.add(_remove_numbering_pass(r.root(), z.first_chap, z.ref_start, z.tbl_ps, r.cap_targets, r.styles_map,
+                               r.heading_sids));
+
+  const bool tpl_three = template_has_three_line(r);
+  const bool do_tl = r.opts.three_line ? *r.opts.three_line : tpl_three;
+  if (!do_tl) return;
+  guarded(r, "[三线表转换跳过] ", "the three-line table pass", [&] {
+    const three_line::styles_root sroot = three_line::_load_styles_root(r.src);
+    auto [count, converted] = three_line::apply_three_line_tables(r.root(), sroot.root());
+    r.tl_count = count;
+    std::vector<change_record> records;
+    for (const auto& t : converted) {
+      // The converter numbers header rows from 1 already.
+      std::vector<int> rows = t.header_rows.empty() ? std::vector<int>{1} : t.header_rows;
+      change_record c;
+      c.kind = "table";
+      c.conf = TABLE_CONF;
+      c._para = t.anchor;
+      c.old = "含框线/竖线（非标准三线表）";
+      c.new_ = "三线表（顶/底线+表头栏目线）";
+      c.new_name = c.new_;
+      c.text = "表" + std::to_string(t.index) + "（" + std::to_string(t.rows) + "行×" + std::to_string(t.cols) +
+               "列），栏目线加在第" + join_rows(rows) + "行下方";
+      c.header_rows = std::move(rows);
+      records.push_back(std::move(c));
+    }
+    r.add(std::move(records));
+  });
+}
+
+}  // namespace headings_fix::run

@@ -1,0 +1,145 @@
+// pictures.cpp: the picture pass. Floating drawings become inline so that they flow with
+// the text, drawings wider than the text area shrink to its width with their aspect
+// ratio, and picture paragraphs without text get the format of a picture line. A
+// drawing whose size does not read is left as it is; the others still go through, and
+// every changed paragraph is reported.
+#include <algorithm>
+#include <cmath>
+
+#include "core/common/numbers.h"
+#include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
+#include "core/headings_fix/passes.h"
+
+namespace headings_fix {
+
+using namespace docx;
+
+namespace {
+
+const std::string WP_ANCHOR = WPR + "anchor";
+const std::string WP_INLINE = WPR + "inline";
+const std::string WP_EXTENT = WPR + "extent";
+const std::string WP_EFFECT_EXTENT = WPR + "effectExtent";
+const std::string A_GRAPHIC = AR + "graphic";
+constexpr long long DEFAULT_MARGIN_TWIPS = 1800;
+
+// A page value in twips, as EMU; ImageError when it is not a whole number.
+long long twips_attr_emu(Element e, std::string_view name) {
+  std::string_view v = e.attr(name);
+  std::optional<long long> tw = num::parse_int(v);
+  if (!tw) throw ImageError("page value " + std::string(name.substr(name.find('}') + 1)) + " \"" + std::string(v) +
+                            "\" is not a whole number of twips");
+  return *tw * EMU_PER_TWIP;
+}
+
+// A profile margin in centimetres as EMU; nullopt when it is not given (absent, 0, "").
+std::optional<long long> profile_margin_emu(const Json& page, const char* key) {
+  const Json* v = js::find_member(page, key);
+  if (!v || !js::truthy(*v)) return std::nullopt;
+  std::optional<double> cm = v->is_number() ? std::optional<double>(v->get<double>())
+                             : v->is_string() ? num::parse_float(v->get<std::string>())
+                                              : std::nullopt;
+  if (!cm || !std::isfinite(*cm)) throw ImageError(std::string("profile margin ") + key + " is not a number");
+  return num::round_half_even(*cm * EMU_PER_CM);
+}
+
+}  // namespace
+
+long long _text_area_width_emu(Element root, const Json& profile) {
+  std::optional<long long> pg_w, left, right;
+  if (profile.is_object() && !profile.empty()) {
+    const Json* spec = js::find_member(profile, "spec");
+    const Json* page = spec ? js::find_member(*spec, "page") : nullptr;
+    if (page && page->is_object()) {
+      left = profile_margin_emu(*page, "left_cm");
+      right = profile_margin_emu(*page, "right_cm");
+    }
+  }
+  for (Element sect : root.iter(W_SECTPR)) {
+    Element sz = sect.child(W_PGSZ);
+    if (sz && !pg_w && !sz.attr(WR + "w").empty()) pg_w = twips_attr_emu(sz, WR + "w");
+    if (Element mar = sect.child(W_PGMAR)) {
+      if (!left && !mar.attr(WR + "left").empty()) left = twips_attr_emu(mar, WR + "left");
+      if (!right && !mar.attr(WR + "right").empty()) right = twips_attr_emu(mar, WR + "right");
+    }
+    if (pg_w && left && right) break;
+  }
+  if (!pg_w) return _DEFAULT_TEXT_WIDTH_EMU;
+  const long long l = left.value_or(DEFAULT_MARGIN_TWIPS * EMU_PER_TWIP);
+  const long long r = right.value_or(DEFAULT_MARGIN_TWIPS * EMU_PER_TWIP);
+  return std::max(*pg_w - l - r, _DEFAULT_TEXT_WIDTH_EMU / 2);
+}
+
+bool _convert_anchor_to_inline(Element drawing_el) {
+  Element anchor = drawing_el.child(WP_ANCHOR);
+  if (!anchor) return false;
+  static const std::string KEEP[] = {WP_EXTENT, WP_EFFECT_EXTENT, WPR + "docPr", WPR + "cNvGraphicFramePr", A_GRAPHIC};
+  Element inl = drawing_el.append(WP_INLINE);
+  inl.set("distT", "0").set("distB", "0").set("distL", "0").set("distR", "0");
+  for (Element k : anchor.children())
+    if (std::find(std::begin(KEEP), std::end(KEEP), k.name()) != std::end(KEEP)) inl.append(k);
+  anchor.remove();  // position, wrapping and every attribute of the anchor go with it
+  return true;
+}
+
+bool _scale_oversized_drawing(Element drawing_el, long long max_width_emu, Element container) {
+  if (!container) {
+    for (Element k : drawing_el.children())
+      if (k.is(WP_INLINE) || k.is(WP_ANCHOR)) {
+        container = k;
+        break;
+      }
+  }
+  if (!container) return false;
+  Element extent = container.child(WP_EXTENT);
+  std::optional<long long> cx = num::parse_int(extent.attr("cx"));
+  std::optional<long long> cy = num::parse_int(extent.attr("cy"));
+  if (!extent || !cx || !cy) return false;  // a size that does not read is left alone
+  if (*cx <= max_width_emu || *cx <= 0) return false;
+
+  const double scale = static_cast<double>(max_width_emu) / static_cast<double>(*cx);
+  const std::string new_cx = num::format_int(max_width_emu);
+  const std::string new_cy = num::format_int(static_cast<long long>(std::trunc(static_cast<double>(*cy) * scale)));
+  extent.set("cx", new_cx).set("cy", new_cy);
+  if (Element eff = container.child(WP_EFFECT_EXTENT)) eff.set("l", "0").set("t", "0").set("r", "0").set("b", "0");
+  for (Element gd : container.child(A_GRAPHIC).children(AR + "graphicData"))
+    for (Element pic : gd.children(PICR + "pic"))
+      for (Element sppr : pic.children(PICR + "spPr"))
+        for (Element xfrm : sppr.children(AR + "xfrm"))
+          for (Element ext : xfrm.children(AR + "ext")) ext.set("cx", new_cx).set("cy", new_cy);
+  return true;
+}
+
+std::vector<change_record> _normalize_images(Element root, const Json& profile, const ParaSet& skip_paras) {
+  reg_ns();
+  const long long max_w = _text_area_width_emu(root, profile);
+  std::vector<change_record> changes;
+  for (Element p : detail::all_paragraphs(root)) {
+    if (skip_paras.count(p) || detail::in_fallback(p) || !_has_image(p)) continue;
+    std::vector<std::string> details;
+    for (Element drawing : p.iter(W_DRAWING)) {
+      if (detail::in_fallback(drawing)) continue;
+      if (_convert_anchor_to_inline(drawing)) details.push_back("浮动→内嵌");
+      if (_scale_oversized_drawing(drawing, max_w)) details.push_back("超宽缩放");
+    }
+    if (_normalize_image_para_format(p)) details.push_back("段落格式归一化");
+    if (details.empty()) continue;
+
+    std::string joined;
+    for (const std::string& d : details) joined += (joined.empty() ? "" : " / ") + d;
+    change_record rec;
+    rec.kind = "image";
+    rec.text = detail::excerpt(_text_of(p), 40);
+    if (rec.text.empty()) rec.text = "（图片段落）";
+    rec.old = "原始图片格式";
+    rec.new_ = joined;
+    rec.new_name = joined;
+    rec.conf = 0.9;
+    rec._para = p;
+    changes.push_back(std::move(rec));
+  }
+  return changes;
+}
+
+}  // namespace headings_fix

@@ -1,0 +1,116 @@
+// reference_pass.cpp: the reference heading and entries take the profile's requirements
+// (each entry's hanging indent chosen by the digits of its number); then the hanging
+// indents that an old release left on the back matter after the list are cleared.
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+#include "core/headings_fix/fix_run.h"
+
+namespace headings_fix::run {
+
+namespace {
+
+constexpr std::size_t REF_EXCERPT = 50;
+constexpr double REF_CONF = 0.95;
+constexpr double CLEANUP_CONF = 0.9;
+const char* const REF_END[] = {"附录", "致谢", "攻读", "后记", "个人简历", "作者简介", "声明"};
+
+bool has_end_word(std::string_view t) {
+  for (const char* w : REF_END)
+    if (t.find(w) != std::string_view::npos) return true;
+  return false;
+}
+
+bool is_numbered_appendix(std::string_view t) {
+  static const rx::Regex APPENDIX("^附录[A-Za-z0-9]");
+  return APPENDIX.match(t).has_value();
+}
+
+const Json* requirement(const Json& levels, const char* key) {
+  const Json* v = js::find_member(levels, key);
+  if (!v || !js::truthy(*v)) return nullptr;
+  if (!v->is_object()) throw ProfileError(std::string("格式画像 levels.") + key + " 不是 JSON 对象");
+  return v;
+}
+
+void rewrite(FixRun& r, Element p, const std::string& text, const level_spec& spec, const char* kind) {
+  if (!_para_needs_fix(p, spec)) return;
+  change_record c;
+  c.kind = kind;
+  c.text = uni::left(text, REF_EXCERPT);
+  c.old = _current_fmt(p);
+  _format_runs(p, spec);
+  _set_para_format(p, spec);
+  c.new_ = _fmt_summary(spec);
+  c.new_name = c.new_;
+  c.conf = REF_CONF;
+  c._para = p;
+  r.changes.push_back(std::move(c));
+}
+
+}  // namespace
+
+void reference_pass(FixRun& r) {
+  if (!r.has_profile() || !r.zones.ref_start) return;
+  const Json& levels = r.levels();
+  const Json* heading_spec = requirement(levels, "reference_heading");
+  const Json* ref_spec = requirement(levels, "reference");
+  const auto& paras = r.zones.paras_list;
+  const std::size_t start = *r.zones.ref_start;
+
+  // Step 1: the heading and the entries, up to the first paragraph that ends the list.
+  std::size_t entries_end = paras.size();
+  for (std::size_t i = start; i < paras.size(); ++i) {
+    Element p = paras[i];
+    if (r.zones.in_table(p)) continue;
+    const std::string t = uni::strip(_text_of(p));
+    if (t.empty()) continue;
+    if (i > start && (docx::is_structural_title(t) ||
+                      (_is_heading_para(p, r.styles_map, r.heading_sids) && has_end_word(t)) || is_numbered_appendix(t))) {
+      entries_end = i;
+      break;
+    }
+    if (_is_toc_style(_cur_style_id(p), r.styles_map, r.heading_sids) || _para_has_toc_field(p) || _has_image(p)) continue;
+    if (i == start) {
+      if (heading_spec) rewrite(r, p, t, *heading_spec, "reference_heading");
+    } else if (ref_spec) {
+      rewrite(r, p, t, _ref_entry_spec_for_text(t, *ref_spec), "reference");
+    }
+  }
+
+  // Step 2: where the back matter begins, by a looser test.
+  std::optional<std::size_t> ref_end;
+  for (std::size_t i = start + 1; i < paras.size(); ++i) {
+    Element p = paras[i];
+    if (r.zones.in_table(p)) continue;
+    const std::string t = uni::strip(_text_of(p));
+    if (t.empty()) continue;
+    if (docx::is_structural_title(t) || has_end_word(uni::remove_ws(t)) || is_numbered_appendix(t)) {
+      ref_end = i;
+      break;
+    }
+  }
+  if (!ref_end) return;
+
+  // Step 3: clear the old hanging indents after the list. It starts no earlier than the
+  // end of the entries of step 1, so the indents step 1 has just written stay.
+  for (std::size_t i = std::max(*ref_end, entries_end); i < paras.size(); ++i) {
+    Element p = paras[i];
+    if (r.zones.in_table(p)) continue;
+    Element ind = p.child(docx::W_PPR).child(docx::W_IND);
+    if (!ind || !ind.has_attr(docx::WR + "hanging")) continue;
+    ind.remove();
+    change_record c;
+    c.kind = "reference";
+    c.text = uni::left(uni::strip(_text_of(p)), REF_EXCERPT);
+    c.old = "悬挂缩进（v1.3.4遗留）";
+    c.new_ = "已清除悬挂缩进";
+    c.new_name = c.new_;
+    c.conf = CLEANUP_CONF;
+    c._para = p;
+    r.changes.push_back(std::move(c));
+  }
+}
+
+}  // namespace headings_fix::run

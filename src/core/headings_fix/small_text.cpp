@@ -1,0 +1,68 @@
+// small_text.cpp: short lines set in a smaller size right beside a table or a picture: a
+// caption typed without its numbered label, or a note on the data's source, that the
+// caption locator cannot recognise. Formatted as body text they would lose the size that
+// marks them, so the fix leaves them as they are and asks the user to check them.
+#include <algorithm>
+
+#include "core/common/numbers.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
+#include "core/headings_fix/passes.h"
+
+namespace headings_fix {
+
+using namespace docx;
+
+constexpr std::ptrdiff_t MAX_FLOW_DISTANCE = 2;
+constexpr std::size_t MAX_SMALL_TEXT_CHARS = 80;
+
+std::optional<long long> _para_font_size_half_pt(Element p) {
+  for (Element run : p.iter(W_R)) {
+    Element sz = run.child(W_RPR).child(W_SZ);
+    if (std::optional<long long> v = num::parse_int(sz.attr(W_VAL))) return v;
+  }
+  return std::nullopt;
+}
+
+ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt, const CapTargets& cap_targets,
+                                      ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
+                                      const StylesMap& styles_map, const StyleIdSet& /*heading_sids*/) {
+  ParaSet suspected;
+  const std::optional<double> body_sz = read_num(body_sz_half_pt);
+  if (!body_sz || *body_sz == 0) return suspected;
+
+  const std::vector<FlowEntry> flow = _body_flow(root);
+  std::unordered_map<Element, std::size_t, ElementHash> para_idx;
+  const std::vector<Element> paras = detail::all_paragraphs(root);
+  for (std::size_t i = 0; i < paras.size(); ++i) para_idx.emplace(paras[i], i);
+
+  std::vector<std::ptrdiff_t> obj_positions;
+  for (std::size_t j = 0; j < flow.size(); ++j)
+    if (flow[j].kind == "tbl" || (flow[j].kind == "p" && _has_image(flow[j].el)))
+      obj_positions.push_back(static_cast<std::ptrdiff_t>(j));
+
+  for (std::size_t j = 0; j < flow.size(); ++j) {
+    if (flow[j].kind != "p") continue;
+    Element p = flow[j].el;
+    if (cap_targets.count(p)) continue;
+    const std::size_t idx = para_idx.at(p);
+    if ((first_chap && idx <= *first_chap) || (ref_start && idx >= *ref_start)) continue;
+    if (tbl_ps.count(p) || _has_image(p)) continue;
+    if (_is_toc_style(_cur_style_id(p), styles_map) || _para_has_toc_field(p)) continue;
+    const std::string txt = uni::strip(_text_of(p));
+    if (is_structural_title(txt)) continue;
+    // The nearest object at or after j - 2 decides whether one lies within two positions.
+    const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(j);
+    auto op = std::lower_bound(obj_positions.begin(), obj_positions.end(), pos - MAX_FLOW_DISTANCE);
+    if (op == obj_positions.end() || *op > pos + MAX_FLOW_DISTANCE) continue;
+    std::optional<long long> psz = _para_font_size_half_pt(p);
+    if (!psz || static_cast<double>(*psz) >= *body_sz - 1) continue;
+    if (uni::length(txt) > MAX_SMALL_TEXT_CHARS) continue;
+    suspected.insert(p);
+  }
+  return suspected;
+}
+
+}  // namespace headings_fix

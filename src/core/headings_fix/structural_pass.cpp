@@ -1,0 +1,127 @@
+// structural_pass.cpp: the pages outside the chapters. Keywords lines get a note (their
+// bold label and plain keywords share runs, so they are never rewritten); the titles of
+// the abstracts (front matter) and of the acknowledgements and appendix (back matter)
+// take their title requirement; the abstracts' and acknowledgements' text takes the
+// page's requirement up to the next title or the first line that reads as a heading.
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
+#include "core/docxutils/keywords.h"
+#include "core/headings_fix/fix_run.h"
+
+namespace headings_fix::run {
+
+namespace {
+
+constexpr std::size_t STRUCT_EXCERPT = 50;
+constexpr double STRUCT_CONF = 0.9;
+const char* const STRUCT_CATS[] = {"abstract", "keywords", "en_abstract", "en_keywords", "ack", "appendix"};
+
+struct Title {
+  std::size_t index;
+  std::string cat;
+  level_spec spec;
+  Element p;
+};
+
+const Json* requirement(const Json& levels, const std::string& key) {
+  const Json* v = js::find_member(levels, key);
+  if (!v || !js::truthy(*v)) return nullptr;
+  if (!v->is_object()) throw ProfileError("格式画像 levels." + key + " 不是 JSON 对象");
+  return v;
+}
+
+change_record note(const char* kind, const std::string& text, Element p) {
+  change_record c;
+  c.kind = kind;
+  c.text = uni::left(text, STRUCT_EXCERPT);
+  c.conf = STRUCT_CONF;
+  c._para = p;
+  return c;
+}
+
+/// Rewrites `p` to `spec` when it does not conform, with a record of `kind`.
+void rewrite(FixRun& r, Element p, const std::string& text, const level_spec& spec, const char* kind) {
+  if (!_para_needs_fix(p, spec)) return;
+  change_record c = note(kind, text, p);
+  c.old = _current_fmt(p);
+  _format_runs(p, spec);
+  _set_para_format(p, spec);
+  c.new_ = _fmt_summary(spec);
+  c.new_name = c.new_;
+  r.changes.push_back(std::move(c));
+}
+
+bool is_toc_para(const FixRun& r, Element p) {
+  return _is_toc_style(_cur_style_id(p), r.styles_map) || _para_has_toc_field(p);
+}
+
+}  // namespace
+
+void structural_pages_pass(FixRun& r) {
+  if (!r.has_profile() || r.levels().empty()) return;
+  const Json& levels = r.levels();
+  const auto& paras = r.zones.paras_list;
+  const auto first_chap = r.zones.first_chap;
+  const auto ref_start = r.zones.ref_start;
+
+  std::map<std::string, level_spec> specs;
+  for (const char* cat : STRUCT_CATS)
+    if (const Json* s = requirement(levels, cat)) specs[cat] = *s;
+
+  if (r.opts.add_comments)
+    for (Element p : paras) {
+      if (r.zones.in_table(p)) continue;
+      const std::string kt = uni::strip(_text_of(p));
+      if (!kt.empty() && _is_keywords_line(kt)) r.changes.push_back(note("keywords_note", kt, p));
+    }
+  if (specs.empty()) return;
+
+  bool seen_en_abstract = false;
+  std::vector<Title> titles;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    Element p = paras[i];
+    if (r.zones.in_table(p) || is_toc_para(r, p)) continue;
+    const std::string t = uni::strip(_text_of(p));
+    if (t.empty()) continue;
+    const auto cat = docx::classify_structural_title(t, seen_en_abstract);
+    if (!cat) continue;
+    if (*cat == "en_abstract") seen_en_abstract = true;
+    auto spec = specs.find(*cat);
+    if (spec == specs.end()) continue;
+    const bool back_matter = *cat == "ack" || *cat == "appendix";
+    if (!back_matter && first_chap && i >= *first_chap) continue;
+    if (back_matter && ref_start && i <= *ref_start) continue;
+    titles.push_back({i, *cat, spec->second, p});
+  }
+
+  for (std::size_t k = 0; k < titles.size(); ++k) {
+    const Title& t = titles[k];
+    const std::string title_text = uni::strip(_text_of(t.p));
+    if (const Json* tspec = requirement(levels, t.cat + "_title")) rewrite(r, t.p, title_text, *tspec, "structural_title");
+    if (t.cat == "appendix") {
+      r.changes.push_back(note("appendix_note", title_text, t.p));
+      continue;
+    }
+    if (t.cat == "keywords" || t.cat == "en_keywords") continue;
+
+    const std::optional<std::size_t> next = k + 1 < titles.size() ? std::optional(titles[k + 1].index) : std::nullopt;
+    std::size_t end = next ? *next : paras.size();
+    if (t.cat != "ack") {
+      if (!next && first_chap) end = *first_chap;
+      if (first_chap && end > *first_chap) end = *first_chap;
+    }
+    for (std::size_t j = t.index + 1; j < end; ++j) {
+      Element cp = paras[j];
+      if (r.zones.in_table(cp) || is_toc_para(r, cp)) continue;
+      const std::string ct = uni::strip(_text_of(cp));
+      if (ct.empty() || _has_image(cp)) continue;
+      // detect_heading gives levels 1 to 4 only; every level ends the page's text.
+      if (docx::detect_heading(ct).level || docx::is_reference_heading(ct) || docx::classify_structural_title(ct) ||
+          _is_keywords_line(ct))
+        break;
+      rewrite(r, cp, ct, t.spec, "structural");
+    }
+  }
+}
+
+}  // namespace headings_fix::run
