@@ -93,12 +93,12 @@ void TkWindow::register_commands() {
       {"_on_resize", [this](Args) { on_resize(); }},
       {"_resize_tpl", [this](Args) { resize_note(); }},
       {"_open_site", [this](Args) { open_site(); }},
-      // The feedback, help and about windows and the manual form come with their own
-      // modules; until then their links only leave a trace in the log.
+      // The feedback, help and about windows come with their own modules; until then
+      // their links only leave a trace in the log.
       {"_feedback_dialog", [&a](Args) { a.debug("[反馈] 窗口未接入"); }},
       {"show_help", [&a](Args) { a.debug("[帮助] 窗口未接入"); }},
       {"show_about", [&a](Args) { a.debug("[关于] 窗口未接入"); }},
-      {"_open_manual_dialog", [&a](Args) { a.debug("[手动格式] 窗口未接入"); }},
+      {"_open_manual_dialog", [&a](Args) { a.open_manual_dialog(); }},
   };
 }
 

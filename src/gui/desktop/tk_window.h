@@ -65,6 +65,9 @@ class TkWindow : public Ui {
   void set_three_line(bool on) override;
   void apply_progress(bool running) override;
   void show_running_step(int idx) override;
+  ConfirmAnswer profile_confirm_dialog(const Json& profile) override;
+  ManualAnswer manual_profile_dialog(const Json& init, bool remember) override;
+  void set_input_mode_var(std::string_view mode) override;
 
  private:
   // Widget building, one file per card.
@@ -85,6 +88,10 @@ class TkWindow : public Ui {
   void on_resize();
   void open_site();
   void register_commands();
+  // The profile dialogs' shared parts.
+  std::string dialog_top(const std::string& top, std::string_view title, int w, int h, int dx, int dy);
+  std::string scroll_form(const std::string& body);
+  void wait_dialog(const std::string& field, const std::string& top);
 
   std::string run(std::initializer_list<std::string_view> words) { return tcl::call(interp_, words); }
   bool shown(const std::string& path);

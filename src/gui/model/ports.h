@@ -39,6 +39,13 @@ struct ConfirmAnswer {
   bool operator==(const ConfirmAnswer&) const = default;
 };
 
+/// The answer of the manual entry dialog: ok only when confirmed; the values then carry
+/// "_remember", the state of "记住此手动配置".
+struct ManualAnswer {
+  bool ok = false;
+  Json values = Json::object();
+};
+
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -65,6 +72,11 @@ class Ui {
   /// The modal profile confirmation dialog over `profile`; returns once it is closed.
   /// Closing it from the window manager is abandoning it. Without a dialog: abandoned.
   virtual ConfirmAnswer profile_confirm_dialog(const Json& /*profile*/) { return {}; }
+  /// The modal manual entry dialog starting from `init` with the remember box at
+  /// `remember`; returns once it is closed. Without a dialog: cancelled.
+  virtual ManualAnswer manual_profile_dialog(const Json& /*init*/, bool /*remember*/) { return {}; }
+  /// Sets the format-source variable ("template" or "manual"), whose trace mirrors it.
+  virtual void set_input_mode_var(std::string_view /*mode*/) {}
 };
 
 /// The engine wrapper's calls, as the desktop steps use them. Each throws
