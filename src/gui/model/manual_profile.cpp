@@ -60,6 +60,14 @@ class Section {
     if (*ls.rule == "single" || *ls.rule == "auto") rec["line_val"] = static_cast<long long>(*ls.value);
     else rec["line_val"] = *ls.value;
   }
+  /// A record of fonts and size, and line spacing when `with_line`.
+  Json fonts_size(std::optional<std::string_view> global_en, bool with_line) const {
+    Json rec = Json::object();
+    fonts(rec, global_en);
+    size(rec);
+    if (with_line) line(rec);
+    return rec;
+  }
   void number(Json& rec, std::string_view field, const char* key) const {
     if (auto n = m_num(text(field))) rec[key] = *n;
   }
@@ -111,35 +119,14 @@ Json build_manual_profile(const Json& values) {
     }
     add("body", std::move(rec));
   }
-  {
-    const Section s(values, "abs_t_");
-    Json rec = Json::object();
-    s.fonts(rec, global_en);
-    s.size(rec);
-    add("abstract_title", std::move(rec));
-  }
-  {
-    const Section s(values, "abs_");
-    Json rec = Json::object();
-    s.fonts(rec, global_en);
-    s.size(rec);
-    s.line(rec);
-    add("abstract", std::move(rec));
-  }
+  add("abstract_title", Section(values, "abs_t_").fonts_size(global_en, false));
+  add("abstract", Section(values, "abs_").fonts_size(global_en, true));
   if (global.ticked(REF_DEFAULT_KEY)) {
     levels["reference"] = reference_default();
   } else {
-    const Section head(values, "ref_t_");
-    Json title = Json::object();
-    head.fonts(title, global_en);
-    head.size(title);
-    add("reference_heading", std::move(title));
-
+    add("reference_heading", Section(values, "ref_t_").fonts_size(global_en, false));
     const Section s(values, "ref_i_");
-    Json rec = Json::object();
-    s.fonts(rec, global_en);
-    s.size(rec);
-    s.line(rec);
+    Json rec = s.fonts_size(global_en, true);
     Json tiers = Json::array();
     for (long long digits = 1; digits <= 3; ++digits) {
       if (auto chars = m_num(s.text("hanging_" + std::to_string(digits)))) {

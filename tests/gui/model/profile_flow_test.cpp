@@ -13,6 +13,7 @@
 #include "core/common/fileio.h"
 #include "gui/model/app.h"
 #include "gui/model/manual_config.h"
+#include "no_engine.h"
 
 namespace {
 
@@ -75,18 +76,6 @@ class RecordingUi : public Ui {
   void set_input_mode_var(std::string_view mode) override { input_mode_var = mode; }
 };
 
-class FakeEngine : public Engine {
-  std::pair<std::string, std::string> normalize_input(const std::string& p) override { return {p, ""}; }
-  std::string run_build_profile(const std::string&) override { return "{}"; }
-  std::string run_check(const std::string&, const std::string&) override { return ""; }
-  std::string run_fix_headings(const std::string&, const std::string&, const std::string&, bool,
-                               const std::string&) override {
-    return "";
-  }
-  std::string run_reformat_refs(const std::string&, const std::string&) override { return ""; }
-  void md_to_docx(const std::string&, const std::string&) override {}
-  void cleanup_conv_dirs() noexcept override {}
-};
 
 ManualAnswer confirmed(const char* values_json) { return ManualAnswer{true, js::parse(values_json)}; }
 
@@ -122,7 +111,7 @@ class ProfileFlow : public ::testing::Test {
   fs::path root;
   std::string old_home;
   RecordingUi ui;
-  FakeEngine engine;
+  fakes::NoEngine engine;
 };
 
 TEST_F(ProfileFlow, CancelChangesNothing) {
