@@ -9,6 +9,7 @@
 #include "core/common/fileio.h"
 #include "core/format_checker/report.h"
 #include "docx_fixture.h"
+#include "thesis_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -16,23 +17,8 @@ namespace {
 
 const char* SENTENCE = "本文研究了格式检查的方法,并在多个学校的模板上进行了实验验证。";
 
-std::string para(const std::string& text, const std::string& style = "", const std::string& ppr = "") {
-  std::string p = "<w:p>";
-  if (!style.empty() || !ppr.empty())
-    p += "<w:pPr>" + (style.empty() ? "" : "<w:pStyle w:val=\"" + style + "\"/>") + ppr + "</w:pPr>";
-  return p + R"(<w:r><w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr><w:t>)" + text + "</w:t></w:r></w:p>";
-}
-
-std::string table() {
-  std::string t = R"(<w:tbl><w:tblPr><w:tblBorders><w:top w:val="single"/><w:bottom w:val="single"/>)"
-                  R"(<w:insideV w:val="single"/></w:tblBorders></w:tblPr>)";
-  for (int r = 0; r < 5; ++r) {
-    t += "<w:tr>";
-    for (int c = 0; c < 4; ++c) t += "<w:tc><w:p><w:r><w:t>12.5</w:t></w:r></w:p></w:tc>";
-    t += "</w:tr>";
-  }
-  return t + "</w:tbl>";
-}
+using bench_thesis::para;
+using bench_thesis::table;
 
 fs::path make_thesis(const fs::path& dir) {
   std::string body;

@@ -3,6 +3,8 @@
 // where it is not a heading. Both leave tables, pictures, contents material, structural
 // titles and captions alone; the numbering pass knows a heading by its style only, so a
 // list item numbered in its text still loses its stray Word number.
+#include <cassert>
+
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
@@ -15,11 +17,12 @@ namespace headings_fix {
 
 using namespace docx;
 
-// Table-of-contents material: leftover text, a contents field, a contents style.
+// Table-of-contents material: leftover text, a contents field, a contents style, or what
+// the zone reading takes for contents (a contents content control, a typed contents list).
 static bool is_contents_material(Element p, std::string_view t, const StylesMap& styles_map,
-                                 const StyleIdSet& heading_sids) {
+                                 const StyleIdSet& heading_sids, const ParaZone& zone) {
   if (is_toc_residue(t) || _para_has_toc_field(p)) return true;
-  return _is_toc_style(_cur_style_id(p), styles_map, heading_sids);
+  return _is_toc_style(_cur_style_id(p), styles_map, heading_sids) || zone.contents;
 }
 
 bool _is_heading_para(Element p, const StylesMap& styles_map, const StyleIdSet& heading_sids) {
@@ -32,32 +35,59 @@ bool _is_heading_para(Element p, const StylesMap& styles_map, const StyleIdSet& 
   return *sid == "Heading1" || *sid == "Heading2" || *sid == "Heading3";
 }
 
-std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
-                                             const ParaSet& tbl_ps, const CapTargets& cap_targets,
-                                             const StylesMap& styles_map, const StyleIdSet& heading_sids) {
-  std::vector<change_record> changes;
+namespace {
+
+struct Candidate {
+  std::size_t idx;
+  Element p;
+  std::string text;  // stripped
+};
+
+// The body-zone paragraphs both passes may change, with their index and stripped text:
+// not in a table, no picture, no fallback copy, no caption, and, when they hold text,
+// neither contents material nor a structural title.
+std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
+                                       const CapTargets& cap_targets, const StylesMap& styles_map,
+                                       const StyleIdSet& heading_sids, const DocZones* zones) {
+  std::vector<Candidate> out;
   const std::vector<Element> paras = detail::all_paragraphs(root);
+  std::optional<DocZones> own;
+  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
+  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
     if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) continue;
-    const std::string t = uni::strip(_text_of(p));
-    if (t.empty() || is_contents_material(p, t, styles_map, heading_sids)) continue;
-    if (is_structural_title(t) || detect_heading(t).level) continue;  // a heading by its text
+    std::string t = uni::strip(_text_of(p));
+    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, z[idx]) || is_structural_title(t))) continue;
     if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
+    out.push_back({idx, p, std::move(t)});
+  }
+  return out;
+}
 
-    punct_counts counts = replace_punct_in_paragraph(p);
+}  // namespace
+
+std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
+                                             const ParaSet& tbl_ps, const CapTargets& cap_targets,
+                                             const StylesMap& styles_map, const StyleIdSet& heading_sids,
+                                             const DocZones* zones) {
+  std::vector<change_record> changes;
+  for (const Candidate& c : body_candidates(root, first_chap, ref_start, tbl_ps, cap_targets, styles_map,
+                                            heading_sids, zones)) {
+    if (c.text.empty() || detect_heading(c.text).level) continue;  // a heading by its text keeps its marks
+    punct_counts counts = replace_punct_in_paragraph(c.p);
     if (counts.empty()) continue;
     change_record rec;
     rec.kind = "punctuation";
-    rec.text = detail::excerpt(_text_of(p), 40);
+    rec.text = detail::excerpt(_text_of(c.p), 40);
     rec.old = "半角标点";
     rec.new_ = punct_counts_summary(counts);
     rec.new_name = rec.new_;
     rec.conf = 0.9;
     rec.count = punct_total(counts);
     rec.counts = std::move(counts);
-    rec.para_index = static_cast<long long>(idx);
-    rec._para = p;
+    rec.para_index = static_cast<long long>(c.idx);
+    rec._para = c.p;
     changes.push_back(std::move(rec));
   }
   return changes;
@@ -65,17 +95,13 @@ std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap,
 
 std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
-                                                  const StylesMap& styles_map, const StyleIdSet& heading_sids) {
+                                                  const StylesMap& styles_map, const StyleIdSet& heading_sids,
+                                                  const DocZones* zones) {
   std::vector<change_record> changes;
-  const std::vector<Element> paras = detail::all_paragraphs(root);
-  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
-    Element p = paras[idx];
-    if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) continue;
-    const std::string t = uni::strip(_text_of(p));
-    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids) || is_structural_title(t))) continue;
-    if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
-    if (_is_heading_para(p, styles_map, heading_sids)) continue;
-    Element numpr = p.child(W_PPR).child(W_NUMPR);
+  for (const Candidate& c : body_candidates(root, first_chap, ref_start, tbl_ps, cap_targets, styles_map,
+                                            heading_sids, zones)) {
+    if (_is_heading_para(c.p, styles_map, heading_sids)) continue;  // a heading by its style keeps its number
+    Element numpr = c.p.child(W_PPR).child(W_NUMPR);
     if (!numpr) continue;
     // numId 0 switches numbering off (often against a numbered style): removing it
     // would bring the style's number back.
@@ -84,12 +110,12 @@ std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_
 
     change_record rec;
     rec.kind = "numbering";
-    rec.text = t.empty() ? "（空段）" : uni::left(t, 40);
+    rec.text = c.text.empty() ? "（空段）" : uni::left(c.text, 40);
     rec.old = "自动编号(numPr)";
     rec.new_ = "自动编号已转为正文";
     rec.new_name = "自动编号已转为正文";
     rec.conf = 0.95;
-    rec._para = p;
+    rec._para = c.p;
     changes.push_back(std::move(rec));
   }
   return changes;

@@ -23,6 +23,12 @@ bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::o
   return !ref_start || idx < *ref_start;
 }
 
+const DocZones& zones_of(Element root, const StylesMap& styles, const DocZones* given, std::optional<DocZones>& own) {
+  if (given) return *given;
+  own.emplace(read_zones(paragraphs(root), styles));
+  return *own;
+}
+
 std::string excerpt(std::string_view text, std::size_t n) { return uni::left(uni::strip(text), n); }
 
 }  // namespace headings_fix::detail

@@ -14,52 +14,29 @@ constexpr std::size_t MAX_FIGURE_CAPTION_CHARS = 60;
 constexpr double CAPTION_CONF = 0.9;
 const std::string FOOTNOTES_PART = "word/footnotes.xml";
 
-/// A requirement entry of `levels`: nullptr when absent, null or empty; a value that is
-/// present but no map is a profile the fix cannot read.
-const Json* requirement(const Json& levels, const std::string& key) {
-  const Json* v = js::find_member(levels, key);
-  if (!v || v->is_null() || (v->is_object() && v->empty())) return nullptr;
-  if (!v->is_object()) {
-    if (!js::truthy(*v)) return nullptr;
-    throw ProfileError("格式画像 levels." + key + " 不是 JSON 对象");
-  }
-  return v;
-}
-
 }  // namespace
 
 void caption_pass(FixRun& r) {
   if (!r.has_profile()) return;
-  const Json& levels = r.levels();
   const auto& paras = r.zones.paras_list;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(idx)) continue;
     auto tgt = r.cap_targets.find(p);
     if (tgt == r.cap_targets.end()) continue;
-    const Json* spec = requirement(levels, tgt->second.category);
+    const Json* spec = r.requirement(tgt->second.category);
     if (!spec || !r.zones.in_body(idx)) continue;
     const std::string& kind = tgt->second.kind;
     const std::string text = uni::strip(_text_of(p));
     if ((kind == "figure_caption" || kind == "figure_note") && uni::length(text) > MAX_FIGURE_CAPTION_CHARS) continue;
-    if (!_para_needs_fix(p, *spec) || _has_image(p)) continue;
-    change_record c;
-    c.kind = kind;
-    c.text = uni::left(text, CAPTION_EXCERPT);
-    c.old = _current_fmt(p);
-    _format_runs(p, *spec);
-    _set_para_format(p, *spec);
-    c.new_ = _fmt_summary(*spec);
-    c.new_name = c.new_;
-    c.conf = CAPTION_CONF;
-    c._para = p;
-    r.changes.push_back(std::move(c));
+    if (_has_image(p)) continue;  // a picture taken for a caption is never reformatted
+    rewrite_to(r, p, text, *spec, kind.c_str(), CAPTION_EXCERPT, CAPTION_CONF);
   }
 }
 
 void footnote_pass(FixRun& r) {
   if (!r.has_profile()) return;
-  const Json* spec = requirement(r.levels(), "footnote");
+  const Json* spec = r.requirement("footnote");
   if (!spec || !r.doc.pkg.has(FOOTNOTES_PART)) return;
   // Footnotes are a courtesy: whatever goes wrong here leaves the input's part as it was.
   try {

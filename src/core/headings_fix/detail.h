@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
+#include "core/docxutils/zones.h"
 
 namespace headings_fix::detail {
 
@@ -32,6 +34,10 @@ bool in_fallback(docx::Element e);
 /// Whether the paragraph at `idx` lies strictly between the first chapter heading and
 /// the reference heading; nothing does without a first chapter.
 bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::optional<std::size_t> ref_start);
+/// The zone reading a pass works with: the caller's, or one read from the tree into
+/// `own`. Its entries follow all_paragraphs(root).
+const docx::DocZones& zones_of(docx::Element root, const docx::StylesMap& styles, const docx::DocZones* given,
+                               std::optional<docx::DocZones>& own);
 /// The text trimmed of Unicode white space and cut to its first `n` characters.
 std::string excerpt(std::string_view text, std::size_t n);
 

@@ -4,9 +4,41 @@
 // checked, and the result assembled.
 #include <algorithm>
 
+#include "core/docxutils/names.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
+
+namespace {
+
+/// The definitions with the thesis's own Word numbering: where the thesis numbers a
+/// heading style (w:numPr in its definition), the template's definition of that style
+/// takes the thesis's w:numPr in place of its own, so the chapter numbers the reader
+/// sees stay and point into the thesis's own numbering part.
+NeedDefs with_thesis_numbering(const NeedDefs& defs, const docx::Package& pkg) {
+  const auto styles = docx::read_part(pkg, "word/styles.xml");
+  if (!styles) return defs;
+  NeedDefs out = defs;
+  for (auto& [sid, xml] : out) {
+    Element numpr;
+    for (Element st : styles->root().children(docx::W_STYLE))
+      if (st.attr(docx::W_STYLEID) == sid) numpr = st.child(docx::W_PPR).child(docx::W_NUMPR);
+    if (!numpr) continue;
+    try {
+      docx::XmlDoc holder(docx::W_STYLES);
+      Element def = docx::parse_fragment_into(holder, xml);
+      Element ppr = def.ensure(docx::W_PPR);
+      if (Element own = ppr.child(docx::W_NUMPR)) own.remove();
+      ppr.insert_ordered(numpr.clone_into(holder));
+      xml = docx::to_fragment_xml(def);
+    } catch (const docx::XmlError&) {
+      // Left as it is: the injection reports a definition it cannot read.
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 fix_result finish(FixRun& r) {
   fix_result out;
@@ -24,7 +56,8 @@ fix_result finish(FixRun& r) {
   bool injected = false;
   if (!r.need_defs.empty())
     guarded(r, "[样式定义注入跳过] ", "the style definition injection", [&] {
-      r.replacements.put("word/styles.xml", _inject_style_defs(r.doc.pkg, r.need_defs, *r.err));
+      r.replacements.put("word/styles.xml",
+                         _inject_style_defs(r.doc.pkg, with_thesis_numbering(r.need_defs, r.doc.pkg), *r.err));
       injected = true;
     });
 

@@ -23,7 +23,7 @@ void prepare(FixRun& r) {
   if (r.body_spec.empty()) r.body_spec = generic_body();
 
   // The checker applies the same cluster rule to the same paragraphs, in the same order.
-  r.demote_chapter = format_checker::_demoted_chapter_indices(docx::paragraphs(r.root()));
+  r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records);
 
   r.cap_targets = _caption_targets(r.root());
 
@@ -35,7 +35,8 @@ void prepare(FixRun& r) {
 
   const Json* sz = js::find_member(r.body_spec, "sz");
   r.suspected_small = _find_small_text_near_objects(r.root(), sz ? *sz : Json(), r.cap_targets, r.zones.first_chap,
-                                                    r.zones.ref_start, r.zones.tbl_ps, r.styles_map, r.heading_sids);
+                                                    r.zones.ref_start, r.zones.tbl_ps, r.styles_map, r.heading_sids,
+                                                    &r.zones.shared);
 }
 
 }  // namespace headings_fix::run

@@ -68,6 +68,10 @@ struct FixRun {
   /// `levels` → key when non-empty, else `spec` → `cats` → cat_key when non-empty, else {}.
   level_spec lvl_spec(std::string_view key, std::string_view cat_key) const;
 
+  /// The `levels` entry under `key` when it is non-empty; nullptr when absent, null or
+  /// empty. Throws ProfileError when it is given but is no map.
+  const Json* requirement(std::string_view key) const;
+
   void add(std::vector<change_record> records) {
     for (auto& r : records) changes.push_back(std::move(r));
   }
@@ -88,8 +92,11 @@ void guarded(FixRun& r, std::string_view tag, std::string_view where, Body&& bod
   }
 }
 
-/// The stripped paragraph text cut to `n` code points.
-std::string excerpt(docx::Element p, std::size_t n);
+/// Brings `p` to `spec` when it does not conform, and records it as `kind` with `text`
+/// cut to `excerpt_len` code points; `old` describes the paragraph before the rewrite.
+/// The paragraph keeps its style. Returns whether it rewrote.
+bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_spec& spec, const char* kind,
+                std::size_t excerpt_len, double conf);
 
 // The run, step by step.
 void set_up(FixRun& r);                    // profile, mode, heading styles, definitions

@@ -73,7 +73,29 @@ void report_skip(FixRun& r, std::string_view tag, std::string_view where, const 
   *r.err << tag << type_name(e) << "(" << e.what() << ")\n  in " << where << "\n";
 }
 
-std::string excerpt(docx::Element p, std::size_t n) { return uni::left(uni::strip(_text_of(p)), n); }
+const Json* FixRun::requirement(std::string_view key) const {
+  const Json* v = js::find_member(levels(), key);
+  if (!v || !js::truthy(*v)) return nullptr;
+  if (!v->is_object()) throw ProfileError("格式画像 levels." + std::string(key) + " 不是 JSON 对象");
+  return v;
+}
+
+bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_spec& spec, const char* kind,
+                std::size_t excerpt_len, double conf) {
+  if (!_para_needs_fix(p, spec)) return false;
+  change_record c;
+  c.kind = kind;
+  c.text = uni::left(text, excerpt_len);
+  c.old = _current_fmt(p);
+  _format_runs(p, spec);
+  _set_para_format(p, spec);
+  c.new_ = _fmt_summary(spec);
+  c.new_name = c.new_;
+  c.conf = conf;
+  c._para = p;
+  r.changes.push_back(std::move(c));
+  return true;
+}
 
 void set_up(FixRun& r) {
   const Json* hs = r.has_profile() ? js::find_member(r.profile, "headingStyles") : nullptr;

@@ -118,10 +118,11 @@ void heading_body_pass(FixRun& r) {
   const auto& paras = r.zones.paras_list;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(idx)) continue;
     const std::string txt = uni::strip(_text_of(p));
-    if (docx::is_toc_residue(txt) || _is_toc_style(_cur_style_id(p), r.styles_map, r.heading_sids) ||
-        _para_has_toc_field(p)) {
+    // Contents lines are never headings nor body text: the shared reading's contents
+    // blocks count with the leftovers, styles and fields.
+    if (r.zones.contents[idx]) {
       ++r.skipped_residue;
       continue;
     }

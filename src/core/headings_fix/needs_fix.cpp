@@ -60,11 +60,18 @@ bool _para_needs_fix(Element p, const level_spec& spec) {
   const std::string want_en = _eff_en(spec);
   const bool want_zh = key_set(spec, "zh_font");
   const bool want_sz = key_set(spec, "sz");
+  // Run properties are judged only where the record asks for them: the run writer
+  // leaves runs alone otherwise, and writes the Latin font only with a font.
+  const bool want_fonts = want_zh || key_set(spec, "en_font");
+  const bool want_run = want_fonts || want_sz || key_set(spec, "bold");
   for (Element r : runs) {
     Element rpr = r.child(W_RPR);
-    if (!rpr) return true;
+    if (!rpr) {
+      if (want_run) return true;
+      continue;
+    }
     Element rf = rpr.child(W_RFONTS);
-    if (!detail::is_symbol_run(r)) {
+    if (want_fonts && !detail::is_symbol_run(r)) {
       if (want_zh && rf.attr_opt(W_EASTASIA) != js::text_of(spec, "zh_font")) return true;
       if (latin_font(rf) != want_en) return true;
     }

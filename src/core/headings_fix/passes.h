@@ -21,6 +21,7 @@
 #include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
+#include "core/docxutils/zones.h"
 #include "core/headings_fix/change_record.h"
 #include "core/headings_fix/para_format.h"
 
@@ -177,18 +178,22 @@ int _strip_our_comments(const docx::Package& z, docx::Element root, docx::Replac
 bool _is_heading_para(docx::Element p, const docx::StylesMap& styles_map, const StyleIdSet& heading_sids);
 
 /// Half-width to full-width punctuation in the prose paragraphs of the body zone; one
-/// "punctuation" record per changed paragraph.
+/// "punctuation" record per changed paragraph. `zones`: the zone reading of the same
+/// tree (docx::read_zones); read here when not given. Its table-of-contents material is
+/// passed over like a contents style or field.
 std::vector<change_record> _punctuation_pass(docx::Element root, ParaIndex first_chap, ParaIndex ref_start,
                                              const ParaSet& tbl_ps, const CapTargets& cap_targets,
-                                             const docx::StylesMap& styles_map, const StyleIdSet& heading_sids);
+                                             const docx::StylesMap& styles_map, const StyleIdSet& heading_sids,
+                                             const docx::DocZones* zones = nullptr);
 
 /// Removes the paragraph's own w:numPr from body-zone paragraphs that are not
 /// heading-styled (a numId "0", which switches numbering off, stays); one "numbering"
-/// record per changed paragraph.
+/// record per changed paragraph. `zones` as for _punctuation_pass.
 std::vector<change_record> _remove_numbering_pass(docx::Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
                                                   const docx::StylesMap& styles_map,
-                                                  const StyleIdSet& heading_sids);
+                                                  const StyleIdSet& heading_sids,
+                                                  const docx::DocZones* zones = nullptr);
 
 // ---- Small text beside tables and pictures -----------------------------------------
 
@@ -199,10 +204,10 @@ std::optional<long long> _para_font_size_half_pt(docx::Element p);
 /// Body-level paragraphs of the body zone within two flow positions of a table or a
 /// picture paragraph, set explicitly at least 1 pt under the body size and at most 80
 /// characters long. `body_sz_half_pt` may be a number or a text ("24"); null, 0 or
-/// unreadable gives the empty set.
+/// unreadable gives the empty set. `zones` as for _punctuation_pass.
 ParaSet _find_small_text_near_objects(docx::Element root, const Json& body_sz_half_pt,
                                       const CapTargets& cap_targets, ParaIndex first_chap, ParaIndex ref_start,
                                       const ParaSet& tbl_ps, const docx::StylesMap& styles_map,
-                                      const StyleIdSet& heading_sids);
+                                      const StyleIdSet& heading_sids, const docx::DocZones* zones = nullptr);
 
 }  // namespace headings_fix

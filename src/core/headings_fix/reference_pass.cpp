@@ -27,35 +27,12 @@ bool is_numbered_appendix(std::string_view t) {
   return APPENDIX.match(t).has_value();
 }
 
-const Json* requirement(const Json& levels, const char* key) {
-  const Json* v = js::find_member(levels, key);
-  if (!v || !js::truthy(*v)) return nullptr;
-  if (!v->is_object()) throw ProfileError(std::string("格式画像 levels.") + key + " 不是 JSON 对象");
-  return v;
-}
-
-void rewrite(FixRun& r, Element p, const std::string& text, const level_spec& spec, const char* kind) {
-  if (!_para_needs_fix(p, spec)) return;
-  change_record c;
-  c.kind = kind;
-  c.text = uni::left(text, REF_EXCERPT);
-  c.old = _current_fmt(p);
-  _format_runs(p, spec);
-  _set_para_format(p, spec);
-  c.new_ = _fmt_summary(spec);
-  c.new_name = c.new_;
-  c.conf = REF_CONF;
-  c._para = p;
-  r.changes.push_back(std::move(c));
-}
-
 }  // namespace
 
 void reference_pass(FixRun& r) {
   if (!r.has_profile() || !r.zones.ref_start) return;
-  const Json& levels = r.levels();
-  const Json* heading_spec = requirement(levels, "reference_heading");
-  const Json* ref_spec = requirement(levels, "reference");
+  const Json* heading_spec = r.requirement("reference_heading");
+  const Json* ref_spec = r.requirement("reference");
   const auto& paras = r.zones.paras_list;
   const std::size_t start = *r.zones.ref_start;
 
@@ -63,7 +40,7 @@ void reference_pass(FixRun& r) {
   std::size_t entries_end = paras.size();
   for (std::size_t i = start; i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(i)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
     if (i > start && (docx::is_structural_title(t) ||
@@ -73,9 +50,9 @@ void reference_pass(FixRun& r) {
     }
     if (_is_toc_style(_cur_style_id(p), r.styles_map, r.heading_sids) || _para_has_toc_field(p) || _has_image(p)) continue;
     if (i == start) {
-      if (heading_spec) rewrite(r, p, t, *heading_spec, "reference_heading");
+      if (heading_spec) rewrite_to(r, p, t, *heading_spec, "reference_heading", REF_EXCERPT, REF_CONF);
     } else if (ref_spec) {
-      rewrite(r, p, t, _ref_entry_spec_for_text(t, *ref_spec), "reference");
+      rewrite_to(r, p, t, _ref_entry_spec_for_text(t, *ref_spec), "reference", REF_EXCERPT, REF_CONF);
     }
   }
 
@@ -83,7 +60,7 @@ void reference_pass(FixRun& r) {
   std::optional<std::size_t> ref_end;
   for (std::size_t i = start + 1; i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(i)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
     if (docx::is_structural_title(t) || has_end_word(uni::remove_ws(t)) || is_numbered_appendix(t)) {
@@ -97,7 +74,7 @@ void reference_pass(FixRun& r) {
   // end of the entries of step 1, so the indents step 1 has just written stay.
   for (std::size_t i = std::max(*ref_end, entries_end); i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.in_table(p)) continue;
+    if (r.zones.passed_over(i)) continue;
     Element ind = p.child(docx::W_PPR).child(docx::W_IND);
     if (!ind || !ind.has_attr(docx::WR + "hanging")) continue;
     ind.remove();

@@ -3,6 +3,7 @@
 // caption locator cannot recognise. Formatted as body text they would lose the size that
 // marks them, so the fix leaves them as they are and asks the user to check them.
 #include <algorithm>
+#include <cassert>
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
@@ -28,7 +29,8 @@ std::optional<long long> _para_font_size_half_pt(Element p) {
 
 ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt, const CapTargets& cap_targets,
                                       ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
-                                      const StylesMap& styles_map, const StyleIdSet& /*heading_sids*/) {
+                                      const StylesMap& styles_map, const StyleIdSet& /*heading_sids*/,
+                                      const DocZones* zones) {
   ParaSet suspected;
   const std::optional<double> body_sz = read_num(body_sz_half_pt);
   if (!body_sz || *body_sz == 0) return suspected;
@@ -37,6 +39,9 @@ ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt,
   std::unordered_map<Element, std::size_t, ElementHash> para_idx;
   const std::vector<Element> paras = detail::all_paragraphs(root);
   for (std::size_t i = 0; i < paras.size(); ++i) para_idx.emplace(paras[i], i);
+  std::optional<DocZones> own;
+  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
+  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
 
   std::vector<std::ptrdiff_t> obj_positions;
   for (std::size_t j = 0; j < flow.size(); ++j)
@@ -50,7 +55,7 @@ ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt,
     const std::size_t idx = para_idx.at(p);
     if ((first_chap && idx <= *first_chap) || (ref_start && idx >= *ref_start)) continue;
     if (tbl_ps.count(p) || _has_image(p)) continue;
-    if (_is_toc_style(_cur_style_id(p), styles_map) || _para_has_toc_field(p)) continue;
+    if (_is_toc_style(_cur_style_id(p), styles_map) || _para_has_toc_field(p) || z[idx].contents) continue;
     const std::string txt = uni::strip(_text_of(p));
     if (is_structural_title(txt)) continue;
     // The nearest object at or after j - 2 decides whether one lies within two positions.

@@ -23,13 +23,6 @@ struct Title {
   Element p;
 };
 
-const Json* requirement(const Json& levels, const std::string& key) {
-  const Json* v = js::find_member(levels, key);
-  if (!v || !js::truthy(*v)) return nullptr;
-  if (!v->is_object()) throw ProfileError("格式画像 levels." + key + " 不是 JSON 对象");
-  return v;
-}
-
 change_record note(const char* kind, const std::string& text, Element p) {
   change_record c;
   c.kind = kind;
@@ -37,18 +30,6 @@ change_record note(const char* kind, const std::string& text, Element p) {
   c.conf = STRUCT_CONF;
   c._para = p;
   return c;
-}
-
-/// Rewrites `p` to `spec` when it does not conform, with a record of `kind`.
-void rewrite(FixRun& r, Element p, const std::string& text, const level_spec& spec, const char* kind) {
-  if (!_para_needs_fix(p, spec)) return;
-  change_record c = note(kind, text, p);
-  c.old = _current_fmt(p);
-  _format_runs(p, spec);
-  _set_para_format(p, spec);
-  c.new_ = _fmt_summary(spec);
-  c.new_name = c.new_;
-  r.changes.push_back(std::move(c));
 }
 
 bool is_toc_para(const FixRun& r, Element p) {
@@ -59,18 +40,18 @@ bool is_toc_para(const FixRun& r, Element p) {
 
 void structural_pages_pass(FixRun& r) {
   if (!r.has_profile() || r.levels().empty()) return;
-  const Json& levels = r.levels();
   const auto& paras = r.zones.paras_list;
   const auto first_chap = r.zones.first_chap;
   const auto ref_start = r.zones.ref_start;
 
   std::map<std::string, level_spec> specs;
   for (const char* cat : STRUCT_CATS)
-    if (const Json* s = requirement(levels, cat)) specs[cat] = *s;
+    if (const Json* s = r.requirement(cat)) specs[cat] = *s;
 
   if (r.opts.add_comments)
-    for (Element p : paras) {
-      if (r.zones.in_table(p)) continue;
+    for (std::size_t i = 0; i < paras.size(); ++i) {
+      Element p = paras[i];
+      if (r.zones.passed_over(i)) continue;
       const std::string kt = uni::strip(_text_of(p));
       if (!kt.empty() && _is_keywords_line(kt)) r.changes.push_back(note("keywords_note", kt, p));
     }
@@ -80,7 +61,7 @@ void structural_pages_pass(FixRun& r) {
   std::vector<Title> titles;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.in_table(p) || is_toc_para(r, p)) continue;
+    if (r.zones.passed_over(i) || is_toc_para(r, p)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
     const auto cat = docx::classify_structural_title(t, seen_en_abstract);
@@ -97,7 +78,8 @@ void structural_pages_pass(FixRun& r) {
   for (std::size_t k = 0; k < titles.size(); ++k) {
     const Title& t = titles[k];
     const std::string title_text = uni::strip(_text_of(t.p));
-    if (const Json* tspec = requirement(levels, t.cat + "_title")) rewrite(r, t.p, title_text, *tspec, "structural_title");
+    if (const Json* tspec = r.requirement(t.cat + "_title"))
+      rewrite_to(r, t.p, title_text, *tspec, "structural_title", STRUCT_EXCERPT, STRUCT_CONF);
     if (t.cat == "appendix") {
       r.changes.push_back(note("appendix_note", title_text, t.p));
       continue;
@@ -112,14 +94,14 @@ void structural_pages_pass(FixRun& r) {
     }
     for (std::size_t j = t.index + 1; j < end; ++j) {
       Element cp = paras[j];
-      if (r.zones.in_table(cp) || is_toc_para(r, cp)) continue;
+      if (r.zones.passed_over(j) || is_toc_para(r, cp)) continue;
       const std::string ct = uni::strip(_text_of(cp));
       if (ct.empty() || _has_image(cp)) continue;
       // detect_heading gives levels 1 to 4 only; every level ends the page's text.
       if (docx::detect_heading(ct).level || docx::is_reference_heading(ct) || docx::classify_structural_title(ct) ||
           _is_keywords_line(ct))
         break;
-      rewrite(r, cp, ct, t.spec, "structural");
+      rewrite_to(r, cp, ct, t.spec, "structural", STRUCT_EXCERPT, STRUCT_CONF);
     }
   }
 }

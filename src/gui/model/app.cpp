@@ -269,6 +269,8 @@ Json App::dump() const {
   j["manual_form_values"] = manual_form_values_;
   j["manual_remember"] = manual_remember_;
   j["manual_shown"] = card_.manual_shown;
+  const auto out = fix_out();
+  j["fix_work_dir"] = out ? out->work_dir : "";
   return j;
 }
 

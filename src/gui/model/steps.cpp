@@ -29,9 +29,9 @@ namespace {
 
 std::atomic<int> g_live_workers{0};
 
-struct LiveWorker {
-  LiveWorker() { ++g_live_workers; }
-  ~LiveWorker() { --g_live_workers; }
+// Counted from before the thread starts until its body has returned.
+struct LiveWorkerEnd {
+  ~LiveWorkerEnd() { --g_live_workers; }
 };
 
 }  // namespace
@@ -64,9 +64,14 @@ void App::run_step() {
   set_running(true);
   adopt(wizard::start_step(wizard_state()));  // status, bar with the step's title
   ui_.show_running_step(idx);
+  ++g_live_workers;
   try {
-    std::thread([this, idx, mode, src] { worker(idx, mode, src, std::nullopt); }).detach();
+    std::thread([this, idx, mode, src] {
+      LiveWorkerEnd end;
+      worker(idx, mode, src, std::nullopt);
+    }).detach();
   } catch (const std::system_error& e) {
+    --g_live_workers;
     // No thread: end the run here as a worker would, so the window leaves its running look.
     const std::string text = e.what();
     debug(std::string(t::DEBUG_ERROR) + text);
@@ -81,7 +86,6 @@ void App::set_running(bool running) {
 }
 
 void App::worker(int idx, std::string mode, std::string src, std::optional<std::string> dst) {
-  LiveWorker live;
   std::function<void()> outcome;
   try {
     if (mode == "profile") {

@@ -54,6 +54,19 @@ inline std::string kids(docx::Element e) {
   return out;
 }
 
+/// How many times `what` occurs in `s` (overlaps included).
+inline std::size_t count_of(const std::string& s, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+/// Comments LibreOffice read from a converted document: the annotations of an .odt's
+/// content.xml (not their range ends).
+inline std::size_t annotations_in(const std::string& odt_content_xml) {
+  return count_of(odt_content_xml, "<office:annotation>") + count_of(odt_content_xml, "<office:annotation ");
+}
+
 /// A styles table of (id, name) rows and nothing else.
 inline docx::StylesMap styles_named(std::initializer_list<std::pair<const char*, std::optional<std::string>>> rows) {
   docx::StylesMap m;

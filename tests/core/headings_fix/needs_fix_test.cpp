@@ -36,12 +36,16 @@ TEST(BodyNeedsFix, RunSteps) {
   const std::string PIC = R"(<w:r><w:drawing><wp:inline/></w:drawing></w:r>)";
   const Case CASES[] = {
       {"empty record, Times New Roman runs", "{}", para("", std::string(TNR_RUN) + TNR_RUN), false},
-      {"empty record, run without properties", "{}", para("", std::string(TNR_RUN) + "<w:r><w:t>x</w:t></w:r>"), true},
-      {"empty record, run without fonts", "{}", para("", run_with("<w:b/>")), true},
-      {"empty record, Arial", "{}", para("", run_with(R"(<w:rFonts w:ascii="Arial"/>)")), true},
+      // A record that asks for no run property judges no run: the writer would not touch them.
+      {"empty record, run without properties", "{}", para("", std::string(TNR_RUN) + "<w:r><w:t>x</w:t></w:r>"), false},
+      {"size asked, run without properties", R"({"sz":24})", para("", "<w:r><w:t>x</w:t></w:r>"), true},
+      {"empty record, run without fonts", "{}", para("", run_with("<w:b/>")), false},
+      {"empty record, Arial", "{}", para("", run_with(R"(<w:rFonts w:ascii="Arial"/>)")), false},
+      {"font asked, Arial", R"({"zh_font":"宋体"})", para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Arial"/>)")), true},
       {"empty ascii, hAnsi read", "{}", para("", run_with(R"(<w:rFonts w:ascii="" w:hAnsi="Times New Roman"/>)")), false},
       {"ascii wins over hAnsi", "{}", para("", run_with(R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Arial"/>)")), false},
-      {"theme fonts only", "{}", para("", run_with(R"(<w:rFonts w:asciiTheme="minorHAnsi"/>)")), true},
+      {"theme fonts only", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:asciiTheme="minorHAnsi"/>)")), true},
       {"Chinese font in the Latin slot asks for Times New Roman", R"({"en_font":"宋体"})", para("", TNR_RUN), false},
       {"Latin font asked", R"({"en_font":"Arial"})", para("", TNR_RUN), true},
       {"East Asian font matches", R"({"zh_font":"宋体"})",
@@ -50,6 +54,7 @@ TEST(BodyNeedsFix, RunSteps) {
        para("", run_with(R"(<w:rFonts w:eastAsia="SimSun" w:ascii="Times New Roman"/>)")), true},
       {"East Asian font missing", R"({"zh_font":"宋体"})", para("", TNR_RUN), true},
       {"size matches", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), false},
+      {"size matches, no Latin font asked", R"({"sz":24})", para("", run_with(R"(<w:sz w:val="24"/>)")), false},
       {"size as text and real", R"({"sz":"24.7"})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), false},
       {"size differs", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="21"/>)")), true},
       {"size only complex-script", R"({"sz":24})", para("", tnr_run(R"(<w:szCs w:val="24"/>)")), true},
@@ -242,6 +247,8 @@ TEST(NeedsFixAfterWriters, BodyRecordsHold) {
       R"({"zh_font":"黑体","align":"center","indent_type":"none","before_pt":7.5,"line_rule":"atLeast","line_val":12})",
       R"({"zh_font":"宋体","sz":21,"hanging_cm":0.74,"hanging_chars":2,"indent_type":"hanging","line_rule":"single","line_val":240})",
       R"({"en_font":"Times New Roman","indent_chars":1.5,"line_val":22})",
+      R"({"size":"五号","sz":21})",  // no font asked: the runs keep none, and that conforms
+      R"({"align":"both"})",
   };
   const std::string PARAS[] = {
       para("", "<w:r><w:t>正文</w:t></w:r>"),
@@ -280,11 +287,9 @@ TEST(NeedsFixAfterWriters, TextBoxParagraphHolds) {
 }
 
 TEST(NeedsFixAfterWriters, RecordsTheWritersCannotMeetStayFailing) {
-  // Known limits: without a font the run writer writes no Latin font, which the body test
-  // always asks for; 2.01 characters is written as 200 hundredths but asks for 200.99...;
+  // Known limits: 2.01 characters is written as 200 hundredths but asks for 200.99...;
   // a first-line and a hanging indent at once are written in the hanging form only.
   const char* const RECORDS[] = {
-      R"({"sz":24})",
       R"({"zh_font":"宋体","indent_chars":2.01})",
       R"({"zh_font":"宋体","indent_chars":2,"hanging_cm":0.74})",
   };

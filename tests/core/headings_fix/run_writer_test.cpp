@@ -105,3 +105,28 @@ TEST(RunWriter, InsertRunPropertyChildInSchemaPlace) {
     EXPECT_EQ(fixture::kids(rpr), c.want);
   }
 }
+
+TEST(RunWriter, SymbolFontRunsKeepTheirFonts) {
+  // Times New Roman in the slots of a Wingdings check mark would print a letter instead.
+  const struct { const char* name; const char* run; const char* want; } CASES[] = {
+      {"Wingdings in the Latin slots", R"(<w:r><w:rPr><w:rFonts w:ascii="Wingdings" w:hAnsi="Wingdings"/></w:rPr><w:t>ü</w:t></w:r>)",
+       "rFonts(ascii=Wingdings,hAnsi=Wingdings) b sz(val=24) szCs(val=24)"},
+      {"Symbol named in any case", R"(<w:r><w:rPr><w:rFonts w:ascii="SYMBOL"/><w:sz w:val="18"/></w:rPr><w:t>a</w:t></w:r>)",
+       "rFonts(ascii=SYMBOL) b sz(val=24) szCs(val=24)"},
+      {"a w:sym character", R"(<w:r><w:sym w:font="MT Extra" w:char="F020"/></w:r>)", "b sz(val=24) szCs(val=24)"},
+      {"an ordinary Latin font is rewritten", R"(<w:r><w:rPr><w:rFonts w:ascii="Arial"/></w:rPr><w:t>a</w:t></w:r>)",
+       "rFonts(eastAsia=宋体,ascii=Times New Roman,hAnsi=Times New Roman,cs=Times New Roman) b sz(val=24) szCs(val=24)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(std::string("<w:p>") + c.run + "</w:p>");
+    auto run = first_run(d);
+    const auto spec = fixture::spec(R"({"zh_font":"宋体","bold":true,"sz":24})");
+    _set_run_rpr(run, spec);
+    EXPECT_EQ(fixture::kids(run.child(W_RPR)), c.want);
+    // The needs-fix test agrees: a rewritten text paragraph passes next time.
+    if (run.child(docx::W_T)) {
+      EXPECT_FALSE(_para_needs_fix(fixture::first_p(d), spec));
+    }
+  }
+}

@@ -1,0 +1,83 @@
+// The fixer's command line: usage, options, what it prints and the files it writes.
+#include <gtest/gtest.h>
+
+#include "engine_run.h"
+#include "pipeline_fixture.h"
+
+namespace headings_fix {
+namespace {
+
+using namespace pipeline_fixture;
+using testsupport::run_engine;
+
+const std::string BODY = p("第一章 绪论") + p("正文,内容。") + "<w:tbl><w:tblPr><w:tblBorders><w:insideV w:val=\"single\" "
+                         "w:sz=\"4\"/></w:tblBorders></w:tblPr><w:tr><w:tc>" + p("a") + "</w:tc></w:tr><w:tr><w:tc>" +
+                         p("b") + "</w:tc></w:tr></w:tbl>";
+
+TEST(FixerCli, UsageWithFewerThanTwoPaths) {
+  const auto r = run_engine(&main, "headings-fix", {"only.docx"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "用法: headings-fix 输入.docx 输出.docx [--profile 模板画像.json] [--report 修改明细.docx] [--no-comments] "
+            "[--three-line | --no-three-line]\n");
+}
+
+TEST(FixerCli, PrintsTheListWritesBothFilesAndTheThreeLineSection) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", BODY, WORD_STYLES);
+  const std::string report = (dir / "sub/报告.docx").string();
+  const auto r = run_engine(&main, "headings-fix",
+                            {src.string(), (dir / "out.docx").string(), "--three-line", "--no-three-line", "--report", report});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("# 标题样式套用报告\n"));
+  EXPECT_NE(r.out.find("\n\n## 表格三线化（已自动修正，共 1 张）\n> 已将含框线 / 竖线的数据表转为学术三线表：仅保留顶线、底线与表头栏目线，去除全部竖线与内部横线。\n"),
+            std::string::npos);
+  EXPECT_TRUE(r.out.ends_with("（幂等）。\n\n\n[已生成修改明细报告] " + report + "\n"));
+  EXPECT_TRUE(docx::Package::open(dir / "out.docx").has("word/comments.xml"));
+  EXPECT_TRUE(docx::Package::open(report).has("word/document.xml"));
+}
+
+TEST(FixerCli, ProfileSummaryOnlyForANonEmptyProfile) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", BODY, WORD_STYLES);
+  fileio::write_file_atomic(dir / "empty.json", "{}");
+  fileio::write_file_atomic(dir / "p.json", R"({"source": "学校.docx", "levels": {"body": {"zh_font": "宋体"}}})");
+  auto r = run_engine(&main, "headings-fix", {src.string(), (dir / "o1.docx").string(), "--profile", (dir / "empty.json").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("# 标题样式套用报告"));
+  r = run_engine(&main, "headings-fix",
+                 {src.string(), (dir / "o2.docx").string(), "--profile", (dir / "p.json").string(), "--no-comments"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("### 学校模板画像摘要（来源："));
+  EXPECT_NE(r.out.find("\n# 标题样式套用报告\n"), std::string::npos);
+  EXPECT_FALSE(docx::Package::open(dir / "o2.docx").has("word/comments.xml"));
+}
+
+TEST(FixerCli, FailuresPrintNothingAndWriteNothing) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", BODY, WORD_STYLES);
+  fileio::write_file_atomic(dir / "bad.json", "{not json");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } CASES[] = {
+      {"same file", {src.string(), src.string()}},
+      {"profile without a path", {src.string(), (dir / "o.docx").string(), "--profile"}},
+      {"profile not JSON", {src.string(), (dir / "o.docx").string(), "--profile", (dir / "bad.json").string()}},
+      {"missing input", {(dir / "none.docx").string(), (dir / "o.docx").string()}},
+      {"options before the paths", {"--profile", (dir / "bad.json").string(), src.string(), (dir / "o.docx").string()}},
+  };
+  const std::string before = fileio::read_file(src);
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const auto r = run_engine(&main, "headings-fix", c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("headings-fix: ")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.docx"));
+  }
+  EXPECT_EQ(fileio::read_file(src), before);
+}
+
+}  // namespace
+}  // namespace headings_fix

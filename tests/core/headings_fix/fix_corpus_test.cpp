@@ -1,0 +1,155 @@
+// The fixer on the shared corpus: every thesis fixed with and without its school's
+// profile (exit 0, input unchanged, annotations equal to the comments reported, output
+// and report open in LibreOffice, a second fix finds nothing more of the kinds it fixed);
+// a fixed thesis checked again loses the findings the fix handles; hostile packages give
+// a result or a clear error.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/format_checker/report.h"
+#include "core/format_profile/format_profile.h"
+#include "engine_run.h"
+#include "pipeline_fixture.h"
+
+namespace headings_fix {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pipeline_fixture;
+
+/// The kinds that change the document (notes and hints excluded).
+const std::set<std::string> FIX_KINDS = {"heading",        "body",          "image",        "table_caption",
+                                         "figure_caption", "table_note",    "figure_note",  "structural_title",
+                                         "structural",     "reference_heading", "reference", "margin",
+                                         "punctuation",    "numbering",     "table"};
+
+std::map<std::string, int> fix_kind_counts(const fix_result& r) {
+  std::map<std::string, int> m;
+  for (const auto& k : kinds(r))
+    if (FIX_KINDS.count(k)) ++m[k];
+  return m;
+}
+
+/// Theses of the corpus with the template of their school ("" for none).
+std::vector<std::pair<fs::path, fs::path>> theses() {
+  std::vector<std::pair<fs::path, fs::path>> out;
+  const fs::path corpus = testsupport::corpus_dir();
+  if (corpus.empty()) return out;
+  std::map<std::string, fs::path> templates;
+  for (const auto& f : testsupport::corpus_files(".json")) {
+    const std::string name = f.filename().string();
+    if (!name.starts_with("template-comments-")) continue;
+    const Json truth = js::read_file(f);
+    templates[truth.value("school", "")] = f.parent_path() / (name.substr(0, name.find('.')) + ".docx");
+  }
+  for (const auto& f : testsupport::corpus_files(".json")) {
+    const std::string name = f.filename().string();
+    if (!name.starts_with("thesis-")) continue;
+    const Json truth = js::read_file(f);
+    out.emplace_back(f.parent_path() / (name.substr(0, name.find('.')) + ".docx"), templates[truth.value("profile_name", "")]);
+  }
+  for (const auto& f : testsupport::corpus_files(".docx"))
+    if (f.parent_path().filename() == "templates") out.emplace_back(f, fs::path());
+  return out;
+}
+
+TEST(FixCorpus, EveryThesisWithAndWithoutItsProfile) {
+  const auto list = theses();
+  if (list.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  testsupport::TempDir dir;
+  std::vector<fs::path> written;
+  int n = 0;
+  for (const auto& [thesis, tmpl] : list) {
+    std::vector<Json> profiles = {Json()};
+    if (!tmpl.empty()) profiles.push_back(format_profile::extract(tmpl));
+    for (const Json& profile : profiles) {
+      SCOPED_TRACE(thesis.filename().string() + (profile.is_null() ? " generic" : " with profile"));
+      const std::string tag = std::to_string(n++);
+      const fs::path out = dir / (tag + "_fixed.docx"), report = dir / (tag + "_report.docx");
+      const std::string before = fileio::read_file(thesis);
+      std::vector<std::string> args = {thesis.string(), out.string(), "--report", report.string(), "--three-line"};
+      if (!profile.is_null()) {
+        fileio::write_file_atomic(dir / (tag + ".json"), js::dump(profile));
+        args.insert(args.end(), {"--profile", (dir / (tag + ".json")).string()});
+      }
+      const auto run = testsupport::run_engine(&main, "headings-fix", args);
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(fileio::read_file(thesis), before);
+      written.insert(written.end(), {out, report});
+
+      // The comment count printed equals the annotations written.
+      std::ostringstream err;
+      fix_options opts;
+      opts.three_line = true;
+      const fix_result first = fix(thesis, dir / (tag + "_direct.docx"), profile, opts, err);
+      EXPECT_EQ(static_cast<std::size_t>(first.sinfo.comment_count), comment_count(dir / (tag + "_direct.docx")));
+      const std::string printed = "已在文档中添加 " + std::to_string(first.sinfo.comment_count) + " 条 Word 批注";
+      if (first.sinfo.comment_count) EXPECT_NE(run.out.find(printed), std::string::npos);
+
+      // A second fix of the output changes nothing of the kinds the first one fixed.
+      const fix_result second = fix(out, dir / (tag + "_again.docx"), profile, opts, err);
+      const auto again = fix_kind_counts(second);
+      for (const auto& [kind, count] : fix_kind_counts(first)) EXPECT_EQ(again.count(kind), 0u) << kind;
+    }
+  }
+  const fs::path pdf = dir / "pdf";
+  fs::create_directories(pdf);
+  if (!testsupport::libreoffice_convert(written, "pdf", pdf)) GTEST_SKIP() << "LibreOffice is not installed";
+  for (const auto& w : written) EXPECT_TRUE(fs::exists(pdf / (w.stem().string() + ".pdf"))) << w.filename();
+}
+
+TEST(FixCorpus, AFixedThesisLosesTheFindingsTheFixHandles) {
+  const auto list = theses();
+  if (list.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  // Words of the findings about headings' styles, body format, captions, half-width
+  // punctuation, margins and three-line tables.
+  const char* const FIXED_WORDS[] = {"样式", "字体", "字号", "首行缩进", "行距", "半角标点", "页边距", "三线表", "题注"};
+  auto fixable = [&](const format_checker::diagnosis& d) {
+    std::vector<std::string> hits;
+    for (const auto& i : d.all_issues)
+      for (const char* w : FIXED_WORDS)
+        if (i.msg.find(w) != std::string::npos) {
+          hits.push_back(i.msg);
+          break;
+        }
+    return hits;
+  };
+  testsupport::TempDir dir;
+  int shown = 0;
+  for (const auto& [thesis, tmpl] : list) {
+    if (tmpl.empty() || thesis.filename() != "thesis-medium-faults.docx") continue;
+    SCOPED_TRACE(thesis.filename().string());
+    const Json profile = format_profile::extract(tmpl);
+    const auto before = fixable(format_checker::_diagnose(thesis, profile));
+    EXPECT_FALSE(before.empty());
+    std::ostringstream err;
+    fix_options opts;
+    opts.three_line = true;
+    fix(thesis, dir / "fixed.docx", profile, opts, err);
+    EXPECT_EQ(fixable(format_checker::_diagnose(dir / "fixed.docx", profile)), std::vector<std::string>{});
+    ++shown;
+  }
+  EXPECT_EQ(shown, 1);
+}
+
+TEST(FixCorpus, HostilePackagesGiveAResultOrAClearError) {
+  const fs::path corpus = testsupport::corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  testsupport::TempDir dir;
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(corpus / "robustness")) {
+    if (!e.is_regular_file()) continue;
+    SCOPED_TRACE(e.path().filename().string());
+    const fs::path out = dir / (std::to_string(n++) + ".docx");
+    const auto run = testsupport::run_engine(&main, "headings-fix", {e.path().string(), out.string(), "--three-line"});
+    EXPECT_TRUE(run.status == 0 || (run.status == 2 && run.err.starts_with("headings-fix: ") && !fs::exists(out)))
+        << run.status << " " << run.err;
+    if (run.status == 0) EXPECT_NO_THROW(docx::load(out));
+  }
+}
+
+}  // namespace
+}  // namespace headings_fix

@@ -1,0 +1,235 @@
+// The passes of the fix that need a profile, seen through whole runs: references with
+// tiers and the clean-up after the list, structural pages, captions, margins and
+// three-line tables, and small text beside a table.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/common/unicode.h"
+#include "core/docxutils/records.h"
+#include "core/headings_fix/para_format.h"
+#include "pipeline_fixture.h"
+
+namespace headings_fix {
+namespace {
+
+using namespace pipeline_fixture;
+
+struct FixedRun {
+  fix_result res;
+  std::vector<change_record> all;
+  std::optional<docx::LoadedDocx> out;
+};
+
+FixedRun run(const std::string& body, const Json& profile, fix_options o = {}) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", body, WORD_STYLES);
+  std::ostringstream err;
+  FixedRun r{fix(src, dir / "out.docx", profile, o, err), {}, std::nullopt};
+  r.all = r.res.applied;
+  r.all.insert(r.all.end(), r.res.low_conf.begin(), r.res.low_conf.end());
+  r.out = docx::load(dir / "out.docx");
+  return r;
+}
+
+std::vector<std::string> kinds_of(const std::vector<change_record>& all, const std::string& only = "") {
+  std::vector<std::string> k;
+  for (const auto& c : all)
+    if (only.empty() || c.kind == only) k.push_back(c.kind + ":" + c.text);
+  return k;
+}
+
+const std::string CHAPTER = p("第一章 绪论") + p("正文内容。");
+
+TEST(ReferencePass, TiersEndWordsAndTheCleanUpAfterTheList) {
+  const Json profile = js::parse(R"({"levels": {
+      "reference_heading": {"zh_font": "黑体"},
+      "reference": {"hanging_tiers": [{"digits": 1, "cm": 0.6}, {"digits": 2, "cm": 0.74}]}}})");
+  const std::string hanging = "<w:ind w:left=\"420\" w:hanging=\"420\"/>";
+  const FixedRun r = run(CHAPTER + p("参考文献") + p("[5] 甲. 书[M]. 2020.") + p("[12] 乙. 刊[J]. 2021.") +
+                        p("[123] 丙. 论[D]. 2019.") + p("丁. 无编号的条目. 2018.") + styled("作者简介", "Heading1") +
+                        p("后记正文一段", hanging),
+                    profile);
+  EXPECT_EQ(kinds_of(r.all, "reference_heading"), (std::vector<std::string>{"reference_heading:参考文献"}));
+  const auto paras = r.out->root().iter(docx::W_P);
+  const struct {
+    std::size_t idx;
+    const char* hanging;
+  } WANT[] = {{3, "340"}, {4, "420"}, {5, "420"}, {6, "340"}};
+  for (const auto& w : WANT) {
+    SCOPED_TRACE(w.idx);
+    EXPECT_EQ(paras[w.idx].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), w.hanging);
+  }
+  // The heading-styled 作者简介 ends the entries; the old hanging indent after it is cleared.
+  EXPECT_FALSE(paras[8].child(docx::W_PPR).child(docx::W_IND));
+  const auto refs = kinds_of(r.all, "reference");
+  ASSERT_EQ(refs.size(), 5u);
+  EXPECT_EQ(refs.back(), "reference:后记正文一段");
+  EXPECT_EQ(r.all.back().old, "悬挂缩进（v1.3.4遗留）");
+}
+
+TEST(ReferencePass, AnEntryHoldingAnEndWordKeepsTheIndentJustWritten) {
+  const Json profile = js::parse(R"({"levels": {"reference": {"hanging_cm": 0.74}}})");
+  const FixedRun r = run(CHAPTER + p("参考文献") + p("[1] 甲. 关于学术诚信声明的研究[J]. 2020.") + p("[2] 乙. 书[M]. 2021."),
+                    profile);
+  const auto paras = r.out->root().iter(docx::W_P);
+  EXPECT_EQ(paras[3].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), "420");
+  EXPECT_EQ(paras[4].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), "420");
+  for (const auto& c : r.all) EXPECT_NE(c.old, "悬挂缩进（v1.3.4遗留）") << c.text;
+}
+
+TEST(ReferencePass, NothingWithoutAProfileOrAReferenceHeading) {
+  const std::string hanging = "<w:ind w:left=\"420\" w:hanging=\"420\"/>";
+  EXPECT_TRUE(kinds_of(run(CHAPTER + p("参考文献") + p("[1] 甲") + p("致谢") + p("x", hanging), Json()).all, "reference")
+                  .empty());
+  const Json profile = js::parse(R"({"levels": {"reference": {"hanging_cm": 0.74}}})");
+  EXPECT_TRUE(kinds_of(run(CHAPTER + p("致谢") + p("x", hanging), profile).all, "reference").empty());
+}
+
+TEST(StructuralPass, AbstractKeywordsAcknowledgementsAndAppendix) {
+  const Json profile = js::parse(R"({"levels": {
+      "abstract": {"zh_font": "宋体"}, "abstract_title": {"zh_font": "黑体"},
+      "ack": {"zh_font": "楷体"}, "appendix": {"zh_font": "宋体"}}})");
+  const FixedRun r = run(p("摘要") + p("本文研究论文格式问题。") + p("关键词：格式；论文") + p("不再属于摘要的一行。") + CHAPTER +
+                        p("参考文献") + p("[1] 甲") + p("致谢") + p("感谢导师。") + p("附录A 问卷"),
+                    profile);
+  EXPECT_EQ(kinds_of(r.all, "keywords_note"), (std::vector<std::string>{"keywords_note:关键词：格式；论文"}));
+  EXPECT_EQ(kinds_of(r.all, "structural_title"), (std::vector<std::string>{"structural_title:摘要"}));
+  EXPECT_EQ(kinds_of(r.all, "structural"),
+            (std::vector<std::string>{"structural:本文研究论文格式问题。", "structural:感谢导师。"}));
+  EXPECT_EQ(kinds_of(r.all, "appendix_note"), (std::vector<std::string>{"appendix_note:附录A 问卷"}));
+  const auto paras = r.out->root().iter(docx::W_P);
+  EXPECT_EQ(docx::para_text(paras[2]), "关键词：格式；论文");
+  EXPECT_FALSE(paras[2].child(docx::W_R).child(docx::W_RPR));  // a keywords line is never rewritten
+
+  fix_options quiet;
+  quiet.add_comments = false;
+  EXPECT_TRUE(kinds_of(run(p("关键词：格式；论文") + CHAPTER, profile, quiet).all, "keywords_note").empty());
+  EXPECT_TRUE(kinds_of(run(p("摘要") + p("摘要正文。") + CHAPTER, Json()).all, "structural").empty());
+}
+
+TEST(CaptionPass, BodyZoneCaptionsTakeTheirCategory) {
+  const std::string table = "<w:tbl><w:tblPr/><w:tr><w:tc><w:p/></w:tc></w:tr><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+  const Json profile = js::parse(R"({"levels": {"table": {"zh_font": "黑体", "align": "center"}}})");
+  const FixedRun r = run(p("表1 前置内容") + table + CHAPTER + p("表1-1 样本统计") + table + p("注：数据来源于调查。"), profile);
+  const auto caps = kinds_of(r.all, "table_caption");
+  EXPECT_EQ(caps, (std::vector<std::string>{"table_caption:表1-1 样本统计"}));  // the front-matter caption stays
+  EXPECT_TRUE(kinds_of(r.all, "table_note").empty());  // no table_note requirement
+  EXPECT_TRUE(kinds_of(run(CHAPTER + p("表1-1 样本统计") + table, Json()).all, "table_caption").empty());
+}
+
+TEST(LatePasses, MarginsAndThreeLineTables) {
+  const std::string sect = "<w:sectPr><w:pgMar w:top=\"1440\" w:bottom=\"1417\"/></w:sectPr>";
+  const std::string grid_table =
+      "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/>"
+      "<w:insideV w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
+      "<w:tr><w:tc>" + p("项目") + "</w:tc><w:tc>" + p("数值") + "</w:tc></w:tr><w:tr><w:tc>" + p("甲") +
+      "</w:tc><w:tc>" + p("1") + "</w:tc></w:tr></w:tbl>";
+  const Json profile = js::parse(R"({"spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3}},
+                                     "tables": {"threeLine": true}})");
+  const FixedRun r = run(CHAPTER + grid_table + sect, profile);
+  std::vector<std::string> margins;
+  for (const auto& c : r.all)
+    if (c.kind == "margin") margins.push_back(c.text + " " + c.old + "→" + c.new_);
+  EXPECT_EQ(margins, (std::vector<std::string>{"上边距 2.54cm→2.50cm", "左边距 （默认）→3.00cm"}));
+  EXPECT_EQ(r.res.tl_count, 1);
+  ASSERT_EQ(kinds_of(r.all, "table").size(), 1u);
+  EXPECT_EQ(kinds_of(r.all, "table")[0], "table:表1（2行×2列），栏目线加在第1行下方");
+  EXPECT_EQ(r.res.sinfo.comment_count, static_cast<long long>(r.all.size() - 2));  // margins get no comment
+
+  fix_options no_tl;
+  no_tl.three_line = false;
+  EXPECT_EQ(run(CHAPTER + grid_table, profile, no_tl).res.tl_count, 0);
+  EXPECT_EQ(run(CHAPTER + grid_table, Json()).res.tl_count, 0);
+  fix_options tl;
+  tl.three_line = true;
+  EXPECT_EQ(run(CHAPTER + grid_table, Json(), tl).res.tl_count, 1);
+}
+
+TEST(HeadingBodyPass, SmallTextBesideATableIsOnlyFlagged) {
+  const std::string table = "<w:tbl><w:tblPr/><w:tr><w:tc><w:p/></w:tc></w:tr><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+  const FixedRun r = run(CHAPTER + table + p("作者整理的调查结果汇总", "", "<w:sz w:val=\"21\"/>"), Json());
+  ASSERT_EQ(r.res.low_conf.size(), 1u);
+  const change_record& c = r.res.low_conf[0];
+  EXPECT_EQ(c.kind, "suspected_caption");
+  EXPECT_EQ(c.old, "原格式保留（字号10pt）");
+  EXPECT_EQ(c.note, "此段字号（10pt）小于正文（12pt），且紧邻表格或图片，可能是题注或数据来源说明。已保留原格式，请确认是否需要按题注/来源说明格式调整。");
+  EXPECT_EQ(r.res.sinfo.comment_count, static_cast<long long>(r.all.size()));  // the hint is commented too
+  const auto paras = r.out->root().iter(docx::W_P);
+  EXPECT_EQ(paras.back().child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "21");
+}
+
+}  // namespace
+}  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+using namespace pipeline_fixture;
+
+std::string footnotes(const std::string& inner) {
+  return std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") + "\n<w:footnotes " +
+         testsupport::WORD_NS_DECLS + ">" + inner + "</w:footnotes>";
+}
+
+TEST(FootnotePass, RewritesOnlyWhatFailsAndNeverBreaksTheRun) {
+  const std::string sep = R"(<w:footnote w:type="separator" w:id="-1"><w:p><w:pPr><w:pStyle w:val="FootnoteTextSeparator"/></w:pPr>)"
+                          R"(<w:r><w:separator/></w:r></w:p></w:footnote>)";
+  const std::string note_ok = R"(<w:footnote w:id="1"><w:p><w:r><w:rPr><w:rFonts w:eastAsia="宋体" w:ascii="Times New Roman"/>)"
+                              R"(<w:sz w:val="18"/></w:rPr><w:t>注释</w:t></w:r></w:p></w:footnote>)";
+  const std::string note_bad = R"(<w:footnote w:id="2"><w:p><w:r><w:t>注释二</w:t></w:r></w:p></w:footnote>)";
+  const Json profile = js::parse(R"({"levels": {"footnote": {"zh_font": "宋体", "sz": 18}}})");
+  const struct {
+    const char* name;
+    std::string part;
+    bool replaced;
+  } CASES[] = {{"all conform", footnotes(sep + note_ok), false},
+               {"one fails", footnotes(sep + note_ok + note_bad), true},
+               {"not well-formed", footnotes(note_bad) + "<", false}};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    testsupport::DocxParts parts;
+    parts.document = testsupport::document_xml(p("第一章 绪论") + p("正文"));
+    parts.extra["word/footnotes.xml"] = c.part;
+    const auto src = testsupport::write_docx(dir / "in.docx", parts);
+    std::ostringstream err;
+    const fix_result r = fix(src, dir / "out.docx", profile, {}, err);
+    const std::string written = docx::Package::open(dir / "out.docx").read_required("word/footnotes.xml");
+    EXPECT_EQ(written != c.part, c.replaced);
+    EXPECT_EQ(err.str(), "");
+    for (const auto& k : kinds(r)) EXPECT_NE(k, "footnote");
+    if (c.replaced) {
+      const auto fn = docx::XmlDoc::parse(written);
+      const auto ps = fn.root().iter(docx::W_P);
+      EXPECT_FALSE(ps[0].child(docx::W_R).child(docx::W_RPR));  // the separator is left alone
+      EXPECT_EQ(ps[2].child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "18");
+    }
+  }
+}
+
+TEST(CaptionPass, LongFigureCaptionsStayButLongTableCaptionsDoNot) {
+  const std::string pic = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"100\" cy=\"100\"/></wp:inline></w:drawing></w:r></w:p>";
+  const std::string table = "<w:tbl><w:tblPr/><w:tr><w:tc><w:p/></w:tc></w:tr><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
+  const Json profile = js::parse(R"({"levels": {"figure": {"zh_font": "黑体"}, "table": {"zh_font": "黑体"}}})");
+  std::string fig60 = "图1-1 ", fig61, tab100 = "表1-1 ";
+  while (uni::length(fig60) < 60) fig60 += "甲";
+  fig61 = fig60 + "乙";
+  while (uni::length(tab100) < 100) tab100 += "丙";
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(
+      dir / "in.docx", p("第一章 绪论") + p("正文") + pic + p(fig60) + pic + p(fig61) + p(tab100) + table, WORD_STYLES);
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", profile, {}, err);
+  std::vector<std::size_t> caption_lengths;
+  for (const auto& c : r.applied)
+    if (c.kind == "figure_caption" || c.kind == "table_caption") caption_lengths.push_back(uni::length(c.text));
+  EXPECT_EQ(caption_lengths, (std::vector<std::size_t>{50, 50}));  // the 60- and 100-character ones, cut to 50
+  std::vector<std::string> cap_kinds;
+  for (const auto& c : r.applied)
+    if (c.kind.ends_with("_caption")) cap_kinds.push_back(c.kind);
+  EXPECT_EQ(cap_kinds, (std::vector<std::string>{"figure_caption", "table_caption"}));
+}
+
+}  // namespace
+}  // namespace headings_fix

@@ -1,0 +1,219 @@
+// The fix pipeline end to end on packages built in code: generic and template mode, the
+// records of each pass in their order, comments matching the records, the input left
+// alone, and a second fix of the output finding nothing more to change.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/docxutils/records.h"
+#include "core/headings_fix/para_format.h"
+#include "fixture.h"
+#include "pipeline_fixture.h"
+
+namespace headings_fix {
+namespace {
+
+using namespace pipeline_fixture;
+
+const std::string GENERIC_BODY =
+    styled("目录", "Normal") + styled("第一章 绪论 1", "TOC1") + p("1 绪论 1") +       // contents: skipped
+    p("") + "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>" +                   // 3, 4: a new page
+    p("第一章 绪论") +                                                            // 5: first_chap
+    p("本章介绍研究背景,以及研究意义。", "", "<w:sz w:val=\"21\"/>") +              // 6: body, punctuation
+    p("1.1 研究背景") +                                                          // 7: heading level 2
+    styled("因此本文认为该方法可行并且具有推广价值。", "Heading1") +                  // 8: demoted
+    p("自动编号的一段正文内容", "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"3\"/></w:numPr>") +  // 9
+    p("参考文献") + p("[1] 张三. 论文写作[M]. 北京: 出版社, 2020.");
+
+TEST(FixPipeline, GenericModeRecordsCommentsAndASecondRun) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", GENERIC_BODY, WORD_STYLES);
+  const std::string before = fileio::read_file(src);
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", Json(), {}, err);
+
+  EXPECT_EQ(kinds(r), (std::vector<std::string>{"heading", "body", "heading", "body", "body", "punctuation", "numbering"}));
+  const change_record& h1 = r.applied[0];
+  EXPECT_EQ(h1.text, "第一章 绪论");
+  EXPECT_EQ(h1.level, 1);
+  EXPECT_EQ(h1.old, "（无/自定义样式）");
+  EXPECT_EQ(h1.new_, "Heading1");
+  EXPECT_EQ(h1.new_name, "标题1");
+  EXPECT_DOUBLE_EQ(h1.conf, 0.95);
+  EXPECT_EQ(r.applied[2].new_name, "标题2");
+  EXPECT_EQ(r.applied[3].note, "原套标题样式，文本特征为正文，已降级");
+  EXPECT_EQ(r.applied[1].new_, "字体宋体 / 字号小四 / 首行缩进2字符");
+  EXPECT_EQ(r.skipped_residue, 3);  // the contents title and its two lines
+  EXPECT_EQ(r.sinfo.tmpl_name, "通用 Heading 样式");
+  EXPECT_FALSE(r.sinfo.template_exact);
+  EXPECT_TRUE(r.sinfo.used_styles.empty());
+  EXPECT_EQ(r.tl_count, 0);
+
+  // Every record has a paragraph here, so each became one comment in the written file.
+  EXPECT_EQ(r.sinfo.comment_count, 7);
+  EXPECT_EQ(comment_count(dir / "out.docx"), 7u);
+  EXPECT_EQ(fileio::read_file(src), before);
+
+  const auto out = out_doc(dir / "out.docx");
+  const auto paras = out.root().iter(docx::W_P);
+  EXPECT_EQ(_cur_style_id(paras[5]), "Heading1");
+  EXPECT_EQ(_cur_style_id(paras[8]), "Normal");
+  EXPECT_EQ(docx::para_text(paras[6]), "本章介绍研究背景，以及研究意义。");
+  EXPECT_FALSE(paras[9].child(docx::W_PPR).child(docx::W_NUMPR));
+
+  // A second fix of the output: the tool's comments are replaced, nothing is changed again.
+  const fix_result again = fix(dir / "out.docx", dir / "out2.docx", Json(), {}, err);
+  EXPECT_TRUE(kinds(again).empty());
+  EXPECT_EQ(again.sinfo.already_ok, 2);
+  EXPECT_EQ(comment_count(dir / "out2.docx"), 0u);
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(FixPipeline, NoCommentsAndNoChapterLeaveTheBodyAlone) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", p("摘要") + p("短句,很短") + p("致谢"), WORD_STYLES);
+  fix_options o;
+  o.add_comments = false;
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", Json(), o, err);
+  EXPECT_TRUE(kinds(r).empty());
+  EXPECT_EQ(r.sinfo.comment_count, 0);
+  EXPECT_FALSE(docx::Package::open(dir / "out.docx").has("word/comments.xml"));
+}
+
+TEST(FixPipeline, SameFileIsRefusedBeforeAnythingIsOpened) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", p("x"));
+  const std::string before = fileio::read_file(src);
+  EXPECT_THROW(fix(src, src), docx::PackageError);
+  EXPECT_THROW(fix(src, dir / "." / "in.docx"), docx::PackageError);
+  EXPECT_EQ(fileio::read_file(src), before);
+}
+
+TEST(FixPipeline, UnreadableInputOrProfileWritesNothing) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", p("第一章 绪论"));
+  const struct {
+    const char* name;
+    Json profile;
+  } BAD[] = {{"not a map", Json::array({1})},
+             {"headingStyles not a map", js::parse(R"({"headingStyles": [1]})")},
+             {"heading record a number", js::parse(R"({"headingStyles": {"1": 5}})")},
+             {"key not an integer", js::parse(R"({"headingStyles": {"一": "Heading1"}})")},
+             {"source not a text", js::parse(R"({"headingStyles": {"1": "Heading1"}, "source": 3})")}};
+  for (const auto& c : BAD) {
+    SCOPED_TRACE(c.name);
+    EXPECT_ANY_THROW(fix(src, dir / "out.docx", c.profile));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.docx"));
+  }
+  EXPECT_THROW(fix(dir / "missing.docx", dir / "out.docx"), docx::PackageError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.docx"));
+}
+
+const std::string TEMPLATE_STYLES =
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="T1"><w:name w:val="old one"/></w:style>)";
+
+Json template_profile() {
+  return js::parse(R"({
+    "source": "templates\\学校.docx",
+    "headingStyles": {
+      "1": {"level": 1, "styleId": "T1", "name": "论文一级标题", "outline_level": 1,
+            "xml": "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" w:type=\"paragraph\" w:styleId=\"T1\"><w:name w:val=\"论文一级标题\"/><w:pPr><w:ind w:firstLine=\"420\"/></w:pPr><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:b/></w:rPr></w:style>"},
+      "2": "Heading2"
+    },
+    "levels": {"1": {"level": 1}, "body": {"zh_font": "宋体", "sz": 24}}
+  })");
+}
+
+TEST(FixPipeline, TemplateModeInjectsTheDefinitionsItApplies) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", p("第一章 绪论") + p("1.1 背景"), TEMPLATE_STYLES);
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", template_profile(), {}, err);
+  EXPECT_TRUE(r.sinfo.template_exact);
+  EXPECT_EQ(r.sinfo.tmpl_name, "学校.docx");
+  EXPECT_EQ(r.sinfo.used_styles, (std::vector<std::string>{"T1"}));
+  EXPECT_TRUE(r.sinfo.has_outline);
+  ASSERT_EQ(kinds(r), (std::vector<std::string>{"heading", "heading"}));
+  EXPECT_EQ(r.applied[0].new_, "T1");
+  EXPECT_EQ(r.applied[0].new_name, "论文一级标题");
+  EXPECT_EQ(r.applied[1].new_name, "Heading2");  // a bare style id is its own display name
+
+  const docx::Package pkg = docx::Package::open(dir / "out.docx");
+  const auto styles = docx::read_part(pkg, "word/styles.xml");
+  const auto defs = styles->root().children(docx::W_STYLE);
+  ASSERT_EQ(defs.size(), 2u);  // the thesis's T1 replaced by the template's
+  EXPECT_EQ(defs[1].attr(docx::W_STYLEID), "T1");
+  EXPECT_EQ(defs[1].child(docx::W_PPR).child(docx::W_OUTLINELVL).attr(docx::W_VAL), "0");
+
+  // A second run finds the headings in their style and conforming.
+  const fix_result again = fix(dir / "out.docx", dir / "out2.docx", template_profile(), {}, err);
+  EXPECT_TRUE(kinds(again).empty());
+  EXPECT_EQ(again.sinfo.already_ok, 2);
+}
+
+TEST(FixPipeline, TemplateModeWithoutAStylesPartReportsNoInjectedStyles) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", p("第一章 绪论"));
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", template_profile(), {}, err);
+  EXPECT_NE(err.str().find("[样式定义注入跳过] "), std::string::npos);
+  EXPECT_TRUE(r.sinfo.used_styles.empty());
+  EXPECT_FALSE(r.sinfo.has_outline);
+  EXPECT_FALSE(docx::Package::open(dir / "out.docx").has("word/styles.xml"));
+}
+
+}  // namespace
+}  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:pPr><w:keepNext/>)"
+      R"(<w:numPr><w:numId w:val="7"/></w:numPr></w:pPr></w:style>)";
+  const auto src = testsupport::docx_with_body(dir / "in.docx", pipeline_fixture::styled("绪论", "Heading1"), styles);
+  const Json profile = js::parse(R"({"headingStyles": {"1": {"styleId": "Heading1",
+      "xml": "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:pPr><w:spacing w:before=\"240\"/><w:jc w:val=\"center\"/></w:pPr></w:style>"}}})");
+  std::ostringstream err;
+  fix(src, dir / "out.docx", profile, {}, err);
+  const auto part = docx::read_part(docx::Package::open(dir / "out.docx"), "word/styles.xml");
+  const auto defs = part->root().children(docx::W_STYLE);
+  ASSERT_EQ(defs.size(), 1u);
+  // The template's definition, with the thesis's own numbering in its schema place.
+  EXPECT_EQ(fixture::kids(defs[0].child(docx::W_PPR)), "numPr spacing(before=240) jc(val=center)");
+  EXPECT_EQ(defs[0].child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), "7");
+}
+
+}  // namespace
+}  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreFixedAndRecordedOnce) {
+  const auto box = [](const std::string& inner) {
+    return "<w:txbxContent>" + pipeline_fixture::p("文本框中的一段说明文字。", "", "<w:sz w:val=\"21\"/>") + inner +
+           "</w:txbxContent>";
+  };
+  const std::string alt =
+      "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData>"
+      "<wps:wsp><wps:txbx>" + box("") + "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>"
+      "</mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox>" + box("") +
+      "</v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(
+      dir / "in.docx", pipeline_fixture::p("第一章 绪论") + pipeline_fixture::p("正文。") + alt, pipeline_fixture::WORD_STYLES);
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", Json(), {}, err);
+  int box_records = 0;
+  for (const auto& c : r.applied) box_records += c.text == "文本框中的一段说明文字。";
+  EXPECT_EQ(box_records, 1);
+  EXPECT_EQ(static_cast<std::size_t>(r.sinfo.comment_count), pipeline_fixture::comment_count(dir / "out.docx"));
+}
+
+}  // namespace
+}  // namespace headings_fix

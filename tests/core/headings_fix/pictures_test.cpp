@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "core/docxutils/names.h"
+#include "core/headings_fix/passes.h"
+#include "fixture.h"
+
+using namespace headings_fix;
+using docx::Element;
+
+namespace {
+
+constexpr long long A4_W = 11906;  // twips
+const long long WIDTH = (A4_W - 3600) * docx::EMU_PER_TWIP;  // 1800-twip margins: 5274310 EMU
+const std::string SECT = R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:left="1800" w:right="1800"/></w:sectPr>)";
+
+/// A DrawingML picture, floating (anchor) or inline, `cx` by `cy` EMU.
+std::string drawing(bool floating, const std::string& cx, const std::string& cy, bool effect = true) {
+  const std::string graphic =
+      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic>)"
+      R"(<pic:nvPicPr><pic:cNvPr id="1" name="p"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rIdImg"/></pic:blipFill>)"
+      R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx=")" + cx + R"(" cy=")" + cy +
+      R"("/></a:xfrm><a:prstGeom prst="rect"/></pic:spPr></pic:pic></a:graphicData></a:graphic>)";
+  const std::string common = R"(<wp:extent cx=")" + cx + R"(" cy=")" + cy + R"("/>)" +
+                             (effect ? R"(<wp:effectExtent l="1" t="2" r="3" b="4"/>)" : "");
+  if (!floating)
+    return R"(<w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0">)" + common +
+           R"(<wp:docPr id="1" name="P"/><wp:cNvGraphicFramePr/>)" + graphic + "</wp:inline></w:drawing>";
+  return R"(<w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" relativeHeight="2" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">)"
+         R"(<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>10</wp:posOffset></wp:positionH>)"
+         R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>20</wp:posOffset></wp:positionV>)" +
+         common + R"(<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="1" name="P"/><wp:cNvGraphicFramePr/>)" + graphic +
+         "</wp:anchor></w:drawing>";
+}
+
+/// A picture paragraph, centred already unless `ppr` says otherwise.
+std::string pic_p(const std::string& drawings, const std::string& text = "",
+                  const std::string& ppr = R"(<w:pPr><w:jc w:val="center"/></w:pPr>)") {
+  return "<w:p>" + ppr + "<w:r>" + drawings + "</w:r>" + (text.empty() ? "" : "<w:r><w:t>" + text + "</w:t></w:r>") +
+         "</w:p>";
+}
+
+std::string news(const std::vector<change_record>& recs) {
+  std::string out;
+  for (const auto& r : recs) out += (out.empty() ? "" : " | ") + r.new_;
+  return out;
+}
+
+}  // namespace
+
+TEST(Pictures, TextAreaWidth) {
+  const Json none;
+  const Json margins = fixture::spec(R"({"spec":{"page":{"left_cm":3.0,"right_cm":"2.5"}}})");
+  const Json zero_left = fixture::spec(R"({"spec":{"page":{"left_cm":0,"right_cm":2.5}}})");
+  const struct { const char* name; std::string body; Json profile; long long want; } CASES[] = {
+      {"no section properties", "<w:p/>", none, docx::_DEFAULT_TEXT_WIDTH_EMU},
+      {"no page width: margins unused", R"(<w:sectPr><w:pgSz w:h="1"/><w:pgMar w:left="1"/></w:sectPr>)", margins,
+       docx::_DEFAULT_TEXT_WIDTH_EMU},
+      {"document margins", SECT, none, WIDTH},
+      {"profile margins are final", SECT, margins, A4_W * 635 - 1080000 - 900000},
+      {"a zero profile margin is not given", SECT, zero_left, A4_W * 635 - 1800 * 635 - 900000},
+      {"missing margins are 1800 twips", R"(<w:sectPr><w:pgSz w:w="11906"/></w:sectPr>)", none, WIDTH},
+      {"a page narrower than its margins", R"(<w:sectPr><w:pgSz w:w="3000"/><w:pgMar w:left="1800" w:right="1800"/></w:sectPr>)",
+       none, docx::_DEFAULT_TEXT_WIDTH_EMU / 2},
+      {"the first section in document order supplies each value",
+       R"(<w:p><w:pPr><w:sectPr><w:pgMar w:left="1000" w:right="1000"/></w:sectPr></w:pPr></w:p>)" + SECT, none,
+       (A4_W - 2000) * 635},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(_text_area_width_emu(fixture::doc(c.body).root(), c.profile), c.want);
+  }
+  EXPECT_THROW(_text_area_width_emu(fixture::doc(R"(<w:sectPr><w:pgSz w:w="abc"/></w:sectPr>)").root()), ImageError);
+  EXPECT_THROW(_text_area_width_emu(fixture::doc(SECT).root(), fixture::spec(R"({"spec":{"page":{"left_cm":"3cm"}}})")),
+               ImageError);
+}
+
+TEST(Pictures, FloatingBecomesInlineWithoutPositionOrWrapping) {
+  auto d = fixture::doc(pic_p(drawing(true, "1000", "500")) + SECT);
+  auto recs = _normalize_images(d.root());
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0].new_, "浮动→内嵌");
+  Element dr = d.root().find(docx::W_DRAWING);
+  EXPECT_EQ(dr.child_count(), 1u);
+  Element inl = dr.child_at(0);
+  EXPECT_EQ(inl.local(), "inline");
+  EXPECT_EQ(fixture::kids(inl),
+            "other:extent(cx=1000,cy=500) other:effectExtent(l=1,t=2,r=3,b=4) other:docPr(id=1,name=P) "
+            "other:cNvGraphicFramePr other:graphic");
+  std::string attrs;
+  for (const auto& [n, v] : inl.attrs()) attrs += n + "=" + v + " ";
+  EXPECT_EQ(attrs, "distT=0 distB=0 distL=0 distR=0 ");
+  EXPECT_NE(inl.find(docx::AR + "blip"), Element());  // the picture reference moved with it
+
+  // Without an effect extent in the anchor there is none in the inline.
+  auto d2 = fixture::doc(pic_p(drawing(true, "9000000", "4500000", false)) + SECT);
+  _normalize_images(d2.root());
+  EXPECT_EQ(fixture::kids(d2.root().find(docx::W_DRAWING).child_at(0)).find("effectExtent"), std::string::npos);
+}
+
+TEST(Pictures, OverWideDrawingsShrinkToTheTextWidth) {
+  auto d = fixture::doc(pic_p(drawing(false, "7911465", "5274310")) + SECT);  // 3:2, wider than the text
+  auto recs = _normalize_images(d.root());
+  EXPECT_EQ(news(recs), "超宽缩放");
+  const std::string cx = std::to_string(WIDTH), cy = std::to_string(static_cast<long long>(5274310.0 * WIDTH / 7911465));
+  Element inl = d.root().find(docx::WPR + "inline");
+  EXPECT_EQ(inl.child(docx::WPR + "extent").attr("cx"), cx);
+  EXPECT_EQ(inl.child(docx::WPR + "extent").attr("cy"), cy);
+  Element ext = inl.find(docx::AR + "ext");
+  EXPECT_EQ(ext.attr("cx"), cx);
+  EXPECT_EQ(ext.attr("cy"), cy);
+  EXPECT_NE(fixture::kids(inl).find("effectExtent(l=0,t=0,r=0,b=0)"), std::string::npos);
+
+  // Exactly as wide is left alone; one EMU wider is scaled.
+  for (long long cx_emu : {WIDTH, WIDTH + 1}) {
+    auto e = fixture::doc(pic_p(drawing(false, std::to_string(cx_emu), "100")) + SECT);
+    EXPECT_EQ(_normalize_images(e.root()).size(), cx_emu > WIDTH ? 1u : 0u) << cx_emu;
+  }
+}
+
+TEST(Pictures, RecordsOfThePass) {
+  const std::string wide = std::to_string(WIDTH * 2);
+  const struct { const char* name; std::string body; const char* want_new; const char* want_text; } CASES[] = {
+      {"floating and not centred", pic_p(drawing(true, "1000", "500"), "", ""), "浮动→内嵌 / 段落格式归一化", "（图片段落）"},
+      {"inline, wide, indented",
+       pic_p(drawing(false, wide, "100"), "", R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"),
+       "超宽缩放 / 段落格式归一化", "（图片段落）"},
+      {"floating and wide", pic_p(drawing(true, wide, "100")), "浮动→内嵌 / 超宽缩放", "（图片段落）"},
+      {"two floating wide drawings", pic_p(drawing(true, wide, "100") + drawing(true, wide, "100"), "", ""),
+       "浮动→内嵌 / 超宽缩放 / 浮动→内嵌 / 超宽缩放 / 段落格式归一化", "（图片段落）"},
+      {"VML only", "<w:p><w:r><w:pict><v:shape/></w:pict></w:r></w:p>", "段落格式归一化", "（图片段落）"},
+      {"text beside a fitting inline picture", pic_p(drawing(false, "1000", "500"), "图1"), "", ""},
+      {"long text cut to 40 characters", pic_p(drawing(true, "1000", "500"), "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"),
+       "浮动→内嵌", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"},
+      {"picture in a table cell", "<w:tbl><w:tr><w:tc>" + pic_p(drawing(true, "1000", "500")) + "</w:tc></w:tr></w:tbl>",
+       "浮动→内嵌", "（图片段落）"},
+      {"a drawing in a text box is reported with the text box's paragraph",
+       "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline><wp:extent cx=\"1000\" cy=\"1000\"/><a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent>" +
+           pic_p(drawing(true, "500", "500")) + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>",
+       "浮动→内嵌", "（图片段落）"},
+      {"a size that does not read is left; the next picture is still done",
+       pic_p(drawing(false, "abc", "100")) + pic_p(drawing(true, wide, "100")), "浮动→内嵌 / 超宽缩放", "（图片段落）"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.body + SECT);
+    auto recs = _normalize_images(d.root());
+    EXPECT_EQ(news(recs), c.want_new);
+    if (recs.empty()) continue;
+    const auto& r = recs.back();
+    EXPECT_EQ(r.kind, "image");
+    EXPECT_EQ(r.text, c.want_text);
+    EXPECT_EQ(r.old, "原始图片格式");
+    EXPECT_EQ(r.new_name, r.new_);
+    EXPECT_EQ(r.conf, 0.9);
+    EXPECT_TRUE(r._para.is(docx::W_P));
+    // A second run over its own output changes and records nothing.
+    const std::string once = docx::to_doc_xml(d.root());
+    EXPECT_TRUE(_normalize_images(d.root()).empty());
+    EXPECT_EQ(docx::to_doc_xml(d.root()), once);
+  }
+}
+
+TEST(Pictures, SkipSetAndAlternateContent) {
+  auto d = fixture::doc(pic_p(drawing(true, "1000", "500")) + pic_p(drawing(true, "1000", "500")) + SECT);
+  auto paras = d.root().child(docx::W_BODY).children(docx::W_P);
+  auto recs = _normalize_images(d.root(), Json(), ParaSet{paras[0]});
+  ASSERT_EQ(recs.size(), 1u);
+  EXPECT_EQ(recs[0]._para, paras[1]);
+  EXPECT_TRUE(paras[0].find(docx::WPR + "anchor"));  // the cover's picture stays floating
+
+  // The fallback copy of a drawing is not visited: one conversion, one record.
+  auto alt = fixture::doc("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">" + drawing(true, "1000", "500") +
+                          "</mc:Choice><mc:Fallback>" + drawing(true, "1000", "500") +
+                          "</mc:Fallback></mc:AlternateContent></w:r></w:p>" + SECT);
+  auto alt_recs = _normalize_images(alt.root());
+  ASSERT_EQ(alt_recs.size(), 1u);
+  EXPECT_EQ(alt_recs[0].new_, "浮动→内嵌 / 段落格式归一化");
+  EXPECT_TRUE(alt.root().find("{" + docx::MC_NS + "}Fallback").find(docx::WPR + "anchor"));
+}
+
+TEST(Pictures, PictureParagraphFormat) {
+  const struct { const char* name; std::string ppr; bool changed; const char* want; } CASES[] = {
+      {"no properties", "", true, "jc(val=center)"},
+      {"new jc between spacing and the mark's run properties", R"(<w:pPr><w:spacing w:before="0"/><w:rPr><w:b/></w:rPr></w:pPr>)",
+       true, "spacing(before=0) jc(val=center) rPr"},
+      {"already centred", R"(<w:pPr><w:jc w:val="center"/></w:pPr>)", false, "jc(val=center)"},
+      {"both becomes center", R"(<w:pPr><w:jc w:val="both"/></w:pPr>)", true, "jc(val=center)"},
+      {"jc without a value", R"(<w:pPr><w:jc/></w:pPr>)", true, "jc(val=center)"},
+      {"exact line height becomes single",
+       R"(<w:pPr><w:spacing w:lineRule="exact" w:line="400" w:before="120"/><w:jc w:val="center"/></w:pPr>)", true,
+       "spacing(lineRule=auto,line=240,before=120) jc(val=center)"},
+      {"at least stays", R"(<w:pPr><w:spacing w:lineRule="atLeast" w:line="400"/><w:jc w:val="center"/></w:pPr>)", false,
+       "spacing(lineRule=atLeast,line=400) jc(val=center)"},
+      {"first-line indent only: removed", R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="480"/><w:jc w:val="center"/></w:pPr>)",
+       true, "jc(val=center)"},
+      {"left kept", R"(<w:pPr><w:ind w:left="420" w:firstLine="480"/><w:jc w:val="center"/></w:pPr>)", true,
+       "ind(left=420) jc(val=center)"},
+      {"hanging only stays", R"(<w:pPr><w:ind w:hanging="420"/><w:jc w:val="center"/></w:pPr>)", false,
+       "ind(hanging=420) jc(val=center)"},
+      {"an empty ind is removed", R"(<w:pPr><w:ind/><w:jc w:val="center"/></w:pPr>)", true, "jc(val=center)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc("<w:p>" + c.ppr + "<w:r><w:t>\u3000 </w:t>" + drawing(false, "1", "1") + "</w:r></w:p>");
+    Element p = fixture::first_p(d);
+    EXPECT_EQ(_normalize_image_para_format(p), c.changed);
+    EXPECT_TRUE(p.child_at(0).is(docx::W_PPR));
+    EXPECT_EQ(fixture::kids(p.child(docx::W_PPR)), c.want);
+  }
+  // Text beside the picture: nothing changes.
+  auto d = fixture::doc(R"(<w:p><w:pPr><w:jc w:val="left"/></w:pPr><w:r><w:t>图1</w:t></w:r></w:p>)");
+  EXPECT_FALSE(_normalize_image_para_format(fixture::first_p(d)));
+  EXPECT_EQ(fixture::kids(fixture::first_p(d).child(docx::W_PPR)), "jc(val=left)");
+}

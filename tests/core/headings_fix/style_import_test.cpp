@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
+#include "core/headings_fix/passes.h"
+#include "fixture.h"
+
+using namespace headings_fix;
+using docx::W_PPR;
+using docx::W_STYLE;
+using docx::XmlDoc;
+
+namespace {
+
+const std::string W_DECL = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+
+/// A w:style definition as the profile carries it.
+std::string def(const std::string& id, const std::string& inner, const std::string& extra_decls = "") {
+  return "<w:style " + W_DECL + extra_decls + R"( w:type="paragraph" w:styleId=")" + id + R"("><w:name w:val=")" + id +
+         R"("/>)" + inner + "</w:style>";
+}
+
+std::string pPr_kids(const std::string& xml) { return fixture::kids(XmlDoc::parse(xml).root().child(W_PPR)); }
+
+}  // namespace
+
+TEST(StyleImport, StyleMapTakesTheLevelsWithAStyleId) {
+  auto profile = fixture::spec(R"({"headingStyles":{"1":{"styleId":"a1"},"2":{"xml":"<w:style/>"},"3":{"styleId":"a3"}}})");
+  EXPECT_EQ(_style_map_from_profile(profile), (StyleLevelMap{{1, "a1"}, {3, "a3"}}));
+  EXPECT_TRUE(_style_map_from_profile(fixture::spec("{}")).empty());
+  EXPECT_TRUE(_style_map_from_profile(fixture::spec(R"({"headingStyles":{}})")).empty());
+  EXPECT_THROW(_style_map_from_profile(fixture::spec(R"({"headingStyles":{"一级":{"styleId":"x"}}})")),
+               std::invalid_argument);
+}
+
+TEST(StyleImport, OutlineLevelIsWrittenAsWordCountsIt) {
+  const struct { const char* name; std::string in; int level; const char* want_style; const char* want_ppr; } CASES[] = {
+      {"new pPr goes before rPr", def("H2", R"(<w:rPr><w:b/></w:rPr>)"), 2, "name(val=H2) pPr rPr", "outlineLvl(val=1)"},
+      {"old level replaced, new one after jc", def("H1", R"(<w:pPr><w:outlineLvl w:val="3"/><w:jc w:val="center"/></w:pPr>)"),
+       1, "name(val=H1) pPr", "jc(val=center) outlineLvl(val=0)"},
+      {"level 3", def("H3", R"(<w:pPr><w:spacing w:before="0"/></w:pPr>)"), 3, "name(val=H3) pPr",
+       "spacing(before=0) outlineLvl(val=2)"},
+      {"level 0 is body text", def("B", ""), 0, "name(val=B) pPr", "outlineLvl(val=9)"},
+      {"a level Word does not know leaves the outline", def("X", R"(<w:pPr><w:outlineLvl w:val="4"/></w:pPr>)"), 12,
+       "name(val=X) pPr", "outlineLvl(val=4)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const std::string out = inject_outline(c.in, c.level);
+    EXPECT_EQ(out.find("<?xml"), std::string::npos);
+    auto d = XmlDoc::parse(out);
+    EXPECT_EQ(fixture::kids(d.root()), c.want_style);
+    EXPECT_EQ(pPr_kids(out), c.want_ppr);
+  }
+  EXPECT_THROW(inject_outline("<w:style", 1), docx::XmlError);
+}
+
+TEST(StyleImport, DefinitionsKeepTheNamespacesTheirIgnorableListNames) {
+  const std::string in = def("H1", R"(<w:rPr><w:b/></w:rPr>)",
+                             R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006")"
+                             R"( xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" mc:Ignorable="w14")");
+  for (const std::string& out : {inject_outline(in, 1), _remove_indent_from_style_xml(in)}) {
+    EXPECT_NE(out.find(R"(xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"(mc:Ignorable="w14")"), std::string::npos) << out;
+  }
+}
+
+TEST(StyleImport, RemoveIndentTakesOnlyTheIndent) {
+  EXPECT_EQ(pPr_kids(_remove_indent_from_style_xml(def("H", R"(<w:pPr><w:ind w:firstLineChars="200"/><w:jc w:val="left"/></w:pPr>)"))),
+            "jc(val=left)");
+  // Nothing to remove: the same definition comes back.
+  for (const std::string& in : {def("H", R"(<w:rPr><w:b/></w:rPr>)"), def("H", R"(<w:pPr><w:jc w:val="left"/></w:pPr>)")})
+    EXPECT_EQ(fixture::kids(XmlDoc::parse(_remove_indent_from_style_xml(in)).root()), fixture::kids(XmlDoc::parse(in).root()));
+}
+
+TEST(StyleImport, RequirementReadBackFromADefinition) {
+  const struct { const char* name; std::string xml; const char* want; } CASES[] = {
+      {"everything it declares",
+       def("H", R"(<w:pPr><w:jc w:val="center"/></w:pPr><w:rPr><w:rFonts w:ascii="Arial" w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr>)"),
+       R"({"zh_font":"黑体","en_font":"Arial","sz":32,"bold":true,"align":"center"})"},
+      {"bold False with a capital is on", def("H", R"(<w:rPr><w:b w:val="False"/></w:rPr>)"), R"({"bold":true})"},
+      {"only the first Latin slot is read", def("H", R"(<w:rPr><w:rFonts w:ascii="宋体" w:hAnsi="Arial"/><w:b/></w:rPr>)"),
+       R"({"bold":true})"},
+      {"hAnsi when ascii is empty", def("H", R"(<w:rPr><w:rFonts w:hAnsi="Arial"/></w:rPr>)"), R"({"en_font":"Arial"})"},
+      {"unknown alignment word", def("H", R"(<w:pPr><w:jc w:val="start"/></w:pPr>)"), R"({"align":"both"})"},
+      {"fractional size skipped, the rest kept", def("H", R"(<w:rPr><w:sz w:val="24.5"/><w:b/></w:rPr>)"),
+       R"({"bold":true})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto got = _style_xml_to_hspec(c.xml);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, fixture::spec(c.want));
+  }
+  // Nothing declared (bold off included), empty text, not XML: none.
+  for (const std::string& none : {def("H", R"(<w:rPr><w:b w:val="0"/></w:rPr>)"), std::string(), std::string("not xml")})
+    EXPECT_FALSE(_style_xml_to_hspec(none).has_value()) << none;
+}
+
+TEST(StyleImport, NeedDefsFromTheProfile) {
+  Json profile = Json::object();
+  profile["headingStyles"] = Json::object();
+  auto& hs = profile["headingStyles"];
+  hs["1"] = {{"styleId", "T1"}, {"level", 1}, {"outline_level", 1},
+             {"xml", def("T1", R"(<w:pPr><w:ind w:firstLineChars="200"/></w:pPr>)")}};
+  hs["2"] = {{"styleId", "T2"}, {"level", 2}, {"xml", "<w:style"}};  // does not parse
+  hs["3"] = {{"styleId", "T3"}, {"level", 3}, {"xml", def("Other", "")}};  // another style's definition
+  hs["4"] = {{"styleId", "T1"}, {"level", 4}, {"xml", def("T1", R"(<w:pPr><w:jc w:val="left"/></w:pPr>)")}};
+  hs["5"] = {{"styleId", "T5"}, {"level", 5}};  // no definition
+  hs["6"] = {{"styleId", "T6"}, {"level", 1}, {"xml", def("T6", R"(<w:pPr><w:ind w:left="420"/></w:pPr>)")}};
+  profile["levels"] = {{"1", {{"indent_type", "none"}}}, {"4", {{"indent_chars", "0"}}}};
+
+  std::ostringstream err;
+  NeedDefs got = _build_need_defs(profile, err);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].first, "T1");  // the later T1 replaced the earlier one in its place
+  EXPECT_EQ(pPr_kids(got[0].second), "jc(val=left)");  // the text "0" forbids no indent
+  EXPECT_EQ(got[1].first, "T6");
+  EXPECT_EQ(pPr_kids(got[1].second), "");
+  const std::string e = err.str();
+  EXPECT_NE(e.find("[样式定义注入跳过] definition of T2 does not parse"), std::string::npos) << e;
+  EXPECT_NE(e.find("[样式定义注入跳过] definition filed under T3"), std::string::npos) << e;
+
+  // The first T1 alone: outline injected, indent removed.
+  profile["headingStyles"].erase(std::string("4"));
+  got = _build_need_defs(profile, err);
+  EXPECT_EQ(pPr_kids(got[0].second), "outlineLvl(val=0)");
+}
+
+TEST(StyleImport, InjectedDefinitionsReplaceEveryStyleOfTheirId) {
+  testsupport::TempDir dir;
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml("<w:p/>");
+  parts.styles = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                 "\n<w:styles " + W_DECL +
+                 R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:w15="http://schemas.microsoft.com/office/word/2012/wordml" mc:Ignorable="w15">)"
+                 R"(<w:docDefaults/><w:style w:styleId="H1"><w:name w:val="old one"/></w:style>)"
+                 R"(<w:style w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+                 R"(<w:style w:styleId="H1"><w:name w:val="old two"/></w:style>)"
+                 R"(<w:style w:styleId="Keep"><w:name w:val="Keep"/></w:style></w:styles>)";
+  const auto src = testsupport::write_docx(dir / "in.docx", parts);
+
+  const NeedDefs need = {
+      {"H1", def("H1", R"(<w:rPr><w14:ligatures w14:val="standard"/></w:rPr>)",
+                 R"( xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml")")},
+      {"Keep", "<w:style"},  // not usable: the thesis keeps its own Keep
+      {"New", def("New", "")},
+  };
+  std::ostringstream err;
+  const std::string out = _inject_style_defs(src, need, err);
+  ASSERT_EQ(out.rfind(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)", 0), 0u);
+  auto d = XmlDoc::parse(out);
+  std::string ids;
+  for (auto st : d.root().children(W_STYLE)) ids += std::string(st.attr(docx::W_STYLEID)) + " ";
+  EXPECT_EQ(ids, "Normal Keep H1 New ");
+  EXPECT_NE(out.find(R"(mc:Ignorable="w15")"), std::string::npos);
+  EXPECT_NE(out.find(R"(xmlns:w15=)"), std::string::npos);
+  EXPECT_NE(out.find(R"(xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml")"), std::string::npos);
+  EXPECT_NE(out.find("<w14:ligatures"), std::string::npos);
+  EXPECT_NE(err.str().find("[样式定义注入跳过] definition of Keep"), std::string::npos);
+
+  // Styles of other ids only: nothing removed, the definitions appended.
+  const std::string out2 = _inject_style_defs(src, {{"Z", def("Z", "")}}, err);
+  EXPECT_EQ(XmlDoc::parse(out2).root().children(W_STYLE).size(), 5u);
+
+  const auto bare = testsupport::docx_with_body(dir / "bare.docx", "<w:p/>");
+  EXPECT_THROW(_inject_style_defs(bare, need, err), StyleInjectError);
+}
