@@ -245,6 +245,55 @@ inline constexpr HelpItem HELP_QUESTIONS[] = {
     {"论文安全吗？会上传吗？", "请放心。所有修正均在本机完成，论文不联网、不上传任何服务器，亦不收集论文内容。"},
     {"学校模板特殊，或修正结果不尽如人意？", "欢迎关注公众号【%s】留言，告知贵校情况，我们协助处理。"},
 };
+// Profile summary of the confirmation dialog.
+inline constexpr std::string_view SUM_MARGINS = "· 页边距：上 %s 下 %s 左 %s 右 %s（厘米）";
+inline constexpr std::string_view SUM_MARGINS_FOUND = "· 页边距：已提取";
+inline constexpr std::string_view SUM_MARGIN_MISSING = "—";  // a side the record lacks
+inline constexpr std::string_view SUM_BODY = "· 正文：%s";
+inline constexpr std::string_view SUM_ITEM = "· %s：%s";
+inline constexpr std::string_view SUM_JOIN = "，";
+inline constexpr std::string_view SUM_FONT = "字体 %s";
+inline constexpr std::string_view SUM_ZH_FONT = "中文字体 %s";
+inline constexpr std::string_view SUM_EN_FONT = "英文 %s";
+inline constexpr std::string_view SUM_EN_DEFAULT = "Times New Roman(默认)";
+inline constexpr std::string_view SUM_SIZE = "字号 %s";
+inline constexpr std::string_view SUM_INDENT = "首行缩进 %s 字符";
+inline constexpr std::string_view SUM_LINE = "行距 %s 磅";
+inline constexpr std::string_view SUM_ALIGN = "对齐 %s";
+inline constexpr std::string_view SUM_BOLD = "加粗";
+inline constexpr std::string_view SUM_NOTHING = "（未从模板提取到明确的格式要求，将按通用规范处理。）";
+
+// Profile confirmation dialog.
+inline constexpr std::string_view CONFIRM_TITLE = "学校模板要求 · 请确认";
+inline constexpr std::string_view CONFIRM_HEADING = "已提取出学校模板的格式要求";
+inline constexpr std::string_view CONFIRM_SUBHEADING = "请核对是否与学校规定一致；如有不准，可直接修改后确认。";
+inline constexpr std::string_view CONFIRM_NOTE_COMMENTS = "已读取学校模板批注 %s 条 —— 以下要求以【批注】为准（最权威）。";
+inline constexpr std::string_view CONFIRM_NOTE_NONE =
+    "该模板【未检测到批注】。学校批注是最权威的格式要求；无批注时以下要求来自模板样式定义 / 通用规范，"
+    "可能与学校规定有出入，请仔细核对后再确认。";
+inline constexpr std::string_view CONFIRM_HINT = "如需修正，直接修改下列项目（留空表示保持提取结果）";
+inline constexpr std::string_view CONFIRM_REF_FOUND = "已提取";
+inline constexpr std::string_view CONFIRM_REF_MISSING = "未提取（按通用规范检查）";
+inline constexpr std::string_view CONFIRM_OK = "确认，使用此要求";
+inline constexpr std::string_view CONFIRM_ABANDON = "放弃（不使用画像）";
+
+// Manual entry dialog and flow.
+inline constexpr std::string_view MANUAL_TITLE = "手动填写格式要求";
+inline constexpr std::string_view MANUAL_HEADING = "没有学校模板？手动录入格式要求";
+inline constexpr std::string_view MANUAL_SUBHEADING = "留空的项按通用规范处理；字体可下拉选择，也可直接输入特殊字体。";
+inline constexpr std::string_view MANUAL_REF_DEFAULT = "使用 GB/T 7714 默认格式（下方参考文献项无需填写）";
+inline constexpr std::string_view MANUAL_REMEMBER = "记住此手动配置";
+inline constexpr std::string_view MANUAL_OK = "确定，使用此格式";
+inline constexpr std::string_view MANUAL_CANCEL = "取消";
+inline constexpr std::string_view MANUAL_BUILD_FAILED_TITLE = "构建失败";
+inline constexpr std::string_view MANUAL_BUILD_FAILED = "手动格式画像生成失败：%s";
+inline constexpr std::string_view LOG_MANUAL_BUILD_FAILED = "[手动画像构建失败] ";
+inline constexpr std::string_view LOG_MANUAL_SAVE_FAILED = "[手动配置保存失败] ";
+inline constexpr std::string_view LOG_MANUAL_AUTOLOAD_FAILED = "[手动配置自动载入失败] ";
+inline constexpr std::string_view MANUAL_SOURCE = "手动填写格式";
+inline constexpr std::string_view MANUAL_CONFIG_FILE = "manual_profile.json";
+inline constexpr std::string_view MANUAL_AUTOLOAD_FILE = "vyk_manual_profile_autoload.json";
+inline constexpr std::string_view SETTINGS_DIR = ".vyk";
 
 /// `format` with each "%s" replaced, in order, by the next argument.
 std::string fill(std::string_view format, std::initializer_list<std::string_view> args);

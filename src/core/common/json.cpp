@@ -1,6 +1,8 @@
 #include "core/common/json.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <stdexcept>
 
 #include "core/common/fileio.h"
@@ -11,8 +13,18 @@ namespace js {
 
 // Decimals are written in their shortest round-trip form (the library's own printer
 // sometimes adds a digit); everything else is laid out as the library lays it out.
-static void write_value(std::string& out, const Json& j, int indent, int depth) {
+// One line (indent < 0) is compact unless `spaced`, which writes ", " and ": " instead.
+struct Layout {
+  int indent = 2;
+  bool spaced = false;
+  bool sorted = false;
+};
+
+static void write_value(std::string& out, const Json& j, const Layout& lay, int depth) {
+  const int indent = lay.indent;
   const bool pretty = indent >= 0;
+  const char* item_sep = pretty ? "," : lay.spaced ? ", " : ",";
+  const char* key_sep = pretty || lay.spaced ? ": " : ":";
   auto newline = [&](int d) {
     out += '\n';
     out.append(static_cast<std::size_t>(indent * d), ' ');
@@ -21,14 +33,18 @@ static void write_value(std::string& out, const Json& j, int indent, int depth) 
     case Json::value_t::object: {
       if (j.empty()) { out += "{}"; return; }
       out += '{';
+      std::vector<std::pair<const std::string*, const Json*>> members;
+      for (auto it = j.begin(); it != j.end(); ++it) members.emplace_back(&it.key(), &it.value());
+      // Byte order of UTF-8 keys is the order of their code points.
+      if (lay.sorted) std::sort(members.begin(), members.end(), [](auto& a, auto& b) { return *a.first < *b.first; });
       bool first = true;
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!first) out += ',';
+      for (auto [key, value] : members) {
+        if (!first) out += item_sep;
         first = false;
         if (pretty) newline(depth + 1);
-        out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
-        out += pretty ? ": " : ":";
-        write_value(out, it.value(), indent, depth + 1);
+        out += Json(*key).dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += key_sep;
+        write_value(out, *value, lay, depth + 1);
       }
       if (pretty) newline(depth);
       out += '}';
@@ -39,10 +55,10 @@ static void write_value(std::string& out, const Json& j, int indent, int depth) 
       out += '[';
       bool first = true;
       for (const Json& v : j) {
-        if (!first) out += ',';
+        if (!first) out += item_sep;
         first = false;
         if (pretty) newline(depth + 1);
-        write_value(out, v, indent, depth + 1);
+        write_value(out, v, lay, depth + 1);
       }
       if (pretty) newline(depth);
       out += ']';
@@ -60,7 +76,13 @@ static void write_value(std::string& out, const Json& j, int indent, int depth) 
 
 std::string dump(const Json& j, int indent) {
   std::string out;
-  write_value(out, j, indent, 0);
+  write_value(out, j, Layout{indent}, 0);
+  return out;
+}
+
+std::string dump_line(const Json& j, bool sort_keys) {
+  std::string out;
+  write_value(out, j, Layout{-1, true, sort_keys}, 0);
   return out;
 }
 

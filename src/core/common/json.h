@@ -14,6 +14,9 @@ namespace js {
 
 /// Indented text (indent 2, non-ASCII as itself); invalid UTF-8 is replaced, never thrown.
 std::string dump(const Json& j, int indent = 2);
+/// One line with ", " between items and ": " after keys, non-ASCII as itself; keys in
+/// code-point order when `sort_keys`, else in the object's order.
+std::string dump_line(const Json& j, bool sort_keys = false);
 /// Parses text; throws std::runtime_error with the parser's message when it is not JSON.
 Json parse(std::string_view text);
 

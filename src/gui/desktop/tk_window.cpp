@@ -110,7 +110,7 @@ void TkWindow::register_commands() {
       {"_offer_update", [&a, arg](Args v) { a.offer_update(arg(v, 0), arg(v, 1)); }},
       {"_create_desktop_shortcut", [&a, arg](Args v) { a.create_desktop_shortcut(arg(v, 0) == "1"); }},
       {"_maybe_auto_shortcut", [&a](Args) { a.maybe_auto_shortcut(); }},
-      {"_open_manual_dialog", [&a](Args) { a.debug("[手动格式] 窗口未接入"); }},
+      {"_open_manual_dialog", [&a](Args) { a.open_manual_dialog(); }},
   };
 }
 

@@ -71,6 +71,9 @@ class TkWindow : public Ui {
                                    const std::vector<ModalButton>& buttons) override;
   /// The App the window was built around (after `build`).
   App& app() { return *app_; }
+  ConfirmAnswer profile_confirm_dialog(const Json& profile) override;
+  ManualAnswer manual_profile_dialog(const Json& init, bool remember) override;
+  void set_input_mode_var(std::string_view mode) override;
 
  private:
   // Widget building, one file per card.
@@ -91,6 +94,10 @@ class TkWindow : public Ui {
   void on_resize();
   void open_site();
   void register_commands();
+  // The profile dialogs' shared parts.
+  std::string dialog_top(const std::string& top, std::string_view title, int w, int h, int dx, int dy);
+  std::string scroll_form(const std::string& body);
+  void wait_dialog(const std::string& field, const std::string& top);
 
   std::string run(std::initializer_list<std::string_view> words) { return tcl::call(interp_, words); }
   bool shown(const std::string& path);

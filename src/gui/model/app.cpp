@@ -26,8 +26,9 @@ void App::finish_build() {
   update_profile_box();
   refresh_wizard();
   set_bar("idle");
-  // A remembered manual configuration is restored here by the profile dialogs; the
-  // window is redrawn after it, so it never opens with captions of the unrestored state.
+  // The window is redrawn after the restore, so it never opens with captions of the
+  // unrestored state.
+  restore_manual_config();
   refresh_manual_status();
   refresh_wizard();
 }
@@ -263,6 +264,8 @@ Json App::dump() const {
   j["three_line"] = three_line_.load();
   j["three_line_touched"] = three_line_touched_.load();
   j["profile_box_shown"] = card_.profile_shown;
+  j["manual_form_values"] = manual_form_values_;
+  j["manual_remember"] = manual_remember_;
   j["manual_shown"] = card_.manual_shown;
   const auto out = fix_out();
   j["fix_work_dir"] = out ? out->work_dir : "";

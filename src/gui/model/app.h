@@ -107,6 +107,13 @@ class App {
   void maybe_auto_shortcut();
   void set_launcher(Launcher& launcher) { launcher_ = &launcher; }
   Launcher& launcher() const { return *launcher_; }
+  // Manual entry and the remembered manual configuration (window's thread).
+  /// The manual-entry button: the dialog, then the remembered file and the manual profile.
+  void open_manual_dialog();
+  /// At start: switches to manual input with the remembered values, if any.
+  void restore_manual_config();
+  /// Remembers the values; a failure only goes to the log.
+  void save_manual_config(const Json& values);
 
   // Profile box and three-line choice.
   void update_profile_box();

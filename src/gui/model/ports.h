@@ -50,6 +50,13 @@ struct ConfirmAnswer {
   bool operator==(const ConfirmAnswer&) const = default;
 };
 
+/// The answer of the manual entry dialog: ok only when confirmed; the values then carry
+/// "_remember", the state of "记住此手动配置".
+struct ManualAnswer {
+  bool ok = false;
+  Json values = Json::object();
+};
+
 class Ui {
  public:
   virtual ~Ui() = default;
@@ -88,6 +95,11 @@ class Ui {
                                            const std::vector<ModalButton>& /*buttons*/) {
     return std::nullopt;
   }
+  /// The modal manual entry dialog starting from `init` with the remember box at
+  /// `remember`; returns once it is closed. Without a dialog: cancelled.
+  virtual ManualAnswer manual_profile_dialog(const Json& /*init*/, bool /*remember*/) { return {}; }
+  /// Sets the format-source variable ("template" or "manual"), whose trace mirrors it.
+  virtual void set_input_mode_var(std::string_view /*mode*/) {}
 };
 
 /// The engine wrapper's calls, as the desktop steps use them. Each throws

@@ -71,3 +71,13 @@ TEST(JsonDump, LayoutMatchesTheLibraryAndDecimalsAreShortest) {
   EXPECT_EQ(js::dump(Json(3.0)), "3.0");
   EXPECT_EQ(js::dump(Json(1e21)), "1e+21");
 }
+
+TEST(JsonDumpLine, OneLineWithSpacedSeparatorsOptionallySorted) {
+  const Json j = js::parse(R"({"b": [1, 2.0, "字"], "a": {"z": true, "c": null}, "": {}})");
+  EXPECT_EQ(js::dump_line(j), R"({"b": [1, 2.0, "字"], "a": {"z": true, "c": null}, "": {}})");
+  EXPECT_EQ(js::dump_line(j, true), R"({"": {}, "a": {"c": null, "z": true}, "b": [1, 2.0, "字"]})");
+  // Keys sort by code point: "Z" < "a" < "é" < "中".
+  EXPECT_EQ(js::dump_line(js::parse(R"({"中": 1, "é": 2, "a": 3, "Z": 4})"), true),
+            R"({"Z": 4, "a": 3, "é": 2, "中": 1})");
+  EXPECT_EQ(js::dump_line(Json::array()), "[]");
+}

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "no_engine.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,18 +50,7 @@ class FakeUi : public Ui {
   void set_three_line(bool on) override { three_line = on; }
 };
 
-class NoEngine : public Engine {
-  std::pair<std::string, std::string> normalize_input(const std::string& p) override { return {p, ""}; }
-  std::string run_build_profile(const std::string&) override { return "{}"; }
-  std::string run_check(const std::string&, const std::string&) override { return ""; }
-  std::string run_fix_headings(const std::string&, const std::string&, const std::string&, bool,
-                               const std::string&) override {
-    return "";
-  }
-  std::string run_reformat_refs(const std::string&, const std::string&) override { return ""; }
-  void md_to_docx(const std::string&, const std::string&) override {}
-  void cleanup_conv_dirs() noexcept override {}
-};
+using fakes::NoEngine;
 
 class AppTest : public ::testing::Test {
  protected:

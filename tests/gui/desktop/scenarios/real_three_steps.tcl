@@ -8,12 +8,25 @@ set ::open_answers [list [file join $::repo_root examples thesis.docx] [file joi
 ::vyk::call _pick_template
 settle
 
+# The first check asks once for the template profile's confirmation: confirmed unchanged.
+set ::confirmations 0
+proc confirm_when_asked {} {
+    if {![catch {w _confirm_dlg} top] && [winfo exists $top]} {
+        incr ::confirmations
+        $top.btns.ok invoke
+        return
+    }
+    after 100 confirm_when_asked
+}
+after 100 confirm_when_asked
+
 foreach {step mode} {0 profile 1 check 2 fix} {
     ::vyk::call _run_step
     check_true "$mode: finished" {[wait_until {[state running] eq "false" && [mapped progress] == 0}]}
     check "$mode: no error" [state errored] false
     check "$mode: next enabled" [[w _next_btn] cget -state] normal
 }
+check "confirmed once" $::confirmations 1
 check "step index" [state step_index] 2
 check "phase" [state fix_phase] fixed
 check "profile box" [mapped profile_box] 1

@@ -1,0 +1,320 @@
+// profile_dialogs.cpp: the two modal profile dialogs on Tk: the confirmation of a
+// template profile and the manual entry form. Each opening builds a fresh toplevel with
+// variables of its own; the dialog waits until its window is destroyed, then reads the
+// variables (they outlive the window), hands them to the form logic and removes them.
+// Closing a dialog from the window manager leaves it unconfirmed.
+#include <atomic>
+#include <cmath>
+
+#include "core/common/numbers.h"
+#include "gui/desktop/tk_window.h"
+#include "gui/model/fonts.h"
+#include "gui/model/form_tables.h"
+#include "gui/model/manual_form.h"
+#include "gui/model/palette.h"
+#include "gui/model/profile_edits.h"
+#include "gui/model/profile_summary.h"
+#include "gui/texts.h"
+
+namespace gui::desktop {
+
+namespace c = colour;
+namespace t = text;
+
+namespace {
+
+std::atomic<int> g_dialog_serial{0};
+
+// A Tcl list of the given texts.
+template <class Range>
+std::string list_of(const Range& items) {
+  std::string out;
+  for (const auto& item : items) out += (out.empty() ? "" : " ") + tcl::list({std::string_view(item)});
+  return out;
+}
+
+// "::vyk::apply_ref_state var form widgets ?trace args?": hides the widgets from the
+// grid while the variable is true, puts them back otherwise, then lets the form's
+// scroll region follow its new height.
+int apply_ref_state_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  if (objc < 4) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::apply_ref_state var form widgets", -1));
+    return TCL_ERROR;
+  }
+  try {
+    const std::string value = tcl::get_var(interp, Tcl_GetString(objv[1]));
+    const bool hide = value == "1" || value == "true";
+    for (const std::string& w : tcl::split_list(interp, Tcl_GetString(objv[3])))
+      tcl::call(interp, {"grid", hide ? "remove" : "configure", w});
+    tcl::call(interp, {"event", "generate", Tcl_GetString(objv[2]), "<Configure>"});
+    return TCL_OK;
+  } catch (const std::exception& e) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    return TCL_ERROR;
+  }
+}
+
+}  // namespace
+
+// A dialog's toplevel over the main window, moved by (dx, dy) from its inside corner.
+std::string TkWindow::dialog_top(const std::string& top, std::string_view title, int w, int h, int dx, int dy) {
+  run({"toplevel", top, "-bg", c::PAPER});
+  run({"wm", "title", top, title});
+  run({"wm", "transient", top, "."});
+  const int x = num::parse_int(run({"winfo", "rootx", "."})).value_or(0) + dx;
+  const int y = num::parse_int(run({"winfo", "rooty", "."})).value_or(0) + dy;
+  run({"wm", "geometry", top, fonts::geo(w, h, cur_scale_) + "+" + num::format_int(x) + "+" + num::format_int(y)});
+  return top;
+}
+
+// The scrolling form inside `body`: a canvas holding the form frame, its scroll bar and
+// the wheel on canvas and form; the view goes to the top 10 ms after the build.
+std::string TkWindow::scroll_form(const std::string& body) {
+  const std::string canvas = body + ".canvas", bar = body + ".vbar", form = canvas + ".form";
+  run({"canvas", canvas, "-bg", c::PAPER, "-highlightthickness", "0"});
+  run({"ttk::scrollbar", bar, "-orient", "vertical", "-command", tcl::list({canvas, "yview"})});
+  run({"frame", form, "-bg", c::PAPER});
+  run({canvas, "create", "window", "0", "0", "-window", form, "-anchor", "nw"});
+  // The paths are this dialog's own names, so the script text holds nothing from outside.
+  run({"bind", form, "<Configure>", canvas + " configure -scrollregion [" + canvas + " bbox all]"});
+  run({canvas, "configure", "-yscrollcommand", tcl::list({bar, "set"})});
+  run({"pack", canvas, "-side", "left", "-fill", "both", "-expand", "1"});
+  run({"pack", bar, "-side", "right", "-fill", "y"});
+  bind_wheel(interp_, canvas, canvas);
+  bind_wheel(interp_, form, canvas);
+  run({"after", "10", tcl::list({canvas, "yview", "moveto", "0"})});
+  return form;
+}
+
+// Waits until `top` is gone; a grab that cannot be set (another grab holds) is not fatal.
+void TkWindow::wait_dialog(const std::string& field, const std::string& top) {
+  tcl::try_call(interp_, {"grab", "set", top});
+  keep(field, top);
+  run({"tkwait", "window", top});
+}
+
+// ---- profile confirmation ----------------------------------------------------------
+
+static long long comment_count(const Json& profile) {
+  const Json* n = js::find_member(profile, "comment_count");
+  if (!n) return 0;
+  if (n->is_number()) return static_cast<long long>(std::trunc(n->get<double>()));
+  if (n->is_string()) return num::parse_int(n->get_ref<const std::string&>()).value_or(0);
+  return 0;
+}
+
+ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
+  const std::string id = num::format_int(++g_dialog_serial);
+  const std::string top = dialog_top(".confirm_dlg" + id, t::CONFIRM_TITLE, 620, 620, 90, 30);
+  const std::string ok_var = "::vyk::c" + id + "_ok", var_prefix = "::vyk::c" + id + "_row";
+  tcl::set_var(interp_, ok_var, "0");
+
+  run({"label", top + ".head", "-text", t::CONFIRM_HEADING, "-bg", c::PAPER, "-fg", c::INK, "-font", "F_DIALOG_TITLE"});
+  run({"pack", top + ".head", "-pady", "14 2"});
+  run({"label", top + ".sub", "-text", t::CONFIRM_SUBHEADING, "-bg", c::PAPER, "-fg", c::MUTED, "-font", "F_SMALL"});
+  run({"pack", top + ".sub", "-pady", "0 6"});
+
+  const long long n = comment_count(profile);
+  const bool found = n > 0;
+  const std::string note = top + ".note";
+  const std::string_view bg = found ? "#eef4ea" : "#fbeae8", border = found ? "#b9cdaa" : "#e0b4ae",
+                         fg = found ? "#3f6b35" : "#9e3b30";
+  run({"frame", note, "-bg", bg, "-highlightthickness", "1", "-highlightbackground", border, "-highlightcolor", border});
+  run({"pack", note, "-fill", "x", "-padx", "16", "-pady", "0 6"});
+  run({"label", note + ".text", "-text",
+       found ? t::fill(t::CONFIRM_NOTE_COMMENTS, {num::format_int(n)}) : std::string(t::CONFIRM_NOTE_NONE), "-bg", bg,
+       "-fg", fg, "-font", "F_SMALL", "-justify", "left", "-anchor", "w", "-wraplength", "560"});
+  run({"pack", note + ".text", "-fill", "x", "-padx", "10", "-pady", "6"});
+
+  const std::string sum = top + ".sum", sum_txt = sum + ".txt";
+  run({"frame", sum, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE});
+  run({"pack", sum, "-fill", "x", "-padx", "16", "-pady", "3"});
+  run({"text", sum_txt, "-height", "6", "-wrap", "word", "-bg", "#fbf8f1", "-fg", c::INK, "-font", "F_SMALL",
+       "-relief", "flat", "-padx", "10", "-pady", "6"});
+  std::string summary;
+  for (const std::string& line : profile_summary(profile)) summary += (summary.empty() ? "" : "\n") + line;
+  run({sum_txt, "insert", "1.0", summary});
+  run({sum_txt, "configure", "-state", "disabled"});
+  run({"pack", sum_txt, "-fill", "x"});
+
+  run({"label", top + ".hint", "-text", t::CONFIRM_HINT, "-bg", c::PAPER, "-fg", c::ACCENT, "-font", "F_SMALL"});
+  run({"pack", top + ".hint", "-anchor", "w", "-padx", "18", "-pady", "8 2"});
+
+  const std::string area = top + ".body";
+  run({"frame", area, "-bg", c::PAPER});
+  run({"pack", area, "-fill", "both", "-expand", "1", "-padx", "18 0", "-pady", "3"});
+  const std::string form = scroll_form(area);
+
+  const auto& fields = form::edit_fields();
+  std::vector<confirm::Row> rows;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const form::EditField& f = fields[i];
+    const std::string row = num::format_int(static_cast<long long>(i));
+    const std::string var = var_prefix + row, label = form + ".l" + row, widget = form + ".w" + row;
+    run({"label", label, "-text", f.label, "-bg", c::PAPER, "-fg", c::INK, "-font", "F_SMALL"});
+    run({"grid", label, "-row", row, "-column", "0", "-sticky", "e", "-padx", "0 10", "-pady", "3"});
+    const std::string cur = confirm::field_value(profile, f.candidates);
+    if (f.kind == form::FieldKind::Align) {
+      auto word = form::align_display(cur);
+      tcl::set_var(interp_, var, word ? *word : cur);
+      std::vector<std::string_view> words;
+      for (auto [code, w] : form::ALIGN_DISPLAY) words.push_back(w);
+      run({"ttk::combobox", widget, "-textvariable", var, "-width", "20", "-font", "F_SMALL", "-values",
+           list_of(words), "-state", "readonly"});
+    } else if (f.kind == form::FieldKind::Ref) {
+      tcl::set_var(interp_, var, cur.empty() ? t::CONFIRM_REF_MISSING : t::CONFIRM_REF_FOUND);
+      run({"entry", widget, "-textvariable", var, "-width", "28", "-font", "F_SMALL", "-relief", "flat", "-bd", "0",
+           "-bg", c::PAPER, "-disabledbackground", c::PAPER, "-state", "disabled", "-disabledforeground",
+           cur.empty() ? c::MUTED : c::OKC});
+    } else {
+      tcl::set_var(interp_, var, cur);
+      run({"entry", widget, "-textvariable", var, "-width", "22", "-font", "F_SMALL", "-relief", "solid", "-bd", "1"});
+    }
+    run({"grid", widget, "-row", row, "-column", "1", "-sticky", "w", "-pady", "3"});
+    rows.push_back({f.candidates, "", f.kind, tcl::get_var(interp_, var)});
+  }
+
+  // The button bar keeps its place at the bottom; the form takes the height left.
+  const std::string btns = top + ".btns";
+  run({"frame", btns, "-bg", c::PAPER});
+  run({"pack", btns, "-side", "bottom", "-fill", "x", "-pady", "10"});
+  run({"pack", "forget", area});
+  run({"pack", area, "-fill", "both", "-expand", "1", "-padx", "18 0", "-pady", "3"});
+  run({"ttk::button", btns + ".ok", "-text", t::CONFIRM_OK, "-style", "Primary.TButton", "-command",
+       tcl::list({"set", ok_var, "1"}) + "; " + tcl::list({"destroy", top})});
+  run({"pack", btns + ".ok", "-side", "left", "-padx", "6"});
+  run({"ttk::button", btns + ".abandon", "-text", t::CONFIRM_ABANDON, "-command", tcl::list({"destroy", top})});
+  run({"pack", btns + ".abandon", "-side", "left", "-padx", "6"});
+
+  wait_dialog("_confirm_dlg", top);
+  ConfirmAnswer answer;
+  if (tcl::get_var(interp_, ok_var) == "1") {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      rows[i].text = tcl::get_var(interp_, var_prefix + num::format_int(static_cast<long long>(i)));
+    answer = {true, confirm::build_edits(rows)};
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    tcl::try_call(interp_, {"unset", "-nocomplain", var_prefix + num::format_int(static_cast<long long>(i))});
+  tcl::try_call(interp_, {"unset", "-nocomplain", ok_var});
+  return answer;
+}
+
+// ---- manual entry ------------------------------------------------------------------
+
+ManualAnswer TkWindow::manual_profile_dialog(const Json& init_values, bool remember) {
+  Tcl_CreateObjCommand(interp_, "::vyk::apply_ref_state", apply_ref_state_cmd, nullptr, nullptr);
+  const Json init = manual::dialog_start_values(init_values);
+  const std::string id = num::format_int(++g_dialog_serial);
+  const std::string top = dialog_top(".manual_dlg" + id, t::MANUAL_TITLE, 960, 780, 40, 20);
+  const std::string prefix = "::vyk::m" + id + "_", ok_var = prefix + "ok", rem_var = prefix + "remember";
+  tcl::set_var(interp_, ok_var, "0");
+  tcl::set_var(interp_, rem_var, remember ? "1" : "0");
+
+  run({"label", top + ".head", "-text", t::MANUAL_HEADING, "-bg", c::PAPER, "-fg", c::INK, "-font", "F_DIALOG_TITLE"});
+  run({"pack", top + ".head", "-pady", "12 2"});
+  run({"label", top + ".sub", "-text", t::MANUAL_SUBHEADING, "-bg", c::PAPER, "-fg", c::MUTED, "-font", "F_SMALL"});
+  run({"pack", top + ".sub", "-pady", "0 4"});
+  const std::string body = top + ".body";
+  run({"frame", body, "-bg", c::PAPER});
+  run({"pack", body, "-fill", "both", "-expand", "1", "-padx", "16", "-pady", "2"});
+  const std::string form = scroll_form(body);
+  run({"grid", "columnconfigure", form, "2", "-minsize", "200"});
+
+  struct Var {
+    std::string key, tag, name;
+  };
+  std::vector<Var> vars;
+  std::vector<std::string> ref_detail;
+  std::string ref_var;
+  const auto& rows = manual::manual_form();
+  const std::vector<bool> in_ref = manual::ref_detail_rows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const manual::FormRow& r = rows[i];
+    const std::string row = num::format_int(static_cast<long long>(i));
+    if (r.is_section()) {
+      const std::string band = form + ".s" + row;
+      run({"label", band, "-text", r.label, "-bg", "#eef1ea", "-fg", "#3f5a35", "-font", "F_SMALL_B", "-anchor", "w"});
+      run({"grid", band, "-row", row, "-column", "0", "-columnspan", "3", "-sticky", "ew", "-padx", "4", "-pady", "8 3"});
+      if (in_ref[i]) ref_detail.push_back(band);
+      continue;
+    }
+    const std::string label = form + ".l" + row, control = form + ".c" + row, hint = form + ".h" + row;
+    const std::string var = prefix + "v" + row, tag(manual::value_tag(*r.kind));
+    run({"label", label, "-text", r.label, "-bg", c::PAPER, "-fg", c::INK, "-font", "F_SMALL"});
+    run({"grid", label, "-row", row, "-column", "0", "-sticky", "e", "-padx", "0 8", "-pady", "3"});
+    const Json* cur = js::find_member(init, *r.key);
+    if (tag == "bool") {
+      const bool ticked = cur && (*cur == Json(true) || (cur->is_string() && !cur->get_ref<const std::string&>().empty()));
+      tcl::set_var(interp_, var, ticked ? "1" : "0");
+    } else {
+      tcl::set_var(interp_, var, cur && !cur->is_null() ? confirm::stored_text(*cur) : "");
+    }
+    const std::string& kind = *r.kind;
+    if (kind == "ref_default") {
+      run({"checkbutton", control, "-text", t::MANUAL_REF_DEFAULT, "-variable", var, "-bg", c::PAPER,
+           "-activebackground", c::PAPER});
+      ref_var = var;
+    } else if (kind == "bold") {
+      run({"checkbutton", control, "-variable", var, "-bg", c::PAPER, "-activebackground", c::PAPER});
+    } else if (tag == "combo_edit") {
+      const std::string values =
+          kind == "zh_font" ? list_of(form::MANUAL_ZH_FONTS) : list_of(form::MANUAL_EN_FONTS);
+      run({"ttk::combobox", control, "-textvariable", var, "-width", "20", "-font", "F_SMALL", "-values", values});
+    } else if (tag == "combo") {
+      const std::string values = kind == "size"    ? list_of(form::manual_sizes())
+                                 : kind == "align" ? list_of(form::MANUAL_ALIGNS)
+                                                   : list_of(form::MANUAL_LINE_TYPES);
+      run({"ttk::combobox", control, "-textvariable", var, "-width", "12", "-font", "F_SMALL", "-values", values,
+           "-state", "readonly"});
+    } else {
+      run({"entry", control, "-textvariable", var, "-width", "12", "-font", "F_SMALL", "-relief", "solid", "-bd", "1"});
+    }
+    run({"grid", control, "-row", row, "-column", "1", "-sticky", "w", "-pady", "3"});
+    vars.push_back({*r.key, tag, var});
+    if (kind == "ref_default") continue;
+    if (!r.hint->empty()) {
+      run({"label", hint, "-text", *r.hint, "-bg", c::PAPER, "-fg", "#9a9486", "-font", "F_FOOT", "-wraplength", "200",
+           "-justify", "left"});
+      run({"grid", hint, "-row", row, "-column", "2", "-sticky", "w", "-padx", "6 0", "-pady", "3"});
+    }
+    if (in_ref[i]) {
+      ref_detail.push_back(label);
+      ref_detail.push_back(control);
+      if (!r.hint->empty()) ref_detail.push_back(hint);
+    }
+  }
+  if (!ref_var.empty() && !ref_detail.empty()) {
+    const std::string apply = tcl::list({"::vyk::apply_ref_state", ref_var, form, list_of(ref_detail)});
+    run({"trace", "add", "variable", ref_var, "write", apply});
+    run({"::vyk::apply_ref_state", ref_var, form, list_of(ref_detail)});
+  }
+
+  const std::string bar = top + ".btns";
+  run({"frame", bar, "-bg", c::PAPER});
+  run({"pack", bar, "-side", "bottom", "-fill", "x", "-pady", "10", "-padx", "16"});
+  run({"checkbutton", bar + ".remember", "-text", t::MANUAL_REMEMBER, "-variable", rem_var, "-bg", c::PAPER,
+       "-activebackground", c::PAPER, "-font", "F_SMALL"});
+  run({"pack", bar + ".remember", "-side", "left", "-padx", "4"});
+  run({"ttk::button", bar + ".ok", "-text", t::MANUAL_OK, "-style", "Primary.TButton", "-command",
+       tcl::list({"set", ok_var, "1"}) + "; " + tcl::list({"destroy", top})});
+  run({"pack", bar + ".ok", "-side", "right", "-padx", "6"});
+  run({"ttk::button", bar + ".cancel", "-text", t::MANUAL_CANCEL, "-command", tcl::list({"destroy", top})});
+  run({"pack", bar + ".cancel", "-side", "right", "-padx", "6"});
+
+  wait_dialog("_manual_dlg", top);
+  ManualAnswer answer;
+  if (tcl::get_var(interp_, ok_var) == "1") {
+    std::vector<manual::Control> controls;
+    for (const Var& v : vars) controls.push_back({v.key, v.tag, tcl::get_var(interp_, v.name)});
+    answer.ok = true;
+    answer.values = manual::collect_values(controls);
+    answer.values["_remember"] = tcl::get_var(interp_, rem_var) == "1";
+  }
+  for (const Var& v : vars) tcl::try_call(interp_, {"unset", "-nocomplain", v.name});
+  for (const std::string& v : {ok_var, rem_var}) tcl::try_call(interp_, {"unset", "-nocomplain", v});
+  return answer;
+}
+
+void TkWindow::set_input_mode_var(std::string_view mode) { tcl::set_var(interp_, "input_mode", mode); }
+
+}  // namespace gui::desktop

@@ -1,0 +1,109 @@
+#include "gui/model/profile_edits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/common/numbers.h"
+#include "core/common/unicode.h"
+
+namespace gui::confirm {
+
+std::string stored_text(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return v.dump();
+  if (v.is_number_float()) return num::format_float(v.get<double>());
+  return v.dump();
+}
+
+static bool is_template_margin(const KeyPath& path) {
+  if (path.size() != 2 || path[0] != "page") return false;
+  return path[1] == "top" || path[1] == "bottom" || path[1] == "left" || path[1] == "right";
+}
+
+std::string field_value(const Json& profile, const std::vector<KeyPath>& candidates) {
+  for (const KeyPath& path : candidates) {
+    const Json* v = deep_get(profile, path);
+    if (!v || v->is_null() || (v->is_string() && v->get_ref<const std::string&>().empty())) continue;
+    const std::string s = stored_text(*v);
+    const std::optional<double> n = num::parse_float(s);
+    if (path.back() == "sz") {
+      if (!n) return s;
+      return num::format_int(num::floor_div(static_cast<long long>(std::trunc(*n)), 2));
+    }
+    if (is_template_margin(path)) return n ? num::format_fixed(*n / form::TWIPS_PER_CM, 2) : s;
+    if (path == KeyPath{"body", "line"}) return n ? num::format_int(static_cast<long long>(std::trunc(*n / 20.0))) : s;
+    return s;
+  }
+  return "";
+}
+
+// Small size names first, so that "小四号" is read as 小四 and not as 四号.
+static constexpr std::array<std::string_view, 8> SMALL_PROBES = {"小初", "小一", "小二", "小三",
+                                                                 "小四", "小五", "小六", "小七"};
+
+std::optional<double> cn_size_to_pt(std::optional<std::string_view> text) {
+  const std::string t = uni::strip(text.value_or(""));
+  if (t.empty()) return std::nullopt;
+  if (auto n = num::parse_float(t)) return n;
+  if (auto pt = form::size_points(t)) return pt;
+  for (std::string_view probe : SMALL_PROBES)
+    if (t.find(probe) != std::string::npos) return form::size_points(probe);
+  for (const form::SizeName& s : form::CN_SIZE_PT)
+    if (t.find(s.name) != std::string::npos) return s.points;
+  return std::nullopt;
+}
+
+// A number as the fixer can read it back (it keeps only digits, "." and "-"): the text
+// as typed when it is plain ASCII decimal, else the plain decimal of its value.
+static std::string number_text(const std::string& typed, double value) {
+  const bool plain = std::all_of(typed.begin(), typed.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+';
+  });
+  return plain ? typed : num::format_number(value);
+}
+
+std::vector<Edit> build_edits(const std::vector<Row>& rows) {
+  std::vector<Edit> edits;
+  for (const Row& row : rows) {
+    if (row.kind == form::FieldKind::Ref || row.candidates.empty()) continue;
+    const std::string text = uni::strip(row.text);
+    if (text.empty() || text == row.initial) continue;
+    const KeyPath& path = row.candidates.front();
+    if (row.kind == form::FieldKind::Align) {
+      auto code = form::align_code(text);
+      edits.push_back({path, code ? std::string(*code) : text});
+      continue;
+    }
+    const std::string& key = path.back();
+    if (key == "sz") {
+      auto pt = cn_size_to_pt(text);
+      if (pt) edits.push_back({path, num::format_int(num::round_half_even(*pt * 2))});
+      continue;
+    }
+    if (std::find(NUM_FIELDS.begin(), NUM_FIELDS.end(), key) != NUM_FIELDS.end()) {
+      auto n = num::parse_float(text);
+      if (!n) continue;
+      edits.push_back({path, number_text(text, *n)});
+      KeyPath beside = path;
+      if (key == "indent_chars") beside.back() = "indent_type", edits.push_back({beside, "first"});
+      if (key == "line_val") beside.back() = "line_rule", edits.push_back({beside, "exact"});
+      continue;
+    }
+    edits.push_back({path, text});
+  }
+  return edits;
+}
+
+void apply_edits(Json& profile, const std::vector<Edit>& edits) {
+  for (const Edit& e : edits) {
+    deep_set(profile, e.path, e.value);
+    for (const form::MarginKey& m : form::MARGIN_TWIPS) {
+      if (!std::equal(e.path.begin(), e.path.end(), m.cm_path.begin(), m.cm_path.end())) continue;
+      if (auto n = num::parse_float(e.value))
+        deep_set(profile, {"spec", "page", std::string(m.twips_key)},
+                 num::format_int(static_cast<long long>(std::trunc(*n * form::TWIPS_PER_CM))));
+    }
+  }
+}
+
+}  // namespace gui::confirm

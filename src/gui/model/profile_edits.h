@@ -1,0 +1,51 @@
+// profile_edits.h: the profile confirmation's logic without the dialog: the text a row
+// shows for a template profile, the reading of an entered size, the corrections a
+// confirmed form makes, and writing them into the profile.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/json.h"
+#include "gui/model/form_tables.h"
+#include "gui/model/ports.h"
+
+namespace gui::confirm {
+
+/// Last keys of the paths whose entries must read as numbers.
+inline constexpr std::array<std::string_view, 9> NUM_FIELDS = {
+    "indent_chars", "line_val", "top_cm", "bottom_cm", "left_cm", "right_cm", "before_pt", "after_pt", "hanging_cm"};
+
+/// A stored value as text: texts unchanged, whole numbers in digits, fractions in the
+/// shortest form that keeps ".0" ("2.5", "3.0"), anything else as its JSON text.
+std::string stored_text(const Json& v);
+
+/// The text a row shows: the first candidate holding a value other than null or "",
+/// half-points shown as whole points, template margins in twips as centimetres ("%.2f"),
+/// the body's raw line height as whole points; "" when no candidate holds a value.
+std::string field_value(const Json& profile, const std::vector<KeyPath>& candidates);
+
+/// Points of an entered size: a decimal number or a Chinese size name ("小四号" is
+/// "小四"); nullopt for an empty text, "12pt", "小七" and anything else.
+std::optional<double> cn_size_to_pt(std::optional<std::string_view> text);
+
+/// One row of the confirmation form as the dialog hands it over.
+struct Row {
+  std::vector<KeyPath> candidates;
+  std::string text;     // what the row holds now
+  form::FieldKind kind;
+  std::string initial;  // what it showed when the dialog opened
+};
+
+/// The corrections of a confirmed form, in row order. A row left empty or unchanged, a
+/// reference row, a size naming no size and a non-number in a number row give none.
+std::vector<Edit> build_edits(const std::vector<Row>& rows);
+
+/// Stores the edits in the profile; a margin in centimetres is mirrored in whole twips
+/// beside it under spec -> page. New keys go last in their object.
+void apply_edits(Json& profile, const std::vector<Edit>& edits);
+
+}  // namespace gui::confirm

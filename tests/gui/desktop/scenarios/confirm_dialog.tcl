@@ -1,0 +1,94 @@
+# The profile confirmation dialog before a check: the comment note, a confirmation
+# with a correction, and a window-manager close that abandons the profile.
+source $env(VYK_GUI_TEST_LIB)
+settle
+
+set thesis [file join $env(TMPDIR) 论文.docx]
+set tpl [file join $env(TMPDIR) 模板.docx]
+foreach p [list $thesis $tpl] { close [open $p w] }
+set ::open_answers [list $thesis $tpl]
+[w _thesis_box].row.btn invoke
+[w _template_box].row.btn invoke
+settle
+
+proc profile_with {count} {
+    set p [file join $::env(TMPDIR) profile_$count.json]
+    set f [open $p wb]
+    puts -nonewline $f [encoding convertto utf-8 "{\"comment_count\": $count, \"levels\": {\"body\": {\"zh_font\": \"宋体\", \"sz\": 24, \"indent_chars\": 2, \"line_val\": 20}}}"]
+    close $f
+    return $p
+}
+
+proc wait_for {cond} {
+    for {set i 0} {$i < 100} {incr i} {
+        if {[uplevel #0 [list expr $cond]]} return
+        after 50
+        update
+    }
+    error "timed out waiting for $cond"
+}
+
+# Step 2 (check) with a ready profile that has comments.
+set p3 [profile_with 3]
+::vyk::call _set_profile_path $p3
+::vyk::call _on_step_done 0 profile
+settle
+
+proc seen_with_comments {} {
+    set top [w _confirm_dlg]
+    check "title" [wm title $top] "学校模板要求 · 请确认"
+    check "green note" [$top.note cget -bg] "#eef4ea"
+    check "note text" [$top.note.text cget -text] "已读取学校模板批注 3 条 —— 以下要求以【批注】为准（最权威）。"
+    check "summary" [$top.sum.txt get 1.0 "end -1c"] \
+        "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 20 磅"
+    set form $top.body.canvas.form
+    check "body font row" [$form.w0 get] 宋体
+    check "reference row" [$form.w15 get] "未提取（按通用规范检查）"
+    shot confirm_dialog_comments
+    $form.w2 delete 0 end
+    $form.w2 insert 0 22
+    $top.btns.ok invoke
+}
+set ::dialog_seen 0
+after 300 {set ::dialog_seen 1; seen_with_comments}
+[w _next_btn] invoke
+wait_for {$::dialog_seen && [state running] eq "false"}
+settle
+check "confirmed" [state profile_confirmed] true
+set f [open $p3 rb]; set body [encoding convertfrom utf-8 [read $f]]; close $f
+check_true "line spacing written" {[string first {"line_val": "22"} $body] >= 0}
+check_true "made exact" {[string first {"line_rule": "exact"} $body] >= 0}
+
+# A fresh template profile without comments, closed from the window manager.
+::vyk::call _go_prev
+settle
+set p0 [profile_with 0]
+set ::open_answers [list $tpl]
+[w _template_box].row.btn invoke
+::vyk::call _set_profile_path $p0
+settle
+proc seen_without_comments {} {
+    set top [w _confirm_dlg]
+    check "red note" [$top.note cget -bg] "#fbeae8"
+    check_true "red note text" {[string match "该模板【未检测到批注】*" [$top.note.text cget -text]]}
+    shot confirm_dialog_no_comments
+    destroy $top
+}
+set ::dialog_seen 0
+after 300 {set ::dialog_seen 1; seen_without_comments}
+[w _next_btn] invoke
+wait_for {$::dialog_seen && [state running] eq "false"}
+settle
+check "abandoned" [state profile_abandoned] true
+check "generic rules" [state profile_path] ""
+check "file untouched" [file size $p0] [file size [profile_with 0]]
+
+# The next step asks nothing.
+set ::dialog_seen 0
+after 300 {if {[winfo exists [w _confirm_dlg]]} {set ::dialog_seen 1; destroy [w _confirm_dlg]}}
+[w _next_btn] invoke
+wait_for {[state running] eq "false"}
+after 400
+update
+check "no dialog after abandoning" $::dialog_seen 0
+finish
