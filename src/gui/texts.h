@@ -111,6 +111,36 @@ inline constexpr std::string_view FIX_FAILED_BODY =
 inline constexpr std::string_view STEP_FAILED_TITLE = "处理出错";
 inline constexpr std::string_view FIX_ERROR_LOG = "vyk_fix_error.log";
 
+// Step runner refusals (title, then text).
+inline constexpr std::string_view BUSY_TITLE = "正在处理";
+inline constexpr std::string_view BUSY_BODY = "上一步还在处理中，请稍候…";
+inline constexpr std::string_view MISSING_INPUT_TITLE = "缺少输入";
+inline constexpr std::string_view MISSING_INPUT_BODY = "请先选择“待处理论文”。";
+inline constexpr std::string_view MANUAL_FIRST_TITLE = "请先填写格式要求";
+inline constexpr std::string_view MANUAL_FIRST_BODY =
+    "您选择了「手动填写格式」，但尚未填写格式要求。\n\n请点击「手动填写格式要求 ›」按钮，录入标题 / 正文 / 页边距等格式，再继续。";
+
+// Stage actions: boxes, debug entries and file names.
+inline constexpr std::string_view NO_TEMPLATE_TITLE = "无需提取学校要求";
+inline constexpr std::string_view NO_TEMPLATE_BODY =
+    "未选择学校模板，将按通用论文格式规范检查 / 修正。\n\n如需按学校具体要求处理，请点“上一步”回到第①步，先选择学校模板再重做。";
+inline constexpr std::string_view PROFILE_SAVED = "学校模板画像已保存：";  // + the profile path
+inline constexpr std::string_view PROFILE_EXTRACT_FAILED = "学校模板要求提取失败（模板可能无样式/批注）";
+inline constexpr std::string_view DEBUG_ERROR = "[错误] ";
+inline constexpr std::string_view DEBUG_REFS_SKIPPED = "[参考文献重排跳过] ";
+inline constexpr std::string_view DEBUG_CHECK_REPORT_SKIPPED = "[检查报告生成失败，已跳过] ";
+inline constexpr std::string_view DEBUG_CONFIRM_FAILED = "[画像确认失败] ";
+inline constexpr std::string_view DEBUG_CONFIRM_ON_MAIN = "[画像确认] 不能在窗口线程中等待确认，已按放弃处理";
+inline constexpr std::string_view REFS_NOTE = "\n\n> 参考文献已按 GB/T 7714 自动重排。";
+inline constexpr std::string_view FIX_DIR_FAILED = "无法创建临时工作目录：";  // + the reason
+inline constexpr std::string_view PROFILE_FILE_PREFIX = "vyk_profile_";
+inline constexpr std::string_view PROFILE_FILE_SUFFIX = ".json";
+inline constexpr std::string_view FIX_DIR_PREFIX = "vyk_fix_";
+inline constexpr std::string_view FIXED_SUFFIX = "_已修正.docx";
+inline constexpr std::string_view CHANGE_REPORT_SUFFIX = "_修改报告.docx";
+inline constexpr std::string_view CHECK_REPORT_SUFFIX = "_检查报告.docx";
+inline constexpr std::string_view REF_REWRITE_SUFFIX = "_ref.docx";
+
 // The help hint closing a failed fix or export: two line breaks first, so it forms a
 // paragraph of its own. %s: the support account's name.
 inline constexpr std::string_view HELP_HINT_FORMAT = "\n\n遇到问题？看帮助或关注公众号【%s】留言。";

@@ -1,5 +1,6 @@
 #include "core/docxutils/records.h"
 
+#include <exception>
 #include <unordered_set>
 
 #include "core/common/numbers.h"
@@ -129,11 +130,25 @@ StylesMap styles_from_root(Element root) {
   return m;
 }
 
+std::optional<XmlDoc> styles_part_or_none(const Package& pkg) {
+  try {
+    return read_part(pkg, "word/styles.xml");
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void StylesMap::forget_elements() {
+  for (auto& item : items_) item.second.el = Element{};
+}
+
 StylesMap load_styles(const std::filesystem::path& path) {
   Package pkg = Package::open(path);
   auto doc = read_part(pkg, "word/styles.xml");
   if (!doc) return {};
-  return styles_from_root(doc->root());
+  StylesMap styles = styles_from_root(doc->root());
+  styles.forget_elements();  // the tree goes with this function
+  return styles;
 }
 
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
@@ -280,10 +295,8 @@ Json to_json(const StylesMap& m) {
   return j;
 }
 
-Json margins(Element root) {
+static Json margins_of(Element sect) {
   Json m = Json::object();
-  Element sect = root.find(W_SECTPR);
-  if (!sect) return m;
   Element pg = sect.child(W_PGMAR);
   if (!pg) return m;
   for (const char* k : {"top", "bottom", "left", "right", "header", "footer", "gutter"})
@@ -291,17 +304,63 @@ Json margins(Element root) {
   return m;
 }
 
+Json margins(Element root) { return margins_of(root.find(W_SECTPR)); }
+
+Element body_section(Element root) {
+  Element last;
+  for (Element s : root.iter(W_SECTPR)) {
+    bool tracked = false;
+    for (Element a = s.parent(); a && !tracked; a = a.parent()) tracked = a.is(WR + "sectPrChange");
+    if (!tracked) last = s;
+  }
+  return last;
+}
+
+Json body_margins(Element root) { return margins_of(body_section(root)); }
+
+static const char* const BORDER_EDGES[] = {"top", "left", "bottom", "right", "insideH", "insideV"};
+
+static bool visible_border(std::string_view val) {
+  const std::string lv = uni::lower(val);
+  return !val.empty() && lv != "none" && lv != "nil";
+}
+
 std::vector<Json> tables(Element root) {
   std::vector<Json> out;
   for (Element tbl : root.iter(W_TBL)) {
     Json m = Json::object();
     Element borders = tbl.child(W_TBLPR).child(W_TBLBORDERS);
-    for (const char* edge : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
-      Element b = borders.child(WR + edge);
-      if (!b) continue;
-      std::string v(b.attr(W_VAL));
-      std::string lv = uni::lower(v);
-      if (!v.empty() && lv != "none" && lv != "nil") m[edge] = v;
+    for (const char* edge : BORDER_EDGES) {
+      std::string_view v = borders.child(WR + edge).attr(W_VAL);
+      if (visible_border(v)) m[edge] = std::string(v);
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+std::vector<Json> tables(Element root, const StylesMap& styles) {
+  std::vector<Json> out;
+  for (Element tbl : root.iter(W_TBL)) {
+    const Element tbl_pr = tbl.child(W_TBLPR);
+    // The border elements that decide each edge: the table's own, then its style chain's.
+    std::vector<Element> levels{tbl_pr.child(W_TBLBORDERS)};
+    std::unordered_set<std::string> seen;
+    for (std::optional<std::string> cur = std::string(tbl_pr.child(W_TBLSTYLE).attr(W_VAL));
+         cur && !cur->empty() && seen.insert(*cur).second;) {
+      const StyleRecord* st = styles.find(*cur);
+      if (!st) break;
+      levels.push_back(st->el.child(W_TBLPR).child(W_TBLBORDERS));
+      cur = st->based_on;
+    }
+    Json m = Json::object();
+    for (const char* edge : BORDER_EDGES) {
+      for (Element b : levels) {
+        Element e = b.child(WR + edge);
+        if (!e) continue;
+        if (visible_border(e.attr(W_VAL))) m[edge] = std::string(e.attr(W_VAL));
+        break;
+      }
     }
     out.push_back(std::move(m));
   }

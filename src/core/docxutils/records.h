@@ -54,6 +54,8 @@ class StylesMap {
   const std::vector<std::pair<std::optional<std::string>, StyleRecord>>& items() const { return items_; }
   bool empty() const { return items_.empty(); }
   std::size_t size() const { return items_.size(); }
+  /// Empties every record's `el`, for a map that outlives the styles tree it was read from.
+  void forget_elements();
 
   /// The id of the paragraph style marked default (w:type "paragraph", w:default on),
   /// the first such style; nullopt when none is marked.
@@ -91,6 +93,10 @@ PropDict _ppr_to_dict(Element ppr);
 StylesMap load_styles(const std::filesystem::path& path);
 /// The styles table of an already parsed styles part root.
 StylesMap styles_from_root(Element styles_root);
+class Package;
+/// The parsed styles part of `pkg`; nullopt when the package has none or it cannot be
+/// read, for readers to whom styles only add what comes from styles.
+std::optional<XmlDoc> styles_part_or_none(const Package& pkg);
 
 /// Run properties merged along the basedOn chain (nearest style wins; cycles end).
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
@@ -119,5 +125,16 @@ Json to_json(const StylesMap& m);
 Json margins(Element root);
 /// table_borders: one object per w:tbl (document order), edge -> visible w:val.
 std::vector<Json> tables(Element root);
+
+/// The section properties that govern the body text: the last w:sectPr in force (one
+/// inside w:sectPrChange only records a tracked change); empty handle when none.
+Element body_section(Element root);
+/// page_margins of the body's section (body_section): the cover's section, which comes
+/// first in most theses, is not the one the body is printed with.
+Json body_margins(Element root);
+/// table_borders as a reader sees them: each edge from the table's own w:tblBorders
+/// when it states that edge (none and nil included), else from its table style and the
+/// style's basedOn chain (the styles' elements must be alive).
+std::vector<Json> tables(Element root, const StylesMap& styles);
 
 }  // namespace docx

@@ -51,6 +51,7 @@ bool each_own_element(Element e, Element p, Fn&& fn) {
 // What one walk over each paragraph's own elements finds.
 struct OwnScan {
   std::vector<bool> toc;                // a table-of-contents field holds the paragraph
+  std::vector<bool> page_end;           // it holds a page break or a section's properties
   std::vector<std::optional<std::string>> own_text;  // set where a text box's paragraphs were left out
 };
 
@@ -65,7 +66,8 @@ OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
     std::string instruction;
     std::size_t begin_para;
   };
-  OwnScan scan{std::vector<bool>(paras.size(), false), std::vector<std::optional<std::string>>(paras.size())};
+  OwnScan scan{std::vector<bool>(paras.size(), false), std::vector<bool>(paras.size(), false),
+               std::vector<std::optional<std::string>>(paras.size())};
   std::vector<bool>& toc = scan.toc;
   std::vector<OpenField> open;
   for (std::size_t i = 0; i < paras.size(); ++i) {
@@ -73,8 +75,10 @@ OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
     if (!p) continue;
     if (in_toc_content_control(p)) toc[i] = true;
     std::string own;
+    if (p.child(W_PPR).child(W_SECTPR)) scan.page_end[i] = true;
     const bool nested = each_own_element(p, p, [&](Element e) {
       if (e.is(W_T)) own += e.text();
+      else if (e.is(W_BR) && e.attr(W_TYPE) == "page") scan.page_end[i] = true;
       if (e.is(W_FLDCHAR)) {
         const std::string_view type = e.attr(W_FLDCHARTYPE);
         if (type == "begin") {
@@ -138,39 +142,65 @@ bool is_listable_title(std::string_view title) {
          classify_structural_title(t).has_value();
 }
 
-// Whether `p` ends its page: it holds a page break or the properties of a section.
-bool ends_page(Element p) {
-  if (p.child(W_PPR).child(W_SECTPR)) return true;
-  for (Element br : p.iter(W_BR))
-    if (br.attr(W_TYPE) == "page") return true;
-  return false;
-}
+// What a paragraph style gives through its basedOn chain (nearest style first), read
+// once per style id.
+struct StyleFacts {
+  std::optional<int> outline;           // w:outlineLvl as written
+  std::optional<std::string> num_id;    // w:numPr/w:numId
+  std::optional<int> heading_level;     // heading_style_level
+  bool page_break_before = false;
+  bool contents = false;                // is_contents_style
+};
 
-bool starts_page(const ParagraphRecord& rec, const StylesMap& styles) {
-  if (toggle_on(rec.el.child(W_PPR).child(W_PAGE_BREAK_BEFORE))) return true;
-  std::unordered_set<std::string> seen;
-  for (std::optional<std::string> cur = rec.style; cur && seen.insert(*cur).second;) {
-    const StyleRecord* st = styles.find(*cur);
-    if (!st) break;
-    if (st->page_break_before) return true;
-    cur = st->based_on;
+class StyleFactsCache {
+ public:
+  explicit StyleFactsCache(const StylesMap& styles) : styles_(styles) {}
+  const StyleFacts& of(const std::optional<std::string>& sid) {
+    static const StyleFacts NONE;
+    if (!sid || sid->empty()) return NONE;
+    auto [it, fresh] = cache_.try_emplace(*sid);
+    if (fresh) it->second = read(*sid);
+    return it->second;
   }
-  return false;
-}
+
+ private:
+  StyleFacts read(const std::string& sid) const {
+    StyleFacts f;
+    f.heading_level = heading_style_level(sid, styles_);
+    f.contents = is_contents_style(sid, styles_);
+    std::unordered_set<std::string> seen;
+    for (std::optional<std::string> cur = sid; cur && !cur->empty() && seen.insert(*cur).second;) {
+      const StyleRecord* st = styles_.find(*cur);
+      if (!st) break;
+      if (!f.outline) f.outline = st->outline_level;
+      if (!f.num_id) f.num_id = st->num_id;
+      f.page_break_before = f.page_break_before || st->page_break_before;
+      cur = st->based_on;
+    }
+    return f;
+  }
+  const StylesMap& styles_;
+  std::unordered_map<std::string, StyleFacts> cache_;
+};
+
+// Longest text, in bytes, that the contents tests look at: a contents entry is short.
+constexpr std::size_t MAX_ENTRY_BYTES = 4 * MAX_ENTRY_CHARS;
 
 // Lines of hand-typed tables of contents: a contents title and the entries after it
 // (each listed once; the block ends at prose, at a repeated entry, which is the body's
 // own heading, and at a new page), and anywhere an entry that ends in a page number.
 void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::vector<std::string>& texts,
-                         const StylesMap& styles, std::vector<ParaZone>& zones) {
+                         const std::vector<bool>& residue, const std::vector<bool>& page_end, StyleFactsCache& facts,
+                         std::vector<ParaZone>& zones) {
   bool in_block = false;
   bool page_ended = false;
   std::unordered_set<std::string> listed;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = zones[i];
-    const bool new_page = page_ended || starts_page(rec, styles);
-    page_ended = rec.el && ends_page(rec.el);
+    const bool new_page = page_ended || toggle_on(rec.el.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) ||
+                          facts.of(rec.style).page_break_before;
+    page_ended = page_end[i];
     if (z.place != Place::Body) {
       in_block = false;
       continue;
@@ -178,6 +208,18 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
     const std::string& t = texts[i];
     if (in_block && new_page && !t.empty()) in_block = false;
     if (t.empty()) continue;
+    if (residue[i]) {
+      // A leftover such as "第一章 绪论 1": its title is listed, so that the body's own
+      // heading, the same title without a page number, ends the block.
+      static const rx::Regex PAGE_NUMBER_END("^(.*?\\S)\\s*\\d{1,3}$");
+      z.contents = true;
+      if (auto m = PAGE_NUMBER_END.match(t); m && in_block) listed.insert(uni::remove_ws(m->group(1)));
+      continue;
+    }
+    if (t.size() > MAX_ENTRY_BYTES) {
+      in_block = false;
+      continue;
+    }
     if (is_contents_title(t)) {
       z.contents = true;
       in_block = true;
@@ -190,7 +232,7 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
       if (in_block) listed.insert(uni::remove_ws(*title));
       continue;
     }
-    if (is_reference_toc_line(t) || is_toc_residue(t)) {
+    if (is_reference_toc_line(t)) {
       z.contents = true;
       continue;
     }
@@ -204,33 +246,20 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
   }
 }
 
-std::optional<int> outline_of(const ParagraphRecord& rec, const StylesMap& styles) {
-  std::optional<long long> own;
-  if (Element lvl = rec.el.child(W_PPR).child(W_OUTLINELVL)) own = num::parse_int(lvl.attr(W_VAL));
-  std::optional<int> raw = own ? std::optional<int>(static_cast<int>(*own)) : std::nullopt;
-  std::unordered_set<std::string> seen;
-  for (std::optional<std::string> cur = rec.style && !rec.style->empty() ? rec.style
-                                                                         : std::optional(styles.base_paragraph_style());
-       !raw && cur && seen.insert(*cur).second;) {
-    const StyleRecord* st = styles.find(*cur);
-    if (!st) break;
-    raw = st->outline_level;
-    cur = st->based_on;
+std::optional<int> outline_of(const ParagraphRecord& rec, const std::string& base_style, StyleFactsCache& facts) {
+  std::optional<int> raw;
+  if (Element lvl = rec.el.child(W_PPR).child(W_OUTLINELVL)) {
+    if (auto v = num::parse_int(lvl.attr(W_VAL))) raw = static_cast<int>(*v);
   }
+  if (!raw) raw = facts.of(rec.style && !rec.style->empty() ? rec.style : std::optional(base_style)).outline;
   if (!raw || *raw < 0 || *raw >= MAX_OUTLINE_LEVEL) return std::nullopt;
   return *raw + 1;
 }
 
-bool numbered_by_word(const ParagraphRecord& rec, const StylesMap& styles) {
+bool numbered_by_word(const ParagraphRecord& rec, StyleFactsCache& facts) {
   std::optional<std::string> num_id;
   if (Element nid = rec.el.child(W_PPR).child(W_NUMPR).child(W_NUMID)) num_id = std::string(nid.attr(W_VAL));
-  std::unordered_set<std::string> seen;
-  for (std::optional<std::string> cur = rec.style; !num_id && cur && seen.insert(*cur).second;) {
-    const StyleRecord* st = styles.find(*cur);
-    if (!st) break;
-    num_id = st->num_id;
-    cur = st->based_on;
-  }
+  if (!num_id) num_id = facts.of(rec.style).num_id;
   return num_id && !num_id->empty() && *num_id != "0";
 }
 
@@ -269,27 +298,31 @@ std::optional<int> heading_style_level(const std::optional<std::string>& sid, co
 DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
   DocZones dz;
   dz.paras.resize(paras.size());
+  dz.base_style = styles.base_paragraph_style();
+  StyleFactsCache facts(styles);
   const OwnScan scan = scan_own_elements(paras);
   std::vector<std::string> texts(paras.size());  // stripped, a text box's anchor without the box
+  std::vector<bool> residue(paras.size(), false);
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = dz.paras[i];
     z.place = place_of(rec);
-    z.contents = scan.toc[i] || is_contents_style(rec.style, styles);
+    z.contents = scan.toc[i] || facts.of(rec.style).contents;
     texts[i] = uni::strip(scan.own_text[i] ? *scan.own_text[i] : rec.text);
+    residue[i] = !texts[i].empty() && is_toc_residue(texts[i]);
   }
-  mark_typed_contents(paras, texts, styles, dz.paras);
+  mark_typed_contents(paras, texts, residue, scan.page_end, facts, dz.paras);
 
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = dz.paras[i];
     const std::string& t = texts[i];
     if (t.empty()) continue;
-    if (!is_toc_residue(t)) z.text_level = detect_heading(t).level;
-    z.outline_level = outline_of(rec, styles);
-    z.style_level = heading_style_level(rec.style, styles);
-    z.word_numbered = numbered_by_word(rec, styles);
-    z.reads_as_body = _looks_like_body_despite_heading_style(t);
+    if (!residue[i]) z.text_level = detect_heading(t).level;
+    z.outline_level = outline_of(rec, dz.base_style, facts);
+    z.style_level = facts.of(rec.style).heading_level;
+    z.word_numbered = numbered_by_word(rec, facts);
+    if (z.text_level || z.word_numbered || z.style_level) z.reads_as_body = _looks_like_body_despite_heading_style(t);
     if (!z.body_level()) continue;
     if (z.text_level) z.heading_level = z.text_level;
     else if (z.word_numbered) z.heading_level = z.outline_level ? z.outline_level : z.style_level;

@@ -38,7 +38,8 @@ struct ParaZone {
   /// numId not "0"): the number the reader sees is not in the text.
   bool word_numbered = false;
   /// The text, stripped, reads as a sentence of body text although numbered or styled
-  /// like a heading (_looks_like_body_despite_heading_style).
+  /// like a heading (_looks_like_body_despite_heading_style); read only for paragraphs
+  /// with a text level, Word's numbering or a heading style, false for the others.
   bool reads_as_body = false;
   /// The heading level a reader sees, for body-level paragraphs with text only: the
   /// text's number level, else, for a paragraph that Word numbers, its outline level or
@@ -60,6 +61,8 @@ struct DocZones {
   /// The first real chapter heading: the first body-level paragraph of heading level 1
   /// that does not read as body text.
   std::optional<std::size_t> first_chap;
+  /// The style id of a paragraph without a style reference (StylesMap::base_paragraph_style).
+  std::string base_style = "Normal";
 
   std::size_t size() const { return paras.size(); }
   const ParaZone& operator[](std::size_t i) const { return paras[i]; }

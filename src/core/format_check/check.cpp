@@ -50,9 +50,12 @@ static bool is_heading_styled(const std::optional<std::string>& style) {
   return *style == "Heading1" || *style == "Heading2" || *style == "Heading3" || zh_heading.test(*style);
 }
 
-static void check_headings(const std::vector<docx::ParagraphRecord>& paras, const Json& heading_specs,
-                           std::vector<template_issue>& out) {
-  for (const docx::ParagraphRecord& p : paras) {
+static void check_headings(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones,
+                           const Json& heading_specs, std::vector<template_issue>& out) {
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    // Table cells, text boxes and contents lines are never headings.
+    if (!zones[i].body_level()) continue;
+    const docx::ParagraphRecord& p = paras[i];
     const std::string txt = uni::strip(p.text);
     const docx::heading_info h = docx::detect_heading(txt);
     if (!h.level) continue;
@@ -139,13 +142,16 @@ std::vector<template_issue> check(const std::filesystem::path& client_path, cons
   const docx::LoadedDocx doc = docx::load(client_path);
   const docx::Element root = doc.root();
   const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
+  const std::optional<docx::XmlDoc> styles_doc = docx::styles_part_or_none(doc.pkg);
+  const docx::StylesMap styles = styles_doc ? docx::styles_from_root(styles_doc->root()) : docx::StylesMap{};
+  const docx::DocZones zones = docx::read_zones(paras, styles);
 
   std::vector<template_issue> out;
-  check_headings(paras, object_member(profile, "headings"), out);
+  check_headings(paras, zones, object_member(profile, "headings"), out);
   check_body(paras, object_member(profile, "body"), out);
   check_margins(root, object_member(profile, "page"), out);
   check_tables(client_path, root, object_member(profile, "tables"), out);
-  for (template_issue& f : _check_refs(paras)) out.push_back(std::move(f));
+  for (template_issue& f : _check_refs(paras, zones)) out.push_back(std::move(f));
   return out;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/common/json.h"
 #include "core/docxutils/records.h"
+#include "core/docxutils/zones.h"
 
 namespace format_check {
 
@@ -34,8 +35,10 @@ inline constexpr std::size_t MAX_LISTED_GAPS = 20;
 std::vector<template_issue> check(const std::filesystem::path& client_path, const Json& profile);
 
 /// Gaps in the [n] numbering, entries without a year and entries without a type mark,
-/// read from at most 4000 characters from the first "参考文献" of the text.
+/// read from at most 4000 characters from the first "参考文献" of the text at or after
+/// the reference heading of the zones (never a table cell or a contents line).
 std::vector<template_issue> _check_refs(const std::vector<docx::ParagraphRecord>& paras);
+std::vector<template_issue> _check_refs(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones);
 
 /// "一级标题", "二级标题", "三级标题"; "标题" for any other level.
 std::string _lvl_name(int lvl);

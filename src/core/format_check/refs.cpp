@@ -1,5 +1,5 @@
 // refs.cpp: the reference list as the older checker reads it: from the first "参考文献"
-// of the whole text, at most 4000 characters; gaps in the [n] numbering, and entries
+// at or after the reference heading, at most 4000 characters; gaps in the [n] numbering, and entries
 // that lack a year or a GB/T 7714 document-type mark.
 #include "core/format_check/format_check.h"
 
@@ -40,15 +40,22 @@ static std::string gap_list_text(const std::vector<long long>& listed, unsigned 
 }
 
 std::vector<template_issue> _check_refs(const std::vector<docx::ParagraphRecord>& paras) {
+  return _check_refs(paras, docx::read_zones(paras, docx::StylesMap{}));
+}
+
+std::vector<template_issue> _check_refs(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones) {
   static const rx::Regex number(R"(\[(\d+)\])");
   // An entry runs from its bracketed number to the line's end or the next "[digit".
   static const rx::Regex entry(R"(\[\d+\](?:(?!\[\d)[^\n])*)");
   static const rx::Regex year(R"((19|20)\d{2})");
   static const rx::Regex type_mark(R"(\[[JMDCN]\])");
 
+  // The list starts at the reference heading: a table cell or a contents line that
+  // begins with 参考文献 comes earlier in the text but starts nothing.
+  if (!zones.ref_start) return {};
   std::string full;
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    if (i) full += '\n';
+  for (std::size_t i = *zones.ref_start; i < paras.size(); ++i) {
+    if (i > *zones.ref_start) full += '\n';
     full += paras[i].text;
   }
   const std::size_t at = full.find("参考文献");

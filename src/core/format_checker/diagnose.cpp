@@ -17,17 +17,6 @@ namespace format_checker {
 
 bool profile_present(const Json& profile) { return js::truthy(profile); }
 
-// The styles table and the effective size and font of every record. The checks accept
-// records without them, so a styles part that cannot be read costs only this step.
-static void add_effective_props(const docx::LoadedDocx& doc, Paras& paras) {
-  try {
-    std::optional<docx::XmlDoc> styles = docx::read_part(doc.pkg, "word/styles.xml");
-    const docx::StylesMap table = styles ? docx::styles_from_root(styles->root()) : docx::StylesMap{};
-    docx::effective_text_props(paras, table);
-  } catch (const std::exception&) {
-  }
-}
-
 template <typename T>
 static void append(std::vector<check_issue>& out, T&& more) {
   for (auto& f : more) out.push_back(std::move(f));
@@ -37,17 +26,23 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile) {
   const docx::LoadedDocx doc = docx::load(path);
   const docx::Element root = doc.root();
   Paras paras = docx::paragraphs(root);
-  add_effective_props(doc, paras);
+  // The checks accept records without effective properties, so a styles part that cannot
+  // be read costs only what comes from styles. The tree lives while `styles` is read.
+  const std::optional<docx::XmlDoc> styles_doc = docx::styles_part_or_none(doc.pkg);
+  const docx::StylesMap styles = styles_doc ? docx::styles_from_root(styles_doc->root()) : docx::StylesMap{};
+  docx::effective_text_props(paras, styles);
+  // One reading of the zones (places, contents, headings, reference start) for every check.
+  const docx::DocZones zones = docx::read_zones(paras, styles);
 
   diagnosis d;
-  d.st = collect_stats(doc.pkg, root, paras);
+  d.st = collect_stats(doc.pkg, root, paras, zones, styles);
   const stats& st = d.st;
   // With a profile, heading styles, fonts, sizes, indents and margins are judged against
   // the profile alone; the generic rules for them would contradict the school's own.
   const bool with_profile = profile_present(profile);
 
   std::vector<check_issue>& all = d.all_issues;
-  append(all, check_headings(paras));
+  append(all, check_headings(paras, zones));
   if (!with_profile) append(all, check_heading_styles(st));
   append(all, check_three_line(st.tables));
   if (!with_profile) {
@@ -56,12 +51,12 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile) {
     append(all, check_indent(st.body_total, st.body_no_indent));
     append(all, check_margins(st.margins));
   }
-  append(all, check_punct(paras));
-  append(all, check_references(paras));
+  append(all, check_punct(paras, zones));
+  append(all, check_references(paras, zones));
   append(all, check_captions(paras, st.tables));
 
   d.struct_issues = check_structural_pages(paras, st);
-  if (with_profile) append(all, template_driven_checks(paras, st, profile));
+  if (with_profile) append(all, template_driven_checks(paras, st, profile, zones));
 
   all = _merge_similar_issues(all);
   std::stable_sort(all.begin(), all.end(),

@@ -9,7 +9,6 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
 #include "core/format_checker/detail.h"
 
 namespace format_checker {
@@ -28,15 +27,13 @@ std::string_view sev_icon(std::string_view severity) {
 
 bool is_cjk(char32_t cp) { return cp >= 0x3400 && cp <= 0x9FFF; }
 
+docx::DocZones zones_of(const Paras& paras) { return docx::read_zones(paras, docx::StylesMap{}); }
+
 std::optional<std::size_t> find_ref_start(const Paras& paras) {
   // A table of contents lists the reference heading with its page number before the
-  // list itself; taking that line would leave the whole thesis out of every check
-  // that stops at the references.
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    const std::string t = uni::strip(paras[i].text);
-    if (docx::is_reference_heading(t) && !docx::is_reference_toc_line(t)) return i;
-  }
-  return std::nullopt;
+  // list itself, and a table's header cell may begin with the keyword; taking either
+  // would leave the whole thesis out of every check that stops at the references.
+  return zones_of(paras).ref_start;
 }
 
 std::string _fmt_nums(const std::vector<long long>& nums) {

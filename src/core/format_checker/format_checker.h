@@ -15,6 +15,7 @@
 
 #include "core/common/json.h"
 #include "core/docxutils/records.h"
+#include "core/docxutils/zones.h"
 
 namespace docx {
 class Package;
@@ -74,8 +75,13 @@ bool is_cjk(char32_t cp);
 // ---------------------------------------------------------------------------------------
 // Rules that several checks share
 
-/// Index of the first paragraph whose stripped text is a reference-list heading, or nullopt.
+/// Index of the reference-list heading, or nullopt: the first body-level paragraph whose
+/// stripped text is a reference heading (docx::DocZones::ref_start). A table cell, a text
+/// box or a line of the table of contents never ends the body. Reads the zones without a
+/// styles table; the checks below take the zones the driver read once.
 std::optional<std::size_t> find_ref_start(const Paras& paras);
+/// The zones of records that come without a styles table (no contents styles known).
+docx::DocZones zones_of(const Paras& paras);
 /// Numbers in decimal joined by "、" (3, 5, 7 -> "3、5、7").
 std::string _fmt_nums(const std::vector<long long>& nums);
 /// Indexes of the chapter-like lines (CHAP_CAND) that have another one at most K_CLUSTER
@@ -123,12 +129,20 @@ struct stats {
 /// One read-only pass over an opened thesis: `z` its package (only entry names are read),
 /// `root` its parsed main document part, `paras` the records made from that root.
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras);
+/// The same with the zones and styles table the driver read: headings are body-level
+/// paragraphs (docx::ParaZone::heading_level, Word's numbering included), body paragraphs
+/// are neither table cells, text boxes nor contents lines, indents count as the reader sees
+/// them (eff_ppr), margins are the body's section and table borders include the table style's.
+stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras, const docx::DocZones& zones,
+                    const docx::StylesMap& styles);
 
 // ---------------------------------------------------------------------------------------
 // Generic checks, in the order the check report runs them
 
 /// Missing chapters (第一章, 第二章, ...) and skipped numbers among numbered sub-headings.
 std::vector<check_issue> check_headings(const Paras& paras);
+/// The same, reading body-level paragraphs only (no table cells, text boxes, contents).
+std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones);
 /// Numbered headings that do not use a built-in "Heading" style.
 std::vector<check_issue> check_heading_styles(const stats& st);
 /// Tables whose own borders include side or inside vertical lines.
@@ -143,8 +157,10 @@ std::vector<check_issue> check_indent(long long body_total, long long body_no_in
 std::vector<check_issue> check_margins(const Json& margins);
 /// Half-width punctuation touching Chinese text, before the reference list.
 std::vector<check_issue> check_punct(const Paras& paras);
+std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones);
 /// Gaps in the [n] numbering of the reference list, and entries without a year.
 std::vector<check_issue> check_references(const Paras& paras);
+std::vector<check_issue> check_references(const Paras& paras, const docx::DocZones& zones);
 /// Fewer 表X-X labels than tables.
 std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Json>& tables);
 
@@ -156,6 +172,12 @@ std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Js
 /// (after normalize_heading_styles). Profile values that do not read as numbers, and
 /// paragraph attributes that do not read as integers, leave that comparison out.
 std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile);
+/// The same with the zones the driver read: headings are the zones' (Word-numbered ones
+/// included), paragraph properties are compared as the reader sees them (eff_ppr when the
+/// driver filled it), and a heading without a style of its own is reported against the
+/// school's style.
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
+                                                const docx::DocZones& zones);
 
 /// Requirement record of a profile key ("1", "2", "3", "body"): the non-empty `levels`
 /// entry, else `spec` → `cats` → `cat_key`, else the empty object.

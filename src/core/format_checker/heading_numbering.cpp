@@ -1,6 +1,6 @@
 // heading_numbering.cpp: gaps in the numbering that paragraphs open with: chapters missing
 // from 第一章, 第二章, ... and numbers skipped among the sub-headings of one parent (1.1,
-// 1.2, 1.4). Reads paragraph texts only, never styles.
+// 1.2, 1.4). Reads the texts of body-level paragraphs only, never styles.
 #include "core/format_checker/format_checker.h"
 
 #include <map>
@@ -59,14 +59,19 @@ static std::string join_numbers(const std::vector<long long>& nums, std::string_
   return out;
 }
 
-std::vector<check_issue> check_headings(const Paras& paras) {
+std::vector<check_issue> check_headings(const Paras& paras) { return check_headings(paras, zones_of(paras)); }
+
+std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones) {
   static const rx::Regex chapter_re{"^第([0-9一二三四五六七八九十]+)章"};
   static const rx::Regex numbered_re{"^(\\d{1,3})(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?[\\s、.．]"};
 
   std::set<std::string, DigitsLess> present;
   std::vector<std::vector<long long>> numeric;
-  for (const docx::ParagraphRecord& p : paras) {
-    const std::string t = uni::strip(p.text);
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    // A heading is a body-level paragraph: a numeric table cell ("1.2 m") or a contents
+    // line is no sibling of the headings.
+    if (!zones[i].body_level()) continue;
+    const std::string t = uni::strip(paras[i].text);
     if (t.empty() || docx::is_toc_residue(t)) continue;
     if (auto m = chapter_re.match(t)) present.insert(chapter_number(m->group(1)));
     if (auto m = numbered_re.match(t)) {

@@ -12,8 +12,10 @@ namespace format_checker {
 
 static bool is_half_punct(char32_t cp) { return HALF_PUNCT.find(cp) != std::u32string_view::npos; }
 
-std::vector<check_issue> check_punct(const Paras& paras) {
-  const std::optional<std::size_t> ref_start = find_ref_start(paras);
+std::vector<check_issue> check_punct(const Paras& paras) { return check_punct(paras, zones_of(paras)); }
+
+std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones) {
+  const std::optional<std::size_t> ref_start = zones.ref_start;
   long long count = 0;
   std::vector<std::string> examples;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {

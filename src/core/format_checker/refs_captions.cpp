@@ -15,12 +15,14 @@ namespace format_checker {
 static constexpr std::size_t REF_WINDOW = 199;
 static constexpr std::size_t MAX_LISTED_GAPS = 10;
 
-std::vector<check_issue> check_references(const Paras& paras) {
+std::vector<check_issue> check_references(const Paras& paras) { return check_references(paras, zones_of(paras)); }
+
+std::vector<check_issue> check_references(const Paras& paras, const docx::DocZones& zones) {
   static const rx::Regex chapter_re{"^第[0-9一二三四五六七八九十]+章"};
   static const rx::Regex number_re{"\\[(\\d+)\\]"};
   static const rx::Regex year_re{"(19|20)\\d{2}"};
 
-  const std::optional<std::size_t> ref_start = find_ref_start(paras);
+  const std::optional<std::size_t> ref_start = zones.ref_start;
   if (!ref_start) return {};
   // Entry numbers have no length limit, so they are kept as digit strings.
   std::set<std::string, detail::DigitsLess> nums;

@@ -1,10 +1,10 @@
 // stats.cpp: the one statistics pass over a thesis: fonts and sizes written on runs,
 // first-line indents, numbered headings by kind of style, body paragraphs without an
-// indent, the first section's margins, the tables' own borders and the media files.
+// indent, the body section's margins, the tables' borders and the media files. Headings
+// and body paragraphs are counted as a reader sees them: table cells, text boxes and
+// contents lines are neither, and an indent that comes from a style is an indent.
 #include "core/format_checker/format_checker.h"
 
-#include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 
@@ -40,29 +40,34 @@ static bool is_builtin_heading_style(const std::optional<std::string>& st) {
 }
 
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras) {
+  const docx::StylesMap no_styles;
+  return collect_stats(z, root, paras, zones_of(paras), no_styles);
+}
+
+stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras, const docx::DocZones& zones,
+                    const docx::StylesMap& styles) {
   stats st;
   count_run_formatting(root, st);
 
-  const std::optional<std::size_t> ref_start = find_ref_start(paras);
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const docx::ParagraphRecord& p = paras[idx];
-    const std::optional<std::string> fl = own_first_line(p.ppr);
+    const docx::ParaZone& zone = zones[idx];
+    const std::optional<std::string> fl = own_first_line(p.eff_ppr.empty() ? p.ppr : p.eff_ppr);
     st.firstline_c.add(fl ? *fl : std::string("None"));
 
-    const std::optional<int> lvl = docx::detect_heading(uni::strip(p.text)).level;
+    const std::optional<int> lvl = zone.heading_level;
     const bool builtin = is_builtin_heading_style(p.style);
     const bool is_heading = lvl.has_value() || builtin;
-    const bool in_ref = ref_start && idx >= *ref_start;
-    // Numbered lines count wherever they stand (tables, reference list, contents).
+    // Headings are body-level paragraphs: numeric table cells and contents entries are none.
     if (lvl) ++(builtin ? st.heading_builtin : st.heading_custom);
-    if (!is_heading && !in_ref && !p.in_table) {
+    if (!is_heading && !zones.in_references(idx) && zone.body_level()) {
       ++st.body_total;
       if (!fl) ++st.body_no_indent;
     }
   }
 
-  st.margins = docx::margins(root);
-  st.tables = docx::tables(root);
+  st.margins = docx::body_margins(root);
+  st.tables = docx::tables(root, styles);
   for (const docx::EntryInfo& e : z.entries())
     if (e.name.starts_with("word/media/") && !e.name.ends_with("/")) ++st.media;
   st.para_count = static_cast<long long>(paras.size());

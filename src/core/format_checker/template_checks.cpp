@@ -2,10 +2,11 @@
 // margins it requires, the heading style of each level, and the font, size, alignment,
 // spacing, line spacing and first-line indent of every heading and body paragraph.
 //
-// Fonts and sizes are compared through the style chain (eff_font, eff_sz), since most
-// theses take them from the Normal style; alignment, spacing and indents only as written
-// on the paragraph itself. A profile value that does not read as a number, and a paragraph
-// attribute that does not read as an integer, leave that one comparison out.
+// Every property is compared as the reader sees it: fonts and sizes through the style
+// chain (eff_font, eff_sz), alignment, spacing and indents as the paragraph states them or
+// inherits them from its style chain and the document defaults (eff_ppr), since most theses
+// take them from the Normal style. A profile value that does not read as a number, and a
+// paragraph attribute that does not read as an integer, leave that one comparison out.
 #include "core/format_checker/format_checker.h"
 
 #include <cmath>
@@ -109,7 +110,9 @@ void line_finding(const Json& cs, const docx::PropDict& ppr, const Report& repor
 void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quote& q, bool body,
                        std::vector<check_issue>& out) {
   const auto report = [&](const char* sev, const std::string& rest) { out.push_back({sev, q.head + q.close + rest}); };
-  const docx::PropDict& ppr = p.ppr;
+  // Records whose effective properties were not filled (the styles could not be read)
+  // are judged by what they state themselves.
+  const docx::PropDict& ppr = p.eff_ppr.empty() ? p.ppr : p.eff_ppr;
 
   const Json& zh_font = member(cs, "zh_font");
   const std::string efont = !p.eff_font.empty() ? p.eff_font : std::string(docx::prop(p.rpr, "eastAsia"));
@@ -208,28 +211,32 @@ bool _is_caption_para(std::string_view text) {
 }
 
 std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile) {
+  return template_driven_checks(paras, st, profile, zones_of(paras));
+}
+
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
+                                                const docx::DocZones& zones) {
   std::vector<check_issue> out;
   margin_findings(profile, st, out);
 
-  const std::optional<std::size_t> ref_start = find_ref_start(paras);
+  // Headings are the zones': body-level paragraphs numbered in their text or by Word.
   std::optional<std::size_t> first_chap;
-  for (std::size_t i = 0; i < paras.size() && !first_chap; ++i) {
-    const std::string t = uni::strip(paras[i].text);
-    if (!t.empty() && !docx::is_toc_residue(t) && docx::detect_heading(t).level == 1) first_chap = i;
-  }
+  for (std::size_t i = 0; i < paras.size() && !first_chap; ++i)
+    if (zones[i].heading_level == 1) first_chap = i;
   if (!first_chap) return out;
   const std::set<std::size_t> demoted = _demoted_chapter_indices(paras);
   const Json& heading_styles = member(profile, "headingStyles");
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
 
   for (std::size_t idx = *first_chap; idx < paras.size(); ++idx) {
-    if (ref_start && idx >= *ref_start) break;  // the reference list is never judged
+    if (zones.in_references(idx)) break;  // the reference list is never judged
     const docx::ParagraphRecord& p = paras[idx];
+    const docx::ParaZone& zone = zones[idx];
     const std::string t = uni::strip(p.text);
     if (t.empty() || docx::is_toc_residue(t)) continue;
-    const std::optional<int> lvl = docx::detect_heading(t).level;
-    if (demoted.count(idx) || p.in_table) continue;
-    const bool demoted_to_body = docx::_looks_like_body_despite_heading_style(t);
+    if (demoted.count(idx) || !zone.body_level()) continue;
+    const std::optional<int> lvl = zone.heading_level;
+    const bool demoted_to_body = zone.reads_as_body;
     const std::string excerpt = uni::left(t, 24);
 
     if (lvl && *lvl >= 1 && *lvl <= 3 && !demoted_to_body) {
@@ -238,8 +245,10 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
       const std::string exp_sid = profile_text(member(hs, "styleId"));
       std::string exp_name = profile_text(member(hs, "name"));
       if (exp_name.empty()) exp_name = exp_sid;
-      const std::string cur = p.style.value_or("");
-      if (!exp_sid.empty() && !cur.empty() && exp_sid != cur)
+      // A heading without a style reference has the default paragraph style: it too
+      // lacks the school's heading style.
+      const std::string cur = p.style && !p.style->empty() ? *p.style : zones.base_style;
+      if (!exp_sid.empty() && exp_sid != cur)
         out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
                                  "），当前样式 " + cur + "。"});
       const Json cs = _eff_level_spec(profile, key, "h" + key);

@@ -25,10 +25,10 @@ static const std::set<std::string>& body_exact() {
   return names;
 }
 
-std::map<std::string, int> _body_style_usage(docx::Element root) {
+std::map<std::string, int> _body_style_usage(docx::Element root, const std::string& default_sid) {
   std::map<std::string, int> use;
   for (docx::Element p : root.iter(docx::W_P)) {
-    std::string sid = "Normal";
+    std::string sid = default_sid;
     std::string_view v = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL);
     if (!v.empty()) sid = std::string(v);
     ++use[sid];
@@ -52,12 +52,12 @@ static std::optional<std::string> text_member(const Json& rec, const char* key) 
   return it->get<std::string>();
 }
 
-const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root) {
+const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root, const std::string& default_sid) {
   if (cands.empty()) return nullptr;
-  const std::map<std::string, int> use = _body_style_usage(root);
+  const std::map<std::string, int> use = _body_style_usage(root, default_sid);
   auto rank = [&](const Json& c) {
     auto sid = text_member(c, "styleId");
-    int exact = _is_exact_body_name(sid, text_member(c, "name")) ? 1 : 0;
+    int exact = (sid == default_sid || _is_exact_body_name(sid, text_member(c, "name"))) ? 1 : 0;
     int usage = 0;
     if (sid)
       if (auto it = use.find(*sid); it != use.end()) usage = it->second;

@@ -11,6 +11,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/zones.h"
 #include "core/three_line_table/three_line_table.h"
 
 namespace format_profile {
@@ -124,20 +125,25 @@ Json extract(const std::filesystem::path& path) {
   docx::LoadedDocx loaded = docx::load(path);
   const docx::Element root = loaded.root();
 
+  // The default paragraph style is the body candidate whatever its id or name.
+  const std::string default_sid = styles.base_paragraph_style();
   Json headings = Json::object();
   std::vector<Json> body_cands;
   for (const auto& [id, info] : styles.items()) {
     const std::string sid = id.value_or("");
     const std::string nm = info.name.value_or("");
+    // A table-of-contents style ("TOC 标题1") names a heading level but styles contents lines.
+    if (docx::is_contents_style(id, styles)) continue;
     if (sid == "Heading1" || sid == "Heading2" || sid == "Heading3" || HEADING_NAME.test(nm)) {
       auto level = _style_level(id, nm);
       if (level && *level >= 1 && *level <= 3) headings[std::to_string(*level)] = style_record(sid, nm, info);
     }
-    if (docx::is_body_style_name(sid) || docx::is_body_style_name(nm)) body_cands.push_back(style_record(sid, nm, info));
+    if (docx::is_body_style_name(sid) || docx::is_body_style_name(nm) || (id && *id == default_sid))
+      body_cands.push_back(style_record(sid, nm, info));
   }
 
   Json body = nullptr;
-  if (const Json* picked = _pick_body_style(body_cands, root)) body = *picked;
+  if (const Json* picked = _pick_body_style(body_cands, root, default_sid)) body = *picked;
 
   Json page = docx::margins(root);
   auto [three_line, note] = table_verdict(styles_root, root);
@@ -180,7 +186,7 @@ Json extract(const std::filesystem::path& path) {
     levels[key] = _merge_specs(base, member(cats, "h" + key));
   }
   std::string body_sid = body.is_object() ? body.value("styleId", "") : "";
-  if (body_sid.empty()) body_sid = "Normal";
+  if (body_sid.empty()) body_sid = default_sid;
   levels["body"] = _merge_specs(_style_spec(styles.find(body_sid)), member(cats, "body"));
   for (auto it = cats.begin(); it != cats.end(); ++it) {
     const std::string& k = it.key();

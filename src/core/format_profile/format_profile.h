@@ -51,13 +51,17 @@ std::optional<int> _style_level(const std::optional<std::string>& sid, const std
 
 // ---- Body style choice -------------------------------------------------------------
 
-/// Style id -> number of paragraphs under `root` that use it ("Normal" without a style).
-std::map<std::string, int> _body_style_usage(docx::Element root);
+/// Style id -> number of paragraphs under `root` that use it; a paragraph without a
+/// style counts for `default_sid`, the default paragraph style ("Normal" unless the styles
+/// part marks another: localised templates give it ids such as "a" or "1").
+std::map<std::string, int> _body_style_usage(docx::Element root, const std::string& default_sid = "Normal");
 /// Whether the style id or the name is a whole body-style name (not a prefix hit).
 bool _is_exact_body_name(const std::optional<std::string>& sid, const std::optional<std::string>& name);
 /// The body style among the candidate style records (`styleId`, `name`, ...): a whole
-/// name beats a prefix hit, then the most used wins, then the earliest. nullptr when empty.
-const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root);
+/// name (or the default paragraph style `default_sid`) beats a prefix hit, then the most
+/// used wins, then the earliest. nullptr when empty.
+const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root,
+                             const std::string& default_sid = "Normal");
 
 // ---- Structural-page requirements ---------------------------------------------------
 

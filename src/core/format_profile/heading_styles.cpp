@@ -8,14 +8,13 @@
 #include "format_profile.h"
 
 #include <array>
-#include <set>
 
-#include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/zones.h"
 
 namespace format_profile {
 
@@ -47,56 +46,10 @@ struct Counter {
 
 }  // namespace
 
-/// What a paragraph style says about automatic numbering and outline level.
-struct StyleOutline {
-  std::optional<std::string> based_on;
-  std::optional<std::string> num_id;   // w:numPr/w:numId; "0" switches numbering off
-  std::optional<std::string> outline;  // w:outlineLvl, 0-based
-};
-using OutlineTable = std::map<std::string, StyleOutline>;
-
-/// Reads numbering and outline level of the paragraph properties `ppr` into `out`.
-static void read_outline(docx::Element ppr, StyleOutline& out) {
-  if (docx::Element id = ppr.child(docx::W_NUMPR).child(docx::W_NUMID))
-    out.num_id = std::string(id.attr(docx::W_VAL));
-  if (docx::Element lvl = ppr.child(docx::W_OUTLINELVL)) out.outline = std::string(lvl.attr(docx::W_VAL));
-}
-
-/// Numbering and outline level of every style of the styles part; empty without one.
-static OutlineTable outline_table(docx::Element styles_root) {
-  OutlineTable table;
-  for (docx::Element st : styles_root.children(docx::W_STYLE)) {
-    StyleOutline o;
-    if (docx::Element b = st.child(docx::W_BASEDON)) o.based_on = std::string(b.attr(docx::W_VAL));
-    read_outline(st.child(docx::W_PPR), o);
-    table[std::string(st.attr(docx::W_STYLEID))] = std::move(o);
-  }
-  return table;
-}
-
-/// Heading level of a paragraph that Word numbers itself: numbered (by the paragraph or
-/// its style chain, numId 0 meaning "not numbered") and with an outline level (the
-/// paragraph's own, else the nearest in its style chain). nullopt otherwise.
-static std::optional<int> generated_number_level(docx::Element p, const std::string& sid, const OutlineTable& table) {
-  StyleOutline own;
-  read_outline(p.child(docx::W_PPR), own);
-  std::optional<std::string> num_id = own.num_id, outline = own.outline;
-  std::set<std::string> seen;
-  for (std::optional<std::string> cur = sid; cur && !seen.count(*cur) && (!num_id || !outline);) {
-    seen.insert(*cur);
-    auto it = table.find(*cur);
-    if (it == table.end()) break;
-    if (!num_id) num_id = it->second.num_id;
-    if (!outline) outline = it->second.outline;
-    cur = it->second.based_on;
-  }
-  if (!num_id || num_id->empty() || *num_id == "0" || !outline) return std::nullopt;
-  auto lvl = num::parse_int(*outline);
-  if (!lvl || *lvl < 0 || *lvl > 8) return std::nullopt;
-  return static_cast<int>(*lvl) + 1;
-}
-
-/// Whether a style name or id marks a table-of-contents style.
+/// Whether a style name or id marks a table-of-contents style. Wider than the zones'
+/// contents styles (docx::is_contents_style): this count takes "toc" anywhere in a name,
+/// since a style it wrongly drops only loses a vote, while a contents style that votes
+/// can take a heading level from the real headings.
 static bool is_toc_style(std::string_view sid, const std::string& name) {
   std::string lname = uni::lower(name), lsid = uni::lower(sid);
   return lname.find("toc") != std::string::npos || name.find("目录") != std::string::npos ||
@@ -105,17 +58,18 @@ static bool is_toc_style(std::string_view sid, const std::string& name) {
 
 Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles, docx::Element root) {
   std::array<Counter, 3> counter;
-  std::optional<OutlineTable> outlines;  // read once, when a heading without number needs it
-  for (docx::Element p : root.iter(docx::W_P)) {
-    std::string text = uni::strip(docx::para_text(p));
+  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
+  const docx::DocZones zones = docx::read_zones(paras, styles);
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    // Only body-level paragraphs vote: the cells of a table style ("0.5", "2.52") and
+    // the contents' lines would outvote the real headings.
+    if (!zones[i].body_level()) continue;
+    const std::string text = uni::strip(paras[i].text);
     if (docx::is_toc_residue(text)) continue;
-    std::string sid(p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL));
+    const std::string sid = paras[i].style.value_or("");
     if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
-    auto level = docx::detect_heading(text).level;
-    if (!level && !text.empty()) {
-      if (!outlines) outlines = outline_table(styles_root);
-      level = generated_number_level(p, sid, *outlines);
-    }
+    // The text's number, or the number Word generates at the paragraph's outline level.
+    const std::optional<int> level = zones[i].heading_level;
     if (!level || *level < 1 || *level > 3) continue;
     if (docx::_looks_like_body_despite_heading_style(text)) continue;
     const docx::StyleRecord* info = styles.find(sid);

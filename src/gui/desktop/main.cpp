@@ -12,27 +12,11 @@
 #include "gui/desktop/tk_window.h"
 #include "gui/model/settings.h"
 #include "gui/texts.h"
+#include "gui/wrapper/wrapper_engine.h"
 
 namespace gui::desktop {
 
 namespace {
-
-// Until the program hands the desktop its engine wrapper, every engine call says so.
-class UnwiredEngine : public Engine {
-  [[noreturn]] static void refuse() { throw std::runtime_error("处理引擎未接入桌面版"); }
-
- public:
-  std::pair<std::string, std::string> normalize_input(const std::string&) override { refuse(); }
-  std::string run_build_profile(const std::string&) override { refuse(); }
-  std::string run_check(const std::string&, const std::string&) override { refuse(); }
-  std::string run_fix_headings(const std::string&, const std::string&, const std::string&, bool,
-                               const std::string&) override {
-    refuse();
-  }
-  std::string run_reformat_refs(const std::string&, const std::string&) override { refuse(); }
-  void md_to_docx(const std::string&, const std::string&) override { refuse(); }
-  void cleanup_conv_dirs() noexcept override {}
-};
 
 tcl::PostQueue* g_queue = nullptr;
 
@@ -102,6 +86,6 @@ int run_desktop(int argc, char** argv, Engine& engine) {
 }  // namespace gui::desktop
 
 extern "C" int vyk_gui_main(int argc, char** argv) {
-  static gui::desktop::UnwiredEngine engine;
+  static gui::WrapperEngine engine;
   return gui::desktop::run_desktop(argc, argv, engine);
 }

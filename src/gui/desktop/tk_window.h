@@ -63,6 +63,8 @@ class TkWindow : public Ui {
   void apply_status(const wizard::StatusText& s) override;
   void apply_card(const CardView& v) override;
   void set_three_line(bool on) override;
+  void apply_progress(bool running) override;
+  void show_running_step(int idx) override;
 
  private:
   // Widget building, one file per card.

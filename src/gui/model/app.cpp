@@ -4,6 +4,7 @@
 
 #include "core/common/unicode.h"
 #include "gui/model/palette.h"
+#include "gui/model/window_utils.h"
 #include "gui/texts.h"
 
 namespace gui {
@@ -50,6 +51,16 @@ std::string App::manual_profile_path() const { return get_path(&App::manual_prof
 std::string App::input_mode() const { return get_path(&App::input_mode_); }
 
 void App::set_profile_path(std::string path) { set_path(&App::profile_path_, std::move(path)); }
+
+std::optional<FixOut> App::fix_out() const {
+  std::lock_guard lock(paths_mu_);
+  return fix_out_;
+}
+
+void App::set_fix_out(std::optional<FixOut> out) {
+  std::lock_guard lock(paths_mu_);
+  fix_out_ = std::move(out);
+}
 
 void App::mirror_input_mode(std::string mode) { set_path(&App::input_mode_, std::move(mode)); }
 void App::mirror_three_line(bool on) { three_line_ = on; }
@@ -130,8 +141,7 @@ void App::refresh_manual_status() {
 void App::update_profile_box() {
   sync_three_line_default();
   const std::string p = uni::strip(profile_path());
-  std::error_code ec;
-  if (!p.empty() && fs::is_regular_file(p, ec)) {
+  if (names_regular_file(p)) {
     card_.profile_info = std::string(input_mode() == "manual" && manual_filled_ ? t::PROFILE_MANUAL : t::PROFILE_TEMPLATE);
     card_.profile_shown = true;
   } else {
@@ -144,8 +154,7 @@ void App::sync_three_line_default() {
   if (three_line_touched_) return;
   bool on = true;
   const std::string p = uni::strip(profile_path());
-  std::error_code ec;
-  if (!p.empty() && fs::is_regular_file(p, ec)) {
+  if (names_regular_file(p)) {
     try {
       const Json profile = js::read_file(p);
       const Json* tables = js::find_member(profile, "tables");
@@ -217,6 +226,7 @@ void App::reset_wizard() {
   profile_abandoned_ = false;
   check_report_saved_.reset();
   fix_saved_.clear();
+  set_fix_out(std::nullopt);
   set_path(&App::thesis_path_, "");
   set_path(&App::template_path_, "");
   set_path(&App::profile_path_, "");
@@ -235,8 +245,6 @@ void App::reset_wizard() {
   update_profile_box();
   adopt(o);
 }
-
-void App::run_step() { debug("[步骤] 处理步骤尚未接入本窗口"); }
 
 void App::export_fix() { debug("[导出] 导出尚未接入本窗口"); }
 
@@ -258,6 +266,8 @@ Json App::dump() const {
   j["three_line_touched"] = three_line_touched_.load();
   j["profile_box_shown"] = card_.profile_shown;
   j["manual_shown"] = card_.manual_shown;
+  const auto out = fix_out();
+  j["fix_work_dir"] = out ? out->work_dir : "";
   return j;
 }
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/common/json.h"
@@ -21,8 +22,17 @@
 
 namespace gui {
 
+/// The results of a desktop fix, read by the export.
+struct FixOut {
+  std::string fixed;                         // the fixed thesis (always present)
+  std::optional<std::string> check_report;   // Word check report of the fixed thesis
+  std::optional<std::string> change_report;  // Word change report
+  std::string work_dir;                      // the fix work directory holding all three
+  bool operator==(const FixOut&) const = default;
+};
+
 struct AppEnv {
-  std::string temp_dir;  // where the fix-error log lies
+  std::string temp_dir;  // where the fix-error log, the profiles and fix work directories lie
   std::string version;   // shown by the idle status bar
   std::string help_hint; // closes a failed fix's box
 };
@@ -49,9 +59,36 @@ class App {
   void on_step_error(int idx, std::string_view mode, std::string_view err);
   void go_prev();
   void reset_wizard();
-  /// The step runner and the export belong to the stage actions; these are their seams.
+  /// The next button: checks the inputs and starts the current step on a worker thread.
   void run_step();
+  /// Posts the start (true) or the end (false) of the running look; either thread.
+  void set_running(bool running);
   void export_fix();
+
+  // Step worker and stages (worker thread).
+  /// The body of one step's worker: the stage, then the hand-back (see steps.cpp).
+  void worker(int idx, std::string mode, std::string src, std::optional<std::string> dst);
+  void do_profile(const std::string& src);
+  std::string do_check(const std::string& src, const std::string& docx_path);
+  bool do_fix(const std::string& src, const std::string& docx_path, const std::optional<std::string>& dst);
+  /// The main thread's handling of a finished check: saves the report, then completes the step.
+  void save_check_report(std::string report, int idx);
+
+  // Template profile (worker thread).
+  /// Builds the template profile of `src` into "vyk_profile_<sha1[:10]>.json" and makes
+  /// it the current profile; nullopt when the builder gave no usable profile.
+  std::optional<std::string> extract_profile(const std::string& src);
+  /// The profile file a step is to use; nullopt for the generic rules.
+  std::optional<std::string> ensure_profile_ready();
+  /// The profile a check or fix uses after the user's confirmation; nullopt for none.
+  std::optional<std::string> confirm_profile_if_needed();
+  /// Shows the profile confirmation on the window's thread and waits for its answer.
+  /// Worker thread only: on the window's thread it answers (false, {}) at once.
+  ConfirmAnswer ask_profile_confirm(const Json& profile);
+
+  /// The last fix's results, nullopt before a fix or after a reset. Any thread.
+  std::optional<FixOut> fix_out() const;
+  void set_fix_out(std::optional<FixOut> out);
 
   // Profile box and three-line choice.
   void update_profile_box();
@@ -72,6 +109,9 @@ class App {
   std::string manual_profile_path() const;
   std::string input_mode() const;
   bool three_line() const { return three_line_.load(); }
+  bool running() const { return running_.load(); }
+  /// Step workers alive (running or waiting for the confirmation).
+  static int live_workers();
   /// The profile in use; empty = the generic rules. Any thread.
   void set_profile_path(std::string path);
 
@@ -108,6 +148,8 @@ class App {
   bool manual_remember_ = false;
   mutable std::mutex msgs_mu_;
   std::vector<std::string> msgs_;  // in-memory log, never shown
+  std::optional<FixOut> fix_out_;  // under paths_mu_
+  const std::thread::id window_thread_ = std::this_thread::get_id();
   CardView card_;
 };
 

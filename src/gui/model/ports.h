@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "core/common/json.h"
 
 namespace gui {
 
@@ -19,6 +22,22 @@ struct StatusText;
 struct CardView;
 
 enum class BoxIcon { Info, Error };
+
+/// One correction from the profile confirmation: a key path into the profile and the
+/// text to write there.
+struct Edit {
+  std::vector<std::string> path;
+  std::string value;
+  bool operator==(const Edit&) const = default;
+};
+
+/// The answer of the profile confirmation: ok only when the user confirmed; the edits
+/// are empty unless confirmed with changes.
+struct ConfirmAnswer {
+  bool ok = false;
+  std::vector<Edit> edits;
+  bool operator==(const ConfirmAnswer&) const = default;
+};
 
 class Ui {
  public:
@@ -36,6 +55,16 @@ class Ui {
   virtual void apply_card(const CardView& v) = 0;
   /// Sets the three-line check box's variable.
   virtual void set_three_line(bool on) = 0;
+
+  // The running look of a step. A toolkit without these shows no progress.
+  /// true: show and start the progress bar, disable the next button; false: stop and
+  /// hide the bar, enable the next button.
+  virtual void apply_progress(bool /*running*/) {}
+  /// Draws circle `idx` (white, accent ring and number idx + 1) and its title in INK.
+  virtual void show_running_step(int /*idx*/) {}
+  /// The modal profile confirmation dialog over `profile`; returns once it is closed.
+  /// Closing it from the window manager is abandoning it. Without a dialog: abandoned.
+  virtual ConfirmAnswer profile_confirm_dialog(const Json& /*profile*/) { return {}; }
 };
 
 /// The engine wrapper's calls, as the desktop steps use them. Each throws

@@ -4,10 +4,16 @@
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/common/numbers.h"
 
 namespace gui {
+
+bool names_regular_file(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
 
 int wheel_steps(std::string_view delta) {
   long long d = 0;

@@ -22,6 +22,9 @@ int wheel_steps(std::string_view delta);
 /// Steps for a wheel event: X11 buttons 4 and 5 by number alone, else by delta.
 int wheel_steps_event(int button, std::string_view delta);
 
+/// Whether `path` is not empty and names an existing regular file (a link to one counts).
+bool names_regular_file(const std::string& path);
+
 /// The path without the extension of its last component ("a/b.docx" -> "a/b").
 std::string base_no_ext(std::string_view path);
 

@@ -110,6 +110,17 @@ TEST(Zones, TypedContentsBlockEndsAtTheBodysOwnHeading) {
   EXPECT_FALSE(d.zones.ref_start);
 }
 
+TEST(Zones, TypedContentsWithPageNumbersEndsAtTheFirstHeading) {
+  Doc d = read(p("目录") + p("第一章 绪论 1") + tab_entry("1.1 研究背景", "1") + p("参考文献 9") + p("第一章 绪论") +
+               p("1.1 研究背景") + p("正文。"));
+  const bool want[] = {true, true, true, true, false, false, false};
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].contents, want[i]);
+  }
+  EXPECT_EQ(d.zones.first_chap, 4u);
+}
+
 TEST(Zones, HeadingLevelsFromTextStyleOutlineAndWordNumbering) {
   const std::string styles =
       style("1", "heading 1", R"(<w:pPr><w:numPr><w:numId w:val="3"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr>)") +

@@ -42,9 +42,8 @@ TEST(FormatCheckRefs, GapsYearsAndTypeMarks) {
       {"excerpt of 30 characters",
        {"参考文献", "[1] 一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十[J]"},
        {"条目缺出版年：「[1] 一二三四五六七八九十一二三四五六七八九十一二三四五六」"}},
-      {"citations in a table of contents line open the window",
-       {"目录 参考文献……45", "正文见[3]。", "参考文献", "[1] 甲[J]. 2020"},
-       {"参考文献编号不连续，缺 [2]", "条目缺出版年：「[3]。」", "条目缺文献类型标记 [J]/[M] 等：「[3]。」"}},
+      {"a contents line that names 参考文献 opens nothing: the list starts at its heading",
+       {"目录 参考文献……45", "正文见[3]。", "参考文献", "[1] 甲[J]. 2020"}, {}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

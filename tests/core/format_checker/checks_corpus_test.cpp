@@ -70,9 +70,10 @@ TEST_F(ChecksCorpus, StatisticsMatchTheTruth) {
   EXPECT_EQ(static_cast<long long>(st_.tables.size()), counts["tables"].get<long long>());
   EXPECT_EQ(st_.heading_builtin, 0);  // every heading of this thesis uses a custom style
   EXPECT_GT(st_.heading_custom, 0);
-  const Json& first = truth_["sections"][0]["margins"]["twips"];
+  // The margins are the body's section, the last one, not the cover's.
+  const Json& body = truth_["sections"].back()["margins"]["twips"];
   for (const char* side : {"top", "bottom", "left", "right"})
-    EXPECT_EQ(st_.margins.value(side, ""), std::to_string(first[side].get<int>())) << side;
+    EXPECT_EQ(st_.margins.value(side, ""), std::to_string(body[side].get<int>())) << side;
 }
 
 TEST_F(ChecksCorpus, GenericChecksSeeTheStatedFaults) {
@@ -116,14 +117,10 @@ TEST_F(ChecksCorpus, TemplateChecksSeeTheStatedFaults) {
     } else if (type == "first_indent") {
       EXPECT_TRUE(has_msg(got, "中", "正文「" + head));
     } else {
-      // The heading carries Normal, or no style at all; a finding names the school's style
-      // only when the paragraph states one.
-      const bool styled = std::any_of(paras_.begin(), paras_.end(), [&](const docx::ParagraphRecord& p) {
-        return uni::strip(p.text) == f["text_head"].get<std::string>() && p.style && !p.style->empty();
-      });
-      EXPECT_EQ(has_msg(got, "中", "标题「" + f["text_head"].get<std::string>() + "」未使用学校指定样式"), styled);
+      // The heading carries Normal, or no style at all: either way not the school's style.
+      EXPECT_TRUE(has_msg(got, "中", "标题「" + f["text_head"].get<std::string>() + "」未使用学校指定样式"));
     }
   }
-  // The first section keeps the required margins; the faulty one is a later section.
-  EXPECT_FALSE(has_msg(got, "中", "页边距"));
+  // The faulty margins are the body's section, which is the one judged.
+  EXPECT_TRUE(has_msg(got, "中", "页边距上边应为 2.8cm"));
 }

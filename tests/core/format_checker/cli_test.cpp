@@ -214,6 +214,15 @@ TEST(CheckerCli, NullAndEmptyProfiles) {
   EXPECT_FALSE(empty.contains("spec_headings"));
   EXPECT_EQ(run({thesis, "--profile", (dir / "empty.json").string()}).out, run({thesis}).out);
 
+  // A profile that is not present is no profile: the generic report follows.
+  for (const char* value : {"[]", "false", "0", R"("")"}) {
+    SCOPED_TRACE(value);
+    fileio::write_file_atomic(dir / "falsy.json", value);
+    const EngineRun r = run({thesis, "--profile", (dir / "falsy.json").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, run({thesis}).out);
+  }
+
   // Empty heading-style members read as missing: every level of spec_headings is null.
   const Json no_level = {{"font", nullptr}, {"size", nullptr}, {"outline", nullptr}};
   for (const char* members : {R"("headingStyles": [])", R"("headingStyles": false)",

@@ -31,11 +31,11 @@ TEST(Stats, ParagraphCounts) {
       para("1.2 现状") +                                                                   // custom, no style
       para("致谢", "", "", "Heading1") +                                                  // heading, uncounted
       para("第二章 方法", "", "", "heading1") +                                           // custom: lower case
-      checkerfix::table("", "2.1 表内标题") +                                             // custom, in table
+      checkerfix::table("", "2.1 表内标题") +                                             // a cell: no heading
       para("参考文献") + para("[1] 张三. 论文. 2020") + para("2.2 条目像标题");            // custom, after refs
   Thesis t(body + checkerfix::sect("1701", "1440", "1800", "1800"));
   EXPECT_EQ(t.st.heading_builtin, 1);
-  EXPECT_EQ(t.st.heading_custom, 5);
+  EXPECT_EQ(t.st.heading_custom, 4);
   EXPECT_EQ(t.st.body_total, 5);
   EXPECT_EQ(t.st.body_no_indent, 2);
   EXPECT_EQ(t.st.para_count, 15);

@@ -1,6 +1,8 @@
 // harness.cpp: the desktop with a fake engine, for the window tests under Xvfb.
 // VYK_FAKE_ENGINE picks it: "ok" (default: every call succeeds), "fail:<text>" (every
-// call throws that text) or "block" (every call waits until the process ends).
+// call throws that text) or "block" (every call waits until the process ends); "real"
+// runs the program's engines, "real-no-office" the same as if no office suite were
+// installed.
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "gui/desktop/run.h"
+#include "gui/wrapper/wrapper_engine.h"
 
 namespace {
 
@@ -55,7 +58,23 @@ class FakeEngine : public gui::Engine {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* how = std::getenv("VYK_FAKE_ENGINE");
-  static FakeEngine engine(how && *how ? how : "ok");
+  const char* env = std::getenv("VYK_FAKE_ENGINE");
+  const std::string how = env && *env ? env : "ok";
+  if (how == "real") {
+    static gui::WrapperEngine real;
+    return gui::desktop::run_desktop(argc, argv, real);
+  }
+  if (how == "real-no-office") {
+#ifdef VYK_HAVE_CONVERT
+    convert::ConvertOptions none;
+    none.program_names.clear();
+    none.fixed_paths.clear();
+    static gui::WrapperEngine real(none);
+#else
+    static gui::WrapperEngine real;
+#endif
+    return gui::desktop::run_desktop(argc, argv, real);
+  }
+  static FakeEngine engine(how);
   return gui::desktop::run_desktop(argc, argv, engine);
 }

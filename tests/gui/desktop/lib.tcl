@@ -68,3 +68,17 @@ proc finish {} {
     }
     exit 0
 }
+
+# Runs the event loop until `cond` (an expression in the caller) holds, at most `ms`.
+proc wait_until {cond {ms 120000}} {
+    set end [expr {[clock milliseconds] + $ms}]
+    while {![uplevel 1 [list expr $cond]]} {
+        if {[clock milliseconds] > $end} { return 0 }
+        after 50
+        update
+    }
+    return 1
+}
+
+# The repository's root, from this file's place in it.
+set ::repo_root [file normalize [file join [file dirname [info script]] .. .. ..]]

@@ -1,0 +1,73 @@
+// cli.h: the program's command line: `check`, `fix`, `profile` and `selfcheck`, each
+// printing one JSON payload (ok first, cmd second) and returning its exit code:
+// 0 done, 1 the engine run failed, 2 a usage error or a refused input.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/common/json.h"
+
+namespace engine {
+class Runner;
+}
+
+namespace cli {
+
+/// The command words, in order.
+inline const char* const COMMANDS[] = {"check", "fix", "profile", "selfcheck"};
+
+/// What a command runs with: the engine runner and the two output streams.
+struct Context {
+  const engine::Runner& runner;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+/// Whether `argv` (arguments after the program name) starts with a command word.
+bool wants_cli(const std::vector<std::string>& argv);
+/// Dispatches argv[0] with the program's engines and standard streams.
+int main(const std::vector<std::string>& argv);
+/// Dispatches argv[0] in `ctx`; an unknown word: message on err, 2.
+int run(const std::vector<std::string>& argv, const Context& ctx);
+/// Prepares the standard streams: a closed pipe must not end the process.
+void _reconfig_out();
+
+/// The element after the first `name`; nullopt when absent or last.
+std::optional<std::string> _opt(const std::vector<std::string>& argv, const std::string& name);
+/// Whether the flag `name` is present anywhere.
+bool _flag(const std::vector<std::string>& argv, const std::string& name);
+/// Writes the payload to `json_out` (when non-empty, no final line end), then prints it
+/// with a line end on ctx.out. A file that cannot be written is reported on ctx.err.
+void _emit(const Json& payload, const std::optional<std::string>& json_out, const Context& ctx);
+/// Whether `path` names an existing regular file (a link to one counts).
+bool _is_regular_file(const std::string& path);
+/// Whether two paths name one file: the same existing file, else the same normalised path.
+bool _same_target(const std::string& a, const std::string& b);
+/// A payload that starts with ok and cmd.
+Json payload(bool ok, const std::string& cmd);
+/// Emits the three-key payload (ok false, cmd, error) of a refused input; returns 2.
+int _refuse(const std::string& cmd, const std::string& message, const std::optional<std::string>& json_out,
+            const Context& ctx);
+/// Adds error ("Type: message") and traceback (at most six call entries from `command`).
+void add_failure(Json& p, const std::string& command, const std::exception& e);
+
+int cmd_check(const std::vector<std::string>& argv, const Context& ctx);
+int cmd_fix(const std::vector<std::string>& argv, const Context& ctx);
+int cmd_profile(const std::vector<std::string>& argv, const Context& ctx);
+int cmd_selfcheck(const std::vector<std::string>& argv, const Context& ctx);
+
+/// The six counts of a check report's summary lines (null where not found).
+Json _metrics(const std::string& markdown);
+/// The fingerprint of a finished .docx, or {"error": ...}; never throws.
+Json _doc_facts(const std::string& path);
+/// Member names of the ZIP archive at `path` in central-directory order; empty on failure.
+std::vector<std::string> _zip_names(const std::string& path);
+/// The short summary of a profile read back from its file.
+Json profile_brief(const Json& profile);
+/// The default path of the reformatted copy: `out` without its extension + "_refs.docx".
+std::string default_refs_path(const std::string& out);
+
+}  // namespace cli

@@ -1,0 +1,115 @@
+// fix.cpp: `fix <docx> --out dst [--profile p.json] [--no-refs] [--refs-out r]
+// [--three-line | --no-three-line] [--json-out f]`: the fixed copy, its reference list
+// rewritten into a second copy, the fingerprint and a re-check of the final document.
+// The input is never written: an output that names the input, or a references copy that
+// names the input or the fixed copy, is refused before anything runs.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/cli/cli.h"
+#include "app/engine/engine.h"
+#include "app/failure/failure.h"
+#include "core/common/fileio.h"
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+std::string default_refs_path(const std::string& out) {
+  const fs::path p(out);
+  const std::string name = p.filename().string();
+  const std::size_t first = name.find_first_not_of('.');
+  const std::size_t dot = name.rfind('.');
+  std::string stem = name;
+  if (first != std::string::npos && dot != std::string::npos && dot > first) stem = name.substr(0, dot);
+  return out.substr(0, out.size() - name.size()) + stem + "_refs.docx";
+}
+
+namespace {
+// What identifies one version of a file: a writer that replaces it changes this.
+struct FileStamp {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  struct timespec mtime {};
+  bool operator==(const FileStamp& o) const {
+    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+}  // namespace
+
+static FileStamp stamp_of(const std::string& path) {
+  struct stat st {};
+  FileStamp s;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+  return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
+  if (argv.empty()) {
+    ctx.err << "usage: fix <docx> --out dst [--profile p.json] [--no-refs] [--json-out f]\n";
+    return 2;
+  }
+  const std::string& input = argv[0];
+  const auto out = _opt(argv, "--out");
+  const auto profile = _opt(argv, "--profile");
+  const auto json_out = _opt(argv, "--json-out");
+  if (!out || out->empty()) return _refuse("fix", "--out is required", json_out, ctx);
+
+  const bool refs = !_flag(argv, "--no-refs");
+  auto refs_opt = _opt(argv, "--refs-out");
+  const std::string refs_path = refs_opt && !refs_opt->empty() ? *refs_opt : default_refs_path(*out);
+  if (_same_target(*out, input)) return _refuse("fix", "--out names the input: " + *out, json_out, ctx);
+  if (refs && _same_target(refs_path, input)) return _refuse("fix", "--refs-out names the input: " + refs_path, json_out, ctx);
+  if (refs && _same_target(refs_path, *out)) return _refuse("fix", "--refs-out names --out: " + refs_path, json_out, ctx);
+
+  Json p = payload(true, "fix");
+  p["input"] = input;
+  p["out"] = *out;
+  p["profile"] = profile ? Json(*profile) : Json(nullptr);
+  std::optional<bool> three_line;
+  if (_flag(argv, "--three-line")) {
+    three_line = true;
+  } else if (_flag(argv, "--no-three-line")) {
+    three_line = false;
+  }
+
+  failure::clear_trace();
+  try {
+    p["fix_log"] = ctx.runner.run_fix_headings(input, *out, profile, std::nullopt, true, three_line);
+  } catch (const std::exception& e) {
+    add_failure(p, "cmd_fix", e);
+    _emit(p, json_out, ctx);
+    return 1;
+  }
+
+  std::string final_doc = *out;
+  if (refs) {
+    const FileStamp before = stamp_of(refs_path);
+    try {
+      p["refs_log"] = ctx.runner.run_reformat_refs(*out, refs_path);
+      const FileStamp after = stamp_of(refs_path);
+      // A copy left by an earlier run is not this run's result.
+      if (after.exists && !(after == before)) {
+        p["refs_out"] = refs_path;
+        final_doc = refs_path;
+      }
+    } catch (const std::exception& e) {
+      p["refs_error"] = failure::describe(e);
+    }
+  }
+  p["final"] = final_doc;
+  p["doc"] = _doc_facts(final_doc);
+  try {
+    p["recheck"] = _metrics(ctx.runner.run_check(final_doc, profile));
+  } catch (const std::exception& e) {
+    p["recheck_error"] = failure::describe(e);
+  }
+  _emit(p, json_out, ctx);
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,133 @@
+// frame.cpp: dispatch, option reading and the payload writer shared by every command.
+#include "app/cli/cli.h"
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "app/engine/engine.h"
+#include "app/failure/failure.h"
+#include "core/common/fileio.h"
+
+namespace cli {
+
+bool wants_cli(const std::vector<std::string>& argv) {
+  if (argv.empty()) return false;
+  for (const char* c : COMMANDS)
+    if (argv[0] == c) return true;
+  return false;
+}
+
+void _reconfig_out() {
+  // Output is UTF-8 bytes whatever the locale; what remains is that a reader that went
+  // away must not kill the process before the payload file is complete.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+int main(const std::vector<std::string>& argv) {
+  _reconfig_out();
+  static const engine::Runner runner;
+  const Context ctx{runner, std::cout, std::cerr};
+  return run(argv, ctx);
+}
+
+int run(const std::vector<std::string>& argv, const Context& ctx) {
+  const std::string word = argv.empty() ? "" : argv[0];
+  const std::vector<std::string> rest(argv.empty() ? argv.end() : argv.begin() + 1, argv.end());
+  using Command = int (*)(const std::vector<std::string>&, const Context&);
+  static const std::pair<const char*, Command> TABLE[] = {
+      {"check", cmd_check}, {"fix", cmd_fix}, {"profile", cmd_profile}, {"selfcheck", cmd_selfcheck}};
+  for (const auto& [name, command] : TABLE) {
+    if (word != name) continue;
+    // The payload file never replaces a file the command reads (the document or the
+    // profile): refused before anything runs, the payload printed only.
+    if (const auto json_out = _opt(rest, "--json-out"); json_out && !json_out->empty() && !rest.empty()) {
+      for (const std::string& read : {rest[0], _opt(rest, "--profile").value_or("")}) {
+        if (read.empty() || !_same_target(*json_out, read)) continue;
+        Json p = payload(false, word);
+        p["error"] = "--json-out names an input: " + *json_out;
+        _emit(p, std::nullopt, ctx);
+        return 2;
+      }
+    }
+    // A failure the command did not turn into its payload still ends here, as a
+    // failure payload: a command word never leads to the desktop.
+    try {
+      return command(rest, ctx);
+    } catch (const std::exception& e) {
+      Json p = payload(false, word);
+      add_failure(p, word, e);
+      _emit(p, _opt(rest, "--json-out"), ctx);
+      return 1;
+    }
+  }
+  std::string available;
+  for (const char* c : COMMANDS) available += (available.empty() ? "" : ", ") + std::string(c);
+  ctx.err << "unknown command: " << word << " (available: " << available << ")\n";
+  return 2;
+}
+
+std::optional<std::string> _opt(const std::vector<std::string>& argv, const std::string& name) {
+  for (std::size_t i = 0; i < argv.size(); ++i)
+    if (argv[i] == name) return i + 1 < argv.size() ? std::optional<std::string>(argv[i + 1]) : std::nullopt;
+  return std::nullopt;
+}
+
+bool _flag(const std::vector<std::string>& argv, const std::string& name) {
+  for (const auto& a : argv)
+    if (a == name) return true;
+  return false;
+}
+
+void _emit(const Json& p, const std::optional<std::string>& json_out, const Context& ctx) {
+  const std::string text = js::dump(p, 2);
+  if (json_out && !json_out->empty()) {
+    try {
+      fileio::write_file_atomic(*json_out, text);
+    } catch (const std::exception& e) {
+      ctx.err << "cannot write " << *json_out << ": " << e.what() << "\n";
+    }
+  }
+  ctx.out << text << "\n" << std::flush;
+  ctx.out.clear();  // a failed print is dropped
+}
+
+bool _is_regular_file(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && !ec;
+}
+
+bool _same_target(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) {
+    const bool eq = fs::equivalent(a, b, ec);
+    if (!ec) return eq;
+  }
+  std::error_code ec_a, ec_b;
+  const fs::path na = fs::absolute(a, ec_a).lexically_normal(), nb = fs::absolute(b, ec_b).lexically_normal();
+  return !ec_a && !ec_b && na == nb;
+}
+
+Json payload(bool ok, const std::string& cmd) {
+  Json p = Json::object();
+  p["ok"] = ok;
+  p["cmd"] = cmd;
+  return p;
+}
+
+int _refuse(const std::string& cmd, const std::string& message, const std::optional<std::string>& json_out,
+            const Context& ctx) {
+  Json p = payload(false, cmd);
+  p["error"] = message;
+  _emit(p, json_out, ctx);
+  return 2;
+}
+
+void add_failure(Json& p, const std::string& command, const std::exception& e) {
+  p["ok"] = false;
+  p["error"] = failure::describe(e);
+  p["traceback"] = failure::trace_text(command, failure::take_trace(), e, 6);
+}
+
+}  // namespace cli

@@ -1,0 +1,73 @@
+// profile.cpp: `profile <template.docx> --out p.json [--json-out f]`: the school
+// template's format profile written to a file, read back and summarised.
+#include <algorithm>
+
+#include "app/cli/cli.h"
+#include "app/engine/engine.h"
+#include "app/failure/failure.h"
+#include "core/common/unicode.h"
+
+namespace cli {
+
+static Json sorted_keys(const Json& profile, const char* key) {
+  std::vector<std::string> keys;
+  const Json* v = js::find_member(profile, key);
+  if (v && v->is_object())
+    for (auto it = v->begin(); it != v->end(); ++it) keys.push_back(it.key());
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+Json profile_brief(const Json& profile) {
+  Json brief = Json::object();
+  if (!profile.is_object()) return brief;
+  brief["heading_levels"] = sorted_keys(profile, "headingStyles");
+  const Json* body = js::find_member(profile, "body");
+  brief["has_body"] = body != nullptr && js::truthy(*body);
+  brief["levels"] = sorted_keys(profile, "levels");
+  std::size_t annotations = 0;
+  if (const Json* a = js::find_member(profile, "annotations")) {
+    if (a->is_array() || a->is_object()) annotations = a->size();
+    if (a->is_string()) annotations = uni::length(a->get<std::string>());
+  }
+  brief["annotation_count"] = annotations;
+  return brief;
+}
+
+int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
+  if (argv.empty()) {
+    ctx.err << "usage: profile <template.docx> --out p.json [--json-out f]\n";
+    return 2;
+  }
+  const std::string& tpl = argv[0];
+  const auto out = _opt(argv, "--out");
+  const auto json_out = _opt(argv, "--json-out");
+  if (!out || out->empty()) return _refuse("profile", "--out is required", json_out, ctx);
+  if (_same_target(*out, tpl)) return _refuse("profile", "--out names the template: " + *out, json_out, ctx);
+  if (!_is_regular_file(tpl)) return _refuse("profile", "not found: " + tpl, json_out, ctx);
+  failure::clear_trace();
+  std::string text;
+  try {
+    text = ctx.runner.run_build_profile(tpl, *out);
+  } catch (const std::exception& e) {
+    Json p = payload(false, "profile");
+    add_failure(p, "cmd_profile", e);
+    _emit(p, json_out, ctx);
+    return 1;
+  }
+  Json read_back;
+  try {
+    read_back = js::read_file(*out);
+  } catch (const std::exception&) {
+    // Nothing to summarise: the brief stays empty.
+  }
+  Json p = payload(true, "profile");
+  p["template"] = tpl;
+  p["out"] = *out;
+  p["brief"] = profile_brief(read_back);
+  p["profile_text"] = text;
+  _emit(p, json_out, ctx);
+  return 0;
+}
+
+}  // namespace cli

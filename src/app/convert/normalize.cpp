@@ -1,0 +1,44 @@
+// normalize.cpp: which inputs pass through and which are converted. The extension decides
+// first (".docx" passes, ".doc" and ".wps" convert without looking inside); any other name
+// converts only when its content is an OLE2 file.
+#include "app/convert/convert.h"
+
+#include "core/common/unicode.h"
+
+namespace convert {
+
+// The base name from its last "." onward, lower-cased; "" when the base name has no dot or
+// only dots before it (".docx" and "..doc" have no extension).
+static std::string extension_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = base.find_last_of('.');
+  if (dot == std::string::npos || base.find_first_not_of('.') >= dot) return "";
+  return uni::lower(base.substr(dot));
+}
+
+static const char* const NOT_CONVERTED_MESSAGE =
+    "检测到旧格式文件（.doc / .wps），自动转换未成功。\n"
+    "已尝试：LibreOffice（未安装）、本机 Word/WPS（转换结果异常，产物不是合法 .docx）。\n"
+    "解决办法（任选其一）：\n"
+    "① 安装免费的 LibreOffice（推荐，装好后本软件会自动转换）；\n"
+    "② 用 Word 或 WPS 打开该文件，手动执行「另存为 → Word 文档(.docx)」后再用本软件处理。";
+
+normalized_input normalize_input(const std::string& path, const ConvertOptions& options) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) throw FileNotFoundError("文件不存在：" + path);
+
+  const std::string ext = extension_of(path);
+  if (ext == ".docx") return {path, ""};
+  const bool legacy = ext == ".doc" || ext == ".wps" || looks_like_ole2(path);
+  if (!legacy) return {path, ""};
+
+  const std::filesystem::path workdir = std::filesystem::absolute(path, ec).parent_path();
+  if (auto soffice = find_soffice(options))
+    return {convert_doc_to_docx(path, *soffice, options.time_limit).string(), LIBREOFFICE_NOTE};
+  if (auto converted = convert_doc_via_ms_app(path, workdir); converted && !converted->first.empty())
+    return {converted->first, converted->second};
+  throw ConversionError(NOT_CONVERTED_MESSAGE);
+}
+
+}  // namespace convert

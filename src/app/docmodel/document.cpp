@@ -1,0 +1,142 @@
+// document.cpp: opening a package as a word-processing document and reading it the way a
+// document object model presents it. A package without a styles part resolves styles
+// against the default styles template.
+#include "app/docmodel/document.h"
+
+#include "app/docmodel/templates.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
+
+namespace docmodel {
+
+using docx::Element;
+
+static const std::string MAIN_CT = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+static const std::string OFFICE_DOC_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+static const std::string STYLES_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+static const std::string REL_R = "{" + docx::REL_NS + "}Relationship";
+static const std::string CT_OVERRIDE = "{" + docx::CT_NS + "}Override";
+static const std::string W_PTAB = docx::WR + "ptab";
+static const std::string W_CR = docx::WR + "cr";
+static const std::string W_NOBREAKHYPHEN = docx::WR + "noBreakHyphen";
+static const std::string W_TYPE = docx::WR + "type";
+static const std::string W_DEFAULT = docx::WR + "default";
+
+// Target of the first relationship of `type` in a relationships part; "" when none.
+static std::string rel_target(const docx::Package& pkg, const std::string& rels_part, const std::string& type) {
+  auto rels = docx::read_part(pkg, rels_part);
+  if (!rels) return {};
+  for (Element r : rels->root().children(REL_R))
+    if (r.attr("Type") == type) return std::string(r.attr("Target"));
+  return {};
+}
+
+static std::string rels_part_of(const std::string& part) {
+  auto slash = part.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+  return dir + "_rels/" + name + ".rels";
+}
+
+Document::Document(docx::XmlDoc main, std::optional<docx::XmlDoc> styles)
+    : main_(std::move(main)), styles_(std::move(styles)) {}
+
+Document Document::open(const std::filesystem::path& path) {
+  docx::Package pkg = docx::Package::open(path);
+  std::string target = rel_target(pkg, "_rels/.rels", OFFICE_DOC_REL);
+  if (target.empty()) throw DocumentError("no main document part in " + path.string());
+  std::string main_part = docx::resolve_part_target("", target);
+  std::string content_type;
+  if (auto ct = docx::read_part(pkg, "[Content_Types].xml"))
+    for (Element o : ct->root().children(CT_OVERRIDE))
+      if (o.attr("PartName") == "/" + main_part) content_type = o.attr("ContentType");
+  if (content_type != MAIN_CT)
+    throw DocumentError("file '" + path.string() + "' is not a Word file, content type is '" + content_type + "'");
+  auto main = docx::read_part(pkg, main_part);
+  if (!main) throw DocumentError("no main document part in " + path.string());
+  if (!main->root().is(docx::W_DOCUMENT)) throw DocumentError("main part is no WordprocessingML document");
+
+  std::optional<docx::XmlDoc> styles;
+  std::string styles_target = rel_target(pkg, rels_part_of(main_part), STYLES_REL);
+  if (!styles_target.empty()) styles = docx::read_part(pkg, docx::resolve_part_target(main_part, styles_target));
+  if (!styles) styles = docx::XmlDoc::parse(part_classes().read("StylesPart"));
+  return Document(std::move(*main), std::move(styles));
+}
+
+Document Document::blank() {
+  docx::XmlDoc main(docx::W_DOCUMENT);
+  Element body = main.root().append(docx::W_BODY);
+  body.append(docx::W_P);
+  Element sect = body.append(docx::W_SECTPR);
+  sect.append(docx::W_PGSZ).set(docx::WR + "w", "11906").set(docx::WR + "h", "16838");
+  return Document(std::move(main), std::nullopt);
+}
+
+std::vector<Element> Document::body_paragraphs() const {
+  return main_.root().child(docx::W_BODY).children(docx::W_P);
+}
+
+std::vector<Element> Document::body_tables() const { return main_.root().child(docx::W_BODY).children(docx::W_TBL); }
+
+std::vector<Element> Document::sections() const {
+  std::vector<Element> out;
+  Element body = main_.root().child(docx::W_BODY);
+  for (Element p : body.children(docx::W_P))
+    if (Element s = p.child(docx::W_PPR).child(docx::W_SECTPR)) out.push_back(s);
+  if (Element s = body.child(docx::W_SECTPR)) out.push_back(s);
+  return out;
+}
+
+static bool on(std::string_view v) { return v == "1" || v == "true" || v == "on"; }
+
+StyleRef Document::resolved_style(Element p) const {
+  if (!styles_) return {};
+  Element found, fallback;
+  const std::string_view wanted = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL);
+  const bool has_ref = static_cast<bool>(p.child(docx::W_PPR).child(docx::W_PSTYLE));
+  for (Element st : styles_->root().children(docx::W_STYLE)) {
+    if (st.attr(W_TYPE) != "paragraph") continue;
+    if (has_ref && !found && st.has_attr(docx::W_STYLEID) && st.attr(docx::W_STYLEID) == wanted) found = st;
+    if (on(st.attr(W_DEFAULT))) fallback = st;
+  }
+  Element st = found ? found : fallback;
+  if (!st) return {};
+  return {std::string(st.attr(docx::W_STYLEID)), std::string(st.child(docx::W_NAME).attr(docx::W_VAL))};
+}
+
+std::vector<Element> Document::first_section_header_paragraphs() {
+  if (!header_) header_ = docx::XmlDoc::parse(part_classes().read("HeaderPart"));
+  return header_->root().children(docx::W_P);
+}
+
+static void run_text(Element run, std::string& out) {
+  for (Element c : run.children()) {
+    const std::string& n = c.name();
+    if (n == docx::W_T) {
+      out += c.text();
+    } else if (n == docx::W_TAB || n == W_PTAB) {
+      out += '\t';
+    } else if (n == docx::W_BR) {
+      std::string_view type = c.attr(W_TYPE);
+      if (type.empty() || type == "textWrapping") out += '\n';
+    } else if (n == W_CR) {
+      out += '\n';
+    } else if (n == W_NOBREAKHYPHEN) {
+      out += '-';
+    }
+  }
+}
+
+std::string paragraph_text(Element p) {
+  std::string out;
+  for (Element c : p.children()) {
+    if (c.is(docx::W_R)) {
+      run_text(c, out);
+    } else if (c.is(docx::W_HYPERLINK)) {
+      for (Element r : c.children(docx::W_R)) run_text(r, out);
+    }
+  }
+  return out;
+}
+
+}  // namespace docmodel

@@ -1,0 +1,110 @@
+// runner.cpp: running one engine in-process and the four engine calls with their exact
+// argument lists. No list carries the checker's or the profile builder's "-o": with it
+// they print only a confirmation line instead of their result.
+#include "app/engine/engine.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "app/failure/failure.h"
+#include "core/common/fileio.h"
+#include "core/common/unicode.h"
+
+namespace engine {
+
+static std::string engine_message(int status, const std::string& module, const std::string& err_text) {
+  std::string msg = uni::strip(err_text);
+  for (std::string_view lead : {"错误: ", "错误：", "错误:"})
+    if (msg.rfind(lead, 0) == 0) msg = uni::strip(msg.substr(lead.size()));
+  if (msg.empty()) msg = module + " ended with status " + std::to_string(status);
+  return msg;
+}
+
+EngineError::EngineError(std::string module_name, int code, const std::string& message)
+    : std::runtime_error(message), module(std::move(module_name)), status(code) {}
+
+Runner::Runner(std::vector<EngineEntry> engines, std::ostream* err) : engines_(std::move(engines)), err_(err) {}
+
+const EngineMain& Runner::find(std::string_view module) const {
+  for (const auto& e : engines_)
+    if (e.module == module) return e.main;
+  throw std::logic_error("no engine " + std::string(module) + " in the table");
+}
+
+std::string Runner::run_module_main(std::string_view module, const std::vector<std::string>& argv) const {
+  failure::Entry entry("run_module_main");
+  const EngineMain& main_fn = find(module);
+  std::ostringstream out, err;
+  const int status = main_fn(argv, out, err);
+  if (status != 0 && status != 1) throw EngineError(std::string(module), status, engine_message(status, std::string(module), err.str()));
+  std::ostream& to = err_ ? *err_ : std::cerr;
+  to << err.str() << std::flush;
+  return out.str();
+}
+
+static bool given(const std::optional<std::string>& v) { return v && !v->empty(); }
+
+std::string Runner::run_check(const std::string& path, const std::optional<std::string>& profile_path,
+                              const std::optional<std::string>& out_md) const {
+  failure::Entry entry("run_check");
+  std::vector<std::string> argv{"format_checker", path};
+  if (given(profile_path)) argv.insert(argv.end(), {"--profile", *profile_path});
+  std::string report = run_module_main("format_checker", argv);
+  if (given(out_md)) fileio::write_file_atomic(*out_md, report);
+  return report;
+}
+
+std::string Runner::run_fix_headings(const std::string& src, const std::string& dst,
+                                     const std::optional<std::string>& profile_path,
+                                     const std::optional<std::string>& report_docx, bool add_comments,
+                                     std::optional<bool> three_line) const {
+  failure::Entry entry("run_fix_headings");
+  std::vector<std::string> base{"headings-fix", src, dst};
+  if (given(profile_path)) base.insert(base.end(), {"--profile", *profile_path});
+  if (!add_comments) base.push_back("--no-comments");
+  if (three_line) base.push_back(*three_line ? "--three-line" : "--no-three-line");
+
+  std::vector<std::pair<std::vector<std::string>, std::string_view>> attempts;
+  if (given(report_docx)) {
+    auto with_report = base;
+    with_report.insert(with_report.end(), {"--report", *report_docx});
+    attempts.emplace_back(std::move(with_report), LABEL_WITH_REPORT);
+  }
+  attempts.emplace_back(base, LABEL_WITHOUT_REPORT);
+
+  std::exception_ptr last;
+  for (const auto& [argv, label] : attempts) {
+    failure::clear_trace();
+    try {
+      return run_module_main("headings_fix", argv);
+    } catch (const std::exception& e) {
+      last = std::current_exception();
+      log_fix_error(src, label, e, failure::trace_text("run_fix_headings", failure::peek_trace(), e, 8),
+                    err_ ? *err_ : std::cerr);
+    }
+  }
+  std::rethrow_exception(last);
+}
+
+std::string Runner::run_reformat_refs(const std::string& src, const std::string& dst) const {
+  failure::Entry entry("run_reformat_refs");
+  return run_module_main("ref_reformat", {"ref-reformat", src, "-o", dst});
+}
+
+std::string Runner::run_build_profile(const std::string& template_path, const std::string& out_json) const {
+  failure::Entry entry("run_build_profile");
+  std::string text = run_module_main("format_profile", {"format-profile", template_path});
+  fileio::write_file_atomic(out_json, text);
+  return text;
+}
+
+std::string Runner::fix_log_path() {
+  std::error_code ec;
+  auto dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = "/tmp";
+  return (dir / FIX_LOG_NAME).string();
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// steps.cpp: the step runner and the step worker. The next button checks the inputs and
+// starts the current step on a detached worker thread; the worker runs the stage and
+// hands everything back to the window's thread through posts, in this order:
+//
+//   cleanup_conv_dirs, running = false, one outcome post (on_step_done,
+//   save_check_report or on_step_error), a post of set_running(false)
+//
+// and set_running(false) posts the end of the running look one turn later. Removing the
+// conversion directories and clearing `running` before the outcome means a step the
+// user starts from the outcome's redraw never meets this run's leftovers. Posted calls
+// carry copies of their values; the worker never calls the toolkit itself.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <thread>
+
+#include "core/common/unicode.h"
+#include "gui/model/app.h"
+#include "gui/model/window_utils.h"
+#include "gui/texts.h"
+
+namespace gui {
+
+namespace fs = std::filesystem;
+namespace t = text;
+
+namespace {
+
+std::atomic<int> g_live_workers{0};
+
+// Counted from before the thread starts until its body has returned.
+struct LiveWorkerEnd {
+  ~LiveWorkerEnd() { --g_live_workers; }
+};
+
+}  // namespace
+
+int App::live_workers() { return g_live_workers.load(); }
+
+void App::run_step() {
+  if (running_) {
+    ui_.show_box(BoxIcon::Info, t::BUSY_TITLE, t::BUSY_BODY);
+    return;
+  }
+  if (step_index_ >= wizard::STEP_COUNT) {
+    reset_wizard();
+    return;
+  }
+  const int idx = step_index_;
+  const std::string mode(wizard::STEP_DEFS[idx].mode);
+  const std::string src = uni::strip(thesis_path());
+  if (!names_regular_file(src)) {
+    ui_.show_box(BoxIcon::Error, t::MISSING_INPUT_TITLE, t::MISSING_INPUT_BODY);
+    return;
+  }
+  if (idx == 0 && input_mode() == "manual" && !manual_filled_) {
+    ui_.show_box(BoxIcon::Info, t::MANUAL_FIRST_TITLE, t::MANUAL_FIRST_BODY);
+    return;
+  }
+
+  errored_ = false;
+  running_ = true;
+  set_running(true);
+  adopt(wizard::start_step(wizard_state()));  // status, bar with the step's title
+  ui_.show_running_step(idx);
+  ++g_live_workers;
+  try {
+    std::thread([this, idx, mode, src] {
+      LiveWorkerEnd end;
+      worker(idx, mode, src, std::nullopt);
+    }).detach();
+  } catch (const std::system_error& e) {
+    --g_live_workers;
+    // No thread: end the run here as a worker would, so the window leaves its running look.
+    const std::string text = e.what();
+    debug(std::string(t::DEBUG_ERROR) + text);
+    running_ = false;
+    ui_.post([this, idx, mode, text] { on_step_error(idx, mode, text); });
+    ui_.post([this] { set_running(false); });
+  }
+}
+
+void App::set_running(bool running) {
+  ui_.post([this, running] { ui_.apply_progress(running); });
+}
+
+void App::worker(int idx, std::string mode, std::string src, std::optional<std::string> dst) {
+  std::function<void()> outcome;
+  try {
+    if (mode == "profile") {
+      do_profile(src);
+      outcome = [this, idx, mode] { on_step_done(idx, mode); };
+    } else {
+      const auto [docx_path, note] = engine_.normalize_input(src);
+      if (!note.empty()) debug(note);
+      if (mode == "check" || mode == "fix") {
+        if (!confirm_profile_if_needed()) set_profile_path("");
+        if (mode == "check") {
+          std::string report = do_check(src, docx_path);
+          outcome = [this, report = std::move(report), idx] { save_check_report(report, idx); };
+        } else {
+          do_fix(src, docx_path, dst);
+          outcome = [this, idx, mode] { on_step_done(idx, mode); };
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    const std::string text = e.what();
+    debug(std::string(t::DEBUG_ERROR) + text);
+    outcome = [this, idx, mode, text] { on_step_error(idx, mode, text); };
+  } catch (...) {
+    debug(std::string(t::DEBUG_ERROR));
+    outcome = [this, idx, mode] { on_step_error(idx, mode, ""); };
+  }
+  engine_.cleanup_conv_dirs();
+  running_ = false;
+  if (outcome) ui_.post(std::move(outcome));
+  ui_.post([this] { set_running(false); });
+}
+
+}  // namespace gui

@@ -1,0 +1,109 @@
+// The check reads a thesis as its reader does: one small package per fault of reading
+// (a table cell or contents line taken for the reference heading, cells counted as
+// headings, formatting from styles, headings without a style, Word's numbering, the
+// body's section, table-style borders), through the whole diagnosis.
+#include <gtest/gtest.h>
+
+#include "checker_fixture.h"
+#include "core/format_checker/report.h"
+
+using namespace format_checker;
+using checkerfix::para;
+using checkerfix::sect;
+
+namespace {
+
+bool has(const std::vector<check_issue>& issues, const std::string& piece) {
+  for (const check_issue& i : issues)
+    if (i.msg.find(piece) != std::string::npos) return true;
+  return false;
+}
+
+std::string style(const std::string& type, const std::string& sid, const std::string& name, const std::string& inner,
+                  bool is_default = false) {
+  return "<w:style w:type=\"" + type + "\" w:styleId=\"" + sid + "\"" + (is_default ? " w:default=\"1\"" : "") +
+         "><w:name w:val=\"" + name + "\"/>" + inner + "</w:style>";
+}
+
+std::string cells(std::initializer_list<const char*> texts, const std::string& tblpr = "") {
+  std::string row = "<w:tr>";
+  for (const char* t : texts) row += "<w:tc>" + para(t) + "</w:tc>";
+  return "<w:tbl>" + tblpr + row + "</w:tr></w:tbl>";
+}
+
+// A body paragraph: long enough to read as text, no direct formatting.
+const std::string BODY = para("本文研究论文格式的自动检查方法，并给出一种新的实现。");
+
+const Json SCHOOL = Json::parse(R"({
+  "headingStyles": {"1": {"styleId": "Heading1"}, "2": {"styleId": "a6", "name": "论文二级标题"}},
+  "levels": {"body": {"indent_type": "first", "indent_chars": 2, "line_rule": "auto", "line_val": 360}},
+  "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": 3.0, "right_cm": 3.0}}})");
+
+const std::string NORMAL_INDENTED =
+    style("paragraph", "a", "Normal",
+          R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)", true);
+const std::string HEADING1 = style("paragraph", "Heading1", "heading 1", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)");
+
+diagnosis diagnose(const std::string& body, const std::string& styles, const Json& profile) {
+  testsupport::TempDir dir;
+  return _diagnose(testsupport::docx_with_body(dir / "t.docx", body, styles), profile);
+}
+
+}  // namespace
+
+TEST(ReaderView, EachFaultOfReadingIsMended) {
+  const std::string good_margins = sect("1418", "1418", "1701", "1701");
+  const struct {
+    const char* name;
+    std::string body;
+    std::string styles;
+    Json profile;
+    std::vector<std::string> want;     // pieces of findings that must be there
+    std::vector<std::string> unwanted;  // pieces that must not
+  } CASES[] = {
+      {"a table header cell that begins with 参考文献 ends nothing",
+       cells({"参考文献取值", "3"}) + para("正文,内容") + para("参考文献") + para("[1] 张三. 论文. 2020") +
+           para("[3] 李四. 论文. 2021"),
+       "", Json(), {"中文正文检测到 1 处半角标点", "缺 [n]：[2]"}, {}},
+      {"a contents line with a Roman page number ends nothing",
+       para("目录") + para("参考文献……IV") + para("第一章 绪论") + para("正文,内容") + para("参考文献") +
+           para("[1] 张三. 论文. 2020") + para("[3] 李四. 论文. 2021"),
+       "", Json(), {"中文正文检测到 1 处半角标点", "缺 [n]：[2]"}, {"缺 [n]：[1"}},
+      {"numeric cells are no headings", para("1 绪论") + cells({"0.5", "2.52", "1.1 参数"}), "", Json(),
+       {"检测到 1 处文本层级标题，其中 1 处使用「自定义样式」"}, {}},
+      {"indent and line spacing from the default style",
+       para("第一章 绪论", "", "", "Heading1") + BODY + BODY + good_margins, NORMAL_INDENTED + HEADING1, SCHOOL,
+       {}, {"未设置首行缩进", "行距应为"}},
+      {"a heading without a style is reported against the school's",
+       para("第一章 绪论", "", "", "Heading1") + para("1.1 研究背景") + BODY + good_margins,
+       NORMAL_INDENTED + HEADING1, SCHOOL,
+       {"标题「1.1 研究背景」未使用学校指定样式（应为 论文二级标题 / a6），当前样式 a。"}, {}},
+      {"headings numbered by Word are judged",
+       para("绪论", "", "", "Heading1") + para("本文研究论文格式的自动检查方法。") + good_margins,
+       style("paragraph", "Heading1", "heading 1",
+             R"(<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr>)"),
+       SCHOOL, {"正文「本文研究论文格式的自动检查方法。…」未设置首行缩进"}, {}},
+      {"the margins of the body's section are judged",
+       para("封面", "<w:sectPr><w:pgMar w:top=\"1418\" w:bottom=\"1418\" w:left=\"1701\" w:right=\"1701\"/></w:sectPr>") +
+           para("第一章 绪论", "", "", "Heading1") + BODY + sect("1134", "1701", "1701", "1701"),
+       NORMAL_INDENTED + HEADING1, SCHOOL, {"页边距上边应为 2.5cm（批注要求），当前约 2.0cm，不符。"}, {}},
+      {"the body's section, generic check",
+       para("封面", "<w:sectPr><w:pgMar w:top=\"1418\" w:bottom=\"1418\" w:left=\"1701\" w:right=\"1701\"/></w:sectPr>") +
+           BODY + sect("1134", "1701", "1701", "1701"),
+       "", Json(), {"页边距上下不对称（上 2.0cm / 下 3.0cm）"}, {}},
+      {"lines of a table style are the table's",
+       cells({"甲", "乙"}, R"(<w:tblPr><w:tblStyle w:val="TableGrid"/></w:tblPr>)") +
+           cells({"丙", "丁"},
+                 R"(<w:tblPr><w:tblStyle w:val="TableGrid"/><w:tblBorders><w:left w:val="nil"/><w:right w:val="none"/><w:insideV w:val="nil"/></w:tblBorders></w:tblPr>)"),
+       style("table", "TableGrid", "Table Grid",
+             R"(<w:basedOn w:val="TableNormal"/><w:tblPr><w:tblBorders><w:top w:val="single"/><w:left w:val="single"/><w:insideV w:val="single"/></w:tblBorders></w:tblPr>)") +
+           style("table", "TableNormal", "Normal Table", "", true),
+       Json(), {"共 1 个表格含左右边线或竖线（非标准三线表特征，表 1）"}, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const diagnosis d = diagnose(c.body, c.styles, c.profile);
+    for (const std::string& w : c.want) EXPECT_TRUE(has(d.all_issues, w)) << "missing: " << w;
+    for (const std::string& u : c.unwanted) EXPECT_FALSE(has(d.all_issues, u)) << "present: " << u;
+  }
+}
