@@ -27,4 +27,31 @@ inline std::string table() {
   return t + "</w:tbl>";
 }
 
+/// The body of a generated thesis to check: about ten pages per chapter (numbered
+/// sections, body text with half-width punctuation, two tables with captions), a
+/// reference list of five entries per chapter, and the closing section properties.
+inline std::string check_thesis_body(int chapters) {
+  const std::string sentence = "本文研究了格式检查的方法,并在多个学校的模板上进行了实验验证。";
+  std::string body;
+  for (const char* t : {"某某大学", "硕士学位论文", "论文题目：格式检查", "学位论文原创性声明", "摘要"}) body += para(t);
+  for (int chap = 1; chap <= chapters; ++chap) {
+    const std::string c = std::to_string(chap);
+    body += para("第" + c + "章 研究内容", "Heading1");
+    for (int sec = 1; sec <= 4; ++sec) {
+      body += para(c + "." + std::to_string(sec) + " 小节标题", "Heading2");
+      for (int i = 0; i < 25; ++i) body += para(sentence + sentence + sentence, "", R"(<w:ind w:firstLineChars="200"/>)");
+    }
+    for (int k = 1; k <= 2; ++k) {
+      body += para("表" + c + "-" + std::to_string(k) + " 实验结果");
+      body += table();
+    }
+  }
+  body += para("参考文献", "Heading1");
+  for (int i = 1; i <= 5 * chapters; ++i)
+    body += para("[" + std::to_string(i) + "] 作者. 论文题目[J]. 学报, 2020, 3(2): 1-9.");
+  body += para("致谢", "Heading1");
+  body += R"(<w:sectPr><w:pgMar w:top="1440" w:bottom="1440" w:left="1800" w:right="1800"/></w:sectPr>)";
+  return body;
+}
+
 }  // namespace bench_thesis

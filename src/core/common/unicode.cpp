@@ -107,28 +107,58 @@ std::string slice(std::string_view s, std::size_t start, std::size_t count) {
 
 std::string left(std::string_view s, std::size_t count) { return slice(s, 0, count); }
 
-bool is_space(char32_t cp) { return u_isUWhiteSpace(static_cast<UChar32>(cp)); }
+// The White_Space property, spelled out: it is a closed set that Unicode has kept stable,
+// and the text walks ask it for every character of a document.
+bool is_space(char32_t cp) {
+  if (cp < 0x80) return cp == 0x20 || (cp >= 0x09 && cp <= 0x0D);
+  switch (cp) {
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return cp >= 0x2000 && cp <= 0x200A;
+  }
+}
 
-std::string lstrip(std::string_view s) {
+static std::size_t content_start(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     std::size_t j = i;
     if (!is_space(next_cp(s, j))) break;
     i = j;
   }
-  return std::string(s.substr(i));
+  return i;
 }
 
-std::string rstrip(std::string_view s) {
-  std::size_t end = 0;  // byte just past the last non-space code point
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t cp = next_cp(s, i);
-    if (!is_space(cp)) end = i;
+std::string lstrip(std::string_view s) { return std::string(s.substr(content_start(s))); }
+
+// Byte just past the last non-space code point, found from the end. Malformed UTF-8 is
+// decoded forwards, as everywhere else, since a backward step could split it otherwise.
+static std::size_t content_end(std::string_view s) {
+  std::size_t end = s.size();
+  while (end > 0) {
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    std::size_t next = start;
+    const char32_t cp = next_cp(s, next);
+    if (next != end) break;
+    if (!is_space(cp)) return end;
+    end = start;
   }
-  return std::string(s.substr(0, end));
+  if (end == 0) return 0;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < end;) {
+    char32_t cp = next_cp(s, i);
+    if (!is_space(cp)) last = i;
+  }
+  return last;
 }
 
-std::string strip(std::string_view s) { return rstrip(lstrip(s)); }
+std::string rstrip(std::string_view s) { return std::string(s.substr(0, content_end(s))); }
+
+std::string strip(std::string_view s) {
+  const std::size_t start = content_start(s);
+  return std::string(s.substr(start, content_end(s.substr(start))));
+}
 
 std::vector<std::string> split_ws(std::string_view s) {
   std::vector<std::string> out;
@@ -149,6 +179,7 @@ std::vector<std::string> split_ws(std::string_view s) {
 
 std::string remove_ws(std::string_view s) {
   std::string out;
+  out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t start = i;
     if (!is_space(next_cp(s, i))) out.append(s.substr(start, i - start));
@@ -156,10 +187,27 @@ std::string remove_ws(std::string_view s) {
   return out;
 }
 
+// Whether every character is ASCII or lies in a block without case (CJK punctuation, kana,
+// ideographs, Yi, the general punctuation, full-width punctuation): lower-casing such a
+// text changes only its ASCII capitals, which spares the round trip through UTF-16.
+static bool is_caseless(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t before = i;
+    const char32_t cp = next_cp(s, i);
+    if (cp < 0x80) continue;
+    if (cp == 0xFFFD && i - before != 3) return false;  // malformed: let the full path decide
+    const bool caseless = (cp >= 0x2000 && cp <= 0x206F) || (cp >= 0x3000 && cp < 0xA4D0) ||
+                          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF20) ||
+                          (cp >= 0xFF3B && cp <= 0xFF40) || (cp >= 0xFF5B && cp <= 0xFFEF);
+    if (!caseless) return false;
+  }
+  return true;
+}
+
 std::string lower(std::string_view s) {
   bool ascii = true;
   for (unsigned char c : s) if (c >= 0x80) { ascii = false; break; }
-  if (ascii) {
+  if (ascii || is_caseless(s)) {
     std::string out(s);
     for (char& c : out) if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;

@@ -1,6 +1,8 @@
-// Reading and writing ZIP packages with minizip. Unchanged entries are copied as
-// their compressed bytes once their data has been inflated and its checksum checked,
-// which gives the same package as inflate-and-deflate at a fraction of the cost.
+// Reading and writing ZIP packages with minizip. Unchanged entries are copied as their
+// compressed bytes, streamed, while a second inflater checks their data and checksum on
+// the way: the same package as inflate-and-deflate at a fraction of the cost, and a large
+// picture or video is never held whole. Only parts that are parsed are read whole, and
+// only they are bound by the inflate caps.
 #include "core/docxutils/package.h"
 
 #include <minizip/unzip.h>
@@ -165,14 +167,138 @@ void open_entry(OutZip& out, const EntryInfo& info, std::uint16_t flag, int leve
   if (rc != ZIP_OK) throw PackageError("cannot write entry " + info.name);
 }
 
-void write_all(OutZip& out, std::string_view data, const std::string& name) {
-  std::size_t off = 0;
-  do {
-    unsigned n = static_cast<unsigned>(std::min<std::size_t>(data.size() - off, 1u << 30));
-    if (zipWriteInFileInZip(out.zf, data.data() + off, n) != ZIP_OK)
-      throw PackageError("cannot write entry " + name);
-    off += n;
-  } while (off < data.size());
+// Deflates `data` as the package writer itself would (raw deflate, zlib's default level),
+// so that the entry can be written raw: minizip's own deflate marks text it detects in
+// the internal attributes, which must stay those of the source entry.
+std::string deflate_raw(std::string_view data, const std::string& name) {
+  z_stream zs{};
+  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw PackageError("cannot compress entry " + name);
+  std::string out(deflateBound(&zs, static_cast<uLong>(data.size())), '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  zs.avail_in = static_cast<uInt>(data.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&zs, Z_FINISH);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  if (rc != Z_STREAM_END) throw PackageError("cannot compress entry " + name);
+  return out;
+}
+
+// Checks the data of one entry while its compressed bytes stream past: inflates into a
+// scratch buffer, counts the bytes and keeps the checksum; nothing is held.
+class StreamCheck {
+ public:
+  StreamCheck(const EntryInfo& info, const std::filesystem::path& path) : info_(info), path_(path) {
+    if (info.method == Z_DEFLATED && inflateInit2(&zs_, -MAX_WBITS) != Z_OK)
+      throw PackageError("cannot open entry " + where(path, info.name));
+    inflating_ = info.method == Z_DEFLATED;
+  }
+  ~StreamCheck() {
+    if (inflating_) inflateEnd(&zs_);
+  }
+  StreamCheck(const StreamCheck&) = delete;
+  StreamCheck& operator=(const StreamCheck&) = delete;
+
+  void feed(const char* data, std::size_t n) {
+    if (!inflating_) { take(reinterpret_cast<const Bytef*>(data), n); return; }
+    zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs_.avail_in = static_cast<uInt>(n);
+    while (zs_.avail_in > 0 && !ended_) {
+      zs_.next_out = scratch_;
+      zs_.avail_out = sizeof scratch_;
+      const int rc = inflate(&zs_, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END) damaged();
+      take(scratch_, sizeof scratch_ - zs_.avail_out);
+      ended_ = rc == Z_STREAM_END;
+    }
+  }
+
+  void finish() {
+    // Output still held inside the inflater once all input is in.
+    while (inflating_ && !ended_) {
+      zs_.next_out = scratch_;
+      zs_.avail_out = sizeof scratch_;
+      const int rc = inflate(&zs_, Z_FINISH);
+      if (rc != Z_STREAM_END && rc != Z_BUF_ERROR && rc != Z_OK) damaged();
+      take(scratch_, sizeof scratch_ - zs_.avail_out);
+      if (rc == Z_STREAM_END) ended_ = true;
+      else if (zs_.avail_out != 0) damaged();  // no progress: the stream is cut short
+    }
+    if (size_ != info_.uncompressed_size || crc_ != info_.crc)
+      throw PackageError("damaged entry (checksum or size mismatch) " + where(path_, info_.name));
+  }
+
+ private:
+  void take(const Bytef* p, std::size_t n) {
+    size_ += n;
+    if (size_ > info_.uncompressed_size) damaged();  // more data than the directory says
+    crc_ = crc32_z(crc_, p, n);
+  }
+  [[noreturn]] void damaged() { throw PackageError("damaged entry " + where(path_, info_.name)); }
+
+  const EntryInfo& info_;
+  const std::filesystem::path& path_;
+  z_stream zs_{};
+  bool inflating_ = false;
+  bool ended_ = false;
+  std::uint64_t size_ = 0;
+  uLong crc_ = crc32_z(0, nullptr, 0);
+  Bytef scratch_[CHUNK];
+};
+
+// Copies the current source entry's compressed bytes into a new entry under its
+// information, checking its data on the way.
+void copy_entry(unzFile uf, OutZip& out, const EntryInfo& info, std::uint16_t flag, const std::filesystem::path& src,
+                std::uint64_t archive_bytes) {
+  if (info.flag & FLAG_ENCRYPTED) throw PackageError("encrypted entry in " + where(src, info.name));
+  if (info.method != 0 && info.method != Z_DEFLATED)
+    throw PackageError("unsupported compression method " + std::to_string(info.method) + " in " +
+                       where(src, info.name));
+  if (info.compressed_size > archive_bytes)
+    throw PackageError("damaged entry (compressed size beyond the end of the package) " + where(src, info.name));
+  int method = 0, level = 0;
+  if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
+    throw PackageError("cannot open entry " + where(src, info.name));
+  std::string local_extra;
+  int lx = unzGetLocalExtrafield(uf, nullptr, 0);
+  if (lx > 0) {
+    local_extra.resize(static_cast<std::size_t>(lx));
+    unzGetLocalExtrafield(uf, local_extra.data(), static_cast<unsigned>(lx));
+    local_extra = without_zip64(local_extra);
+  }
+  struct CloseCurrent {
+    unzFile uf;
+    ~CloseCurrent() { unzCloseCurrentFile(uf); }
+  } close_current{uf};
+  open_entry(out, info, flag, level, true, local_extra);
+  StreamCheck check(info, src);
+  std::vector<char> buf(CHUNK);
+  std::uint64_t copied = 0;
+  int n;
+  while ((n = unzReadCurrentFile(uf, buf.data(), CHUNK)) > 0) {
+    check.feed(buf.data(), static_cast<std::size_t>(n));
+    if (zipWriteInFileInZip(out.zf, buf.data(), static_cast<unsigned>(n)) != ZIP_OK)
+      throw PackageError("cannot write entry " + info.name);
+    copied += static_cast<std::uint64_t>(n);
+  }
+  if (n < 0 || copied != info.compressed_size) throw PackageError("damaged entry " + where(src, info.name));
+  check.finish();
+  if (zipCloseFileInZipRaw64(out.zf, info.uncompressed_size, info.crc) != ZIP_OK)
+    throw PackageError("cannot write entry " + info.name);
+}
+
+// Writes `text` as the whole data of a new entry under `info` (stored or deflated).
+void write_new_data(OutZip& out, const EntryInfo& info, std::uint16_t flag, std::string_view text) {
+  if (text.size() > UINT32_MAX) throw PackageError("entry too large to write: " + info.name);
+  const std::string deflated = info.method == 0 ? std::string() : deflate_raw(text, info.name);
+  const std::string_view data = info.method == 0 ? text : std::string_view(deflated);
+  const uLong crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()), text.size());
+  open_entry(out, info, flag, info.method == 0 ? 0 : Z_DEFAULT_COMPRESSION, true, {});
+  if (!data.empty() && zipWriteInFileInZip(out.zf, data.data(), static_cast<unsigned>(data.size())) != ZIP_OK)
+    throw PackageError("cannot write entry " + info.name);
+  if (zipCloseFileInZipRaw64(out.zf, text.size(), crc) != ZIP_OK) throw PackageError("cannot write entry " + info.name);
 }
 
 }  // namespace
@@ -305,7 +431,6 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
   if (!out.zf) throw PackageError("cannot create " + dst_path.string());
 
   std::unordered_set<std::string> written;
-  std::uint64_t total = 0;
   for (std::size_t i = 0; i < src.entries().size(); ++i) {
     EntryInfo info = src.entries()[i];
     if (info.external_attr == 0) info.external_attr = PERM_RW_OWNER;
@@ -314,35 +439,9 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
 
     if (const std::string* text = replacements.find(info.name)) {
       if (info.method != 0 && info.method != Z_DEFLATED) info.method = Z_DEFLATED;
-      const int level = info.method == 0 ? 0 : Z_DEFAULT_COMPRESSION;
-      open_entry(out, info, flag, level, false, {});
-      write_all(out, *text, info.name);
-      if (zipCloseFileInZip(out.zf) != ZIP_OK) throw PackageError("cannot write entry " + info.name);
+      write_new_data(out, info, flag, *text);
     } else {
-      // Check the data (checksum, caps) by inflating it, then copy the compressed bytes.
-      (void)inflate_current(uf, info, src_zip_path, src.impl_->archive_bytes, total);
-      int method = 0, level = 0;
-      if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
-        throw PackageError("cannot open entry " + where(src_zip_path, info.name));
-      std::string local_extra;
-      int lx = unzGetLocalExtrafield(uf, nullptr, 0);
-      if (lx > 0) {
-        local_extra.resize(static_cast<std::size_t>(lx));
-        unzGetLocalExtrafield(uf, local_extra.data(), static_cast<unsigned>(lx));
-        local_extra = without_zip64(local_extra);
-      }
-      std::string raw;
-      raw.reserve(static_cast<std::size_t>(info.compressed_size));  // at most the package's size
-      char buf[CHUNK];
-      int n;
-      while ((n = unzReadCurrentFile(uf, buf, CHUNK)) > 0) raw.append(buf, static_cast<std::size_t>(n));
-      unzCloseCurrentFile(uf);
-      if (n < 0 || raw.size() != info.compressed_size)
-        throw PackageError("damaged entry " + where(src_zip_path, info.name));
-      open_entry(out, info, flag, level, true, local_extra);
-      write_all(out, raw, info.name);
-      if (zipCloseFileInZipRaw64(out.zf, info.uncompressed_size, info.crc) != ZIP_OK)
-        throw PackageError("cannot write entry " + info.name);
+      copy_entry(uf, out, info, flag, src_zip_path, src.impl_->archive_bytes);
     }
     written.insert(info.name);
   }
@@ -356,9 +455,7 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
     info.method = Z_DEFLATED;
     info.dos_date = now;
     info.external_attr = PERM_RW_OWNER;
-    open_entry(out, info, is_ascii(name) ? 0 : FLAG_UTF8, Z_DEFAULT_COMPRESSION, false, {});
-    write_all(out, text, name);
-    if (zipCloseFileInZip(out.zf) != ZIP_OK) throw PackageError("cannot write entry " + name);
+    write_new_data(out, info, is_ascii(name) ? 0 : FLAG_UTF8, text);
     written.insert(name);
   }
 

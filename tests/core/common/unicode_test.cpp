@@ -1,6 +1,9 @@
 #include "core/common/unicode.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include "core/common/json.h"
 #include "core/common/numbers.h"
@@ -35,6 +38,53 @@ TEST(Unicode, LowerDigitsAndValidity) {
   EXPECT_EQ(uni::xml_safe(std::string("a\x01" "b\x0b中", 7)), "ab中");
   EXPECT_TRUE(uni::has_cjk("abc中"));
   EXPECT_FALSE(uni::has_cjk("abc，"));
+}
+
+TEST(Unicode, WhiteSpaceIsExactlyTheUnicodeProperty) {
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (static_cast<bool>(u_isUWhiteSpace(static_cast<UChar32>(cp))) != uni::is_space(cp)) {
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp);
+      break;
+    }
+  }
+}
+
+TEST(Unicode, LowerOfCaselessTextAgreesWithFullCaseMapping) {
+  // Every character of the blocks the shortcut trusts, beside a capital, in one string.
+  std::string text;
+  const std::pair<char32_t, char32_t> BLOCKS[] = {
+      {0x2000, 0x206F}, {0x3000, 0xA4CF}, {0xF900, 0xFAFF}, {0xFF00, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFFEF}};
+  for (auto [from, to] : BLOCKS)
+    for (char32_t cp = from; cp <= to; ++cp) { uni::append_cp(text, cp); text += 'Q'; }
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
+  u.toLower(icu::Locale::getRoot());
+  std::string want;
+  u.toUTF8String(want);
+  EXPECT_TRUE(uni::lower(text) == want);
+  const struct { const char* name; const char* in; const char* want; } CASES[] = {
+      {"full-width capitals have case", "ＡＢ第一章", "ａｂ第一章"},
+      {"Greek final sigma", "ΟΔΟΣ 一", "οδος 一"},
+      {"malformed byte kept as full mapping does", "AB\xff", "ab\xef\xbf\xbd"},
+  };
+  for (const auto& c : CASES) { SCOPED_TRACE(c.name); EXPECT_EQ(uni::lower(c.in), c.want); }
+}
+
+TEST(Unicode, StripFromEitherEndAgreesWithAForwardReading) {
+  const struct { const char* name; std::string in; std::string want; } CASES[] = {
+      {"ideographic and no-break space", "\u3000 摘要\u00a0\t\u2003", "摘要"},
+      {"only spaces", "\u3000 \u00a0", ""},
+      {"empty", "", ""},
+      {"inner spaces kept", " 第 一 章 ", "第 一 章"},
+      {"malformed tail before a space", "a\xe4\xb8 ", "a\xe4\xb8"},
+      {"stray continuation byte", "\x80\u3000", "\x80"},
+      {"four-byte character last", " 😀\u3000", "😀"},
+      {"truncated sequence after a space", " \xf0\x9f\x98", "\xf0\x9f\x98"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(uni::strip(c.in), c.want);
+    EXPECT_EQ(uni::rstrip(uni::lstrip(c.in)), c.want);
+  }
 }
 
 TEST(Regex, UnicodeSemanticsAndPositionsInCodePoints) {

@@ -162,8 +162,105 @@ TEST(Package, InflationBeyondTheCapIsAnErrorNotUnboundedMemory) {
   Package pkg = Package::open(dir / "bomb.docx");
   EXPECT_NO_THROW(pkg.read("word/document.xml"));
   EXPECT_THROW(pkg.read("word/big.bin"), PackageError);
-  EXPECT_THROW(write_docx_files(dir / "bomb.docx", dir / "out.docx", {}, PINNED), PackageError);
-  EXPECT_FALSE(fs::exists(dir / "out.docx"));
+  // An entry that is only copied (a video, say) is checked as it streams past, never held
+  // whole, so the cap for parsed parts does not stop the package from being saved.
+  Replacements r;
+  r.put("word/document.xml", "<changed/>");
+  write_docx_files(dir / "bomb.docx", dir / "out.docx", r, PINNED);
+  Package out = Package::open(dir / "out.docx");
+  ASSERT_EQ(out.entries().size(), 2u);
+  EXPECT_EQ(out.entries()[1].uncompressed_size, MAX_ENTRY_BYTES + 1);
+  EXPECT_EQ(out.entries()[1].crc, pkg.entries()[1].crc);
+  EXPECT_EQ(out.read("word/document.xml"), "<changed/>");
+}
+
+namespace {
+
+// Sets the internal attributes of entry `name` in the central directory.
+void forge_internal_attr(const fs::path& zip, const std::string& name, std::uint16_t value) {
+  std::string bytes = fileio::read_file(zip);
+  for (std::size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 1)) {
+    if (bytes.compare(at + 46, name.size(), name) != 0) continue;
+    bytes[at + 36] = static_cast<char>(value & 0xff);
+    bytes[at + 37] = static_cast<char>(value >> 8);
+  }
+  fileio::write_file_atomic(zip, bytes);
+}
+
+}  // namespace
+
+// Sets the uncompressed size of entry `name` in its local header and its directory record.
+static void forge_uncompressed_size(const fs::path& zip, const std::string& name, std::uint32_t value) {
+  std::string bytes = fileio::read_file(zip);
+  const struct { const char* signature; std::size_t name_at, size_at; } RECORDS[] = {{"PK\x03\x04", 30, 22},
+                                                                                      {"PK\x01\x02", 46, 24}};
+  for (const auto& r : RECORDS)
+    for (std::size_t at = bytes.find(r.signature); at != std::string::npos; at = bytes.find(r.signature, at + 1))
+      if (bytes.compare(at + r.name_at, name.size(), name) == 0)
+        for (int i = 0; i < 4; ++i) bytes[at + r.size_at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+  fileio::write_file_atomic(zip, bytes);
+}
+
+TEST(Package, EveryEntryKeepsTheInternalAttributesOfItsSource) {
+  TempDir dir;
+  fs::path src = mixed_package(dir);
+  forge_internal_attr(src, "[Content_Types].xml", 1);  // marked as text
+  forge_internal_attr(src, "word/styles.xml", 0);      // marked as binary
+  forge_internal_attr(src, "word/media/image1.png", 0);
+  forge_internal_attr(src, "word/document.xml", 1);
+  Replacements r;
+  r.put("[Content_Types].xml", "<Types>a text</Types>");
+  r.put("word/styles.xml", "<w:styles>a text</w:styles>");
+  r.put("word/media/image1.png", "stored text");
+  r.put("word/comments.xml", "<w:comments>a text</w:comments>");
+  write_docx_files(src, dir / "out.docx", r, PINNED);
+  Package in = Package::open(src), out = Package::open(dir / "out.docx");
+  ASSERT_EQ(out.entries().size(), 5u);
+  for (std::size_t i = 0; i < in.entries().size(); ++i) {
+    SCOPED_TRACE(in.entries()[i].name);
+    EXPECT_EQ(out.entries()[i].internal_attr, in.entries()[i].internal_attr);
+  }
+  EXPECT_EQ(out.entries()[4].internal_attr, 0);  // a new entry
+  EXPECT_EQ(out.read("word/styles.xml"), "<w:styles>a text</w:styles>");
+  EXPECT_EQ(out.read("word/media/image1.png"), "stored text");
+  EXPECT_EQ(out.entries()[2].method, 0);
+}
+
+TEST(Package, DamageInACopiedEntryIsFoundWhileItStreams) {
+  TempDir dir;
+  std::string data(200000, '\0');  // several reads of the copy loop, hardly compressible
+  std::uint32_t x = 7;
+  for (char& c : data) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  const struct { const char* name; bool stored; bool forge_size; } CASES[] = {
+      {"stored data changed", true, false},
+      {"deflated data changed", false, false},
+      {"stored data longer than the directory says", true, true},
+      {"deflated data longer than the directory says", false, true},
+  };
+  const std::string entry = "word/media/v.bin";
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    fs::path src = testsupport::write_zip(dir / "src.docx", {{"word/document.xml", testsupport::document_xml("<w:p/>")},
+                                                            {entry, data, c.stored}});
+    std::string bytes = fileio::read_file(src);
+    std::size_t at;
+    for (at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 1))
+      if (bytes.compare(at + 30, entry.size(), entry) == 0) break;
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t extra = static_cast<unsigned char>(bytes[at + 28]) | static_cast<unsigned char>(bytes[at + 29]) << 8;
+    const std::size_t middle = at + 30 + entry.size() + extra + 100000;
+    if (!c.forge_size) bytes[middle] = static_cast<char>(bytes[middle] ^ 0x55);
+    fileio::write_file_atomic(dir / "bad.docx", bytes);
+    if (c.forge_size) forge_uncompressed_size(dir / "bad.docx", entry, 150000);
+    std::string message;
+    try {
+      write_docx_files(dir / "bad.docx", dir / "out.docx", {}, PINNED);
+    } catch (const PackageError& e) {
+      message = e.what();
+    }
+    EXPECT_NE(message.find(entry), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(dir / "out.docx"));
+  }
 }
 
 TEST(Package, ReadTellsAMissingEntryFromADamagedOne) {

@@ -1,0 +1,186 @@
+// The check of a thesis beside the floor of the same package: inflating every entry plus
+// a streaming expat parse of its main part, which no check can beat. Three theses: a
+// generated one of about 300 pages, the same kind of about 1,000 pages, and a text-heavy
+// one (8,000 paragraphs, about 5 MB of document XML). The counters give the check's time
+// as a multiple of the floor (aim: at most 2), and the peak resident set of one check in
+// a child process as a multiple of the unpacked size of the package's XML parts (aim: at
+// most 5). BM_CopyLargeMedia saves a package holding a 300 MiB stored video with one
+// part changed and reports the peak resident set of that save.
+#include <benchmark/benchmark.h>
+#include <expat.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "core/docxutils/package.h"
+#include "core/format_checker/report.h"
+#include "docx_fixture.h"
+#include "thesis_parts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* SENTENCE = "本文研究了格式检查的方法,并在多个学校的模板上进行了实验验证。";
+using bench_thesis::para;
+
+fs::path generated_thesis(const fs::path& path, int chapters) {
+  return testsupport::docx_with_body(path, bench_thesis::check_thesis_body(chapters));
+}
+
+// 8,000 paragraphs of several formatted runs each, as a word processor writes long text.
+fs::path text_heavy_thesis(const fs::path& path) {
+  const std::string run = std::string(R"(<w:r><w:rPr><w:rFonts w:ascii="Times New Roman" w:eastAsia="宋体" )"
+                                      R"(w:hAnsi="Times New Roman"/><w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr><w:t>)") +
+                          SENTENCE + "</w:t></w:r>";
+  std::string body;
+  for (int i = 0; i < 8000; ++i) {
+    if (i % 200 == 0) { body += para("第" + std::to_string(i / 200 + 1) + "章 研究内容", "Heading1"); continue; }
+    body += R"(<w:p><w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)";
+    for (int r = 0; r < 3; ++r) body += run;
+    body += "</w:p>";
+  }
+  return testsupport::docx_with_body(path, body);
+}
+
+struct Thesis {
+  fs::path path;
+  std::uint64_t xml_bytes = 0;  // unpacked size of the XML parts
+  double floor_ms = 0;          // median of five
+};
+
+bool is_xml(std::string_view n) { return n.ends_with(".xml") || n.ends_with(".rels"); }
+
+// Inflates every entry and parses the main part with expat alone, building nothing.
+void floor_once(const fs::path& path) {
+  unzFile uf = unzOpen64(path.c_str());
+  std::vector<char> buf(1 << 16);
+  for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+    char name[512];
+    unz_file_info64 fi{};
+    unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, nullptr, 0, nullptr, 0);
+    const bool main_part = std::string_view(name) == "word/document.xml";
+    XML_Parser p = main_part ? XML_ParserCreateNS("UTF-8", '}') : nullptr;
+    unzOpenCurrentFile(uf);
+    int n;
+    while ((n = unzReadCurrentFile(uf, buf.data(), static_cast<unsigned>(buf.size()))) > 0)
+      if (p) XML_Parse(p, buf.data(), n, XML_FALSE);
+    unzCloseCurrentFile(uf);
+    if (p) {
+      XML_Parse(p, nullptr, 0, XML_TRUE);
+      XML_ParserFree(p);
+    }
+  }
+  unzClose(uf);
+}
+
+double median_ms(const std::function<void()>& f) {
+  std::vector<double> ms;
+  for (int i = 0; i < 5; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[2];
+}
+
+struct Fixture {
+  testsupport::TempDir dir;
+  std::map<int, Thesis> theses;
+
+  const Thesis& thesis(int kind) {
+    auto it = theses.find(kind);
+    if (it != theses.end()) return it->second;
+    Thesis t;
+    const fs::path p = dir / ("thesis" + std::to_string(kind) + ".docx");
+    t.path = kind == 0 ? text_heavy_thesis(p) : generated_thesis(p, kind);
+    const docx::Package pkg = docx::Package::open(t.path);
+    for (const auto& e : pkg.entries())
+      if (is_xml(e.name)) t.xml_bytes += e.uncompressed_size;
+    t.floor_ms = median_ms([&] { floor_once(t.path); });
+    return theses.emplace(kind, t).first->second;
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void run_check(const fs::path& path) {
+  std::ostringstream out, err;
+  format_checker::main({"format-checker", path.string()}, out, err);
+  benchmark::DoNotOptimize(out.str());
+}
+
+// Peak resident set, in bytes, of a child process that runs `f` once.
+double child_peak_rss(const std::function<void()>& f) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    f();
+    _exit(0);
+  }
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  return static_cast<double>(ru.ru_maxrss) * 1024;
+}
+
+// Argument: chapters of a generated thesis (30 is about 300 pages), or 0 for the
+// text-heavy one.
+void BM_CheckAgainstFloor(benchmark::State& state) {
+  const Thesis& t = fixture().thesis(static_cast<int>(state.range(0)));
+  for (auto _ : state) run_check(t.path);
+  const double check_ms = median_ms([&] { run_check(t.path); });
+  const double peak = child_peak_rss([&] { run_check(t.path); });
+  state.counters["floor_ms"] = t.floor_ms;
+  state.counters["check_ms"] = check_ms;
+  state.counters["x_floor"] = check_ms / t.floor_ms;
+  state.counters["xml_MB"] = static_cast<double>(t.xml_bytes) / 1e6;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["x_xml"] = peak / static_cast<double>(t.xml_bytes);
+}
+
+void BM_CopyLargeMedia(benchmark::State& state) {
+  testsupport::TempDir dir;
+  const fs::path src = dir / "video.docx";
+  {
+    zipFile zf = zipOpen64(src.c_str(), APPEND_STATUS_CREATE);
+    zip_fileinfo zi{};
+    const std::string doc = testsupport::document_xml(para("正文"));
+    zipOpenNewFileInZip64(zf, "word/document.xml", &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                          Z_DEFAULT_COMPRESSION, 0);
+    zipWriteInFileInZip(zf, doc.data(), static_cast<unsigned>(doc.size()));
+    zipCloseFileInZip(zf);
+    zipOpenNewFileInZip64(zf, "word/media/video.mp4", &zi, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1);
+    std::vector<char> chunk(1 << 20);
+    std::uint32_t x = 1;
+    for (char& c : chunk) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    for (int mib = 0; mib < 300; ++mib) zipWriteInFileInZip(zf, chunk.data(), static_cast<unsigned>(chunk.size()));
+    zipCloseFileInZip(zf);
+    zipClose(zf, nullptr);
+  }
+  auto save = [&] {
+    docx::LoadedDocx d = docx::load(src);
+    docx::Replacements r;
+    r.put("word/document.xml", docx::to_doc_xml(d.root()));
+    docx::write_docx_files(src, dir / "out.docx", r);
+  };
+  for (auto _ : state) save();
+  state.counters["peak_MB"] = child_peak_rss(save) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_CheckAgainstFloor)->Arg(30)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyLargeMedia)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();

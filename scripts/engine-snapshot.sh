@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Writes what the engines make of the shared corpus into a folder, so that two builds can
+# be compared with `diff -r`: the profile builder's JSON, the check reports (Markdown and
+# JSON, generic and with each school's profile), the older checker's report, and the
+# fixer's and the reference reformatter's printed reports and output packages.
+#   scripts/engine-snapshot.sh BUILD_DIR OUT_DIR
+# A package is written as one line per entry (name, method, sizes, attributes, whether
+# its date is the source entry's) and the checksum of its data; the times that a run
+# stamps (comment dates, new entries) are masked, everything else is compared as is.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+out=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+corpus="$root/../shared/corpus"
+[ -d "$corpus" ] || { echo "engine-snapshot.sh: no corpus at $corpus" >&2; exit 2; }
+mkdir -p "$out"
+work=$(mktemp -d "${TMPDIR:-/tmp}/vyk_snapshot_XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+checker="$build/src/core/format_checker/format-checker"
+older="$build/src/core/format_check/format-check"
+profiler="$build/src/core/format_profile/format-profile"
+fixer="$build/src/core/headings_fix/headings-fix"
+reformat="$build/src/core/ref_reformat/ref-reformat"
+
+mask_times() { sed -E 's/[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(\.[0-9]+)?Z?/TIME/g'; }
+
+# run NAME CMD...: standard output, standard error and exit status into one file.
+run() {
+  local name=$1; shift
+  local rc=0
+  "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
+  { sed "s#$work#WORK#g" "$work/stdout" | mask_times; echo "--- stderr"; sed "s#$work#WORK#g; s#$corpus#CORPUS#g" "$work/stderr";
+    echo "--- status $rc"; } >"$out/$name"
+}
+
+# dump SOURCE PACKAGE NAME: the package's entries, beside the source's.
+dump() {
+  local src=$1 pkg=$2 name=$3
+  [ -f "$pkg" ] || { echo "no package" >"$out/$name"; return; }
+  local srcinfo="$work/srcinfo"
+  : >"$srcinfo"
+  [ -n "$src" ] && zipinfo -T -l "$src" 2>/dev/null | awk 'NF>=9 && $1 ~ /^[-?dl]/ {print $9 "\t" $8}' >"$srcinfo"
+  zipinfo -T -l "$pkg" | awk 'NF>=9 && $1 ~ /^[-?dl]/' | while read -r perm ver os size type csize method time entry; do
+    local when=new
+    grep -qxF "$entry"$'\t'"$time" "$srcinfo" && when=source
+    local sum
+    local pattern
+    pattern=$(printf '%s' "$entry" | sed 's/[][*?\\]/\\&/g')  # unzip reads wildcards in names
+    sum=$(unzip -p "$pkg" "$pattern" | mask_times | sha256sum | cut -c1-16)
+    echo "$entry $perm $ver $os $size $type $method $when $sum"
+  done >"$out/$name"
+}
+
+mapfile -t docs < <(find "$corpus" -type f \( -name '*.docx' -o -name '*.dotx' -o -name '*.docm' \) | sort)
+for f in "${docs[@]}"; do
+  b=$(basename "$f")
+  run "$b.profile" "$profiler" "$f"
+  run "$b.check.md" "$checker" "$f"
+  run "$b.check.json" "$checker" "$f" --json
+  rm -f "$work/ref.docx" "$work/fix.docx" "$work/report.docx"
+  run "$b.ref" "$reformat" "$f" -o "$work/ref.docx"
+  dump "$f" "$work/ref.docx" "$b.ref.pkg"
+  run "$b.fix" "$fixer" "$f" "$work/fix.docx" --report "$work/report.docx"
+  dump "$f" "$work/fix.docx" "$b.fix.pkg"
+  dump "" "$work/report.docx" "$b.fix.report.pkg"
+done
+
+for t in "$corpus"/synthetic/template-comments-*.docx; do
+  tb=$(basename "$t" .docx)
+  "$profiler" "$t" -o "$work/$tb.json" >/dev/null 2>&1 || true
+  for f in "$corpus"/synthetic/thesis-*.docx; do
+    b=$(basename "$f")
+    run "$b.$tb.check.md" "$checker" "$f" --profile "$work/$tb.json"
+    run "$b.$tb.older.md" "$older" "$f" "$work/$tb.json"
+    rm -f "$work/fix.docx"
+    run "$b.$tb.fix" "$fixer" "$f" "$work/fix.docx" --profile "$work/$tb.json" --three-line
+    dump "$f" "$work/fix.docx" "$b.$tb.fix.pkg"
+  done
+done
