@@ -14,6 +14,7 @@
 #include "core/common/tempdir.h"
 #include "gui/model/app.h"
 #include "gui/model/results.h"
+#include "no_engine.h"
 #include "../../support/recording_launcher.h"
 
 namespace {
@@ -72,17 +73,8 @@ class RecordingUi : public Ui {
 };
 
 // md_to_docx writes the Markdown itself, through a temporary file as the real one does.
-class WritingEngine : public Engine {
-  std::pair<std::string, std::string> normalize_input(const std::string& p) override { return {p, ""}; }
-  std::string run_build_profile(const std::string&) override { return "{}"; }
-  std::string run_check(const std::string&, const std::string&) override { return ""; }
-  std::string run_fix_headings(const std::string&, const std::string&, const std::string&, bool,
-                               const std::string&) override {
-    return "";
-  }
-  std::string run_reformat_refs(const std::string&, const std::string&) override { return ""; }
+class WritingEngine : public fakes::NoEngine {
   void md_to_docx(const std::string& markdown, const std::string& out) override { fileio::write_file_atomic(out, markdown); }
-  void cleanup_conv_dirs() noexcept override {}
 };
 
 std::string read(const fs::path& p) { return fileio::read_file(p); }
