@@ -28,6 +28,10 @@ std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std
   return std::nullopt;
 }
 
+/// Confidence of a heading found by Word's numbering and its style or outline level, as
+/// that of a heading found by a chapter number in its text.
+constexpr double WORD_NUMBERED_CONF = 0.9;
+
 void heading_branch(FixRun& r, Element p, const std::string& txt, int lv, double conf) {
   auto raw = r.style_for.find(lv);
   std::string target_raw = raw != r.style_for.end() ? raw->second : "";
@@ -126,7 +130,11 @@ void heading_body_pass(FixRun& r) {
       ++r.skipped_residue;
       continue;
     }
-    const docx::heading_info h = docx::detect_heading(txt);
+    docx::heading_info h = docx::detect_heading(txt);
+    // A heading whose number Word draws (no number in its text) is read at the level
+    // the shared reading gives it, so it is never formatted as body text.
+    const docx::ParaZone& shared = r.zones.shared[idx];
+    if (!h.level && shared.word_numbered && shared.heading_level) h = {shared.heading_level, WORD_NUMBERED_CONF};
     if (h.level && !r.demote_chapter.count(idx) && r.zones.in_heading_zone(idx) &&
         !docx::_looks_like_body_despite_heading_style(txt))
       heading_branch(r, p, txt, *h.level, h.confidence);

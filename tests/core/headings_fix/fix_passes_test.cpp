@@ -159,6 +159,26 @@ TEST(HeadingBodyPass, SmallTextBesideATableIsOnlyFlagged) {
   EXPECT_EQ(paras.back().child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "21");
 }
 
+TEST(HeadingBodyPass, HeadingsNumberedByWordAreFixedAsHeadingsNotAsBody) {
+  // The chapter and section numbers come from Word's numbering: no number in the text.
+  const auto numbered = [](const std::string& text, const std::string& style, int ilvl) {
+    return p(text, "<w:pStyle w:val=\"" + style + "\"/><w:numPr><w:ilvl w:val=\"" + std::to_string(ilvl) +
+                       "\"/><w:numId w:val=\"1\"/></w:numPr>");
+  };
+  const std::string body = numbered("绪论", "Heading1", 0) + p("正文内容。") + numbered("研究背景与意义", "Heading2", 1) +
+                           p("正文内容。");
+  for (const Json& profile : {Json(), Json::parse(R"({"levels": {"body": {"sz": 24}}})")}) {
+    SCOPED_TRACE(profile.dump());
+    const FixedRun r = run(body, profile);
+    for (const change_record& c : r.all) EXPECT_FALSE(c.kind == "body" && (c.text == "绪论" || c.text == "研究背景与意义")) << c.text;
+    for (docx::Element para : r.out->root().iter(docx::W_P)) {
+      if (docx::para_text(para) == "正文内容。") continue;
+      EXPECT_TRUE(para.child(docx::W_PPR).child(docx::W_NUMPR)) << "Word's number kept: " << docx::para_text(para);
+      EXPECT_NE(para.child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "24") << docx::para_text(para);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace headings_fix
 
