@@ -82,3 +82,15 @@ proc wait_until {cond {ms 120000}} {
 
 # The repository's root, from this file's place in it.
 set ::repo_root [file normalize [file join [file dirname [info script]] .. .. ..]]
+
+# Picks an empty 论文.docx and 模板.docx made in TMPDIR through the two pickers; sets the
+# globals ::thesis and ::tpl to their paths.
+proc choose_thesis_and_template {} {
+    set ::thesis [file join $::env(TMPDIR) 论文.docx]
+    set ::tpl [file join $::env(TMPDIR) 模板.docx]
+    foreach p [list $::thesis $::tpl] { close [open $p w] }
+    set ::open_answers [list $::thesis $::tpl]
+    [w _thesis_box].row.btn invoke
+    [w _template_box].row.btn invoke
+    settle
+}

@@ -3,13 +3,7 @@
 source $env(VYK_GUI_TEST_LIB)
 settle
 
-set thesis [file join $env(TMPDIR) 论文.docx]
-set tpl [file join $env(TMPDIR) 模板.docx]
-foreach p [list $thesis $tpl] { close [open $p w] }
-set ::open_answers [list $thesis $tpl]
-[w _thesis_box].row.btn invoke
-[w _template_box].row.btn invoke
-settle
+choose_thesis_and_template
 
 proc profile_with {count} {
     set p [file join $::env(TMPDIR) profile_$count.json]
