@@ -2,20 +2,23 @@
 // a streaming expat parse of its main part, which no check can beat. Three theses: a
 // generated one of about 300 pages, the same kind of about 1,000 pages, and a text-heavy
 // one (8,000 paragraphs, about 5 MB of document XML). The counters give the check's time
-// as a multiple of the floor (aim: at most 2), and the peak resident set of one check in
-// a child process as a multiple of the unpacked size of the package's XML parts (aim: at
-// most 5). BM_CopyLargeMedia saves a package holding a 300 MiB stored video with one
+// as a multiple of the floor (aim: at most 2), and the memory one check takes as a
+// multiple of the unpacked size of the package's XML parts (aim: at most 5): the peak
+// resident set of the checker program on the thesis less its peak on a one-paragraph
+// document. BM_CopyLargeMedia saves a package holding a 300 MiB stored video with one
 // part changed and reports the peak resident set of that save.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -93,8 +96,19 @@ double median_ms(const std::function<void()>& f) {
   return ms[2];
 }
 
+// VYK_BENCH_THESES names a folder that keeps the generated theses (thesis30.docx,
+// thesis100.docx, thesis0.docx) for profiling a single check; by default they live in a
+// temporary folder.
+fs::path theses_dir(const testsupport::TempDir& tmp) {
+  const char* keep = std::getenv("VYK_BENCH_THESES");
+  if (!keep || !*keep) return tmp.path();
+  fs::create_directories(keep);
+  return keep;
+}
+
 struct Fixture {
-  testsupport::TempDir dir;
+  testsupport::TempDir tmp;
+  fs::path dir = theses_dir(tmp);
   std::map<int, Thesis> theses;
 
   const Thesis& thesis(int kind) {
@@ -122,8 +136,50 @@ void run_check(const fs::path& path) {
   benchmark::DoNotOptimize(out.str());
 }
 
+// Peak resident set, in bytes, of the checker executable run on `path` in a process of
+// its own.
+double checker_peak_rss(const fs::path& path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, 1);
+    dup2(null_fd, 2);
+    execl(FORMAT_CHECKER_EXE, FORMAT_CHECKER_EXE, path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  return static_cast<double>(ru.ru_maxrss) * 1024;
+}
+
+// The memory a check takes for the document itself: the checker's peak on `path` less
+// its peak on a one-paragraph document (the program, its libraries and their data).
+double check_memory(const fs::path& path) {
+  static const double base = [] {
+    static testsupport::TempDir tiny;
+    return checker_peak_rss(testsupport::docx_with_body(tiny / "tiny.docx", para("正文")));
+  }();
+  return checker_peak_rss(path) - base;
+}
+
+// Argument: chapters of a generated thesis (30 is about 300 pages), or 0 for the
+// text-heavy one.
+void BM_CheckAgainstFloor(benchmark::State& state) {
+  const Thesis& t = fixture().thesis(static_cast<int>(state.range(0)));
+  for (auto _ : state) run_check(t.path);
+  const double check_ms = median_ms([&] { run_check(t.path); });
+  const double peak = check_memory(t.path);
+  state.counters["floor_ms"] = t.floor_ms;
+  state.counters["check_ms"] = check_ms;
+  state.counters["x_floor"] = check_ms / t.floor_ms;
+  state.counters["xml_MB"] = static_cast<double>(t.xml_bytes) / 1e6;
+  state.counters["peak_MB"] = peak / 1e6;
+  state.counters["x_xml"] = peak / static_cast<double>(t.xml_bytes);
+}
+
 // Peak resident set, in bytes, of a child process that runs `f` once.
-double child_peak_rss(const std::function<void()>& f) {
+double saved_peak_rss(const std::function<void()>& f) {
   const pid_t pid = fork();
   if (pid == 0) {
     f();
@@ -133,21 +189,6 @@ double child_peak_rss(const std::function<void()>& f) {
   rusage ru{};
   wait4(pid, &status, 0, &ru);
   return static_cast<double>(ru.ru_maxrss) * 1024;
-}
-
-// Argument: chapters of a generated thesis (30 is about 300 pages), or 0 for the
-// text-heavy one.
-void BM_CheckAgainstFloor(benchmark::State& state) {
-  const Thesis& t = fixture().thesis(static_cast<int>(state.range(0)));
-  for (auto _ : state) run_check(t.path);
-  const double check_ms = median_ms([&] { run_check(t.path); });
-  const double peak = child_peak_rss([&] { run_check(t.path); });
-  state.counters["floor_ms"] = t.floor_ms;
-  state.counters["check_ms"] = check_ms;
-  state.counters["x_floor"] = check_ms / t.floor_ms;
-  state.counters["xml_MB"] = static_cast<double>(t.xml_bytes) / 1e6;
-  state.counters["peak_MB"] = peak / 1e6;
-  state.counters["x_xml"] = peak / static_cast<double>(t.xml_bytes);
 }
 
 void BM_CopyLargeMedia(benchmark::State& state) {
@@ -176,7 +217,7 @@ void BM_CopyLargeMedia(benchmark::State& state) {
     docx::write_docx_files(src, dir / "out.docx", r);
   };
   for (auto _ : state) save();
-  state.counters["peak_MB"] = child_peak_rss(save) / 1e6;
+  state.counters["peak_MB"] = saved_peak_rss(save) / 1e6;
 }
 
 }  // namespace
