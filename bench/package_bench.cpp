@@ -1,6 +1,8 @@
 // Load + serialise every XML part + write a new package, on a large generated thesis
 // (about 300 pages and 40 pictures), against the raw cost of inflating every entry,
 // parsing every XML part with expat alone and deflating everything into a new ZIP.
+// Parsing the thesis' main part into a tree and dropping it, against expat alone on the
+// same bytes, shows what the tree itself costs.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <minizip/unzip.h>
@@ -49,6 +51,7 @@ struct Fixture {
   testsupport::TempDir dir;
   fs::path thesis = make_thesis(dir.path());
   std::uint64_t bytes = fs::file_size(thesis);
+  std::string document_xml = Package::open(thesis).read_required("word/document.xml");
 };
 
 Fixture& fixture() {
@@ -104,8 +107,29 @@ void BM_RawInflateParseDeflate(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes));
 }
 
+void BM_ParseAndDropDocumentPart(benchmark::State& state) {
+  const std::string& xml = fixture().document_xml;
+  for (auto _ : state) {
+    XmlDoc doc = XmlDoc::parse(xml);
+    benchmark::DoNotOptimize(doc.root().child_count());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+
+void BM_ExpatAloneOnDocumentPart(benchmark::State& state) {
+  const std::string& xml = fixture().document_xml;
+  for (auto _ : state) {
+    XML_Parser p = XML_ParserCreateNS("UTF-8", '}');
+    XML_Parse(p, xml.data(), static_cast<int>(xml.size()), XML_TRUE);
+    XML_ParserFree(p);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ParseAndDropDocumentPart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatAloneOnDocumentPart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSerialiseWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawInflateParseDeflate)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

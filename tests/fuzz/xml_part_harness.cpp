@@ -1,5 +1,6 @@
 // The XML part harness: what the parser accepts, the writer must write so that it parses
 // again to the same tree, and writing that tree again must give the same text.
+#include <algorithm>
 #include <string>
 
 #include "core/docxutils/xml.h"
@@ -12,7 +13,9 @@ namespace {
 // The first difference between two trees, by names, attributes, text and tails.
 std::optional<std::string> tree_difference(docx::Element a, docx::Element b, bool is_root) {
   if (a.name() != b.name()) return "element " + a.name() + " became " + b.name();
-  if (a.attrs() != b.attrs()) return "attributes of " + a.name() + " changed";
+  const auto same = [](docx::AttrRef x, docx::AttrRef y) { return x.name == y.name && x.value == y.value; };
+  if (!std::equal(a.attrs().begin(), a.attrs().end(), b.attrs().begin(), b.attrs().end(), same))
+    return "attributes of " + a.name() + " changed";
   if (a.text() != b.text()) return "text of " + a.name() + " changed";
   if (!is_root && a.tail() != b.tail()) return "tail of " + a.name() + " changed";
   if (a.child_count() != b.child_count()) return "children of " + a.name() + " changed";

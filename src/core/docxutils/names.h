@@ -116,4 +116,20 @@ inline const std::string W_PTAB = WR + "ptab";
 inline const std::string W_TBLLOOK = WR + "tblLook";
 inline const std::string XML_SPACE = XMLR + "space";
 
+/// Every element and attribute name above. A tree uses these very strings for these
+/// names, so that child(W_P) finds a parsed w:p by pointer; a name added above belongs
+/// here too (left out, it still matches, by its bytes).
+inline const std::string* const KNOWN_NAMES[] = {
+    &W_DOCUMENT, &W_BODY, &W_P, &W_R, &W_T, &W_PPR, &W_RPR, &W_PSTYLE, &W_RSTYLE, &W_RFONTS, &W_SZ, &W_SZCS,
+    &W_B, &W_BCS, &W_IND, &W_SPACING, &W_JC, &W_VAL, &W_TBL, &W_TBLPR, &W_TBLBORDERS, &W_TBLSTYLE, &W_TBLPREX,
+    &W_TR, &W_TC, &W_TCPR, &W_TCBORDERS, &W_VMERGE, &W_SECTPR, &W_PGMAR, &W_PGSZ, &W_DRAWING, &W_PICT,
+    &W_STYLE, &W_STYLES, &W_STYLEID, &W_NAME, &W_BASEDON, &W_ASCII, &W_EASTASIA, &W_HANSI, &W_TAB, &W_BR,
+    &W_INSTRTEXT, &W_FLDCHAR, &W_FLDCHARTYPE, &W_FLDSIMPLE, &W_INSTR, &W_HYPERLINK, &W_COMMENTS, &W_COMMENT,
+    &W_COMMENT_RANGE_START, &W_COMMENT_RANGE_END, &W_COMMENT_REFERENCE, &W_AUTHOR, &W_FOOTNOTE_REFERENCE,
+    &W_ENDNOTE_REFERENCE, &W_BOOKMARK_START, &W_BOOKMARK_END, &W_OBJECT, &W_SDT, &W_SDTPR, &W_DOCPARTOBJ,
+    &W_DOCPARTGALLERY, &W_ID, &W_OUTLINELVL, &W_NUMPR, &W_NUMID, &W_PAGE_BREAK_BEFORE, &W_ILVL, &W_TYPE,
+    &W_DEFAULT, &W_DOCDEFAULTS, &W_PPRDEFAULT, &W_RPRDEFAULT, &W_TXBXCONTENT, &W_SDTCONTENT, &W_PTAB,
+    &W_TBLLOOK, &XML_SPACE
+};
+
 }  // namespace docx

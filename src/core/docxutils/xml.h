@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,8 +28,152 @@ struct Node;
 struct TreeStore;
 class XmlDoc;
 
-using Attr = std::pair<std::string, std::string>;          // braced name, value
-using NsDecl = std::pair<std::string, std::string>;        // prefix ("" for default), namespace
+using NsDecl = std::pair<std::string, std::string>;  // prefix ("" for default), namespace
+
+// ---- Storage. The handles below read it inline; only the docxutils xml files write it.
+// Every byte lives in the tree's arena, so a node is trivially destructible and a tree
+// is dropped whole. Names are interned: within one tree, equal names are one pointer.
+
+/// Text, tail or attribute value: `size` bytes at `data`, of which `cap` may be
+/// overwritten in place.
+struct Str {
+  char* data = nullptr;
+  std::uint32_t size = 0;
+  std::uint32_t cap = 0;
+  std::string_view view() const { return {data, size}; }
+};
+
+struct AttrSlot {
+  const std::string* name;
+  Str value;
+};
+
+/// The text and tail of an element, kept apart since most elements have neither.
+struct NodeText {
+  Str text, tail;
+};
+
+struct Node {
+  const std::string* name = nullptr;
+  Node** kids = nullptr;
+  AttrSlot* attrs = nullptr;
+  NodeText* texts = nullptr;  // null while both are empty
+  std::uint32_t kid_count = 0, kid_cap = 0;
+  std::uint32_t attr_count = 0, attr_cap = 0;
+
+  Node* parent() const { return (up_ & 1) ? nullptr : reinterpret_cast<Node*>(up_); }
+  void set_parent(Node* p) { up_ = reinterpret_cast<std::uintptr_t>(p); }
+  /// Detaches the node, which from now on names its tree itself.
+  void set_owner(TreeStore* s) { up_ = reinterpret_cast<std::uintptr_t>(s) | 1; }
+  /// The tree, from the top of the node's subtree.
+  TreeStore* owner() const {
+    const Node* n = this;
+    while (!(n->up_ & 1)) n = reinterpret_cast<const Node*>(n->up_);
+    return reinterpret_cast<TreeStore*>(n->up_ & ~std::uintptr_t{1});
+  }
+
+ private:
+  // The parent; a node without one keeps its tree here instead, tagged in the low bit.
+  std::uintptr_t up_ = 1;
+};
+
+/// Whether an interned name equals `q`. Passing a names.h constant matches by pointer;
+/// other names differ at the end ("...main}p" against "...main}r"), so the last byte
+/// is compared before the rest.
+inline bool name_is(const std::string* n, std::string_view q) {
+  if (n->size() != q.size()) return false;
+  if (n->data() == q.data() || q.empty()) return true;
+  return (*n)[q.size() - 1] == q.back() && std::memcmp(n->data(), q.data(), q.size() - 1) == 0;
+}
+
+inline const std::string NO_NAME;
+
+// ---- Handles.
+
+/// One attribute as read: its braced name and its value.
+struct AttrRef {
+  const std::string& name;
+  std::string_view value;
+};
+
+/// The attributes of an element in their order; valid until the element is edited.
+class AttrRange {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = AttrRef;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = AttrRef;
+    iterator() = default;
+    explicit iterator(const AttrSlot* p) : p_(p) {}
+    AttrRef operator*() const { return {*p_->name, p_->value.view()}; }
+    iterator& operator++() { ++p_; return *this; }
+    iterator operator++(int) { iterator t = *this; ++p_; return t; }
+    bool operator==(const iterator& o) const { return p_ == o.p_; }
+
+   private:
+    const AttrSlot* p_ = nullptr;
+  };
+  AttrRange() = default;
+  AttrRange(const AttrSlot* b, std::size_t n) : b_(b), n_(n) {}
+  iterator begin() const { return iterator(b_); }
+  iterator end() const { return iterator(b_ + n_); }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+
+ private:
+  const AttrSlot* b_ = nullptr;
+  std::size_t n_ = 0;
+};
+
+class Element;
+
+/// The direct children of an element, all or only those with one name; builds nothing.
+/// Adding or removing children of that element while walking it is not allowed.
+class KidRange {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Element;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = Element;
+    iterator() = default;
+    iterator(Node* const* p, Node* const* end, std::string_view name, bool filtered)
+        : p_(p), end_(end), name_(name), filtered_(filtered) {
+      skip();
+    }
+    inline Element operator*() const;
+    iterator& operator++() { ++p_; skip(); return *this; }
+    iterator operator++(int) { iterator t = *this; ++*this; return t; }
+    bool operator==(const iterator& o) const { return p_ == o.p_; }
+
+   private:
+    void skip() {
+      if (filtered_)
+        while (p_ != end_ && !name_is((*p_)->name, name_)) ++p_;
+    }
+    Node* const* p_ = nullptr;
+    Node* const* end_ = nullptr;
+    std::string_view name_;
+    bool filtered_ = false;
+  };
+  KidRange() = default;
+  KidRange(Node* const* b, std::size_t n) : b_(b), e_(b + n) {}
+  KidRange(Node* const* b, std::size_t n, std::string_view name) : b_(b), e_(b + n), name_(name), filtered_(true) {}
+  iterator begin() const { return iterator(b_, e_, name_, filtered_); }
+  iterator end() const { return iterator(e_, e_, name_, false); }
+  bool empty() const { return begin() == end(); }
+
+ private:
+  Node* const* b_ = nullptr;
+  Node* const* e_ = nullptr;
+  std::string_view name_;
+  bool filtered_ = false;
+};
 
 /// A handle to one element; empty when a lookup found nothing. Reading through an
 /// empty handle gives "" or an empty list; editing through one is a programming error.
@@ -39,36 +186,58 @@ class Element {
   Node* node() const { return n_; }
 
   /// "{namespace}local", or "" for an empty handle.
-  const std::string& name() const;
+  const std::string& name() const { return n_ ? *n_->name : NO_NAME; }
   std::string_view local() const;
   std::string_view ns() const;
-  bool is(std::string_view braced_name) const { return n_ && name() == braced_name; }
+  bool is(std::string_view braced_name) const { return n_ && name_is(n_->name, braced_name); }
 
   /// Attribute text; "" when missing (use has_attr/attr_opt to tell missing from empty).
-  std::string_view attr(std::string_view name) const;
+  std::string_view attr(std::string_view name) const {
+    const AttrSlot* a = find_attr(name);
+    return a ? a->value.view() : std::string_view();
+  }
   std::optional<std::string> attr_opt(std::string_view name) const;
-  bool has_attr(std::string_view name) const;
-  const std::vector<Attr>& attrs() const;
+  bool has_attr(std::string_view name) const { return find_attr(name) != nullptr; }
+  AttrRange attrs() const { return n_ ? AttrRange(n_->attrs, n_->attr_count) : AttrRange(); }
   /// Sets (or adds at the end) an attribute; returns this handle for chaining.
   Element set(std::string_view name, std::string_view value) const;
   void remove_attr(std::string_view name) const;
 
-  const std::string& text() const;
-  const std::string& tail() const;
+  /// Valid until the element's text (tail) is set again.
+  std::string_view text() const { return n_ && n_->texts ? n_->texts->text.view() : std::string_view(); }
+  std::string_view tail() const { return n_ && n_->texts ? n_->texts->tail.view() : std::string_view(); }
   void set_text(std::string_view t) const;
   void set_tail(std::string_view t) const;
 
-  Element parent() const;
+  Element parent() const { return Element(n_ ? n_->parent() : nullptr); }
   /// First direct child with that name (empty handle when none).
-  Element child(std::string_view name) const;
+  Element child(std::string_view name) const {
+    if (n_)
+      for (std::uint32_t i = 0; i < n_->kid_count; ++i)
+        if (name_is(n_->kids[i]->name, name)) return Element(n_->kids[i]);
+    return {};
+  }
   std::vector<Element> children() const;
   std::vector<Element> children(std::string_view name) const;
-  std::size_t child_count() const;
-  Element child_at(std::size_t i) const;
+  /// The direct children, all or by name, without building a list.
+  KidRange kids() const { return n_ ? KidRange(n_->kids, n_->kid_count) : KidRange(); }
+  KidRange kids(std::string_view name) const {
+    return n_ ? KidRange(n_->kids, n_->kid_count, name) : KidRange(nullptr, 0, name);
+  }
+  std::size_t child_count() const { return n_ ? n_->kid_count : 0; }
+  Element child_at(std::size_t i) const {
+    return (n_ && i < n_->kid_count) ? Element(n_->kids[i]) : Element();
+  }
   /// Position among the parent's children (npos without a parent).
   std::size_t index() const;
   /// This element and all its descendants in document order; `name` "" takes every element.
   std::vector<Element> iter(std::string_view name = {}) const;
+  /// Calls f(Element) for what iter(name) would list, in the same order, without building
+  /// the list. `f` may edit attributes and text, not add, move or remove elements.
+  template <class F>
+  void walk(std::string_view name, F&& f) const {
+    if (n_) walk_from(n_, name, f);
+  }
   /// First descendant (not this element) with that name, depth first.
   Element find(std::string_view name) const;
   /// Whether any descendant has that name.
@@ -99,11 +268,25 @@ class Element {
   Element clone() const;
 
   /// The document that owns this element.
-  TreeStore* store() const;
+  TreeStore* store() const { return n_ ? n_->owner() : nullptr; }
 
  private:
+  const AttrSlot* find_attr(std::string_view name) const {
+    if (n_)
+      for (std::uint32_t i = 0; i < n_->attr_count; ++i)
+        if (name_is(n_->attrs[i].name, name)) return &n_->attrs[i];
+    return nullptr;
+  }
+  template <class F>
+  static void walk_from(Node* n, std::string_view name, F& f) {
+    if (name.empty() || name_is(n->name, name)) f(Element(n));
+    for (std::uint32_t i = 0; i < n->kid_count; ++i) walk_from(n->kids[i], name, f);
+  }
+
   Node* n_ = nullptr;
 };
+
+inline Element KidRange::iterator::operator*() const { return Element(*p_); }
 
 /// One parsed or built XML part. Movable, not copyable.
 class XmlDoc {

@@ -1,34 +1,102 @@
-// xml_detail.h: the node layout shared by the parser, the tree and the serialiser.
+// xml_detail.h: where a tree keeps its nodes, bytes and names; shared by the parser,
+// the tree and the serialiser.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/docxutils/xml.h"
 
 namespace docx {
 
-struct Node {
-  std::string name;
-  std::vector<Attr> attrs;
-  std::string text, tail;
-  std::vector<Node*> kids;
-  Node* parent = nullptr;
-  TreeStore* owner = nullptr;
+/// Bump allocation in blocks, all freed together. Nothing allocated here is ever
+/// destroyed, so only trivially destructible things live in it.
+class Arena {
+ public:
+  Arena() = default;
+  ~Arena();
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+
+  void* alloc(std::size_t bytes, std::size_t align) {
+    auto p = (reinterpret_cast<std::uintptr_t>(top_) + align - 1) & ~(align - 1);
+    if (top_ && p + bytes <= reinterpret_cast<std::uintptr_t>(end_)) {
+      top_ = reinterpret_cast<char*>(p + bytes);
+      return reinterpret_cast<void*>(p);
+    }
+    return alloc_slow(bytes, align);
+  }
+  template <class T>
+  T* alloc_array(std::size_t n) {
+    return static_cast<T*>(alloc(n * sizeof(T), alignof(T)));
+  }
+  /// Extends the latest allocation from `old_bytes` to `new_bytes` where it ends at the
+  /// top of the current block and the block has room; false otherwise.
+  bool grow_in_place(const void* p, std::size_t old_bytes, std::size_t new_bytes) {
+    const char* c = static_cast<const char*>(p);
+    if (!c || c + old_bytes != top_ || static_cast<std::size_t>(end_ - c) < new_bytes) return false;
+    top_ = const_cast<char*>(c) + new_bytes;
+    return true;
+  }
+  /// Bytes taken from the system so far.
+  std::size_t reserved() const { return reserved_; }
+
+ private:
+  void* alloc_slow(std::size_t bytes, std::size_t align);
+  struct Block {
+    Block* prev;
+  };
+  Block* head_ = nullptr;
+  char* top_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t next_block_ = 4096;
+  std::size_t reserved_ = 0;
+};
+
+/// The names of one tree. A names.h constant is its own interned form, shared by every
+/// tree; any other name is kept by the tree, so reading many files grows nothing that
+/// outlives them. Reading never adds a name, so readers on several threads are safe.
+class NameTable {
+ public:
+  /// The one pointer this tree uses for `braced`, added when new.
+  const std::string* intern(std::string_view braced);
+
+ private:
+  std::deque<std::string> own_;  // a deque keeps the strings where they are
+  std::unordered_map<std::string_view, const std::string*> index_;
 };
 
 struct TreeStore {
-  std::deque<Node> nodes;  // a deque keeps node addresses stable as it grows
+  Arena arena;
+  NameTable names;
   Node* root = nullptr;
   std::vector<NsDecl> decls;
-  Node* make(std::string_view name) {
-    nodes.emplace_back();
-    Node* n = &nodes.back();
-    n->name = std::string(name);
-    n->owner = this;
+
+  Node* make(const std::string* interned_name) {
+    Node* n = new (arena.alloc(sizeof(Node), alignof(Node))) Node;
+    n->name = interned_name;
+    n->set_owner(this);
     return n;
   }
+  /// The node's text and tail, made empty on first use.
+  NodeText& texts_of(Node* n) {
+    if (!n->texts) n->texts = new (arena.alloc(sizeof(NodeText), alignof(NodeText))) NodeText;
+    return *n->texts;
+  }
+  Node* make(std::string_view name) { return make(names.intern(name)); }
+  /// Replaces `s` with `v`, in place when it fits, else in new room of at least twice
+  /// the old, so that repeated edits of one element grow its room geometrically.
+  void assign(Str& s, std::string_view v);
+  /// Adds `v` at the end of `s` (text that arrives in pieces).
+  void append(Str& s, std::string_view v);
+  /// A copy of `v` in exactly its size.
+  Str copy(std::string_view v);
 };
 
 /// Rank of a child element in its parent's schema sequence; -1 when unknown.

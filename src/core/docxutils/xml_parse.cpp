@@ -2,6 +2,8 @@
 // accepted, so no entity of any kind is ever declared or resolved.
 #include <expat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/common/unicode.h"
@@ -13,22 +15,70 @@ namespace docx {
 namespace {
 
 constexpr char NS_SEP = '}';
+// Bytes handed to expat at a time: its own copy of the input stays this small.
+constexpr std::size_t CHUNK_BYTES = 256 * 1024;
+
+// The names a parse meets, by expat's spelling ("uri}local" or "local"). A part uses a
+// few hundred names hundreds of thousands of times; this answers almost all of them
+// without hashing the whole name, and a miss only costs a lookup in the tree's table.
+class NameCache {
+ public:
+  explicit NameCache(NameTable& table) : table_(table) {}
+
+  const std::string* get(const XML_Char* raw) {
+    const std::size_t len = std::strlen(raw);
+    Slot& s = slots_[slot_of(raw, len)];
+    if (s.name && s.raw_len == len && std::memcmp(s.name->data() + s.braced, raw, len) == 0) return s.name;
+    std::string_view r(raw, len);
+    s.braced = r.find(NS_SEP) != std::string_view::npos;
+    if (s.braced) {
+      scratch_.assign(1, '{');
+      scratch_.append(r);
+      r = scratch_;
+    }
+    s.name = table_.intern(r);
+    s.raw_len = len;
+    return s.name;
+  }
+
+ private:
+  static constexpr int SLOT_BITS = 9;
+  static constexpr std::size_t SLOTS = std::size_t{1} << SLOT_BITS;
+  struct Slot {
+    const std::string* name = nullptr;
+    std::size_t raw_len = 0;
+    bool braced = false;
+  };
+  // From the length and the last 16 bytes, where names that share a namespace differ.
+  static std::size_t slot_of(const char* p, std::size_t len) {
+    std::uint64_t a = 0, b = 0;
+    if (len >= 16) {
+      std::memcpy(&a, p + len - 8, 8);
+      std::memcpy(&b, p + len - 16, 8);
+    } else {
+      for (std::size_t i = 0; i < len; ++i) a = (a << 8) ^ static_cast<unsigned char>(p[i]);
+    }
+    // A product's top bits depend on every bit of its factors.
+    const std::uint64_t h = (a ^ len) * 0x9E3779B97F4A7C15ull + (b ^ (a >> 32)) * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(h >> (64 - SLOT_BITS));
+  }
+
+  NameTable& table_;
+  std::string scratch_;
+  Slot slots_[SLOTS];
+};
 
 struct ParseState {
   XML_Parser parser = nullptr;
   TreeStore* store = nullptr;
+  NameCache* names = nullptr;
   std::vector<Node*> stack;
-  Node* top_result = nullptr;  // the first element closed at depth 0
+  // The children met so far of each open element, by depth; an element's list is
+  // copied into the arena at its end, in exactly its size.
+  std::vector<std::vector<Node*>> open_kids;
   std::string error;
   bool keep_decls = true;
 };
-
-// expat gives "uri}local" for namespaced names and "local" otherwise.
-std::string braced(const XML_Char* n) {
-  std::string s(n);
-  if (s.find(NS_SEP) != std::string::npos) s.insert(s.begin(), '{');
-  return s;
-}
 
 void stop(ParseState* st, const std::string& why) {
   if (st->error.empty()) st->error = why;
@@ -37,37 +87,57 @@ void stop(ParseState* st, const std::string& why) {
 
 void XMLCALL on_start(void* ud, const XML_Char* name, const XML_Char** atts) {
   auto* st = static_cast<ParseState*>(ud);
-  if (static_cast<int>(st->stack.size()) >= XmlDoc::MAX_DEPTH) {
+  const std::size_t depth = st->stack.size();
+  if (static_cast<int>(depth) >= XmlDoc::MAX_DEPTH) {
     stop(st, "elements nested deeper than " + std::to_string(XmlDoc::MAX_DEPTH));
     return;
   }
-  Node* n = st->store->make(braced(name));
-  for (int i = 0; atts[i]; i += 2) n->attrs.emplace_back(braced(atts[i]), atts[i + 1]);
-  if (st->stack.empty()) {
-    if (st->store->root && st->store->root != n) {
+  TreeStore* store = st->store;
+  Node* n = store->make(st->names->get(name));
+  std::uint32_t count = 0;
+  while (atts[2 * count]) ++count;
+  if (count) {
+    n->attrs = store->arena.alloc_array<AttrSlot>(count);
+    n->attr_count = n->attr_cap = count;
+    for (std::uint32_t i = 0; i < count; ++i)
+      n->attrs[i] = AttrSlot{st->names->get(atts[2 * i]), store->copy(atts[2 * i + 1])};
+  }
+  if (depth == 0) {
+    if (store->root && store->root != n) {
       stop(st, "more than one root element");
       return;
     }
-    st->store->root = n;
+    store->root = n;
   } else {
-    Node* p = st->stack.back();
-    n->parent = p;
-    p->kids.push_back(n);
+    n->set_parent(st->stack.back());
+    st->open_kids[depth - 1].push_back(n);
   }
   st->stack.push_back(n);
+  if (st->open_kids.size() <= depth) st->open_kids.resize(depth + 1);
 }
 
 void XMLCALL on_end(void* ud, const XML_Char*) {
   auto* st = static_cast<ParseState*>(ud);
-  if (!st->stack.empty()) st->stack.pop_back();
+  if (st->stack.empty()) return;
+  Node* n = st->stack.back();
+  std::vector<Node*>& kids = st->open_kids[st->stack.size() - 1];
+  if (!kids.empty()) {
+    n->kid_count = n->kid_cap = static_cast<std::uint32_t>(kids.size());
+    n->kids = st->store->arena.alloc_array<Node*>(kids.size());
+    std::copy(kids.begin(), kids.end(), n->kids);
+    kids.clear();
+  }
+  st->stack.pop_back();
 }
 
+// Character data may come in several pieces for one text or tail.
 void XMLCALL on_text(void* ud, const XML_Char* s, int len) {
   auto* st = static_cast<ParseState*>(ud);
   if (st->stack.empty()) return;  // white space outside the root
-  Node* cur = st->stack.back();
-  if (cur->kids.empty()) cur->text.append(s, static_cast<std::size_t>(len));
-  else cur->kids.back()->tail.append(s, static_cast<std::size_t>(len));
+  const std::vector<Node*>& kids = st->open_kids[st->stack.size() - 1];
+  TreeStore* store = st->store;
+  Str& into = kids.empty() ? store->texts_of(st->stack.back()).text : store->texts_of(kids.back()).tail;
+  store->append(into, std::string_view(s, static_cast<std::size_t>(len)));
 }
 
 void XMLCALL on_ns(void* ud, const XML_Char* prefix, const XML_Char* uri) {
@@ -100,8 +170,10 @@ Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
     throw XmlError("the part is not valid UTF-8");
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlError("the part is too large");
 
+  NameCache names(store->names);
   ParseState st;
   st.store = store;
+  st.names = &names;
   st.keep_decls = keep_decls;
   Node* saved_root = store->root;
   store->root = nullptr;
@@ -116,7 +188,14 @@ Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
   XML_SetEntityDeclHandler(st.parser, on_entity);
   XML_SetParamEntityParsing(st.parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
-  XML_Status ok = XML_Parse(st.parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
+  XML_Status ok = XML_STATUS_OK;
+  for (std::size_t at = 0;;) {
+    const std::size_t n = std::min(CHUNK_BYTES, bytes.size() - at);
+    const bool last = at + n == bytes.size();
+    ok = XML_Parse(st.parser, bytes.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
+    at += n;
+    if (ok != XML_STATUS_OK || last) break;
+  }
   std::string err;
   if (!st.error.empty()) {
     err = st.error;

@@ -9,46 +9,75 @@
 namespace docx {
 
 namespace {
-const std::string EMPTY;
-const std::vector<Attr> NO_ATTRS;
+
+constexpr std::size_t NPOS = static_cast<std::size_t>(-1);
+
+std::size_t position_in_parent(const Node* n) {
+  const Node* p = n->parent();
+  return static_cast<std::size_t>(std::find(p->kids, p->kids + p->kid_count, n) - p->kids);
+}
 
 void detach(Node* n) {
-  if (!n->parent) return;
-  auto& kids = n->parent->kids;
-  kids.erase(std::find(kids.begin(), kids.end(), n));
-  n->parent = nullptr;
+  Node* p = n->parent();
+  if (!p) return;
+  const std::size_t i = position_in_parent(n);
+  std::copy(p->kids + i + 1, p->kids + p->kid_count, p->kids + i);
+  --p->kid_count;
+  n->set_owner(p->owner());
 }
 
 void attach(Node* parent, std::size_t i, Node* n) {
-  assert(n->owner == parent->owner && "an element moves only within its own tree");
+  TreeStore* s = parent->owner();
+  assert(n->owner() == s && "an element moves only within its own tree");
   assert(n != parent && "an element cannot contain itself");
   detach(n);
-  i = std::min(i, parent->kids.size());
-  parent->kids.insert(parent->kids.begin() + static_cast<long>(i), n);
-  n->parent = parent;
+  if (parent->kid_count == parent->kid_cap) {
+    // The old array stays in the arena; doubling bounds what repeated inserts leave behind.
+    const std::uint32_t cap = std::max<std::uint32_t>(4, parent->kid_cap * 2);
+    Node** kids = s->arena.alloc_array<Node*>(cap);
+    std::copy(parent->kids, parent->kids + parent->kid_count, kids);
+    parent->kids = kids;
+    parent->kid_cap = cap;
+  }
+  i = std::min<std::size_t>(i, parent->kid_count);
+  std::copy_backward(parent->kids + i, parent->kids + parent->kid_count, parent->kids + parent->kid_count + 1);
+  parent->kids[i] = n;
+  ++parent->kid_count;
+  n->set_parent(parent);
 }
 
 Node* copy_tree(const Node* src, TreeStore* dst) {
-  Node* n = dst->make(src->name);
-  n->attrs = src->attrs;
-  n->text = src->text;
-  n->tail = src->tail;
-  for (const Node* k : src->kids) {
-    Node* c = copy_tree(k, dst);
-    c->parent = n;
-    n->kids.push_back(c);
+  // Within one tree a name is already interned; another tree interns it again.
+  const bool same_tree = src->owner() == dst;
+  auto name_in_dst = [&](const std::string* name) { return same_tree ? name : dst->names.intern(*name); };
+  Node* n = dst->make(name_in_dst(src->name));
+  if (src->attr_count) {
+    n->attrs = dst->arena.alloc_array<AttrSlot>(src->attr_count);
+    n->attr_count = n->attr_cap = src->attr_count;
+    for (std::uint32_t i = 0; i < src->attr_count; ++i)
+      n->attrs[i] = AttrSlot{name_in_dst(src->attrs[i].name), dst->copy(src->attrs[i].value.view())};
+  }
+  if (src->texts) {
+    NodeText& t = dst->texts_of(n);
+    t.text = dst->copy(src->texts->text.view());
+    t.tail = dst->copy(src->texts->tail.view());
+  }
+  if (src->kid_count) {
+    n->kids = dst->arena.alloc_array<Node*>(src->kid_count);
+    n->kid_count = n->kid_cap = src->kid_count;
+    for (std::uint32_t i = 0; i < src->kid_count; ++i) {
+      Node* c = copy_tree(src->kids[i], dst);
+      c->set_parent(n);
+      n->kids[i] = c;
+    }
   }
   return n;
 }
 
-void collect(Node* n, std::string_view name, std::vector<Element>& out) {
-  if (name.empty() || n->name == name) out.emplace_back(n);
-  for (Node* k : n->kids) collect(k, name, out);
-}
-
 Node* find_desc(Node* n, std::string_view name) {
-  for (Node* k : n->kids) {
-    if (k->name == name) return k;
+  for (std::uint32_t i = 0; i < n->kid_count; ++i) {
+    Node* k = n->kids[i];
+    if (name_is(k->name, name)) return k;
     if (Node* f = find_desc(k, name)) return f;
   }
   return nullptr;
@@ -60,101 +89,90 @@ int rank_of(std::string_view parent, std::string_view child) {
 }
 }  // namespace
 
-const std::string& Element::name() const { return n_ ? n_->name : EMPTY; }
-
 std::string_view Element::local() const {
   if (!n_) return {};
-  std::string_view s = n_->name;
+  std::string_view s = *n_->name;
   auto p = s.find('}');
   return p == std::string_view::npos ? s : s.substr(p + 1);
 }
 
 std::string_view Element::ns() const {
-  if (!n_ || n_->name.empty() || n_->name[0] != '{') return {};
-  std::string_view s = n_->name;
+  if (!n_ || n_->name->empty() || (*n_->name)[0] != '{') return {};
+  std::string_view s = *n_->name;
   return s.substr(1, s.find('}') - 1);
 }
 
-std::string_view Element::attr(std::string_view name) const {
-  if (!n_) return {};
-  for (const auto& [k, v] : n_->attrs)
-    if (k == name) return v;
-  return {};
-}
-
 std::optional<std::string> Element::attr_opt(std::string_view name) const {
-  if (!n_) return std::nullopt;
-  for (const auto& [k, v] : n_->attrs)
-    if (k == name) return v;
+  if (const AttrSlot* a = find_attr(name)) return std::string(a->value.view());
   return std::nullopt;
 }
 
-bool Element::has_attr(std::string_view name) const { return attr_opt(name).has_value(); }
-
-const std::vector<Attr>& Element::attrs() const { return n_ ? n_->attrs : NO_ATTRS; }
-
 Element Element::set(std::string_view name, std::string_view value) const {
   assert(n_ && "set on an empty handle");
-  for (auto& [k, v] : n_->attrs)
-    if (k == name) { v = std::string(value); return *this; }
-  n_->attrs.emplace_back(std::string(name), std::string(value));
+  TreeStore* s = n_->owner();
+  if (const AttrSlot* a = find_attr(name)) {
+    s->assign(const_cast<AttrSlot*>(a)->value, value);
+    return *this;
+  }
+  if (n_->attr_count == n_->attr_cap) {
+    const std::uint32_t cap = std::max<std::uint32_t>(2, n_->attr_cap * 2);
+    AttrSlot* attrs = s->arena.alloc_array<AttrSlot>(cap);
+    std::copy(n_->attrs, n_->attrs + n_->attr_count, attrs);
+    n_->attrs = attrs;
+    n_->attr_cap = cap;
+  }
+  n_->attrs[n_->attr_count++] = AttrSlot{s->names.intern(name), s->copy(value)};
   return *this;
 }
 
 void Element::remove_attr(std::string_view name) const {
   if (!n_) return;
-  auto& a = n_->attrs;
-  a.erase(std::remove_if(a.begin(), a.end(), [&](const Attr& x) { return x.first == name; }), a.end());
+  AttrSlot* end = std::remove_if(n_->attrs, n_->attrs + n_->attr_count,
+                                 [&](const AttrSlot& a) { return name_is(a.name, name); });
+  n_->attr_count = static_cast<std::uint32_t>(end - n_->attrs);
 }
 
-const std::string& Element::text() const { return n_ ? n_->text : EMPTY; }
-const std::string& Element::tail() const { return n_ ? n_->tail : EMPTY; }
-void Element::set_text(std::string_view t) const { assert(n_); n_->text = std::string(t); }
-void Element::set_tail(std::string_view t) const { assert(n_); n_->tail = std::string(t); }
+void Element::set_text(std::string_view t) const {
+  assert(n_);
+  TreeStore* s = n_->owner();
+  s->assign(s->texts_of(n_).text, t);
+}
 
-Element Element::parent() const { return Element(n_ ? n_->parent : nullptr); }
-
-Element Element::child(std::string_view name) const {
-  if (!n_) return {};
-  for (Node* k : n_->kids)
-    if (k->name == name) return Element(k);
-  return {};
+void Element::set_tail(std::string_view t) const {
+  assert(n_);
+  TreeStore* s = n_->owner();
+  s->assign(s->texts_of(n_).tail, t);
 }
 
 std::vector<Element> Element::children() const {
   std::vector<Element> out;
-  if (n_) for (Node* k : n_->kids) out.emplace_back(k);
+  if (!n_) return out;
+  out.reserve(n_->kid_count);
+  for (std::uint32_t i = 0; i < n_->kid_count; ++i) out.emplace_back(n_->kids[i]);
   return out;
 }
 
 std::vector<Element> Element::children(std::string_view name) const {
   std::vector<Element> out;
-  if (n_) for (Node* k : n_->kids) if (k->name == name) out.emplace_back(k);
+  for (Element k : kids(name)) out.push_back(k);
   return out;
 }
 
-std::size_t Element::child_count() const { return n_ ? n_->kids.size() : 0; }
-
-Element Element::child_at(std::size_t i) const {
-  return (n_ && i < n_->kids.size()) ? Element(n_->kids[i]) : Element();
-}
-
 std::size_t Element::index() const {
-  if (!n_ || !n_->parent) return static_cast<std::size_t>(-1);
-  const auto& kids = n_->parent->kids;
-  return static_cast<std::size_t>(std::find(kids.begin(), kids.end(), n_) - kids.begin());
+  if (!n_ || !n_->parent()) return NPOS;
+  return position_in_parent(n_);
 }
 
 std::vector<Element> Element::iter(std::string_view name) const {
   std::vector<Element> out;
-  if (n_) collect(n_, name, out);
+  walk(name, [&](Element e) { out.push_back(e); });
   return out;
 }
 
 Element Element::find(std::string_view name) const { return Element(n_ ? find_desc(n_, name) : nullptr); }
 
 bool Element::is_ancestor_of(Element other) const {
-  for (Node* p = other.n_; p; p = p->parent)
+  for (Node* p = other.n_; p; p = p->parent())
     if (p == n_) return n_ != nullptr;
   return false;
 }
@@ -163,7 +181,7 @@ Element Element::append(std::string_view name) const { return insert(child_count
 
 Element Element::insert(std::size_t i, std::string_view name) const {
   assert(n_ && "insert on an empty handle");
-  Node* k = n_->owner->make(name);
+  Node* k = n_->owner()->make(name);
   attach(n_, i, k);
   return Element(k);
 }
@@ -173,15 +191,15 @@ Element Element::insert_before(Element ref, std::string_view name) const {
   return insert(i, name);
 }
 
-void Element::append(Element e) const { insert(static_cast<std::size_t>(-1), e); }
+void Element::append(Element e) const { insert(NPOS, e); }
 
 void Element::insert(std::size_t i, Element e) const {
   assert(n_ && e && "insert with an empty handle");
-  if (e.n_->parent == n_) {
+  if (e.n_->parent() == n_) {
     // Moving within the same parent: the index refers to the list before removal.
     std::size_t old = e.index();
     detach(e.n_);
-    if (i != static_cast<std::size_t>(-1) && old < i) --i;
+    if (i != NPOS && old < i) --i;
   }
   attach(n_, i, e.n_);
 }
@@ -195,7 +213,7 @@ void Element::insert_before(Element ref, Element e) const {
 
 Element Element::ensure(std::string_view name) const {
   if (Element c = child(name)) return c;
-  Element e(n_->owner->make(name));
+  Element e(n_->owner()->make(name));
   insert_ordered(e);
   return e;
 }
@@ -203,10 +221,10 @@ Element Element::ensure(std::string_view name) const {
 void Element::insert_ordered(Element e) const {
   assert(n_ && e);
   detach(e.n_);
-  const int r = rank_of(n_->name, e.n_->name);
+  const int r = rank_of(*n_->name, *e.n_->name);
   std::size_t i = 0;
-  for (; i < n_->kids.size(); ++i)
-    if (rank_of(n_->name, n_->kids[i]->name) > r) break;
+  for (; i < n_->kid_count; ++i)
+    if (rank_of(*n_->name, *n_->kids[i]->name) > r) break;
   attach(n_, i, e.n_);
 }
 
@@ -216,21 +234,20 @@ void Element::remove() const {
 
 void Element::clear_children() const {
   if (!n_) return;
-  for (Node* k : n_->kids) k->parent = nullptr;
-  n_->kids.clear();
+  TreeStore* s = n_->owner();
+  for (std::uint32_t i = 0; i < n_->kid_count; ++i) n_->kids[i]->set_owner(s);
+  n_->kid_count = 0;
 }
 
 Element Element::clone_into(const XmlDoc& target) const {
   assert(n_);
-  return Element(copy_tree(n_, target.root().n_->owner));
+  return Element(copy_tree(n_, target.root().n_->owner()));
 }
 
 Element Element::clone() const {
   assert(n_);
-  return Element(copy_tree(n_, n_->owner));
+  return Element(copy_tree(n_, n_->owner()));
 }
-
-TreeStore* Element::store() const { return n_ ? n_->owner : nullptr; }
 
 // XmlDoc
 

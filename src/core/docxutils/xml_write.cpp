@@ -2,6 +2,7 @@
 // every other namespace keeps the prefix its part declared, and every declaration
 // of the parsed part is written again on the root, used or not, because consumers
 // reject a part whose Ignorable list names an undeclared prefix.
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -86,9 +87,9 @@ class Writer {
   }
 
   static bool has_unqualified_element(const Node* n) {
-    if (n->name.empty() || n->name[0] != '{') return true;
-    for (const Node* k : n->kids)
-      if (has_unqualified_element(k)) return true;
+    if (n->name->empty() || (*n->name)[0] != '{') return true;
+    for (std::uint32_t i = 0; i < n->kid_count; ++i)
+      if (has_unqualified_element(n->kids[i])) return true;
     return false;
   }
 
@@ -175,29 +176,44 @@ class Writer {
     out += prefix; out += ':'; out += local;
   }
 
+  // The qualified name of an interned name. Once a name has been written, its prefix
+  // and declaration are settled, so each name is worked out once per write.
+  const std::string& qname_of(const std::string* braced, bool is_attr) {
+    auto& known = is_attr ? attr_qnames_ : element_qnames_;
+    auto it = known.find(braced);
+    if (it == known.end()) {
+      std::string q;
+      qname(q, *braced, is_attr);
+      it = known.emplace(braced, std::move(q)).first;
+    }
+    return it->second;
+  }
+
   void write_node(std::string& out, const Node* n) {
     // Iterative over children would avoid recursion, but depth is bounded by the
     // parser's limit and by the trees the engines build.
+    const std::string& q = qname_of(n->name, false);
     out += '<';
-    qname(out, n->name, false);
-    for (const auto& [k, v] : n->attrs) {
+    out += q;
+    for (std::uint32_t i = 0; i < n->attr_count; ++i) {
       out += ' ';
-      qname(out, k, true);
+      out += qname_of(n->attrs[i].name, true);
       out += "=\"";
-      escape_into(out, v, true);
+      escape_into(out, n->attrs[i].value.view(), true);
       out += '"';
     }
-    if (n->text.empty() && n->kids.empty()) {
+    const std::string_view text = n->texts ? n->texts->text.view() : std::string_view();
+    if (text.empty() && n->kid_count == 0) {
       out += "/>";
     } else {
       out += '>';
-      escape_into(out, n->text, false);
-      for (const Node* k : n->kids) write_node(out, k);
+      escape_into(out, text, false);
+      for (std::uint32_t i = 0; i < n->kid_count; ++i) write_node(out, n->kids[i]);
       out += "</";
-      qname(out, n->name, false);
+      out += q;
       out += '>';
     }
-    if (n != root_ || fragment_) escape_into(out, n->tail, false);
+    if (n->texts && (n != root_ || fragment_)) escape_into(out, n->texts->tail.view(), false);
   }
 
   bool fragment_;
@@ -205,6 +221,7 @@ class Writer {
   std::vector<NsDecl> decls_;
   std::unordered_map<std::string, std::string> by_ns_;
   std::unordered_set<std::string> used_prefixes_;
+  std::unordered_map<const std::string*, std::string> element_qnames_, attr_qnames_;
   bool has_default_ = false;
   bool default_allowed_ = true;
   std::string default_ns_;
@@ -215,7 +232,7 @@ class Writer {
 std::string to_doc_xml(Element root) {
   reg_ns();
   const Node* n = root.node();
-  Writer w(n->owner->decls, n, false);
+  Writer w(n->owner()->decls, n, false);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
   out += w.write(n);
   return out;
@@ -224,7 +241,7 @@ std::string to_doc_xml(Element root) {
 std::string to_fragment_xml(Element e) {
   reg_ns();
   const Node* n = e.node();
-  Writer w(n->owner->decls, n, true);
+  Writer w(n->owner()->decls, n, true);
   return w.write(n);
 }
 

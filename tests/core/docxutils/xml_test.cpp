@@ -163,3 +163,42 @@ TEST(Xml, InnerDefaultNamespacesNeverCaptureUnqualifiedElements) {
   for (Element e : back.root().iter()) names.push_back(e.name());
   EXPECT_EQ(names, (std::vector<std::string>{"{urn:p}properties", "doc", "{urn:one}a", "{urn:two}b"}));
 }
+
+TEST(Xml, WalksThatBuildNoListVisitWhatTheListsHold) {
+  XmlDoc d = XmlDoc::parse(
+      R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)"
+      R"(<w:p><w:r/><w:r><w:t/></w:r></w:p><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/>)"
+      R"(</w:body></w:document>)");
+  Element body = d.root().child(W_BODY);
+  for (std::string_view name : {std::string_view(W_P), std::string_view(W_R), std::string_view(W_BODY),
+                                std::string_view(), std::string_view("{urn:none}p")}) {
+    SCOPED_TRACE(name);
+    std::vector<Element> walked;
+    body.walk(name, [&](Element e) { walked.push_back(e); });
+    EXPECT_EQ(walked, body.iter(name));
+    std::vector<Element> kids;
+    for (Element k : name.empty() ? body.kids() : body.kids(name)) kids.push_back(k);
+    EXPECT_EQ(kids, name.empty() ? body.children() : body.children(name));
+  }
+  // Empty handles walk nothing.
+  Element none;
+  int calls = 0;
+  none.walk("", [&](Element) { ++calls; });
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(none.kids().empty());
+  EXPECT_TRUE(none.kids(W_P).empty());
+  EXPECT_TRUE(body.kids(W_SECTPR).empty());
+}
+
+TEST(Xml, AttributesKeepTheirPlaceThroughSetAndRemove) {
+  XmlDoc d(W_DOCUMENT);
+  Element e = d.root().set(W_VAL, "1").set(W_ID, "2").set(W_TYPE, "3");
+  e.set(W_ID, "two");
+  e.remove_attr(W_VAL);
+  e.set(W_VAL, "one");
+  std::string seen;
+  for (const auto& [name, value] : e.attrs()) seen += name.substr(name.find('}') + 1) + "=" + std::string(value) + " ";
+  EXPECT_EQ(seen, "id=two type=3 val=one ");
+  EXPECT_EQ(e.attrs().size(), 3u);
+  EXPECT_TRUE(Element().attrs().empty());
+}

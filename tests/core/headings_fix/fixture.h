@@ -46,7 +46,8 @@ inline std::string kids(docx::Element e) {
       for (const auto& [n, v] : k.attrs()) {
         if (!first) out += ',';
         first = false;
-        out += short_name(n) + "=" + v;
+        out += short_name(n) + "=";
+        out += v;
       }
       out += ')';
     }

@@ -87,7 +87,7 @@ TEST(Pictures, FloatingBecomesInlineWithoutPositionOrWrapping) {
             "other:extent(cx=1000,cy=500) other:effectExtent(l=1,t=2,r=3,b=4) other:docPr(id=1,name=P) "
             "other:cNvGraphicFramePr other:graphic");
   std::string attrs;
-  for (const auto& [n, v] : inl.attrs()) attrs += n + "=" + v + " ";
+  for (const auto& [n, v] : inl.attrs()) attrs += n + "=" + std::string(v) + " ";
   EXPECT_EQ(attrs, "distT=0 distB=0 distL=0 distR=0 ");
   EXPECT_NE(inl.find(docx::AR + "blip"), Element());  // the picture reference moved with it
 

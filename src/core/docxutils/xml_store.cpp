@@ -1,0 +1,126 @@
+// Where a tree keeps its nodes, bytes and names. A parsed part is hundreds of thousands
+// of small things; one malloc and one free each made them cost more than parsing, and
+// comparing 60-byte names that differ only at the end made every lookup slow.
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "core/docxutils/names.h"
+#include "core/docxutils/xml_detail.h"
+
+namespace docx {
+
+namespace {
+
+constexpr std::size_t MAX_BLOCK_BYTES = std::size_t{1} << 20;
+
+using NameIndex = std::unordered_map<std::string_view, const std::string*>;
+
+// Built once and never changed, so any thread may read it.
+const NameIndex& known_names() {
+  static const NameIndex index = [] {
+    NameIndex m;
+    for (const std::string* s : KNOWN_NAMES) m.emplace(*s, s);
+    return m;
+  }();
+  return index;
+}
+
+std::uint32_t checked_size(std::size_t n) {
+  if (n > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("XML text over 4 GiB");
+  return static_cast<std::uint32_t>(n);
+}
+
+}  // namespace
+
+// Arena
+
+Arena::~Arena() {
+  while (head_) {
+    Block* prev = head_->prev;
+    std::free(head_);
+    head_ = prev;
+  }
+}
+
+void* Arena::alloc_slow(std::size_t bytes, std::size_t align) {
+  constexpr std::size_t HEADER = alignof(std::max_align_t);
+  static_assert(HEADER >= sizeof(Block));
+  const std::size_t need = bytes + align;
+  if (need > next_block_ / 4) {
+    // A large array gets a block of its own; the current block stays in use.
+    auto* b = static_cast<Block*>(std::malloc(HEADER + need));
+    if (!b) throw std::bad_alloc();
+    reserved_ += HEADER + need;
+    b->prev = head_;
+    head_ = b;
+    auto p = (reinterpret_cast<std::uintptr_t>(b) + HEADER + align - 1) & ~(align - 1);
+    return reinterpret_cast<void*>(p);
+  }
+  auto* b = static_cast<Block*>(std::malloc(next_block_));
+  if (!b) throw std::bad_alloc();
+  reserved_ += next_block_;
+  b->prev = head_;
+  head_ = b;
+  top_ = reinterpret_cast<char*>(b) + HEADER;
+  end_ = reinterpret_cast<char*>(b) + next_block_;
+  next_block_ = std::min(next_block_ * 2, MAX_BLOCK_BYTES);
+  return alloc(bytes, align);
+}
+
+// NameTable
+
+const std::string* NameTable::intern(std::string_view braced) {
+  const NameIndex& known = known_names();
+  if (auto it = known.find(braced); it != known.end()) return it->second;
+  if (auto it = index_.find(braced); it != index_.end()) return it->second;
+  const std::string* s = &own_.emplace_back(braced);
+  index_.emplace(*s, s);
+  return s;
+}
+
+// TreeStore
+
+void TreeStore::assign(Str& s, std::string_view v) {
+  const std::uint32_t n = checked_size(v.size());
+  if (n <= s.cap) {
+    if (n) std::memmove(s.data, v.data(), n);  // `v` may be a piece of `s` itself
+    s.size = n;
+    return;
+  }
+  const std::uint32_t cap = std::max<std::uint32_t>(n, checked_size(2ull * s.cap));
+  char* p = arena.alloc_array<char>(cap);
+  std::memcpy(p, v.data(), n);
+  s = Str{p, n, cap};
+}
+
+void TreeStore::append(Str& s, std::string_view v) {
+  if (v.empty()) return;
+  const std::uint32_t n = checked_size(std::size_t{s.size} + v.size());
+  if (n > s.cap) {
+    if (arena.grow_in_place(s.data, s.cap, n)) {
+      s.cap = n;
+    } else {
+      const std::uint32_t cap = std::max<std::uint32_t>(n, checked_size(2ull * s.cap));
+      char* p = arena.alloc_array<char>(cap);
+      if (s.size) std::memcpy(p, s.data, s.size);
+      s.data = p;
+      s.cap = cap;
+    }
+  }
+  std::memcpy(s.data + s.size, v.data(), v.size());
+  s.size = n;
+}
+
+Str TreeStore::copy(std::string_view v) {
+  if (v.empty()) return {};
+  const std::uint32_t n = checked_size(v.size());
+  char* p = arena.alloc_array<char>(n);
+  std::memcpy(p, v.data(), n);
+  return Str{p, n, n};
+}
+
+}  // namespace docx
