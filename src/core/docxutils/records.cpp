@@ -1,5 +1,6 @@
 #include "core/docxutils/records.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 
@@ -50,46 +51,62 @@ void StylesMap::put(std::optional<std::string> id, StyleRecord rec) {
 
 static Json attr_or_null(Element e, std::string_view name) {
   auto v = e.attr_opt(name);
-  return v ? Json(*v) : Json(nullptr);
+  return v ? Json(std::move(*v)) : Json(nullptr);
+}
+
+// The object a dict is built in, with room for `n` keys (records keep their dicts for the
+// whole run, so a dict is made the size it ends up).
+static PropDict dict_with_room(std::size_t n) {
+  PropDict d = PropDict::object();
+  d.get_ref<PropDict::object_t&>().reserve(n);
+  return d;
+}
+
+// Adds a key that `d` does not hold yet at the end of the object `d`.
+static void put_new(PropDict& d, const std::string& key, Json v) {
+  d.get_ref<PropDict::object_t&>().emplace_back(key, std::move(v));
 }
 
 PropDict _rpr_to_dict(Element rpr) {
-  PropDict d = PropDict::object();
-  if (!rpr) return d;
-  if (Element f = rpr.child(W_RFONTS)) {
-    d["ascii"] = attr_or_null(f, W_ASCII);
-    d["eastAsia"] = attr_or_null(f, W_EASTASIA);
-    d["hAnsi"] = attr_or_null(f, W_HANSI);
+  if (!rpr) return PropDict::object();
+  const Element f = rpr.child(W_RFONTS), sz = rpr.child(W_SZ), b = rpr.child(W_B);
+  PropDict d = dict_with_room((f ? 3 : 0) + (sz ? 1 : 0) + (b ? 1 : 0));
+  if (f) {
+    put_new(d, "ascii", attr_or_null(f, W_ASCII));
+    put_new(d, "eastAsia", attr_or_null(f, W_EASTASIA));
+    put_new(d, "hAnsi", attr_or_null(f, W_HANSI));
   }
-  if (Element sz = rpr.child(W_SZ)) d["sz"] = attr_or_null(sz, W_VAL);
-  if (Element b = rpr.child(W_B)) d["bold"] = toggle_on(b);
+  if (sz) put_new(d, "sz", attr_or_null(sz, W_VAL));
+  if (b) put_new(d, "bold", toggle_on(b));
   return d;
 }
 
 PropDict _ppr_to_dict(Element ppr) {
-  PropDict d = PropDict::object();
-  if (!ppr) return d;
-  auto nonempty = [](Element e, const std::string& n) {
-    auto v = e.attr_opt(n);
-    return v && !v->empty();
-  };
-  if (Element ind = ppr.child(W_IND)) {
-    const std::string hc = WR + "hangingChars", lc = WR + "leftChars", h = WR + "hanging", l = WR + "left";
-    if (nonempty(ind, hc)) {
-      d["hangingChars"] = std::string(ind.attr(hc));
-      if (nonempty(ind, lc)) d["leftChars"] = std::string(ind.attr(lc));
-    } else if (nonempty(ind, h)) {
-      d["hanging"] = std::string(ind.attr(h));
-      if (nonempty(ind, l)) d["left"] = std::string(ind.attr(l));
+  if (!ppr) return PropDict::object();
+  static const std::string HANGING_CHARS = WR + "hangingChars", LEFT_CHARS = WR + "leftChars",
+                           HANGING = WR + "hanging", LEFT = WR + "left", FIRST_LINE_CHARS = WR + "firstLineChars",
+                           FIRST_LINE = WR + "firstLine";
+  static const std::pair<const char*, std::string> SPACING_KEYS[] = {
+      {"line", WR + "line"}, {"before", WR + "before"}, {"after", WR + "after"}, {"lineRule", WR + "lineRule"}};
+  const Element ind = ppr.child(W_IND), sp = ppr.child(W_SPACING), jc = ppr.child(W_JC);
+  PropDict d = dict_with_room((ind ? 2 : 0) + (sp ? 4 : 0) + (jc ? 1 : 0));
+  auto nonempty = [](Element e, const std::string& n) { return !e.attr(n).empty(); };
+  if (ind) {
+    if (nonempty(ind, HANGING_CHARS)) {
+      put_new(d, "hangingChars", std::string(ind.attr(HANGING_CHARS)));
+      if (nonempty(ind, LEFT_CHARS)) put_new(d, "leftChars", std::string(ind.attr(LEFT_CHARS)));
+    } else if (nonempty(ind, HANGING)) {
+      put_new(d, "hanging", std::string(ind.attr(HANGING)));
+      if (nonempty(ind, LEFT)) put_new(d, "left", std::string(ind.attr(LEFT)));
     } else {
-      d["firstLineChars"] = attr_or_null(ind, WR + "firstLineChars");
-      d["firstLine"] = attr_or_null(ind, WR + "firstLine");
+      put_new(d, "firstLineChars", attr_or_null(ind, FIRST_LINE_CHARS));
+      put_new(d, "firstLine", attr_or_null(ind, FIRST_LINE));
     }
   }
-  if (Element sp = ppr.child(W_SPACING)) {
-    for (const char* k : {"line", "before", "after", "lineRule"}) d[k] = attr_or_null(sp, WR + k);
+  if (sp) {
+    for (const auto& [key, name] : SPACING_KEYS) put_new(d, key, attr_or_null(sp, name));
   }
-  if (Element jc = ppr.child(W_JC)) d["jc"] = attr_or_null(jc, W_VAL);
+  if (jc) put_new(d, "jc", attr_or_null(jc, W_VAL));
   return d;
 }
 
@@ -151,6 +168,11 @@ StylesMap load_styles(const std::filesystem::path& path) {
   return styles;
 }
 
+// A property value that counts as set: neither null nor "".
+static bool is_set_value(const Json& v) {
+  return !(v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty()));
+}
+
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
   PropDict out = PropDict::object();
   std::unordered_set<std::string> visited;
@@ -159,10 +181,8 @@ PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const Styl
     visited.insert(*cur);
     const StyleRecord* rec = styles.find(*cur);
     if (!rec) break;
-    for (auto it = rec->rpr.begin(); it != rec->rpr.end(); ++it) {
-      if (it->is_null() || (it->is_string() && it->get_ref<const std::string&>().empty())) continue;
-      if (!out.contains(it.key())) out[it.key()] = *it;
-    }
+    for (auto it = rec->rpr.begin(); it != rec->rpr.end(); ++it)
+      if (is_set_value(*it) && !out.contains(it.key())) put_new(out, it.key(), *it);
     cur = rec->based_on;
   }
   return out;
@@ -172,8 +192,10 @@ PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const Styl
 static void fill_unset(PropDict& out, const PropDict& d) {
   if (!d.is_object()) return;
   for (auto it = d.begin(); it != d.end(); ++it) {
-    if (it->is_null() || (it->is_string() && it->get_ref<const std::string&>().empty())) continue;
-    if (!out.contains(it.key()) || out[it.key()].is_null()) out[it.key()] = *it;
+    if (!is_set_value(*it)) continue;
+    auto o = out.find(it.key());
+    if (o == out.end()) put_new(out, it.key(), *it);
+    else if (o->is_null()) *o = *it;
   }
 }
 
@@ -182,11 +204,12 @@ static std::optional<std::string> chain_start(const ParagraphRecord& p, const St
   return has_style ? p.style : std::optional<std::string>(styles.base_paragraph_style());
 }
 
-PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
+// The paragraph properties a style chain gives, the document defaults under them: each
+// key from the nearest level that sets it, in the order the levels are met.
+static PropDict chain_ppr(const std::optional<std::string>& start, const StylesMap& styles) {
   PropDict out = PropDict::object();
-  fill_unset(out, p.ppr);
   std::unordered_set<std::string> visited;
-  for (std::optional<std::string> cur = chain_start(p, styles); cur && !cur->empty() && visited.insert(*cur).second;) {
+  for (std::optional<std::string> cur = start; cur && !cur->empty() && visited.insert(*cur).second;) {
     const StyleRecord* rec = styles.find(*cur);
     if (!rec) break;
     fill_unset(out, rec->ppr);
@@ -196,18 +219,56 @@ PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
   return out;
 }
 
+// The paragraph's own set keys, then those of its chain that it leaves unset: the keys
+// and values effective_ppr gives, in its order.
+static PropDict own_over_chain(const PropDict& own, const PropDict& chain) {
+  std::size_t keys = 0;
+  for (const Json& v : own) keys += is_set_value(v);
+  for (auto it = chain.begin(); it != chain.end(); ++it) {
+    auto o = own.find(it.key());
+    keys += o == own.end() || !is_set_value(*o);
+  }
+  PropDict out = dict_with_room(keys);
+  fill_unset(out, own);
+  fill_unset(out, chain);
+  return out;
+}
+
+PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
+  return own_over_chain(p.ppr, chain_ppr(chain_start(p, styles), styles));
+}
+
+namespace {
+
+// What a style chain gives every paragraph that starts it, read once per chain.
+struct ChainProps {
+  PropDict ppr;          // chain_ppr
+  std::string sz;        // sz of the chain's run properties over the document defaults
+  std::string font;      // their eastAsia, else their ascii
+};
+
+}  // namespace
+
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
+  std::unordered_map<std::string, ChainProps> chains;  // chain start -> what it gives
+  const std::string base = styles.base_paragraph_style();
   for (auto& p : paras) {
-    PropDict chain = _style_chain_rpr(chain_start(p, styles), styles);
-    fill_unset(chain, styles.doc_rpr);
-    p.eff_ppr = effective_ppr(p, styles);
-    auto first = [](std::initializer_list<std::string_view> vals) {
-      for (auto v : vals)
-        if (!v.empty()) return std::string(v);
-      return std::string();
-    };
-    p.eff_sz = first({prop(p.rpr, "sz"), prop(chain, "sz")});
-    p.eff_font = first({prop(p.rpr, "eastAsia"), prop(chain, "eastAsia"), prop(chain, "ascii")});
+    const bool has_style = p.style && !p.style->empty();
+    const std::string& start = has_style ? *p.style : base;
+    auto it = chains.find(start);
+    if (it == chains.end()) {
+      PropDict rpr = _style_chain_rpr(start, styles);
+      fill_unset(rpr, styles.doc_rpr);
+      const std::string_view east = prop(rpr, "eastAsia");
+      ChainProps c{chain_ppr(start, styles), std::string(prop(rpr, "sz")),
+                   std::string(east.empty() ? prop(rpr, "ascii") : east)};
+      it = chains.emplace(start, std::move(c)).first;
+    }
+    const ChainProps& chain = it->second;
+    p.eff_ppr = own_over_chain(p.ppr, chain.ppr);
+    const std::string_view own_sz = prop(p.rpr, "sz"), own_font = prop(p.rpr, "eastAsia");
+    p.eff_sz = own_sz.empty() ? chain.sz : std::string(own_sz);
+    p.eff_font = own_font.empty() ? chain.font : std::string(own_font);
   }
 }
 
@@ -217,43 +278,83 @@ bool toggle_on(Element e) {
   return !v || (*v != "false" && *v != "0" && *v != "off");
 }
 
-static void collect_text(Node* n, std::string& out) {
-  Element e(n);
-  if (e.name() == W_T) out += e.text();
-  for (Element k : e.children()) collect_text(k.node(), out);
-}
-
 std::string para_text(Element e) {
   std::string out;
-  if (e) collect_text(e.node(), out);
+  each_element(e, [&](Element k) {
+    if (k.is(W_T)) out += k.text();
+    return true;
+  });
   return out;
 }
 
 bool has_picture(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
 
-std::vector<ParagraphRecord> paragraphs(Element root) {
-  std::unordered_set<Node*> in_tables;
-  for (Element tbl : root.iter(W_TBL))
-    for (Element p : tbl.iter(W_P)) in_tables.insert(p.node());
+namespace {
 
+// The one walk that makes the records. A paragraph inside another (in a text box) makes
+// its own record and lends its text and runs to every paragraph around it as well.
+struct RecordWalk {
+  struct Open {
+    std::size_t record;    // index in `out`
+    bool has_run = false;  // its first run without a picture is found
+  };
   std::vector<ParagraphRecord> out;
-  for (Element p : root.iter(W_P)) {
+  std::vector<Open> open;  // the paragraphs around the element being visited, outermost first
+  int tables = 0;          // the tables around it
+
+  bool enter(Element e) {
+    if (e.is(W_P)) open_paragraph(e);
+    else if (e.is(W_T)) for (const Open& o : open) out[o.record].text += e.text();
+    else if (e.is(W_R)) first_run(e);
+    else if (e.is(W_TBL)) ++tables;
+    return true;
+  }
+
+  void leave(Element e) {
+    if (e.is(W_P)) {
+      out[open.back().record].text.shrink_to_fit();  // records live for the whole run
+      open.pop_back();
+    } else if (e.is(W_TBL)) {
+      --tables;
+    }
+  }
+
+  void open_paragraph(Element p) {
     ParagraphRecord r;
     r.el = p;
-    r.text = para_text(p);
     if (Element ppr = p.child(W_PPR)) {
       if (Element ps = ppr.child(W_PSTYLE)) r.style = ps.attr_opt(W_VAL);
       r.ppr = _ppr_to_dict(ppr);
     }
-    for (Element run : p.iter(W_R)) {
-      if (run == p || has_picture(run)) continue;
-      r.rpr = _rpr_to_dict(run.child(W_RPR));
-      break;
-    }
-    r.in_table = in_tables.count(p.node()) > 0;
+    r.in_table = tables > 0;
+    open.push_back({out.size()});
     out.push_back(std::move(r));
   }
-  return out;
+
+  // A run gives its properties to the paragraphs around it that have no first run yet,
+  // unless it holds a picture.
+  void first_run(Element run) {
+    if (std::all_of(open.begin(), open.end(), [](const Open& o) { return o.has_run; })) return;
+    if (has_picture(run)) return;
+    PropDict rpr = _rpr_to_dict(run.child(W_RPR));
+    Open* last = nullptr;  // the last one takes `rpr` itself, the others a copy
+    for (Open& o : open) {
+      if (o.has_run) continue;
+      if (last) out[last->record].rpr = rpr;
+      last = &o;
+      o.has_run = true;
+    }
+    out[last->record].rpr = std::move(rpr);
+  }
+};
+
+}  // namespace
+
+std::vector<ParagraphRecord> paragraphs(Element root) {
+  RecordWalk walk;
+  each_element(root, [&](Element e) { return walk.enter(e); }, [&](Element e) { walk.leave(e); });
+  walk.out.shrink_to_fit();
+  return std::move(walk.out);
 }
 
 std::string style_xml(const std::filesystem::path& path, std::string_view sid) {
@@ -296,29 +397,45 @@ Json to_json(const StylesMap& m) {
 }
 
 static Json margins_of(Element sect) {
+  static const std::pair<const char*, std::string> SIDES[] = {
+      {"top", WR + "top"},       {"bottom", WR + "bottom"}, {"left", WR + "left"},     {"right", WR + "right"},
+      {"header", WR + "header"}, {"footer", WR + "footer"}, {"gutter", WR + "gutter"}};
   Json m = Json::object();
   Element pg = sect.child(W_PGMAR);
   if (!pg) return m;
-  for (const char* k : {"top", "bottom", "left", "right", "header", "footer", "gutter"})
-    if (auto v = pg.attr_opt(WR + k)) m[k] = *v;
+  for (const auto& [key, name] : SIDES)
+    if (auto v = pg.attr_opt(name)) m[key] = std::move(*v);
   return m;
 }
 
 Json margins(Element root) { return margins_of(root.find(W_SECTPR)); }
 
+// The last element in document order below `e` (itself included) that `accept` takes. The
+// walk runs from the end, so it stops among the last few elements of a document.
+template <class Accept>
+static Element last_in_order(Element e, Accept&& accept) {
+  for (std::size_t i = e.child_count(); i-- > 0;)
+    if (Element found = last_in_order(e.child_at(i), accept)) return found;
+  return accept(e) ? e : Element{};
+}
+
 Element body_section(Element root) {
-  Element last;
-  for (Element s : root.iter(W_SECTPR)) {
-    bool tracked = false;
-    for (Element a = s.parent(); a && !tracked; a = a.parent()) tracked = a.is(WR + "sectPrChange");
-    if (!tracked) last = s;
-  }
-  return last;
+  static const std::string SECT_PR_CHANGE = WR + "sectPrChange";
+  if (!root) return {};
+  return last_in_order(root, [](Element s) {
+    if (!s.is(W_SECTPR)) return false;
+    for (Element a = s.parent(); a; a = a.parent())
+      if (a.is(SECT_PR_CHANGE)) return false;
+    return true;
+  });
 }
 
 Json body_margins(Element root) { return margins_of(body_section(root)); }
 
-static const char* const BORDER_EDGES[] = {"top", "left", "bottom", "right", "insideH", "insideV"};
+// Each edge: its name in table_borders and the element that states it.
+static const std::pair<const char*, std::string> BORDER_EDGES[] = {
+    {"top", WR + "top"},       {"left", WR + "left"},       {"bottom", WR + "bottom"},
+    {"right", WR + "right"},   {"insideH", WR + "insideH"}, {"insideV", WR + "insideV"}};
 
 static bool visible_border(std::string_view val) {
   const std::string lv = uni::lower(val);
@@ -330,8 +447,8 @@ std::vector<Json> tables(Element root) {
   for (Element tbl : root.iter(W_TBL)) {
     Json m = Json::object();
     Element borders = tbl.child(W_TBLPR).child(W_TBLBORDERS);
-    for (const char* edge : BORDER_EDGES) {
-      std::string_view v = borders.child(WR + edge).attr(W_VAL);
+    for (const auto& [edge, name] : BORDER_EDGES) {
+      std::string_view v = borders.child(name).attr(W_VAL);
       if (visible_border(v)) m[edge] = std::string(v);
     }
     out.push_back(std::move(m));
@@ -339,31 +456,36 @@ std::vector<Json> tables(Element root) {
   return out;
 }
 
+Json table_borders(Element tbl, const StylesMap& styles) {
+  const Element tbl_pr = tbl.child(W_TBLPR);
+  // The border elements that decide each edge: the table's own, then its style chain's.
+  std::vector<Element> levels{tbl_pr.child(W_TBLBORDERS)};
+  std::unordered_set<std::string> seen;
+  for (std::optional<std::string> cur = std::string(tbl_pr.child(W_TBLSTYLE).attr(W_VAL));
+       cur && !cur->empty() && seen.insert(*cur).second;) {
+    const StyleRecord* st = styles.find(*cur);
+    if (!st) break;
+    levels.push_back(st->el.child(W_TBLPR).child(W_TBLBORDERS));
+    cur = st->based_on;
+  }
+  Json m = Json::object();
+  for (const auto& [edge, name] : BORDER_EDGES) {
+    for (Element b : levels) {
+      Element e = b.child(name);
+      if (!e) continue;
+      if (visible_border(e.attr(W_VAL))) m[edge] = std::string(e.attr(W_VAL));
+      break;
+    }
+  }
+  return m;
+}
+
 std::vector<Json> tables(Element root, const StylesMap& styles) {
   std::vector<Json> out;
-  for (Element tbl : root.iter(W_TBL)) {
-    const Element tbl_pr = tbl.child(W_TBLPR);
-    // The border elements that decide each edge: the table's own, then its style chain's.
-    std::vector<Element> levels{tbl_pr.child(W_TBLBORDERS)};
-    std::unordered_set<std::string> seen;
-    for (std::optional<std::string> cur = std::string(tbl_pr.child(W_TBLSTYLE).attr(W_VAL));
-         cur && !cur->empty() && seen.insert(*cur).second;) {
-      const StyleRecord* st = styles.find(*cur);
-      if (!st) break;
-      levels.push_back(st->el.child(W_TBLPR).child(W_TBLBORDERS));
-      cur = st->based_on;
-    }
-    Json m = Json::object();
-    for (const char* edge : BORDER_EDGES) {
-      for (Element b : levels) {
-        Element e = b.child(WR + edge);
-        if (!e) continue;
-        if (visible_border(e.attr(W_VAL))) m[edge] = std::string(e.attr(W_VAL));
-        break;
-      }
-    }
-    out.push_back(std::move(m));
-  }
+  each_element(root, [&](Element e) {
+    if (e.is(W_TBL)) out.push_back(table_borders(e, styles));
+    return true;
+  });
   return out;
 }
 

@@ -9,7 +9,6 @@
 #include <unordered_map>
 
 #include "core/common/numbers.h"
-#include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/package.h"
 
@@ -64,8 +63,39 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile) {
   return d;
 }
 
+namespace {
+
+// A message split at its 「…」 excerpts: the text around them and the excerpts in order.
+struct QuotedMessage {
+  std::string rest;
+  std::vector<std::string_view> excerpts;
+};
+
+// Each excerpt runs from a 「 to the first 」 after it; a 「 without one after it quotes
+// nothing. A message that is not UTF-8 is taken as having no excerpts.
+QuotedMessage split_quotes(std::string_view msg) {
+  static constexpr std::string_view OPEN = "「", CLOSE = "」";
+  QuotedMessage q;
+  if (!uni::is_valid_utf8(msg)) {
+    q.rest = msg;
+    return q;
+  }
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t open = msg.find(OPEN, from);
+    const std::size_t close = open == std::string_view::npos ? open : msg.find(CLOSE, open + OPEN.size());
+    if (close == std::string_view::npos) break;
+    q.rest.append(msg.substr(from, open - from));
+    q.excerpts.push_back(msg.substr(open + OPEN.size(), close - open - OPEN.size()));
+    from = close + CLOSE.size();
+  }
+  q.rest.append(msg.substr(from));
+  return q;
+}
+
+}  // namespace
+
 std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& issues, std::size_t examples) {
-  static const rx::Regex para_quote("「([^」]*)」");
   struct Slot {
     std::string severity;
     std::string base;
@@ -77,17 +107,16 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
   std::unordered_map<std::string, std::size_t> bucket;
 
   for (const check_issue& f : issues) {
-    std::string base = uni::strip(para_quote.replace(f.msg, ""));
+    const QuotedMessage quoted = split_quotes(f.msg);
+    std::string base = uni::strip(quoted.rest);
     // The severity never holds a NUL, so it separates the two halves of the key.
     std::string key = f.severity + '\0' + base;
     auto [it, fresh] = bucket.try_emplace(std::move(key), slots.size());
     if (fresh) slots.push_back({f.severity, std::move(base), f.msg, 0, {}});
     Slot& slot = slots[it->second];
     ++slot.count;
-    for (const rx::Match& m : para_quote.find_all(f.msg)) {
-      std::string ex = m.group(1);
-      if (!ex.empty() && std::find(slot.ex.begin(), slot.ex.end(), ex) == slot.ex.end()) slot.ex.push_back(std::move(ex));
-    }
+    for (std::string_view ex : quoted.excerpts)
+      if (!ex.empty() && std::find(slot.ex.begin(), slot.ex.end(), ex) == slot.ex.end()) slot.ex.emplace_back(ex);
   }
 
   std::vector<check_issue> out;

@@ -25,8 +25,6 @@ std::string_view sev_icon(std::string_view severity) {
   return {};
 }
 
-bool is_cjk(char32_t cp) { return cp >= 0x3400 && cp <= 0x9FFF; }
-
 docx::DocZones zones_of(const Paras& paras) { return docx::read_zones(paras, docx::StylesMap{}); }
 
 std::optional<std::size_t> find_ref_start(const Paras& paras) {
@@ -48,8 +46,10 @@ std::string _fmt_nums(const std::vector<long long>& nums) {
 std::set<std::size_t> _demoted_chapter_indices(const Paras& paras) {
   static const rx::Regex chap_cand{CHAP_CAND};
   std::vector<std::size_t> cands;
+  // A chapter-like line begins with 第, so a text without it needs no match.
   for (std::size_t i = 0; i < paras.size(); ++i)
-    if (chap_cand.match(uni::strip(paras[i].text))) cands.push_back(i);
+    if (paras[i].text.find("第") != std::string::npos && chap_cand.match(uni::strip(paras[i].text)))
+      cands.push_back(i);
   // Candidates are ascending, so a neighbour within reach is always the previous or the next one.
   std::set<std::size_t> out;
   for (std::size_t k = 0; k < cands.size(); ++k) {

@@ -70,7 +70,7 @@ inline constexpr std::string_view _CAPTION_PARA_RE =
 inline constexpr std::string_view _CAPTION_NOTE_RE = "^\\s*(?:资料来源|数据来源|来源|注|Source|Note)\\s*[:：]";
 
 /// `CJK` of the checks: one Chinese character, U+3400 to U+9FFF (narrower than uni::is_cjk).
-bool is_cjk(char32_t cp);
+inline bool is_cjk(char32_t cp) { return cp >= 0x3400 && cp <= 0x9FFF; }
 
 // ---------------------------------------------------------------------------------------
 // Rules that several checks share

@@ -4,15 +4,45 @@
 #include "core/format_checker/format_checker.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
 
 namespace format_checker {
 
-static bool is_half_punct(char32_t cp) { return HALF_PUNCT.find(cp) != std::u32string_view::npos; }
+// Whether a byte is one of HALF_PUNCT. The marks are all ASCII, and an ASCII byte always
+// decodes as itself (no longer sequence can hold it), so finding them needs no decoding.
+static constexpr auto IS_HALF_PUNCT_BYTE = [] {
+  std::array<bool, 256> table{};
+  for (char32_t cp : HALF_PUNCT) table[cp] = true;
+  return table;
+}();
 
 std::vector<check_issue> check_punct(const Paras& paras) { return check_punct(paras, zones_of(paras)); }
+
+// Whether the character that ends just before byte `b` is Chinese. A Chinese character
+// takes three bytes and starts with a lead byte, which no other sequence can hold, so the
+// text decodes to one there exactly when those three bytes decode to one.
+static bool cjk_before(std::string_view text, std::size_t b) {
+  if (b < 3) return false;
+  std::size_t pos = b - 3;
+  const char32_t cp = uni::next_cp(text, pos);
+  return pos == b && is_cjk(cp);
+}
+
+// The excerpt quoted for the mark at byte `b`: up to eight characters before it, the mark
+// and seven after, on one line.
+static std::string excerpt_at(std::string_view text, std::size_t b) {
+  std::size_t i = 0;  // the mark's code point index
+  for (std::size_t pos = 0; pos < b; ++i) uni::next_cp(text, pos);
+  const std::u32string t = uni::decode(text);
+  const std::size_t from = i >= 8 ? i - 8 : 0;
+  const std::size_t to = std::min(t.size(), i + 8);
+  std::u32string excerpt = t.substr(from, to - from);
+  std::replace(excerpt.begin(), excerpt.end(), U'\n', U' ');
+  return uni::encode(excerpt);
+}
 
 std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones) {
   const std::optional<std::size_t> ref_start = zones.ref_start;
@@ -20,22 +50,15 @@ std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& z
   std::vector<std::string> examples;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     if (ref_start && idx >= *ref_start) break;
-    const std::u32string t = uni::decode(paras[idx].text);
-    if (std::none_of(t.begin(), t.end(), is_cjk)) continue;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (!is_half_punct(t[i])) continue;
+    const std::string& text = paras[idx].text;
+    for (std::size_t b = 0; b < text.size(); ++b) {
+      if (!IS_HALF_PUNCT_BYTE[static_cast<unsigned char>(text[b])]) continue;
       // Only the direct neighbours decide: a blank or a digit between keeps a mark legal.
-      const bool left_cjk = i > 0 && is_cjk(t[i - 1]);
-      const bool right_cjk = i + 1 < t.size() && is_cjk(t[i + 1]);
-      if (!left_cjk && !right_cjk) continue;
+      std::size_t after = b + 1;
+      const bool right_cjk = after < text.size() && is_cjk(uni::next_cp(text, after));
+      if (!right_cjk && !cjk_before(text, b)) continue;
       ++count;
-      if (examples.size() < 5) {
-        const std::size_t from = i >= 8 ? i - 8 : 0;
-        const std::size_t to = std::min(t.size(), i + 8);
-        std::u32string excerpt = t.substr(from, to - from);
-        std::replace(excerpt.begin(), excerpt.end(), U'\n', U' ');
-        examples.push_back(uni::encode(excerpt));
-      }
+      if (examples.size() < 5) examples.push_back(excerpt_at(text, b));
     }
   }
   if (count == 0) return {};

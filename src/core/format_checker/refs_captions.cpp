@@ -62,8 +62,9 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
 std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Json>& tables) {
   static const rx::Regex label_re{"表\\s*[0-9一二三四五六七八九十]+\\s*[-\\.]\\s*[0-9一二三四五六七八九十]+"};
   long long tab = 0;
+  // Every label holds 表, so a text without it needs no search.
   for (const docx::ParagraphRecord& p : paras)
-    if (label_re.test(p.text)) ++tab;
+    if (p.text.find("表") != std::string::npos && label_re.test(p.text)) ++tab;
   const long long n_tables = static_cast<long long>(tables.size());
   if (tab >= n_tables) return {};
   return {{"低", "检测到 " + num::format_int(n_tables) + " 个表格，但仅 " + num::format_int(tab) +

@@ -54,6 +54,11 @@ std::vector<check_issue> collect_manual_items(const std::filesystem::path& path,
 /// (from the counts of `st`), acknowledgements and appendix: six or seven findings, each
 /// "info" or "低", in that order.
 std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st);
+/// Whether the text can name the acknowledgements or the appendix at all: every character
+/// is white space or lower-cases into a character of those titles (their letters, the
+/// numbers after 附录, a colon or semicolon). False rules the title out; true only lets the
+/// full comparison run.
+bool _may_be_page_title(std::string_view text);
 
 // ---------------------------------------------------------------------------------------
 // Report

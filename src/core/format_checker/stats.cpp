@@ -12,15 +12,13 @@ namespace format_checker {
 
 // Only formatting written on the runs themselves counts: styles, document defaults and
 // theme fonts are left out, so the counts show what the author typed over the styles.
-static void count_run_formatting(docx::Element root, stats& st) {
-  for (docx::Element r : root.iter(docx::W_R)) {
-    docx::Element rpr = r.child(docx::W_RPR);
-    if (!rpr) continue;
-    std::string_view font = rpr.child(docx::W_RFONTS).attr(docx::W_EASTASIA);
-    if (!font.empty()) st.font_c.add(std::string(font));
-    std::string_view sz = rpr.child(docx::W_SZ).attr(docx::W_VAL);
-    if (!sz.empty()) st.sz_c.add(std::string(sz));
-  }
+static void count_run_formatting(docx::Element r, stats& st) {
+  docx::Element rpr = r.child(docx::W_RPR);
+  if (!rpr) return;
+  std::string_view font = rpr.child(docx::W_RFONTS).attr(docx::W_EASTASIA);
+  if (!font.empty()) st.font_c.add(std::string(font));
+  std::string_view sz = rpr.child(docx::W_SZ).attr(docx::W_VAL);
+  if (!sz.empty()) st.sz_c.add(std::string(sz));
 }
 
 // The paragraph's own first-line indent: firstLineChars when non-empty, else firstLine
@@ -47,7 +45,12 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras, const docx::DocZones& zones,
                     const docx::StylesMap& styles) {
   stats st;
-  count_run_formatting(root, st);
+  // One walk over the tree for the runs' formatting and the tables' borders.
+  docx::each_element(root, [&](docx::Element e) {
+    if (e.is(docx::W_R)) count_run_formatting(e, st);
+    else if (e.is(docx::W_TBL)) st.tables.push_back(docx::table_borders(e, styles));
+    return true;
+  });
 
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const docx::ParagraphRecord& p = paras[idx];
@@ -67,7 +70,6 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
   }
 
   st.margins = docx::body_margins(root);
-  st.tables = docx::tables(root, styles);
   for (const docx::EntryInfo& e : z.entries())
     if (e.name.starts_with("word/media/") && !e.name.ends_with("/")) ++st.media;
   st.para_count = static_cast<long long>(paras.size());

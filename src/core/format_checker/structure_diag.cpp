@@ -125,16 +125,34 @@ static std::vector<check_issue> check_abstract(const std::vector<std::string>& s
   return out;
 }
 
-static bool is_ack_title(std::string_view text) {
-  const std::string t = _ack_norm(text);
-  return std::find(std::begin(ACK_TITLES), std::end(ACK_TITLES), t) != std::end(ACK_TITLES);
+// Every character a normalised title can hold: the titles' own, the numbers and letters
+// after 附录, and the colons and semicolons _ack_norm trims.
+static bool is_title_char(char32_t cp) {
+  if (cp < 0x80) return (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9') || cp == ':' || cp == ';';
+  static constexpr std::u32string_view OTHERS = U"致谢附录一二三四五六七八九十：；";
+  return OTHERS.find(cp) != std::u32string_view::npos;
 }
 
-static bool is_appendix_title(std::string_view text) {
+bool _may_be_page_title(std::string_view text) {
+  // Lower-casing maps A-Z and the Kelvin sign (U+212A) onto the titles' letters; every
+  // other character outside is_title_char lower-cases to something no title holds.
+  static constexpr char32_t KELVIN_SIGN = 0x212A;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = uni::next_cp(text, i);
+    const bool kept = is_title_char(cp) || (cp >= 'A' && cp <= 'Z') || cp == KELVIN_SIGN || uni::is_space(cp);
+    if (!kept) return false;
+  }
+  return true;
+}
+
+static bool is_ack_title(const std::string& norm) {
+  return std::find(std::begin(ACK_TITLES), std::end(ACK_TITLES), norm) != std::end(ACK_TITLES);
+}
+
+static bool is_appendix_title(const std::string& norm) {
   static const rx::Regex numbered("附录[a-z0-9一二三四五六七八九十]?");
-  const std::string t = _ack_norm(text);
-  return std::find(std::begin(APPENDIX_TITLES), std::end(APPENDIX_TITLES), t) != std::end(APPENDIX_TITLES) ||
-         numbered.fullmatch(t);
+  return std::find(std::begin(APPENDIX_TITLES), std::end(APPENDIX_TITLES), norm) != std::end(APPENDIX_TITLES) ||
+         numbered.fullmatch(norm);
 }
 
 std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st) {
@@ -157,14 +175,19 @@ std::vector<check_issue> check_structural_pages(const Paras& paras, const stats&
   else
     out.push_back({"info", "检测到 " + num::format_int(heading_styled) + " 处使用标题样式的段落，Word 可据此生成目录。"});
 
-  const bool has_ack = std::any_of(paras.begin(), paras.end(), [](const auto& p) { return is_ack_title(p.text); });
+  // One walk normalises each text that can be a title at all, once, for both titles.
+  bool has_ack = false, has_appendix = false;
+  for (std::size_t i = 0; i < paras.size() && !(has_ack && has_appendix); ++i) {
+    if (!_may_be_page_title(paras[i].text)) continue;
+    const std::string norm = _ack_norm(paras[i].text);
+    has_ack = has_ack || is_ack_title(norm);
+    has_appendix = has_appendix || is_appendix_title(norm);
+  }
   if (has_ack)
     out.push_back({"info", "检测到「致谢」页（修正工具可按学校模板套用其格式）。"});
   else
     out.push_back({"低", "未检测到「致谢」页（部分学校要求论文含致谢，请按学校要求确认）。"});
 
-  const bool has_appendix =
-      std::any_of(paras.begin(), paras.end(), [](const auto& p) { return is_appendix_title(p.text); });
   if (has_appendix)
     out.push_back({"info", "检测到「附录」页（修正工具可按学校模板套用其格式）。"});
   else

@@ -226,15 +226,16 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   if (!first_chap) return out;
   const std::set<std::size_t> demoted = _demoted_chapter_indices(paras);
   const Json& heading_styles = member(profile, "headingStyles");
+  const Json body_spec = _eff_level_spec(profile, "body", "body");
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
 
   for (std::size_t idx = *first_chap; idx < paras.size(); ++idx) {
     if (zones.in_references(idx)) break;  // the reference list is never judged
     const docx::ParagraphRecord& p = paras[idx];
     const docx::ParaZone& zone = zones[idx];
+    if (demoted.count(idx) || !zone.body_level()) continue;
     const std::string t = uni::strip(p.text);
     if (t.empty() || docx::is_toc_residue(t)) continue;
-    if (demoted.count(idx) || !zone.body_level()) continue;
     const std::optional<int> lvl = zone.heading_level;
     const bool demoted_to_body = zone.reads_as_body;
     const std::string excerpt = uni::left(t, 24);
@@ -257,8 +258,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
     }
     const bool in_body = idx > *first_chap;
     if (in_body && (!lvl || demoted_to_body) && !docx::is_structural_title(t) && !_is_caption_para(t)) {
-      const Json cs = _eff_level_spec(profile, "body", "body");
-      property_findings(cs, p, {"正文「" + excerpt, "…」"}, true, out);
+      property_findings(body_spec, p, {"正文「" + excerpt, "…」"}, true, out);
     }
   }
   return out;

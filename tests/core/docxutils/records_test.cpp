@@ -183,3 +183,133 @@ TEST(Records, ToggleOnUnlessValSaysOff) {
   }
   EXPECT_FALSE(toggle_on(Element{}));
 }
+
+// The records of paragraphs of every shape, each as its JSON form: with and without
+// properties, with a picture before the first run, in tables, in a text box, and empty.
+TEST(Records, RecordsOfParagraphsOfEveryShape) {
+  XmlDoc d = body(
+      R"(<w:p/>)"
+      R"(<w:p><w:pPr/><w:r><w:t>无属性</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val=""/><w:jc/></w:pPr><w:r><w:rPr/><w:t xml:space="preserve"> 空样式 </w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="a5"/><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/>)"
+      R"(<w:jc w:val="both"/></w:pPr><w:r><w:rPr><w:rFonts w:eastAsia="宋体"/><w:b w:val="0"/><w:sz w:val="24"/></w:rPr>)"
+      R"(<w:t>正文</w:t></w:r><w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>其余</w:t></w:r></w:p>)"
+      R"(<w:p><w:r><w:rPr><w:sz w:val="1"/></w:rPr><w:pict/></w:r><w:r><w:rPr><w:b/></w:rPr><w:drawing><w:t>图</w:t></w:drawing></w:r>)"
+      R"(<w:r><w:t>图后</w:t></w:r></w:p>)"
+      R"(<w:p><w:r><w:rPr><w:sz w:val="20"/></w:rPr><w:t>一</w:t><w:tab/><w:t>二</w:t></w:r><w:r><w:t>三</w:t></w:r></w:p>)"
+      R"(<w:tbl><w:tr><w:tc><w:p><w:pPr><w:ind w:hanging="420" w:left="420"/></w:pPr><w:r><w:t>格</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
+      R"(<w:p><w:r><w:rPr><w:sz w:val="5"/></w:rPr><w:pict><w:txbxContent>)"
+      R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:rPr><w:sz w:val="7"/></w:rPr><w:t>框</w:t></w:r></w:p>)"
+      R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:rPr><w:sz w:val="9"/></w:rPr><w:t>框中表</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)"
+      R"(</w:txbxContent></w:pict></w:r><w:r><w:t>锚</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:rPr><w:sz w:val="40"/></w:rPr></w:pPr></w:p>)");
+  const char* const WANT[] = {
+      R"({"text":"","style":null,"rpr":{},"pPr":{},"in_table":false,"eff_sz":"","eff_font":""})",
+      R"({"text":"无属性","style":null,"rpr":{},"pPr":{},"in_table":false,"eff_sz":"","eff_font":""})",
+      R"({"text":" 空样式 ","style":"","rpr":{},"pPr":{"jc":null},"in_table":false,"eff_sz":"","eff_font":""})",
+      R"({"text":"正文其余","style":"a5","rpr":{"ascii":null,"eastAsia":"宋体","hAnsi":null,"sz":"24","bold":false},"pPr":{"firstLineChars":"200","firstLine":null,"line":"360","before":null,"after":null,"lineRule":"auto","jc":"both"},"in_table":false,"eff_sz":"","eff_font":""})",
+      R"({"text":"图图后","style":null,"rpr":{},"pPr":{},"in_table":false,"eff_sz":"","eff_font":""})",
+      R"({"text":"一二三","style":null,"rpr":{"sz":"20"},"pPr":{},"in_table":false,"eff_sz":"","eff_font":""})",
+      R"({"text":"格","style":null,"rpr":{},"pPr":{"hanging":"420","left":"420"},"in_table":true,"eff_sz":"","eff_font":""})",
+      R"({"text":"框框中表锚","style":null,"rpr":{"sz":"7"},"pPr":{},"in_table":false,"eff_sz":"","eff_font":""})",
+      R"({"text":"框","style":null,"rpr":{"sz":"7"},"pPr":{"jc":"center"},"in_table":false,"eff_sz":"","eff_font":""})",
+      R"({"text":"框中表","style":null,"rpr":{"sz":"9"},"pPr":{},"in_table":true,"eff_sz":"","eff_font":""})",
+      R"({"text":"","style":null,"rpr":{},"pPr":{},"in_table":false,"eff_sz":"","eff_font":""})",
+  };
+  const std::vector<ParagraphRecord> paras = paragraphs(d.root());
+  ASSERT_EQ(paras.size(), std::size(WANT));
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(to_json(paras[i]).dump(), WANT[i]);
+    EXPECT_EQ(paras[i].text, para_text(paras[i].el));
+  }
+}
+
+// Effective properties of records of every kind of style chain, read once per chain: each
+// record's eff_ppr is what effective_ppr gives it alone.
+TEST(Records, EffectivePropertiesThroughEveryKindOfChain) {
+  TempDir dir;
+  auto path = testsupport::docx_with_body(
+      dir / "e.docx",
+      R"(<w:p><w:r><w:t>无样式</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr><w:r><w:t>标题</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:ind w:firstLine="480"/><w:jc w:val="left"/></w:pPr>)"
+      R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="30"/></w:rPr><w:t>自带</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:spacing w:line="" w:after="100"/></w:pPr><w:r><w:t>空值</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="A"/></w:pPr><w:r><w:t>环</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="Lost"/></w:pPr><w:r><w:t>断链</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="Missing"/></w:pPr><w:r><w:t>无此样式</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val=""/></w:pPr><w:r><w:rPr><w:rFonts w:ascii="Arial"/></w:rPr><w:t>空</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr><w:r><w:t>再一次</w:t></w:r></w:p>)",
+      R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Times New Roman"/><w:sz w:val="21"/></w:rPr></w:rPrDefault>)"
+      R"(<w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+      R"(<w:pPr><w:jc w:val="both"/><w:ind w:firstLineChars="200"/></w:pPr><w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:basedOn w:val="a"/><w:pPr><w:jc w:val="center"/>)"
+      R"(<w:ind w:firstLineChars="0" w:firstLine="0"/><w:spacing w:before="480"/></w:pPr><w:rPr><w:rFonts w:ascii="Arial"/><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="A"><w:basedOn w:val="B"/><w:pPr><w:jc w:val=""/></w:pPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="B"><w:basedOn w:val="A"/><w:pPr><w:jc w:val="right"/></w:pPr><w:rPr><w:sz w:val="28"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Lost"><w:basedOn w:val="Gone"/><w:pPr><w:spacing w:line="300"/></w:pPr></w:style>)");
+  LoadedDocx doc = load(path);
+  const StylesMap styles = load_styles(path);
+  std::vector<ParagraphRecord> paras = paragraphs(doc.root());
+  effective_text_props(paras, styles);
+  const struct { const char* eff_ppr; const char* sz; const char* font; } WANT[] = {
+      {R"({"firstLineChars":"200","jc":"both","line":"240","after":"0","lineRule":"auto"})", "24", "宋体"},
+      {R"({"firstLineChars":"0","firstLine":"0","before":"480","jc":"center","line":"240","after":"0","lineRule":"auto"})", "32", "宋体"},
+      {R"({"firstLine":"480","jc":"left","firstLineChars":"0","before":"480","line":"240","after":"0","lineRule":"auto"})", "30", "黑体"},
+      {R"({"after":"100","firstLineChars":"200","jc":"both","line":"240","lineRule":"auto"})", "24", "宋体"},
+      {R"({"jc":"right","line":"240","after":"0","lineRule":"auto"})", "28", "Times New Roman"},
+      {R"({"line":"300","after":"0","lineRule":"auto"})", "21", "Times New Roman"},
+      {R"({"line":"240","after":"0","lineRule":"auto"})", "21", "Times New Roman"},
+      {R"({"firstLineChars":"200","jc":"both","line":"240","after":"0","lineRule":"auto"})", "24", "宋体"},
+      {R"({"firstLineChars":"0","firstLine":"0","before":"480","jc":"center","line":"240","after":"0","lineRule":"auto"})", "32", "宋体"},
+  };
+  ASSERT_EQ(paras.size(), std::size(WANT));
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    SCOPED_TRACE(paras[i].text);
+    EXPECT_EQ(paras[i].eff_ppr.dump(), WANT[i].eff_ppr);
+    EXPECT_EQ(paras[i].eff_sz, WANT[i].sz);
+    EXPECT_EQ(paras[i].eff_font, WANT[i].font);
+    EXPECT_EQ(paras[i].eff_ppr, effective_ppr(paras[i], styles));
+  }
+}
+
+// The body's section: the last w:sectPr in document order that no w:sectPrChange holds.
+TEST(Records, BodyMarginsComeFromTheLastUntrackedSection) {
+  const struct { const char* name; const char* body; const char* want; } CASES[] = {
+      {"none", "<w:p/>", "{}"},
+      {"the body's own", R"(<w:p><w:pPr><w:sectPr><w:pgMar w:top="1"/></w:sectPr></w:pPr></w:p><w:sectPr><w:pgMar w:top="2"/></w:sectPr>)",
+       R"({"top":"2"})"},
+      {"a paragraph's after the body's one", R"(<w:sectPr><w:pgMar w:top="2"/></w:sectPr><w:p><w:pPr><w:sectPr><w:pgMar w:left="3"/></w:sectPr></w:pPr></w:p>)",
+       R"({"left":"3"})"},
+      {"a tracked one inside is passed over",
+       R"(<w:sectPr><w:pgMar w:top="2"/><w:sectPrChange><w:sectPr><w:pgMar w:top="9"/></w:sectPr></w:sectPrChange></w:sectPr>)",
+       R"({"top":"2"})"},
+      {"only a tracked one", R"(<w:p><w:pPr><w:sectPrChange><w:sectPr><w:pgMar w:top="9"/></w:sectPr></w:sectPrChange></w:pPr></w:p>)", "{}"},
+      {"the last without margins", R"(<w:sectPr><w:pgMar w:top="2"/></w:sectPr><w:sectPr/>)", "{}"},
+      {"every side in its order", R"(<w:sectPr><w:pgMar w:gutter="0" w:footer="5" w:header="4" w:right="3" w:left="2" w:bottom="1" w:top="0"/></w:sectPr>)",
+       R"({"top":"0","bottom":"1","left":"2","right":"3","header":"4","footer":"5","gutter":"0"})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(body_margins(body(c.body).root()).dump(), c.want);
+  }
+}
+
+// Tables with their styles' borders, nested ones included, in document order.
+TEST(Records, TableBordersThroughStylesInDocumentOrder) {
+  XmlDoc styles_doc = XmlDoc::parse(
+      R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:style w:type="table" w:styleId="Grid"><w:basedOn w:val="Plain"/><w:tblPr><w:tblBorders><w:left w:val="single"/></w:tblBorders></w:tblPr></w:style>)"
+      R"(<w:style w:type="table" w:styleId="Plain"><w:basedOn w:val="Grid"/><w:tblPr><w:tblBorders><w:top w:val="single"/><w:left w:val="nil"/></w:tblBorders></w:tblPr></w:style>)"
+      R"(</w:styles>)");
+  const StylesMap styles = styles_from_root(styles_doc.root());
+  XmlDoc d = body(
+      R"(<w:tbl><w:tblPr><w:tblStyle w:val="Grid"/><w:tblBorders><w:insideV w:val="single"/></w:tblBorders></w:tblPr>)"
+      R"(<w:tr><w:tc><w:tbl><w:tblPr><w:tblStyle w:val="Plain"/></w:tblPr></w:tbl></w:tc></w:tr></w:tbl>)"
+      R"(<w:tbl><w:tblPr><w:tblStyle w:val="Missing"/><w:tblBorders><w:top w:val="none"/></w:tblBorders></w:tblPr></w:tbl>)");
+  std::vector<std::string> got;
+  for (const Json& t : tables(d.root(), styles)) got.push_back(t.dump());
+  EXPECT_EQ(got, (std::vector<std::string>{R"({"top":"single","left":"single","insideV":"single"})", R"({"top":"single"})", "{}"}));
+}

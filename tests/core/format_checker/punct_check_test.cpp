@@ -25,6 +25,15 @@ TEST(PunctCheck, CountsMarksTouchingChineseCharacters) {
       {"full-width marks never count", {"中文，句号。"}, {}},
       {"kana is not chinese", {"カ,タ 中"}, {}},
       {"line feed becomes blank", {"上\n,下"}, {{"中", HEAD + "1" + MID + "上 ,下"}}},
+      {"mark at the end judged by its one neighbour", {"中文。中文!"}, {{"中", HEAD + "1" + MID + "中文。中文!"}}},
+      {"a text that is one mark", {","}, {}},
+      {"first and last characters of the range", {"\u3400,\u9FFF"}, {{"中", HEAD + "1" + MID + "\u3400,\u9FFF"}}},
+      {"just outside the range", {"\u33FF,\uA000", "\U00020000,x"}, {}},
+      {"malformed byte after the mark quoted as U+FFFD", {"中,\xFF"}, {{"中", HEAD + "1" + MID + "中,\uFFFD"}}},
+      {"malformed byte between hanzi and mark", {"中\xFF,x"}, {}},
+      {"truncated hanzi before the mark", {"a\xE4\xB8,x"}, {}},
+      {"stray lead byte before a hanzi", {"\xE4中,x"}, {{"中", HEAD + "1" + MID + "\uFFFD中,x"}}},
+      {"two-byte letter before, hanzi after", {"é,中"}, {{"中", HEAD + "1" + MID + "é,中"}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -2,7 +2,10 @@
 // acknowledgements and appendix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "checker_fixture.h"
+#include "core/common/unicode.h"
 #include "core/format_checker/report.h"
 
 using namespace format_checker;
@@ -179,5 +182,53 @@ TEST(StructuralPages, NeverAboveLow) {
     const Issues got = run(d);
     EXPECT_TRUE(got.size() == 6 || got.size() == 7);
     for (const check_issue& f : got) EXPECT_TRUE(f.severity == "info" || f.severity == "低") << f.msg;
+  }
+}
+
+// A quick test rules most texts out before they are normalised; these titles lie at its
+// edges, and each must be judged as the full comparison judges it.
+TEST(StructuralPages, TitlesAtTheEdgesOfTheQuickTest) {
+  const struct { const char* name; const char* text; bool ack; bool appendix; } CASES[] = {
+      {"full-width colons at both ends", "：致谢：", true, false},
+      {"colons and semicolons of both widths trimmed", ";：附录；:", false, true},
+      {"a colon inside is kept", "附：录", false, false},
+      {"white space of every kind inside", "\u3000致\u00A0谢\t", true, false},
+      {"spaced capitals", "A P P E N D I X", false, true},
+      {"a line break inside", "Appen\ndices", false, true},
+      {"upper-case letter after 附录", "附录B", false, true},
+      {"Kelvin sign lower-cases to k", "AC\u212ANOWLEDGMENTS", true, false},
+      {"Kelvin sign as the letter after 附录", "附录\u212A", false, true},
+      {"full-width Appendix", "\uFF21\uFF50\uFF50\uFF45\uFF4E\uFF44\uFF49\uFF58", false, false},
+      {"full-width letter after 附录", "附录\uFF21", false, false},
+      {"full-width digit after 附录", "附录\uFF11", false, false},
+      {"dotted capital I lower-cases with a combining dot", "APPEND\u0130X", false, false},
+      {"a zero-width space is no white space", "致\u200B谢", false, false},
+      {"a malformed byte", "致谢\xFF", false, false},
+      {"empty text", "", false, false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> ts(40, "正文。");
+    ts.push_back(c.text);
+    const Issues got = run(ts);
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(got[4], c.ack ? ACK : NO_ACK);
+    EXPECT_EQ(got[5], c.appendix ? APPENDIX : NO_APPENDIX);
+  }
+}
+
+// The quick test may only rule out a character whose lower case holds a character that no
+// title holds; checked for every code point against the lower-casing the titles go through.
+TEST(StructuralPages, QuickTestRulesOutNoCharacterOfATitle) {
+  const std::u32string TITLE_CHARS = uni::decode("致谢附录一二三四五六七八九十：；:;abcdefghijklmnopqrstuvwxyz0123456789");
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const std::string one = uni::cp_to_utf8(cp);
+    if (_may_be_page_title(one)) continue;
+    const std::u32string lowered = uni::decode(uni::lower(one));
+    const bool all_title_chars = !lowered.empty() && std::all_of(lowered.begin(), lowered.end(), [&](char32_t c) {
+      return TITLE_CHARS.find(c) != std::u32string::npos;
+    });
+    ASSERT_FALSE(all_title_chars) << "U+" << std::hex << static_cast<unsigned>(cp);
   }
 }
