@@ -1,6 +1,7 @@
 // regex.h: one thin wrapper over PCRE2 with Unicode semantics (PCRE2_UTF|PCRE2_UCP),
 // so that \d takes full-width digits and \s takes U+3000. Compile patterns once
-// (function-local `static const rx::Regex`). Positions in Match count code points.
+// (function-local `static const rx::Regex`); one pattern may be used from several
+// threads at once. Positions in Match count code points.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,8 @@ enum Flags : unsigned {
 };
 
 /// One match: the whole match is group 0. A group that did not take part is unset.
+/// It keeps its own copy of the matched stretch of the subject, so it stays valid after
+/// the subject is gone.
 class Match {
  public:
   /// Text of group `i`; "" when the group did not take part.
@@ -40,9 +43,11 @@ class Match {
 
  private:
   friend class Regex;
-  std::shared_ptr<const std::string> subject_;  // a Match stays valid after its subject is gone
-  std::vector<std::pair<std::size_t, std::size_t>> spans_;  // byte spans, npos when unset
-  std::shared_ptr<const void> code_;                         // for named groups
+  std::string text_;          // the subject from the first group's start to the last group's end
+  std::size_t base_byte_ = 0;  // where text_ begins in the subject, in bytes
+  std::size_t base_cp_ = 0;    // and in code points
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;  // byte spans in the subject, npos when unset
+  std::shared_ptr<const void> code_;  // the pattern, kept only when it names groups
 };
 
 /// A compiled pattern. Construction with an invalid pattern throws std::invalid_argument
@@ -60,7 +65,8 @@ class Regex {
   std::optional<Match> match(std::string_view s) const;
   /// Match that must cover the whole text.
   std::optional<Match> fullmatch(std::string_view s) const;
-  bool test(std::string_view s) const { return search(s).has_value(); }
+  /// Whether search finds a match; builds no Match.
+  bool test(std::string_view s) const;
   /// Every non-overlapping match, left to right.
   std::vector<Match> find_all(std::string_view s) const;
   std::size_t count(std::string_view s) const;
@@ -74,10 +80,12 @@ class Regex {
 
  private:
   struct Scan;
-  std::optional<Match> exec(Scan& scan, std::size_t start_byte, unsigned options) const;
+  bool exec(Scan& scan, std::size_t start_byte, unsigned options) const;
+  Match match_of(Scan& scan) const;
   std::optional<Match> exec_once(std::string_view s, std::size_t start_byte, unsigned options) const;
-  /// Calls `fn` with every non-overlapping match, left to right, until it returns false.
-  void each_match(std::string_view s, const std::function<bool(const Match&)>& fn) const;
+  /// Calls `fn` with the walk after every non-overlapping match, left to right, until it
+  /// returns false; `fn` builds a Match only when it needs one.
+  void each_match(std::string_view s, const std::function<bool(Scan&)>& fn) const;
   std::shared_ptr<const void> code_;
 };
 

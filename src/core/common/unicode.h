@@ -9,9 +9,20 @@
 
 namespace uni {
 
+/// The multi-byte half of next_cp: `pos` is at a byte of 0x80 or above.
+char32_t _next_cp_multibyte(std::string_view s, std::size_t& pos);
+
 /// Decodes the code point that starts at byte `pos` and advances `pos` past it.
-/// A malformed sequence yields U+FFFD and advances one byte.
-char32_t next_cp(std::string_view s, std::size_t& pos);
+/// A malformed sequence yields U+FFFD and advances one byte. Every text walk calls it
+/// once per character, so its ASCII case is inline.
+inline char32_t next_cp(std::string_view s, std::size_t& pos) {
+  const auto c = static_cast<unsigned char>(s[pos]);
+  if (c < 0x80) {
+    ++pos;
+    return c;
+  }
+  return _next_cp_multibyte(s, pos);
+}
 
 /// The whole text as code points.
 std::u32string decode(std::string_view s);
@@ -38,6 +49,8 @@ std::size_t cp_index(std::string_view s, std::size_t byte_pos);
 bool is_space(char32_t cp);
 /// Text without leading and trailing Unicode white space.
 std::string strip(std::string_view s);
+/// The same stretch as strip, as a view into `s`.
+std::string_view strip_view(std::string_view s);
 std::string lstrip(std::string_view s);
 std::string rstrip(std::string_view s);
 /// Splits at runs of Unicode white space, dropping empty pieces.
@@ -51,6 +64,14 @@ std::string lower(std::string_view s);
 /// Decimal value (0-9) of any Unicode decimal digit, -1 for other characters.
 int digit_value(char32_t cp);
 bool is_digit(char32_t cp);
+/// Whether `cp` is certainly no decimal digit in any Unicode version: ASCII other than
+/// 0-9, CJK symbols and punctuation, the unified ideographs, full-width punctuation.
+/// False for every other character, digit or not: a cheap test before a pattern whose
+/// \d decides, which leaves all doubtful characters to the pattern.
+bool surely_not_digit(char32_t cp);
+/// The code point that ends well-formed text; for malformed text, a character decoded
+/// near its end. 0 for the empty text.
+char32_t last_cp(std::string_view s);
 
 /// CJK ideographs (the Han script's unified and compatibility blocks).
 bool is_cjk(char32_t cp);

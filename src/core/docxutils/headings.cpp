@@ -36,6 +36,18 @@ long long group_value(const rx::Match& m, std::size_t i) {
   return v ? *v : -1;
 }
 
+// Whether a stripped text may open with a heading number: 第, a Chinese numeral or a
+// decimal digit. Only a first character that is certainly none of these rules it out,
+// and every pattern here that opens with one of them cannot match such a text, so the
+// test saves the patterns' work without changing a result.
+bool may_open_number(std::string_view stripped) {
+  static constexpr std::u32string_view OPENERS = U"第一二三四五六七八九十百千";
+  if (stripped.empty()) return false;
+  std::size_t pos = 0;
+  const char32_t first = uni::next_cp(stripped, pos);
+  return !uni::surely_not_digit(first) || OPENERS.find(first) != std::u32string_view::npos;
+}
+
 int numeral_value(std::string_view s) {
   static const std::vector<std::pair<std::string_view, int>> NUMERALS = {
       {"一", 1}, {"二", 2}, {"三", 3}, {"四", 4}, {"五", 5},
@@ -61,26 +73,27 @@ heading_info detect_heading(std::string_view text) {
   static const rx::Regex DOTTED_PARTS("^(\\d{1,3})(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?");
   static const rx::Regex SINGLE("^(\\d{1,3})(?=[\\s、：:（(\\t]|\\.(?!\\d))");
 
-  const std::string t = uni::strip(text);
-  if (t.empty()) return NO_HEADING;
+  // Every pattern opens with ^, so test() asks what match() would.
+  const std::string_view t = uni::strip_view(text);
+  if (!may_open_number(t)) return NO_HEADING;
 
   // A chapter or section number followed by an enumeration mark, or a second such
   // number in the same line, is a sentence that lists chapters, not a heading.
-  if (CHAPTER.match(t)) {
-    if (CHAPTER_ENUM.match(t)) return NO_HEADING;
+  if (CHAPTER.test(t)) {
+    if (CHAPTER_ENUM.test(t)) return NO_HEADING;
     if (CHAPTER_ANY.count(core_of(t)) >= 2) return NO_HEADING;
     return {1, CONF_CHAPTER};
   }
-  if (SECTION.match(t)) {
-    if (SECTION_ENUM.match(t)) return NO_HEADING;
+  if (SECTION.test(t)) {
+    if (SECTION_ENUM.test(t)) return NO_HEADING;
     if (SECTION_ANY.count(core_of(t)) >= 2) return NO_HEADING;
     return {2, CONF_SECTION};
   }
-  if (ORDINAL.match(t)) {
+  if (ORDINAL.test(t)) {
     if (ORDINAL_ANY.count(core_of(t)) >= 2) return NO_HEADING;
     return {1, CONF_ORDINAL};
   }
-  if (DOTTED.match(t)) {
+  if (DOTTED.test(t)) {
     auto m = DOTTED_PARTS.match(t);
     if (!m) return NO_HEADING;
     int parts = 0;
@@ -93,7 +106,7 @@ heading_info detect_heading(std::string_view text) {
     }
     return {parts, CONF_NUMBER};
   }
-  if (SINGLE.match(t)) return {1, CONF_NUMBER};
+  if (SINGLE.test(t)) return {1, CONF_NUMBER};
   return NO_HEADING;
 }
 
@@ -103,11 +116,13 @@ bool is_toc_residue(std::string_view text) {
   static const rx::Regex NUMBERED_ENTRY(
       "^(?:\\d+(?:\\.\\d+)*|第[一二三四五六七八九十百千\\d]+[章篇节])\\s+[^\\d\\s].*?(?<!\\d)\\d{1,3}\\s*$");
 
-  if (TC_FIELD.test(text)) return true;
+  // Each pattern runs only where its literal start is present.
+  if (text.find("TC") != std::string_view::npos && TC_FIELD.test(text)) return true;
   if (text.find("\"Chapter") != std::string_view::npos || text.find("Chapter ") != std::string_view::npos)
     return true;
-  if (LEVEL_SWITCH.test(text)) return true;
-  return NUMBERED_ENTRY.match(uni::strip(text)).has_value();
+  if (text.find("\\l") != std::string_view::npos && LEVEL_SWITCH.test(text)) return true;
+  const std::string_view t = uni::strip_view(text);
+  return may_open_number(t) && NUMBERED_ENTRY.test(t);
 }
 
 bool _looks_like_body_despite_heading_style(std::string_view text) {
@@ -119,19 +134,24 @@ bool _looks_like_body_despite_heading_style(std::string_view text) {
   static const std::u32string SENTENCE_END = U"。！？；.!?;";
   constexpr std::size_t MAX_TITLE_CHARS = 30;
 
-  const std::string t = uni::strip(text);
+  const std::string_view t = uni::strip_view(text);
   if (t.empty()) return false;
 
-  // After a chapter number, only a discourse marker makes the rest a sentence.
-  if (auto m = CHAPTER_HEAD.match(t)) {
-    if (!DISCOURSE.test(std::string_view(t).substr(m->byte_end(0)))) return false;
+  if (may_open_number(t)) {
+    // After a chapter number, only a discourse marker makes the rest a sentence.
+    if (auto m = CHAPTER_HEAD.match(t)) {
+      if (!DISCOURSE.test(t.substr(m->byte_end(0)))) return false;
+    }
+    if (LIST_ITEM.test(t)) return true;
+    if (DOTTED.test(t)) return false;
+    if (ORDINAL.test(t)) return false;
   }
-  if (LIST_ITEM.match(t)) return true;
-  if (DOTTED.match(t)) return false;
-  if (ORDINAL.match(t)) return false;
-  const std::u32string cps = uni::decode(t);
-  if (SENTENCE_END.find(cps.back()) != std::u32string::npos) return true;
-  return cps.size() > MAX_TITLE_CHARS;
+  // Characters as decode() counts them: a malformed byte is one.
+  std::size_t chars = 0;
+  char32_t last = 0;
+  for (std::size_t i = 0; i < t.size(); ++chars) last = uni::next_cp(t, i);
+  if (SENTENCE_END.find(last) != std::u32string::npos) return true;
+  return chars > MAX_TITLE_CHARS;
 }
 
 long long cn2int(std::string_view s) {

@@ -51,6 +51,42 @@ constexpr std::string_view CJK_FONT_FRAGMENTS[] = {
 // without spaces.
 std::string reduce(std::string_view s) { return uni::remove_ws(uni::lower(uni::strip(s))); }
 
+// The keywords reduced as texts are.
+std::vector<std::string> reduce_all(const std::vector<std::string>& keywords) {
+  std::vector<std::string> out;
+  out.reserve(keywords.size());
+  for (const std::string& kw : keywords) out.push_back(uni::remove_ws(uni::lower(kw)));
+  return out;
+}
+
+// Whether the reduced text can begin with none of the reduced keywords, told from the
+// text's first character where that is enough: an ASCII character lower-cases to itself
+// or its small letter, and a CJK character has no case, whatever the rest of the text.
+// Spares reducing a whole paragraph that cannot hit.
+bool surely_no_hit(std::string_view text, const std::vector<std::string>& reduced_keywords) {
+  const std::string_view t = uni::strip_view(text);
+  if (t.empty()) return false;
+  std::size_t pos = 0;
+  char32_t first = uni::next_cp(t, pos);
+  if (first >= 'A' && first <= 'Z') first += 'a' - 'A';
+  else if (first >= 0x80 && (first < 0x3000 || first > 0x9FFF)) return false;
+  for (const std::string& k : reduced_keywords) {
+    std::size_t kpos = 0;
+    if (k.empty() || uni::next_cp(k, kpos) == first) return false;
+  }
+  return true;
+}
+
+// _kw_hit over keywords already reduced.
+bool hits_reduced(std::string_view text, const std::vector<std::string>& reduced_keywords) {
+  if (surely_no_hit(text, reduced_keywords)) return false;
+  const std::string t = reduce(text);
+  if (t.empty()) return false;
+  for (const std::string& k : reduced_keywords)
+    if (t.starts_with(k)) return true;  // equal or begins with it
+  return false;
+}
+
 // Strips the punctuation that follows or precedes a title ("摘要：", "ABSTRACT:").
 std::string strip_title_marks(const std::string& s) {
   static const std::u32string MARKS = U"：:；;,.，。";
@@ -64,17 +100,17 @@ std::string strip_title_marks(const std::string& s) {
 }  // namespace
 
 bool _kw_hit(std::string_view text, const std::vector<std::string>& keywords) {
-  const std::string t = reduce(text);
-  if (t.empty()) return false;
-  for (const std::string& kw : keywords) {
-    const std::string k = uni::remove_ws(uni::lower(kw));
-    if (t.starts_with(k)) return true;  // equal or begins with it
-  }
-  return false;
+  return hits_reduced(text, reduce_all(keywords));
 }
 
-bool is_reference_heading(std::string_view text) { return _kw_hit(text, REFERENCE_KEYWORDS); }
-bool is_structural_title(std::string_view text) { return _kw_hit(text, STRUCTURAL_KEYWORDS); }
+bool is_reference_heading(std::string_view text) {
+  static const std::vector<std::string> KEYWORDS = reduce_all(REFERENCE_KEYWORDS);
+  return hits_reduced(text, KEYWORDS);
+}
+bool is_structural_title(std::string_view text) {
+  static const std::vector<std::string> KEYWORDS = reduce_all(STRUCTURAL_KEYWORDS);
+  return hits_reduced(text, KEYWORDS);
+}
 
 bool is_reference_toc_line(std::string_view text) {
   static const rx::Regex PAGE_LINE = [] {
@@ -82,9 +118,14 @@ bool is_reference_toc_line(std::string_view text) {
     for (const std::string& kw : REFERENCE_KEYWORDS) alt += (alt.empty() ? "" : "|") + rx::escape(kw);
     return rx::Regex("^(?:" + alt + ")[.．…·‥_\\-]*\\d{1,4}$", rx::IGNORECASE);
   }();
+  // The line ends in a page number: a last character that is no digit rules it out.
+  if (uni::surely_not_digit(uni::last_cp(uni::strip_view(text)))) return false;
   return PAGE_LINE.test(uni::remove_ws(uni::strip(text)));
 }
-bool is_body_style_name(std::string_view name) { return _kw_hit(name, BODY_STYLE_NAMES); }
+bool is_body_style_name(std::string_view name) {
+  static const std::vector<std::string> KEYWORDS = reduce_all(BODY_STYLE_NAMES);
+  return hits_reduced(name, KEYWORDS);
+}
 
 std::optional<std::string> classify_structural_title(std::string_view text, bool seen_en_abstract) {
   static const rx::Regex NUMBERED_APPENDIX("^附录[a-z0-9一二三四五六七八九十]");

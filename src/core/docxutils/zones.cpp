@@ -125,6 +125,11 @@ std::optional<std::string> entry_title(Element p, const std::string& stripped) {
   static const rx::Regex LEADERS("^(.*?\\S)\\s*(?:[.．…·‥_—\\-]\\s*){2,}(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
   static const rx::Regex PAGE_NUMBER("^(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
   static const rx::Regex TRAILING_NUMBER("^(.*?\\S)\\s*(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
+  static constexpr std::u32string_view ROMAN = U"IVXLCDMivxlcdm";
+  // Both forms end in a page number ($ also before a final line break): a line whose
+  // last character can be neither a digit nor a Roman numeral's letter is no entry.
+  const char32_t last = uni::last_cp(stripped);
+  if (last != '\n' && uni::surely_not_digit(last) && ROMAN.find(last) == std::u32string_view::npos) return std::nullopt;
   if (auto m = LEADERS.match(stripped)) return m->group(1);
   auto m = TRAILING_NUMBER.match(stripped);
   if (!m || !p) return std::nullopt;
@@ -310,6 +315,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     z.contents = scan.toc[i] || facts.of(rec.style).contents;
     texts[i] = uni::strip(scan.own_text[i] ? *scan.own_text[i] : rec.text);
     residue[i] = !texts[i].empty() && is_toc_residue(texts[i]);
+    z.toc_residue = scan.own_text[i] ? is_toc_residue(uni::strip_view(rec.text)) : residue[i];
   }
   mark_typed_contents(paras, texts, residue, scan.page_end, facts, dz.paras);
 

@@ -29,6 +29,9 @@ struct ParaZone {
   /// Level of the number the text opens with (detect_heading); nullopt for no number and
   /// for table-of-contents leftovers (is_toc_residue).
   std::optional<int> text_level;
+  /// is_toc_residue of the paragraph's whole text (ParagraphRecord::text) stripped, for
+  /// readers that skip such leftovers among the records' texts.
+  bool toc_residue = false;
   /// Outline level 1 to 9: the paragraph's own w:outlineLvl, else its style chain's.
   std::optional<int> outline_level;
   /// Level of a heading style in the paragraph's style chain ("heading 2", "标题 2",

@@ -70,10 +70,17 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
   for (std::size_t i = 0; i < paras.size(); ++i) {
     // A heading is a body-level paragraph: a numeric table cell ("1.2 m") or a contents
     // line is no sibling of the headings.
-    if (!zones[i].body_level()) continue;
-    const std::string t = uni::strip(paras[i].text);
-    if (t.empty() || docx::is_toc_residue(t)) continue;
-    if (auto m = chapter_re.match(t)) present.insert(chapter_number(m->group(1)));
+    if (!zones[i].body_level() || zones[i].toc_residue) continue;
+    const std::string_view t = uni::strip_view(paras[i].text);
+    if (t.empty()) continue;
+    // The patterns open with 第 and with a digit: a text that opens otherwise skips them.
+    std::size_t after_first = 0;
+    const char32_t first = uni::next_cp(t, after_first);
+    if (first == U'第') {
+      if (auto m = chapter_re.match(t)) present.insert(chapter_number(m->group(1)));
+      continue;
+    }
+    if (uni::surely_not_digit(first)) continue;
     if (auto m = numbered_re.match(t)) {
       std::vector<long long> numbers;
       for (std::size_t g = 1; g <= 4; ++g)

@@ -172,3 +172,139 @@ TEST(Json, DumpKeepsOrderUtf8AndDecimals) {
   EXPECT_FALSE(js::number_value(Json(true)));
   EXPECT_THROW(js::parse("{bad"), std::runtime_error);
 }
+
+namespace {
+
+// The general paths that the fast ones must agree with: one decoding walk per character,
+// and ICU's full case mapping.
+std::string remove_ws_by_walk(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t start = i;
+    if (!uni::is_space(uni::next_cp(s, i))) out.append(s.substr(start, i - start));
+  }
+  return out;
+}
+
+std::string lower_by_icu(std::string_view s) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  u.toLower(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+// Malformed input decodes to U+FFFD one byte at a time; a literal U+FFFD takes three.
+bool valid_by_walk(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t before = i;
+    if (uni::next_cp(s, i) == 0xFFFD && i - before != 3) return false;
+  }
+  return true;
+}
+
+std::u32string decode_by_walk(std::string_view s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) out.push_back(uni::next_cp(s, i));
+  return out;
+}
+
+}  // namespace
+
+TEST(Unicode, FastPathsAgreeWithTheGeneralOnes) {
+  const struct { const char* name; std::string text; } CASES[] = {
+      {"empty", ""},
+      {"ASCII without capitals", "body text"},
+      {"ASCII capitals", "Table Of CONTENTS"},
+      {"Chinese without white space", "参考文献"},
+      {"Chinese with U+3000 and no-break space", "参\u3000考 文\u00a0献"},
+      {"every white space", "a\t\n\v\f\r \u0085\u00a0\u1680\u2000\u200a\u2028\u2029\u202f\u205f\u3000b"},
+      {"neighbours of white space", "\u2010\u200b\u2030\u205e\u3001\u1681\u00a1\u180e\u0084\u00a1"},
+      {"full-width capitals", "ＡＢＣ第一章"},
+      {"combining marks", "E\u0301COLE e\u0301"},
+      {"dotted capital I", "İSTANBUL"},
+      {"Greek final sigma", "ΟΔΟΣ ΟΔΟΣ"},
+      {"literal U+FFFD", "a\ufffdB"},
+      {"lone continuation byte", "A\x80 b"},
+      {"truncated three-byte form", "X\xe3\x80"},
+      {"lead byte before the bytes of U+3000", "\xe3\xe3\x80\x80x"},
+      {"overlong spaces", "\xc0\xa0|\xe0\x80\xa0|"},
+      {"surrogate", "\xed\xa0\x80 x"},
+      {"past U+10FFFF", "\xf4\x90\x80\x80"},
+      {"no-break space split by a bad byte", "\xc2\xff\xa0"},
+      {"four-byte character", "😀 x"},
+      {"long ASCII run before a bad byte", "abcdefghijklmnopq\xff"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(uni::remove_ws(c.text), remove_ws_by_walk(c.text));
+    EXPECT_EQ(uni::lower(c.text), lower_by_icu(c.text));
+    EXPECT_EQ(uni::is_valid_utf8(c.text), valid_by_walk(c.text));
+    EXPECT_EQ(uni::decode(c.text), decode_by_walk(c.text));
+    EXPECT_EQ(uni::strip_view(c.text), uni::strip(c.text));
+    if (valid_by_walk(c.text)) EXPECT_EQ(uni::encode(uni::decode(c.text)), c.text);
+  }
+}
+
+TEST(Unicode, RemoveWsDropsEveryWhiteSpaceCharacterAndNothingElse) {
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const std::string kept = "a" + uni::cp_to_utf8(cp) + "b";
+    if (uni::remove_ws(kept) != (uni::is_space(cp) ? "ab" : kept)) {
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp);
+      break;
+    }
+  }
+}
+
+TEST(Unicode, ValidityAgreesWithTheDecodingWalkOnEveryBoundaryByte) {
+  // The first byte takes every value; the others the edges of every range a lead byte
+  // allows (E0 A0, ED 9F, F0 90, F4 8F) and their neighbours.
+  const unsigned char EDGES[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0,
+                                 0xC1, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+  std::vector<std::string> tails = {""};
+  for (int len = 1; len <= 3; ++len) {
+    std::vector<std::string> longer;
+    for (const std::string& t : tails)
+      if (t.size() == static_cast<std::size_t>(len - 1))
+        for (unsigned char b : EDGES) longer.push_back(t + static_cast<char>(b));
+    tails.insert(tails.end(), longer.begin(), longer.end());
+  }
+  for (int lead = 0; lead < 256; ++lead) {
+    for (const std::string& tail : tails) {
+      const std::string seq = static_cast<char>(lead) + tail;
+      for (const std::string& text : {seq, "ninebytes" + seq, seq + "ninebytes"}) {
+        if (uni::is_valid_utf8(text) != valid_by_walk(text)) {
+          ADD_FAILURE() << "lead " << lead << " tail size " << tail.size() << " text size " << text.size();
+          return;
+        }
+      }
+    }
+  }
+}
+
+TEST(Unicode, SurelyNotDigitRulesOutOnlyWhatNoDigitPatternTakes) {
+  static const rx::Regex DIGIT("\\d");
+  std::size_t ruled_out = 0;
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (!uni::surely_not_digit(cp)) continue;
+    ++ruled_out;
+    if (uni::is_digit(cp) || DIGIT.test(uni::cp_to_utf8(cp))) {
+      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(cp);
+      break;
+    }
+  }
+  EXPECT_GT(ruled_out, 20'000u);  // ASCII, CJK punctuation, the ideographs, full-width marks
+  EXPECT_FALSE(uni::surely_not_digit(U'７'));
+  EXPECT_FALSE(uni::surely_not_digit(U'٣'));
+}
+
+TEST(Unicode, LastCodePoint) {
+  const struct { const char* in; char32_t want; } CASES[] = {
+      {"", 0}, {"a", U'a'}, {"参考文献", U'献'}, {"x😀", U'😀'}, {"第１２", U'２'}, {"\u00e9", U'é'},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(uni::last_cp(c.in), c.want);
+  }
+}

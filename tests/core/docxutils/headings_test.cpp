@@ -69,6 +69,16 @@ TEST(DetectHeading, LevelsAndConfidencesByNumbering) {
       {"empty", "", NONE},
       {"white space only", " \u3000\t", NONE},
       {"leading ideographic space stripped", "\u3000第一章 绪论", lv(1, 0.95)},
+      // The first character rules a text out before any pattern runs: only characters
+      // that no pattern's first step takes.
+      {"Arabic-Indic digit", "٣ 绪论", lv(1, 0.95)},
+      {"full-width digits after U+3000", "\u3000１.２ 方法", lv(2, 0.95)},
+      {"百 opens an ordinal", "百、研究", lv(1, 0.85)},
+      {"ideographic zero is no digit", "〇 绪论", NONE},
+      {"full-width parenthesis first", "（1）绪论", NONE},
+      {"ideograph other than a numeral", "绪论 1", NONE},
+      {"Latin letter", "A 绪论", NONE},
+      {"malformed first byte", "\xff1 绪论", NONE},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -111,6 +121,14 @@ TEST(TocResidue, FieldCodesAndNumberedEntriesWithPageNumbers) {
       {"level switch and quote", "\\l\"1-3\"", true},
       {"upper-case switch", "\\L 2", false},
       {"empty", "", false},
+      // Each pattern runs only where its literal start or first character allows it.
+      {"TC at the very end", "ABC TC", false},
+      {"TC then a line break", "TC\nx", true},
+      {"switch at the very end", "x \\l", false},
+      {"Arabic-Indic entry", "٣ 绪论 ٥", true},
+      {"entry after U+3000", "\u3000第三章 结论 25", true},
+      {"ideographic zero entry", "〇 绪论 3", false},
+      {"parenthesised number", "（1）绪论 3", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -143,6 +161,11 @@ TEST(BodyDespiteHeadingStyle, SentencesAreBodyTitlesAreNot) {
       {"31 Chinese characters", repeat("字", 31), true},
       {"stripped before counting", "\u3000" + thirty + "\u3000", false},
       {"empty", "", false},
+      {"Arabic-Indic list item", "٣.本研究", true},
+      {"full-width dotted heading ending in a full stop", "１.１ 研究背景。", false},
+      {"百 ordinal ending in a full stop", "百、研究背景。", false},
+      {"malformed byte counts as a character", "\x80" + thirty, true},
+      {"ideographic zero is no number", "〇、研究背景。", true},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/common/unicode.h"
+
 using namespace docx;
 
 TEST(KeywordTests, ReferenceStructuralAndBodyStyleNames) {
@@ -140,9 +142,40 @@ TEST(Keywords, ReferenceTocLine) {
       {"参考文献45", true},          {"参考文献\u3000……\u300045", true}, {"References ...... 12", true},
       {"参 考 文 献 8", true},       {"参考文献", false},                {"参考文献2019年版", false},
       {"第三章 参考文献 5", false},  {"参考文献12345", false},
+      // The last character decides before the pattern runs: any decimal digit may end it.
+      {"参考文献４５", true},        {"参考文献٤٥", true},               {"参考文献 45 \u3000", true},
+      {"参考文献45。", false},       {"参考文献 IV", false},             {"", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(is_reference_toc_line(c.text), c.want);
+  }
+}
+
+// The keyword tests read the first character before they reduce a whole paragraph; they
+// must agree with reducing it, whatever that character is.
+TEST(KeywordTests, FirstCharacterShortcutAgreesWithReducingTheWholeText) {
+  auto reduce = [](std::string_view s) { return uni::remove_ws(uni::lower(uni::strip(s))); };
+  auto hit_by_reducing = [&](std::string_view text, const std::vector<std::string>& keywords) {
+    const std::string t = reduce(text);
+    if (t.empty()) return false;
+    for (const std::string& kw : keywords)
+      if (t.starts_with(reduce(kw))) return true;
+    return false;
+  };
+  const std::string TEXTS[] = {
+      "参考文献",   " \u3000References", "REFERENCES", "Ｒeferences", "ＲＥＦＥＲＥＮＣＥＳ", "Bibliography",
+      "ABSTRACT",   "ΑΒΣΤΡΑΚΤ",         "İndex",      "ſummary",     "SUMMARY",              "Summary of results",
+      "\xff参考文献", "参\xff考文献",      "致\u3000谢",  "附录A",       "结论与展望",           "目 录",
+      "Contents",   "Body Text 2",       "BODYTEXT",   "Ｎormal",     "正文文本",             "标准",
+      "Standard",   "",                  " \u3000",    "x",           "ß",                    "\u212Aelvin",
+      "第一章 绪论", "1 绪论",             "（参考文献）",
+  };
+  for (const std::string& t : TEXTS) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(is_reference_heading(t), hit_by_reducing(t, REFERENCE_KEYWORDS));
+    EXPECT_EQ(is_structural_title(t), hit_by_reducing(t, STRUCTURAL_KEYWORDS));
+    EXPECT_EQ(is_body_style_name(t), hit_by_reducing(t, BODY_STYLE_NAMES));
+    EXPECT_EQ(_kw_hit(t, STRUCTURAL_KEYWORDS), hit_by_reducing(t, STRUCTURAL_KEYWORDS));
   }
 }

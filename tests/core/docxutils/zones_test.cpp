@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
 #include "docx_fixture.h"
 
 using namespace docx;
@@ -165,4 +167,28 @@ TEST(Zones, EffectiveParagraphPropertiesComeFromTheStyleChainAndDefaults) {
     EXPECT_EQ(prop(d.paras[i].eff_ppr, "jc"), "both");
   }
   EXPECT_EQ(prop(d.paras[2].eff_ppr, "firstLineChars"), "0");
+}
+
+TEST(Zones, ContentsLeftoversAreReadFromEachRecordsWholeText) {
+  // The anchor of a text box reads its own text (none) for the zones, but its record's
+  // text holds the box's line, and toc_residue tells about that text.
+  Doc d = read(p("1 绪论1") + p("第一章 绪论") + text_box("第二章 方法 3") + p("TC \"x\"") + p("正文") + p(""));
+  ASSERT_EQ(d.zones.size(), 7u);
+  const bool want[] = {true, false, true, true, true, false, false};
+  for (std::size_t i = 0; i < d.zones.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].toc_residue, is_toc_residue(uni::strip(d.paras[i].text)));
+    EXPECT_EQ(d.zones[i].toc_residue, want[i]);
+  }
+  EXPECT_FALSE(d.zones[2].contents);  // its own text is no contents line
+}
+
+TEST(Zones, TypedContentsEntriesEndInAnyKindOfPageNumber) {
+  Doc d = read(p("目录") + p("第一章 绪论……１２") + p("摘要……IV") + p("第二章 方法……٣") + tab_entry("第三章 结果", "１５") +
+               p("本文研究的问题由来已久，这里是正文。") + p("附录……Ⅳ") + p("第四章 讨论 ……。"));
+  const bool want[] = {true, true, true, true, true, false, false, false};
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].contents, want[i]);
+  }
 }

@@ -28,6 +28,8 @@ TEST(HeadingNumbering, Chapters) {
        {"第 1 章 绪论", "第１章 绪论", "第1节 背景", "第一百章 结论", "第二章\t绪论 3"}, {}},
       {"chapter zero only", {"第0章 引言"}, {}},
       {"leading zeros", {"第01章 绪论", "第002章 方法"}, {}},
+      {"after white space", {"\u3000第一章 绪论", " 第三章 结论"},
+       {{"高", "缺少第2章标题（检测到章节跨度 1–3 但有缺）"}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -76,6 +78,11 @@ TEST(HeadingNumbering, SiblingGaps) {
        {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
       {"toc residue is not counted", {"1.1 a", "1.2 b", "1.3 实验 12", "1.4 c"},
        {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
+      {"Arabic-Indic digits", {"١.١ a", "١.٢ b", "١.٤ c"},
+       {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
+      {"stripped first", {"\u30001.1 a", " 1.2 b", "\u00a01.4 c"},
+       {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
+      {"no number before the digits", {"（1.1）a", "〇.2 b", "A1.3 c", "1.1 a", "1.2 b"}, {}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -88,4 +95,18 @@ TEST(HeadingNumbering, ChapterFindingsComeBeforeSiblingFindings) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].severity, "高");
   EXPECT_EQ(got[1].severity, "低");
+}
+
+// A text box's anchor paragraph: its record's text holds the box's line, a contents
+// leftover, which is no sibling of the headings around it.
+TEST(HeadingNumbering, LeftoversInATextBoxAreSkippedThroughTheAnchorsText) {
+  const std::string box = "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox>"
+                          "<w:txbxContent>" + checkerfix::para("1.3 实验 12") + "</w:txbxContent></v:textbox></v:shape>"
+                          "</w:pict></w:r></w:p>";
+  const docx::XmlDoc doc = docx::XmlDoc::parse(
+      testsupport::document_xml(checkerfix::para("1.1 a") + checkerfix::para("1.2 b") + box + checkerfix::para("1.4 c")));
+  const Paras paras = docx::paragraphs(doc.root());
+  ASSERT_EQ(paras.size(), 5u);
+  EXPECT_EQ(check_headings(paras),
+            (Issues{{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}));
 }
