@@ -23,11 +23,14 @@ constexpr uint32_t MIN_PAIRS = 16;
 
 thread_local std::uint64_t tl_utf_checked_bytes = 0;
 
-pcre2_code* compile(std::string_view pattern, uint32_t options) {
+pcre2_code* compile(std::string_view pattern, uint32_t options, int& err, PCRE2_SIZE& off) {
+  return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &err, &off, nullptr);
+}
+
+pcre2_code* compile_or_throw(std::string_view pattern, uint32_t options) {
   int err = 0;
   PCRE2_SIZE off = 0;
-  pcre2_code* code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &err, &off, nullptr);
+  pcre2_code* code = compile(pattern, options, err, off);
   if (!code) {
     PCRE2_UCHAR buf[256];
     pcre2_get_error_message(err, buf, sizeof buf);
@@ -47,7 +50,7 @@ struct Pattern {
   };
 
   Pattern(std::string_view pattern, uint32_t compile_options)
-      : text(pattern), options(compile_options), code(compile(pattern, compile_options)) {
+      : text(pattern), options(compile_options), code(compile_or_throw(pattern, compile_options)) {
     uint32_t groups = 0;
     pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
     pairs = groups + 1;
@@ -65,14 +68,16 @@ struct Pattern {
   Pattern& operator=(const Pattern&) = delete;
 
   // The JIT form for the anchoring options PCRE2_ANCHORED (with PCRE2_ENDANCHORED or
-  // not); nullptr when there is none.
+  // not); nullptr when there is none. Never throws: matching never does.
   const pcre2_code* anchored(uint32_t anchoring) const {
     if (!jit) return nullptr;
     Anchored& a = anchoring & PCRE2_ENDANCHORED ? spans : starts;
     std::call_once(a.once, [&] {
-      pcre2_code* c = compile(text, options | anchoring);
-      if (pcre2_jit_compile(c, PCRE2_JIT_COMPLETE) == 0) a.code = c;
-      else pcre2_code_free(c);
+      int err = 0;
+      PCRE2_SIZE off = 0;
+      pcre2_code* c = compile(text, options | anchoring, err, off);
+      if (c && pcre2_jit_compile(c, PCRE2_JIT_COMPLETE) == 0) a.code = c;
+      else if (c) pcre2_code_free(c);
     });
     return a.code;
   }
