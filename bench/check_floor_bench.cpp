@@ -57,7 +57,6 @@ fs::path text_heavy_thesis(const fs::path& path) {
 struct Thesis {
   fs::path path;
   std::uint64_t xml_bytes = 0;  // unpacked size of the XML parts
-  double floor_ms = 0;          // median of five
 };
 
 bool is_xml(std::string_view n) { return n.ends_with(".xml") || n.ends_with(".rels"); }
@@ -85,15 +84,26 @@ void floor_once(const fs::path& path) {
   unzClose(uf);
 }
 
-double median_ms(const std::function<void()>& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
+double elapsed_ms(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  return ms[2];
+  return ms[ms.size() / 2];
+}
+
+// Medians of seven runs of `a` and of `b`, taken in turns, so that both see the same
+// load of a shared machine.
+std::pair<double, double> paired_medians_ms(const std::function<void()>& a, const std::function<void()>& b) {
+  std::vector<double> ta, tb;
+  for (int i = 0; i < 7; ++i) {
+    ta.push_back(elapsed_ms(a));
+    tb.push_back(elapsed_ms(b));
+  }
+  return {median(ta), median(tb)};
 }
 
 // VYK_BENCH_THESES names a folder that keeps the generated theses (thesis30.docx,
@@ -120,7 +130,6 @@ struct Fixture {
     const docx::Package pkg = docx::Package::open(t.path);
     for (const auto& e : pkg.entries())
       if (is_xml(e.name)) t.xml_bytes += e.uncompressed_size;
-    t.floor_ms = median_ms([&] { floor_once(t.path); });
     return theses.emplace(kind, t).first->second;
   }
 };
@@ -168,11 +177,11 @@ double check_memory(const fs::path& path) {
 void BM_CheckAgainstFloor(benchmark::State& state) {
   const Thesis& t = fixture().thesis(static_cast<int>(state.range(0)));
   for (auto _ : state) run_check(t.path);
-  const double check_ms = median_ms([&] { run_check(t.path); });
+  const auto [floor_ms, check_ms] = paired_medians_ms([&] { floor_once(t.path); }, [&] { run_check(t.path); });
   const double peak = check_memory(t.path);
-  state.counters["floor_ms"] = t.floor_ms;
+  state.counters["floor_ms"] = floor_ms;
   state.counters["check_ms"] = check_ms;
-  state.counters["x_floor"] = check_ms / t.floor_ms;
+  state.counters["x_floor"] = check_ms / floor_ms;
   state.counters["xml_MB"] = static_cast<double>(t.xml_bytes) / 1e6;
   state.counters["peak_MB"] = peak / 1e6;
   state.counters["x_xml"] = peak / static_cast<double>(t.xml_bytes);

@@ -320,15 +320,14 @@ struct RecordWalk {
   }
 
   void open_paragraph(Element p) {
-    ParagraphRecord r;
+    open.push_back({out.size()});
+    ParagraphRecord& r = out.emplace_back();
     r.el = p;
     if (Element ppr = p.child(W_PPR)) {
       if (Element ps = ppr.child(W_PSTYLE)) r.style = ps.attr_opt(W_VAL);
       r.ppr = _ppr_to_dict(ppr);
     }
     r.in_table = tables > 0;
-    open.push_back({out.size()});
-    out.push_back(std::move(r));
   }
 
   // A run gives its properties to the paragraphs around it that have no first run yet,
@@ -353,7 +352,6 @@ struct RecordWalk {
 std::vector<ParagraphRecord> paragraphs(Element root) {
   RecordWalk walk;
   each_element(root, [&](Element e) { return walk.enter(e); }, [&](Element e) { walk.leave(e); });
-  walk.out.shrink_to_fit();
   return std::move(walk.out);
 }
 

@@ -37,7 +37,7 @@ Place place_of(const ParagraphRecord& rec) {
 template <class Fn>
 bool each_own_element(Element e, Element p, Fn&& fn) {
   bool nested = false;
-  for (Element k : e.children()) {
+  for (Element k : e.kids()) {
     if (k.is(W_P) && !(k == p)) {
       nested = true;
       continue;
@@ -121,7 +121,7 @@ std::optional<std::string> text_after_last_tab(Element p) {
 // The title of a hand-typed contents entry, without its page number: the number (Arabic
 // or Roman) that ends the line after dot leaders, or alone after the line's last tab.
 // nullopt when the line does not end in a page number set apart that way.
-std::optional<std::string> entry_title(Element p, const std::string& stripped) {
+std::optional<std::string> entry_title(Element p, std::string_view stripped) {
   static const rx::Regex LEADERS("^(.*?\\S)\\s*(?:[.．…·‥_—\\-]\\s*){2,}(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
   static const rx::Regex PAGE_NUMBER("^(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
   static const rx::Regex TRAILING_NUMBER("^(.*?\\S)\\s*(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
@@ -135,7 +135,7 @@ std::optional<std::string> entry_title(Element p, const std::string& stripped) {
   if (!m || !p) return std::nullopt;
   const std::optional<std::string> after = text_after_last_tab(p);
   if (!after || !PAGE_NUMBER.match(*after)) return std::nullopt;
-  return uni::strip(std::string_view(stripped).substr(0, stripped.size() - after->size()));
+  return uni::strip(stripped.substr(0, stripped.size() - after->size()));
 }
 
 // Whether a title names something a table of contents lists: a numbered heading, a
@@ -194,7 +194,7 @@ constexpr std::size_t MAX_ENTRY_BYTES = 4 * MAX_ENTRY_CHARS;
 // Lines of hand-typed tables of contents: a contents title and the entries after it
 // (each listed once; the block ends at prose, at a repeated entry, which is the body's
 // own heading, and at a new page), and anywhere an entry that ends in a page number.
-void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::vector<std::string>& texts,
+void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::vector<std::string_view>& texts,
                          const std::vector<bool>& residue, const std::vector<bool>& page_end, StyleFactsCache& facts,
                          std::vector<ParaZone>& zones) {
   bool in_block = false;
@@ -210,7 +210,7 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
       in_block = false;
       continue;
     }
-    const std::string& t = texts[i];
+    const std::string_view t = texts[i];
     if (in_block && new_page && !t.empty()) in_block = false;
     if (t.empty()) continue;
     if (residue[i]) {
@@ -306,14 +306,14 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   dz.base_style = styles.base_paragraph_style();
   StyleFactsCache facts(styles);
   const OwnScan scan = scan_own_elements(paras);
-  std::vector<std::string> texts(paras.size());  // stripped, a text box's anchor without the box
+  std::vector<std::string_view> texts(paras.size());  // stripped, a text box's anchor without the box
   std::vector<bool> residue(paras.size(), false);
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = dz.paras[i];
     z.place = place_of(rec);
     z.contents = scan.toc[i] || facts.of(rec.style).contents;
-    texts[i] = uni::strip(scan.own_text[i] ? *scan.own_text[i] : rec.text);
+    texts[i] = uni::strip_view(scan.own_text[i] ? *scan.own_text[i] : rec.text);
     residue[i] = !texts[i].empty() && is_toc_residue(texts[i]);
     z.toc_residue = scan.own_text[i] ? is_toc_residue(uni::strip_view(rec.text)) : residue[i];
   }
@@ -322,7 +322,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = dz.paras[i];
-    const std::string& t = texts[i];
+    const std::string_view t = texts[i];
     if (t.empty()) continue;
     if (!residue[i]) z.text_level = detect_heading(t).level;
     z.outline_level = outline_of(rec, dz.base_style, facts);

@@ -21,6 +21,14 @@ static constexpr auto IS_HALF_PUNCT_BYTE = [] {
 
 std::vector<check_issue> check_punct(const Paras& paras) { return check_punct(paras, zones_of(paras)); }
 
+// Whether byte `b` starts a three-byte sequence (a lead byte and two continuation
+// bytes), as every Chinese character is written.
+static bool is_three_byte_char(std::string_view text, std::size_t b) {
+  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  return at(b) >= 0xE0 && at(b) < 0xF0 && b + 2 < text.size() && (at(b + 1) & 0xC0) == 0x80 &&
+         (at(b + 2) & 0xC0) == 0x80;
+}
+
 // Whether the character that ends just before byte `b` is Chinese. A Chinese character
 // takes three bytes and starts with a lead byte, which no other sequence can hold, so the
 // text decodes to one there exactly when those three bytes decode to one.
@@ -52,6 +60,10 @@ std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& z
     if (ref_start && idx >= *ref_start) break;
     const std::string& text = paras[idx].text;
     for (std::size_t b = 0; b < text.size(); ++b) {
+      if (is_three_byte_char(text, b)) {
+        b += 2;  // its continuation bytes are never marks
+        continue;
+      }
       if (!IS_HALF_PUNCT_BYTE[static_cast<unsigned char>(text[b])]) continue;
       // Only the direct neighbours decide: a blank or a digit between keeps a mark legal.
       std::size_t after = b + 1;
