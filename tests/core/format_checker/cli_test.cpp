@@ -3,13 +3,13 @@
 // Set VYK_UPDATE_EXPECTED=1 to rewrite the expected files after a deliberate change.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 #include "checker_fixture.h"
 #include "core/common/fileio.h"
 #include "core/format_checker/report.h"
 #include "engine_run.h"
+#include "kept_file.h"
 
 using checkerfix::para;
 namespace fs = std::filesystem;
@@ -84,15 +84,7 @@ fs::path expected_dir() { return testsupport::source_dir() / "tests/core/format_
 void expect_file(const std::string& name, std::string text, const fs::path& tmp) {
   const std::string prefix = tmp.string() + "/";
   for (std::size_t at; (at = text.find(prefix)) != std::string::npos;) text.erase(at, prefix.size());
-  const fs::path file = expected_dir() / name;
-  if (std::getenv("VYK_UPDATE_EXPECTED")) {
-    fs::create_directories(expected_dir());
-    fileio::write_file_atomic(file, text);
-    return;
-  }
-  std::string want;
-  ASSERT_NO_THROW(want = fileio::read_file(file)) << file;
-  EXPECT_EQ(text, want) << "differs from " << file;
+  testsupport::expect_kept_file(expected_dir() / name, text);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/common/fileio.h"
 #include "core/format_checker/report.h"
@@ -15,6 +14,7 @@
 #include "corpus_load.h"
 #include "docx_fixture.h"
 #include "engine_run.h"
+#include "kept_file.h"
 
 namespace fs = std::filesystem;
 using testsupport::EngineRun;
@@ -33,15 +33,7 @@ std::string run_text(const EngineRun& r, const fs::path& tmp) {
 }
 
 void expect_kept(const std::string& name, const std::string& text) {
-  const fs::path file = expected_dir() / name;
-  if (std::getenv("VYK_UPDATE_EXPECTED")) {
-    fs::create_directories(expected_dir());
-    fileio::write_file_atomic(file, text);
-    return;
-  }
-  std::string want;
-  ASSERT_NO_THROW(want = fileio::read_file(file)) << file;
-  EXPECT_EQ(text, want) << "the report differs from " << file;
+  testsupport::expect_kept_file(expected_dir() / name, text);
 }
 
 EngineRun check(std::vector<std::string> args) {

@@ -1,0 +1,27 @@
+// kept_file.h: a text compared with a file kept beside the tests; with the environment
+// variable VYK_UPDATE_EXPECTED set, the kept file is rewritten instead (after a deliberate
+// change of what an engine writes).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/common/fileio.h"
+
+namespace testsupport {
+
+inline void expect_kept_file(const std::filesystem::path& file, const std::string& text) {
+  if (std::getenv("VYK_UPDATE_EXPECTED")) {
+    std::filesystem::create_directories(file.parent_path());
+    fileio::write_file_atomic(file, text);
+    return;
+  }
+  std::string want;
+  ASSERT_NO_THROW(want = fileio::read_file(file)) << file;
+  EXPECT_EQ(text, want) << "differs from " << file;
+}
+
+}  // namespace testsupport
