@@ -280,16 +280,22 @@ bool toggle_on(Element e) {
 
 std::string para_text(Element e) {
   std::string out;
-  each_element(e, [&](Element k) {
-    if (k.is(W_T)) out += k.text();
-    return true;
-  });
+  e.walk(W_T, [&](Element t) { out += t.text(); });
   return out;
 }
 
 bool has_picture(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
 
 namespace {
+
+// Visits `e` and every element below it in document order: `enter` before the element's
+// descendants, `leave` after them.
+template <class Enter, class Leave>
+void enter_and_leave(Element e, Enter& enter, Leave& leave) {
+  enter(e);
+  for (Element k : e.kids()) enter_and_leave(k, enter, leave);
+  leave(e);
+}
 
 // The one walk that makes the records. A paragraph inside another (in a text box) makes
 // its own record and lends its text and runs to every paragraph around it as well.
@@ -302,12 +308,11 @@ struct RecordWalk {
   std::vector<Open> open;  // the paragraphs around the element being visited, outermost first
   int tables = 0;          // the tables around it
 
-  bool enter(Element e) {
+  void enter(Element e) {
     if (e.is(W_P)) open_paragraph(e);
     else if (e.is(W_T)) for (const Open& o : open) out[o.record].text += e.text();
     else if (e.is(W_R)) first_run(e);
     else if (e.is(W_TBL)) ++tables;
-    return true;
   }
 
   void leave(Element e) {
@@ -351,7 +356,10 @@ struct RecordWalk {
 
 std::vector<ParagraphRecord> paragraphs(Element root) {
   RecordWalk walk;
-  each_element(root, [&](Element e) { return walk.enter(e); }, [&](Element e) { walk.leave(e); });
+  if (!root) return {};
+  auto enter = [&](Element e) { walk.enter(e); };
+  auto leave = [&](Element e) { walk.leave(e); };
+  enter_and_leave(root, enter, leave);
   return std::move(walk.out);
 }
 
@@ -480,10 +488,7 @@ Json table_borders(Element tbl, const StylesMap& styles) {
 
 std::vector<Json> tables(Element root, const StylesMap& styles) {
   std::vector<Json> out;
-  each_element(root, [&](Element e) {
-    if (e.is(W_TBL)) out.push_back(table_borders(e, styles));
-    return true;
-  });
+  root.walk(W_TBL, [&](Element tbl) { out.push_back(table_borders(tbl, styles)); });
   return out;
 }
 

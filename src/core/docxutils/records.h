@@ -31,20 +31,6 @@ bool toggle_on(Element e);
 /// Whether the run holds a picture (w:drawing or w:pict at any depth).
 bool has_picture(Element run);
 
-/// Visits `root` and every element below it in document order, building no list:
-/// `enter(e)` comes before the element's descendants and returns whether to visit them,
-/// `leave(e)` after them (only for an element whose descendants were visited).
-template <class Enter, class Leave>
-void each_element(Element root, Enter&& enter, Leave&& leave) {
-  if (!root || !enter(root)) return;
-  for (std::size_t i = 0, n = root.child_count(); i < n; ++i) each_element(root.child_at(i), enter, leave);
-  leave(root);
-}
-template <class Enter>
-void each_element(Element root, Enter&& enter) {
-  each_element(root, enter, [](Element) {});
-}
-
 struct StyleRecord {
   std::optional<std::string> name;
   std::optional<std::string> based_on;

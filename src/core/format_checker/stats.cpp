@@ -46,10 +46,9 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
                     const docx::StylesMap& styles) {
   stats st;
   // One walk over the tree for the runs' formatting and the tables' borders.
-  docx::each_element(root, [&](docx::Element e) {
+  root.walk({}, [&](docx::Element e) {
     if (e.is(docx::W_R)) count_run_formatting(e, st);
     else if (e.is(docx::W_TBL)) st.tables.push_back(docx::table_borders(e, styles));
-    return true;
   });
 
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
