@@ -124,7 +124,9 @@ TEST(SyntheticFigures, PlantedFaultsAreFoundAndNothingElse) {
     for (const Json* f : no_style) EXPECT_TRUE(quoted_in(style_findings, (*f)["text_head"])) << (*f)["text_head"];
     const auto indent_findings = matching(school.all_issues, "首行缩进");
     for (const Json* f : no_indent) EXPECT_TRUE(quoted_in(indent_findings, (*f)["text_head"])) << (*f)["text_head"];
-    if (truth["faults"].empty()) EXPECT_EQ(school.all_issues, std::vector<check_issue>{});
+    if (truth["faults"].empty()) {
+      EXPECT_EQ(school.all_issues, std::vector<check_issue>{});
+    }
   }
   EXPECT_EQ(theses, 4);
 }

@@ -87,7 +87,9 @@ TEST(FixCorpus, EveryThesisWithAndWithoutItsProfile) {
       const fix_result first = fix(thesis, dir / (tag + "_direct.docx"), profile, opts, err);
       EXPECT_EQ(static_cast<std::size_t>(first.sinfo.comment_count), comment_count(dir / (tag + "_direct.docx")));
       const std::string printed = "已在文档中添加 " + std::to_string(first.sinfo.comment_count) + " 条 Word 批注";
-      if (first.sinfo.comment_count) EXPECT_NE(run.out.find(printed), std::string::npos);
+      if (first.sinfo.comment_count) {
+        EXPECT_NE(run.out.find(printed), std::string::npos);
+      }
 
       // A second fix of the output changes nothing of the kinds the first one fixed.
       const fix_result second = fix(out, dir / (tag + "_again.docx"), profile, opts, err);
@@ -147,7 +149,9 @@ TEST(FixCorpus, HostilePackagesGiveAResultOrAClearError) {
     const auto run = testsupport::run_engine(&main, "headings-fix", {e.path().string(), out.string(), "--three-line"});
     EXPECT_TRUE(run.status == 0 || (run.status == 2 && run.err.starts_with("headings-fix: ") && !fs::exists(out)))
         << run.status << " " << run.err;
-    if (run.status == 0) EXPECT_NO_THROW(docx::load(out));
+    if (run.status == 0) {
+      EXPECT_NO_THROW(docx::load(out));
+    }
   }
 }
 
