@@ -235,7 +235,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
     const docx::ParaZone& zone = zones[idx];
     if (demoted.count(idx) || !zone.body_level()) continue;
     const std::string t = uni::strip(p.text);
-    if (t.empty() || docx::is_toc_residue(t)) continue;
+    if (t.empty() || zone.toc_residue) continue;
     const std::optional<int> lvl = zone.heading_level;
     const bool demoted_to_body = zone.reads_as_body;
     const std::string excerpt = uni::left(t, 24);

@@ -65,7 +65,7 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
     // the contents' lines would outvote the real headings.
     if (!zones[i].body_level()) continue;
     const std::string text = uni::strip(paras[i].text);
-    if (docx::is_toc_residue(text)) continue;
+    if (zones[i].toc_residue) continue;
     const std::string sid = paras[i].style.value_or("");
     if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
     // The text's number, or the number Word generates at the paragraph's outline level.
