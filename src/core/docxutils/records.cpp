@@ -11,27 +11,6 @@
 
 namespace docx {
 
-std::string_view prop(const PropDict& d, std::string_view key) {
-  if (!d.is_object()) return {};
-  auto it = d.find(std::string(key));
-  if (it == d.end() || !it->is_string()) return {};
-  return it->get_ref<const std::string&>();
-}
-
-bool prop_set(const PropDict& d, std::string_view key) {
-  if (!d.is_object()) return false;
-  auto it = d.find(std::string(key));
-  if (it == d.end() || it->is_null()) return false;
-  return !(it->is_string() && it->get_ref<const std::string&>().empty());
-}
-
-std::optional<bool> prop_bold(const PropDict& d) {
-  if (!d.is_object()) return std::nullopt;
-  auto it = d.find("bold");
-  if (it == d.end() || !it->is_boolean()) return std::nullopt;
-  return it->get<bool>();
-}
-
 const StyleRecord* StylesMap::find(std::string_view id) const {
   auto it = index_.find(std::string(id));
   return it == index_.end() ? nullptr : &items_[it->second].second;
@@ -49,65 +28,71 @@ void StylesMap::put(std::optional<std::string> id, StyleRecord rec) {
   items_.emplace_back(std::move(id), std::move(rec));
 }
 
-static Json attr_or_null(Element e, std::string_view name) {
-  auto v = e.attr_opt(name);
-  return v ? Json(std::move(*v)) : Json(nullptr);
-}
+namespace {
 
-// The object a dict is built in, with room for `n` keys (records keep their dicts for the
-// whole run, so a dict is made the size it ends up).
-static PropDict dict_with_room(std::size_t n) {
-  PropDict d = PropDict::object();
-  d.get_ref<PropDict::object_t&>().reserve(n);
-  return d;
-}
+// The entries of one dict as they are read, put into the dict at its final size at the end.
+struct DictEntries {
+  PropDict::Entry items[std::size(PropDict::KEYS)];
+  std::size_t count = 0;
 
-// Adds a key that `d` does not hold yet at the end of the object `d`.
-static void put_new(PropDict& d, const std::string& key, Json v) {
-  d.get_ref<PropDict::object_t&>().emplace_back(key, std::move(v));
-}
+  // The attribute `name` of `e` under `key`: its text, or null when `e` does not write it.
+  void attr(std::string_view key, Element e, std::string_view name) {
+    items[count++] = e.has_attr(name) ? PropDict::Entry{key, PropDict::Kind::text, e.attr(name)}
+                                      : PropDict::Entry{key, PropDict::Kind::null_value, {}};
+  }
+  void text(std::string_view key, std::string_view v) { items[count++] = {key, PropDict::Kind::text, v}; }
+  void flag(std::string_view key, bool on) { items[count++] = {key, on ? PropDict::Kind::on : PropDict::Kind::off, {}}; }
+
+  PropDict dict() const {
+    PropDict d;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i) bytes += PropDict::bytes_for(items[i].text);
+    d.reserve(bytes);
+    for (std::size_t i = 0; i < count; ++i) d.put(items[i]);
+    return d;
+  }
+};
+
+}  // namespace
 
 PropDict _rpr_to_dict(Element rpr) {
-  if (!rpr) return PropDict::object();
-  const Element f = rpr.child(W_RFONTS), sz = rpr.child(W_SZ), b = rpr.child(W_B);
-  PropDict d = dict_with_room((f ? 3 : 0) + (sz ? 1 : 0) + (b ? 1 : 0));
-  if (f) {
-    put_new(d, "ascii", attr_or_null(f, W_ASCII));
-    put_new(d, "eastAsia", attr_or_null(f, W_EASTASIA));
-    put_new(d, "hAnsi", attr_or_null(f, W_HANSI));
+  if (!rpr) return {};
+  DictEntries d;
+  if (const Element f = rpr.child(W_RFONTS)) {
+    d.attr("ascii", f, W_ASCII);
+    d.attr("eastAsia", f, W_EASTASIA);
+    d.attr("hAnsi", f, W_HANSI);
   }
-  if (sz) put_new(d, "sz", attr_or_null(sz, W_VAL));
-  if (b) put_new(d, "bold", toggle_on(b));
-  return d;
+  if (const Element sz = rpr.child(W_SZ)) d.attr("sz", sz, W_VAL);
+  if (const Element b = rpr.child(W_B)) d.flag("bold", toggle_on(b));
+  return d.dict();
 }
 
 PropDict _ppr_to_dict(Element ppr) {
-  if (!ppr) return PropDict::object();
+  if (!ppr) return {};
   static const std::string HANGING_CHARS = WR + "hangingChars", LEFT_CHARS = WR + "leftChars",
                            HANGING = WR + "hanging", LEFT = WR + "left", FIRST_LINE_CHARS = WR + "firstLineChars",
                            FIRST_LINE = WR + "firstLine";
   static const std::pair<const char*, std::string> SPACING_KEYS[] = {
       {"line", WR + "line"}, {"before", WR + "before"}, {"after", WR + "after"}, {"lineRule", WR + "lineRule"}};
-  const Element ind = ppr.child(W_IND), sp = ppr.child(W_SPACING), jc = ppr.child(W_JC);
-  PropDict d = dict_with_room((ind ? 2 : 0) + (sp ? 4 : 0) + (jc ? 1 : 0));
-  auto nonempty = [](Element e, const std::string& n) { return !e.attr(n).empty(); };
-  if (ind) {
-    if (nonempty(ind, HANGING_CHARS)) {
-      put_new(d, "hangingChars", std::string(ind.attr(HANGING_CHARS)));
-      if (nonempty(ind, LEFT_CHARS)) put_new(d, "leftChars", std::string(ind.attr(LEFT_CHARS)));
-    } else if (nonempty(ind, HANGING)) {
-      put_new(d, "hanging", std::string(ind.attr(HANGING)));
-      if (nonempty(ind, LEFT)) put_new(d, "left", std::string(ind.attr(LEFT)));
+  DictEntries d;
+  if (const Element ind = ppr.child(W_IND)) {
+    if (const std::string_view hc = ind.attr(HANGING_CHARS); !hc.empty()) {
+      d.text("hangingChars", hc);
+      if (const std::string_view lc = ind.attr(LEFT_CHARS); !lc.empty()) d.text("leftChars", lc);
+    } else if (const std::string_view h = ind.attr(HANGING); !h.empty()) {
+      d.text("hanging", h);
+      if (const std::string_view l = ind.attr(LEFT); !l.empty()) d.text("left", l);
     } else {
-      put_new(d, "firstLineChars", attr_or_null(ind, FIRST_LINE_CHARS));
-      put_new(d, "firstLine", attr_or_null(ind, FIRST_LINE));
+      d.attr("firstLineChars", ind, FIRST_LINE_CHARS);
+      d.attr("firstLine", ind, FIRST_LINE);
     }
   }
-  if (sp) {
-    for (const auto& [key, name] : SPACING_KEYS) put_new(d, key, attr_or_null(sp, name));
+  if (const Element sp = ppr.child(W_SPACING)) {
+    for (const auto& [key, name] : SPACING_KEYS) d.attr(key, sp, name);
   }
-  if (jc) put_new(d, "jc", attr_or_null(jc, W_VAL));
-  return d;
+  if (const Element jc = ppr.child(W_JC)) d.attr("jc", jc, W_VAL);
+  return d.dict();
 }
 
 // w:default and w:pageBreakBefore are on/off values: "1", "true", "on" (or no value
@@ -168,34 +153,29 @@ StylesMap load_styles(const std::filesystem::path& path) {
   return styles;
 }
 
-// A property value that counts as set: neither null nor "".
-static bool is_set_value(const Json& v) {
-  return !(v.is_null() || (v.is_string() && v.get_ref<const std::string&>().empty()));
-}
-
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
-  PropDict out = PropDict::object();
+  PropDict out;
   std::unordered_set<std::string> visited;
   std::optional<std::string> cur = style_id;
   while (cur && !cur->empty() && !visited.count(*cur)) {
     visited.insert(*cur);
     const StyleRecord* rec = styles.find(*cur);
     if (!rec) break;
-    for (auto it = rec->rpr.begin(); it != rec->rpr.end(); ++it)
-      if (is_set_value(*it) && !out.contains(it.key())) put_new(out, it.key(), *it);
+    for (const PropDict::Entry& e : rec->rpr)
+      if (e.is_set() && !out.contains(e.key)) out.put(e);
     cur = rec->based_on;
   }
   return out;
 }
 
-// Copies into `out` every key of `d` that is set and that `out` does not hold yet.
+// Copies into `out` every key of `d` that is set and that `out` does not hold yet, or
+// holds as null.
 static void fill_unset(PropDict& out, const PropDict& d) {
-  if (!d.is_object()) return;
-  for (auto it = d.begin(); it != d.end(); ++it) {
-    if (!is_set_value(*it)) continue;
-    auto o = out.find(it.key());
-    if (o == out.end()) put_new(out, it.key(), *it);
-    else if (o->is_null()) *o = *it;
+  for (const PropDict::Entry& e : d) {
+    if (!e.is_set()) continue;
+    const std::optional<PropDict::Entry> o = out.find(e.key);
+    if (!o) out.put(e);
+    else if (o->kind == PropDict::Kind::null_value) out.set(e);
   }
 }
 
@@ -207,7 +187,7 @@ static std::optional<std::string> chain_start(const ParagraphRecord& p, const St
 // The paragraph properties a style chain gives, the document defaults under them: each
 // key from the nearest level that sets it, in the order the levels are met.
 static PropDict chain_ppr(const std::optional<std::string>& start, const StylesMap& styles) {
-  PropDict out = PropDict::object();
+  PropDict out;
   std::unordered_set<std::string> visited;
   for (std::optional<std::string> cur = start; cur && !cur->empty() && visited.insert(*cur).second;) {
     const StyleRecord* rec = styles.find(*cur);
@@ -220,18 +200,14 @@ static PropDict chain_ppr(const std::optional<std::string>& start, const StylesM
 }
 
 // The paragraph's own set keys, then those of its chain that it leaves unset: the keys
-// and values effective_ppr gives, in its order.
+// and values effective_ppr gives, in its order. `chain` holds set values only.
 static PropDict own_over_chain(const PropDict& own, const PropDict& chain) {
-  std::size_t keys = 0;
-  for (const Json& v : own) keys += is_set_value(v);
-  for (auto it = chain.begin(); it != chain.end(); ++it) {
-    auto o = own.find(it.key());
-    keys += o == own.end() || !is_set_value(*o);
-  }
-  PropDict out = dict_with_room(keys);
-  fill_unset(out, own);
-  fill_unset(out, chain);
-  return out;
+  DictEntries d;
+  for (const PropDict::Entry& e : own)
+    if (e.is_set()) d.items[d.count++] = e;
+  for (const PropDict::Entry& e : chain)
+    if (e.is_set() && !prop_set(own, e.key)) d.items[d.count++] = e;
+  return d.dict();
 }
 
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
@@ -381,8 +357,8 @@ Json to_json(const ParagraphRecord& r) {
   Json j = Json::object();
   j["text"] = r.text;
   j["style"] = r.style ? Json(*r.style) : Json(nullptr);
-  j["rpr"] = r.rpr;
-  j["pPr"] = r.ppr;
+  j["rpr"] = r.rpr.to_json();
+  j["pPr"] = r.ppr.to_json();
   j["in_table"] = r.in_table;
   j["eff_sz"] = r.eff_sz;
   j["eff_font"] = r.eff_font;
@@ -395,8 +371,8 @@ Json to_json(const StylesMap& m) {
     Json rec = Json::object();
     rec["name"] = r.name ? Json(*r.name) : Json(nullptr);
     rec["basedOn"] = r.based_on ? Json(*r.based_on) : Json(nullptr);
-    rec["rPr"] = r.rpr;
-    rec["pPr"] = r.ppr;
+    rec["rPr"] = r.rpr.to_json();
+    rec["pPr"] = r.ppr.to_json();
     j[id ? *id : std::string("null")] = rec;
   }
   return j;

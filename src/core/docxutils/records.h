@@ -11,20 +11,11 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/docxutils/props.h"
 #include "core/docxutils/xml.h"
 
 namespace docx {
 
-/// rpr_dict / ppr_dict: a JSON object in key order. Values are text, null, or (only
-/// `bold`) true/false. An absent key, null and "" all mean unset.
-using PropDict = Json;
-
-/// Text of a property; "" when absent, null or empty.
-std::string_view prop(const PropDict& d, std::string_view key);
-/// Whether a property is set (present, not null, not "").
-bool prop_set(const PropDict& d, std::string_view key);
-/// `bold`: true, false, or nullopt when absent.
-std::optional<bool> prop_bold(const PropDict& d);
 /// Whether an on/off property element (w:b) turns its property on: present, and its
 /// w:val (if any) is not "false", "0" or "off" as written. False for an empty handle.
 bool toggle_on(Element e);
@@ -34,8 +25,8 @@ bool has_picture(Element run);
 struct StyleRecord {
   std::optional<std::string> name;
   std::optional<std::string> based_on;
-  PropDict rpr = PropDict::object();
-  PropDict ppr = PropDict::object();
+  PropDict rpr;
+  PropDict ppr;
   std::string type;                      // w:type as written ("paragraph", "table", ...); "" when absent
   bool is_default = false;               // w:default is on: the default style of its type
   std::optional<int> outline_level;      // w:pPr/w:outlineLvl as written (0 is level 1)
@@ -64,8 +55,8 @@ class StylesMap {
   /// style, else "Normal" (localised templates give it ids such as "a" or "1").
   std::string base_paragraph_style() const { return default_para_.value_or("Normal"); }
   /// Document defaults (w:docDefaults): run and paragraph properties under every style.
-  PropDict doc_rpr = PropDict::object();
-  PropDict doc_ppr = PropDict::object();
+  PropDict doc_rpr;
+  PropDict doc_ppr;
 
  private:
   std::vector<std::pair<std::optional<std::string>, StyleRecord>> items_;
@@ -77,12 +68,12 @@ struct ParagraphRecord {
   Element el;  // the w:p element
   std::string text;
   std::optional<std::string> style;
-  PropDict rpr = PropDict::object();
-  PropDict ppr = PropDict::object();
+  PropDict rpr;
+  PropDict ppr;
   bool in_table = false;
   std::string eff_sz;    // set by effective_text_props
   std::string eff_font;  // set by effective_text_props
-  PropDict eff_ppr = PropDict::object();  // set by effective_text_props: see effective_ppr
+  PropDict eff_ppr;      // set by effective_text_props: see effective_ppr
 };
 
 PropDict _rpr_to_dict(Element rpr);

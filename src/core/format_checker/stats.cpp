@@ -26,10 +26,8 @@ static void count_run_formatting(docx::Element r, stats& st) {
 static std::optional<std::string> own_first_line(const docx::PropDict& ppr) {
   std::string_view chars = docx::prop(ppr, "firstLineChars");
   if (!chars.empty()) return std::string(chars);
-  if (ppr.is_object()) {
-    auto it = ppr.find("firstLine");
-    if (it != ppr.end() && it->is_string()) return it->get<std::string>();
-  }
+  const std::optional<docx::PropDict::Entry> line = ppr.find("firstLine");
+  if (line && line->kind == docx::PropDict::Kind::text) return std::string(line->text);
   return std::nullopt;
 }
 

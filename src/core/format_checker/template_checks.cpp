@@ -41,10 +41,20 @@ std::optional<double> requirement_number(const Json& v) {
 }
 
 // Whether a paragraph property is stated: present and not null.
-bool stated(const docx::PropDict& d, std::string_view key) { return !member(d, key).is_null(); }
+bool stated(const docx::PropDict& d, std::string_view key) {
+  const std::optional<docx::PropDict::Entry> e = d.find(key);
+  return e && e->kind != docx::PropDict::Kind::null_value;
+}
 
 // A paragraph property read as an integer; nullopt when it is not stated or unreadable.
 std::optional<long long> prop_int(const docx::PropDict& d, std::string_view key) {
+  const std::optional<docx::PropDict::Entry> e = d.find(key);
+  if (!e || e->kind != docx::PropDict::Kind::text) return std::nullopt;
+  return num::parse_int(e->text);
+}
+
+// The same of a text member of a JSON object (a page margin).
+std::optional<long long> prop_int(const Json& d, std::string_view key) {
   const Json& v = member(d, key);
   if (!v.is_string()) return std::nullopt;
   return num::parse_int(v.get_ref<const std::string&>());

@@ -23,7 +23,8 @@
 namespace format_profile {
 
 using docx::level_spec;
-using docx::PropDict;
+/// Run or paragraph properties as a JSON object, under the keys of docx::PropDict.
+using PropDict = Json;
 
 // ---- Requirement records from styles and paragraphs -------------------------------
 

@@ -85,7 +85,7 @@ level_spec _style_spec(const PropDict& rpr, const PropDict& ppr) {
 
 level_spec _style_spec(const docx::StyleRecord* info) {
   if (!info) return Json::object();
-  return _style_spec(info->rpr, info->ppr);
+  return _style_spec(info->rpr.to_json(), info->ppr.to_json());
 }
 
 /// Stores the attribute `local` of the main namespace under `key` when it is non-empty.
@@ -155,8 +155,8 @@ level_spec _para_xml_spec(docx::Element p, const docx::StylesMap* styles) {
     std::string_view sid = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL);
     if (!sid.empty()) {
       if (const docx::StyleRecord* info = styles->find(sid)) {
-        base_run = info->rpr;
-        base_par = info->ppr;
+        base_run = info->rpr.to_json();
+        base_par = info->ppr.to_json();
       }
     }
   }

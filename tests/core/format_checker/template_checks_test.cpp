@@ -15,7 +15,7 @@ docx::ParagraphRecord rec(const std::string& text, const Json& ppr = Json::objec
   docx::ParagraphRecord r;
   r.text = text;
   if (!style.empty()) r.style = style;
-  r.ppr = ppr;
+  r.ppr = docx::PropDict::from_json(ppr);
   r.eff_font = eff_font;
   r.eff_sz = eff_sz;
   return r;
@@ -142,7 +142,7 @@ TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
   Json profile = numeric_profile();
   Paras ps = thesis_with({rec("1.1 研究背景", {}, "Heading2", "宋体", "28"), rec("1.2 研究现状", {}, "", "黑体", "28"),
                           rec("正文。", GOOD_BODY_PPR)});
-  ps[2].ppr["before"] = "300";
+  ps[2].ppr.set_text("before", "300");
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
             (Issues{{"低", "一级标题「第一章 绪论」段前应为 24 磅（模板），实为 15 磅。"},
                     {"中", "标题「1.1 研究背景」未使用学校指定样式（应为 a6 / a6），当前样式 Heading2。"},

@@ -1,0 +1,144 @@
+#include "core/docxutils/props.h"
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+namespace docx {
+
+namespace {
+
+constexpr std::size_t KEY_COUNT = std::size(PropDict::KEYS);
+
+// Index of `key` in KEYS; KEY_COUNT when it is not a property key.
+std::size_t key_index(std::string_view key) {
+  for (std::size_t i = 0; i < KEY_COUNT; ++i)
+    if (PropDict::KEYS[i] == key) return i;
+  return KEY_COUNT;
+}
+
+// The entry at `at` and where the next one starts.
+struct Decoded {
+  std::size_t key;
+  PropDict::Kind kind;
+  std::string_view text;
+  const char* next;
+};
+
+Decoded decode(const char* at) {
+  const auto* u = reinterpret_cast<const unsigned char*>(at);
+  std::uint32_t len = u[2];
+  const char* text = at + 3;
+  if (len == 0xFF) {
+    std::memcpy(&len, at + 3, sizeof len);
+    text += sizeof len;
+  }
+  return {u[0], static_cast<PropDict::Kind>(u[1]), std::string_view(text, len), text + len};
+}
+
+}  // namespace
+
+PropDict::Entry PropDict::iterator::operator*() const {
+  const Decoded d = decode(at_);
+  return {KEYS[d.key], d.kind, d.text};
+}
+
+PropDict::iterator& PropDict::iterator::operator++() {
+  at_ = decode(at_).next;
+  return *this;
+}
+
+std::optional<PropDict::Entry> PropDict::find(std::string_view key) const {
+  const std::size_t want = key_index(key);
+  if (want == KEY_COUNT) return std::nullopt;
+  for (const char *at = bytes_.data(), *end = at + bytes_.size(); at != end;) {
+    const Decoded d = decode(at);
+    if (d.key == want) return Entry{KEYS[want], d.kind, d.text};
+    at = d.next;
+  }
+  return std::nullopt;
+}
+
+void PropDict::append(std::string_view key, Kind kind, std::string_view text) {
+  const std::size_t k = key_index(key);
+  if (k == KEY_COUNT) throw std::invalid_argument("not a property key: " + std::string(key));
+  if (text.size() > UINT32_MAX) throw std::length_error("property value too long");
+  bytes_.push_back(static_cast<char>(k));
+  bytes_.push_back(static_cast<char>(kind));
+  if (text.size() < LONG) {
+    bytes_.push_back(static_cast<char>(text.size()));
+  } else {
+    const auto len = static_cast<std::uint32_t>(text.size());
+    bytes_.push_back(static_cast<char>(LONG));
+    bytes_.append(reinterpret_cast<const char*>(&len), sizeof len);
+  }
+  bytes_.append(text);
+}
+
+void PropDict::set(const Entry& e) {
+  const std::size_t want = key_index(e.key);
+  for (const char *at = bytes_.data(), *end = at + bytes_.size(); at != end;) {
+    const Decoded d = decode(at);
+    if (d.key == want) {
+      // Rebuilt around the entry: its place stays, its length may change.
+      PropDict out;
+      out.bytes_.reserve(bytes_.size() + bytes_for(e.text));
+      out.bytes_.append(bytes_.data(), static_cast<std::size_t>(at - bytes_.data()));
+      out.append(e.key, e.kind, e.text);
+      out.bytes_.append(d.next, static_cast<std::size_t>(end - d.next));
+      bytes_ = std::move(out.bytes_);
+      return;
+    }
+    at = d.next;
+  }
+  append(e.key, e.kind, e.text);
+}
+
+Json PropDict::to_json() const {
+  Json j = Json::object();
+  for (const Entry& e : *this) {
+    Json& v = j[std::string(e.key)];
+    if (e.kind == Kind::text) v = std::string(e.text);
+    else if (e.kind != Kind::null_value) v = e.kind == Kind::on;
+  }
+  return j;
+}
+
+PropDict PropDict::from_json(const Json& j) {
+  PropDict d;
+  if (j.is_null()) return d;
+  if (!j.is_object()) throw std::invalid_argument("a property dict is a JSON object");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it->is_string()) d.put_text(it.key(), it->get_ref<const std::string&>());
+    else if (it->is_null()) d.put_null(it.key());
+    else if (it->is_boolean()) d.put_bool(it.key(), it->get<bool>());
+    else throw std::invalid_argument("a property value is text, null or true/false: " + it.key());
+  }
+  return d;
+}
+
+std::string_view prop(const PropDict& d, std::string_view key) {
+  const std::optional<PropDict::Entry> e = d.find(key);
+  return e && e->kind == PropDict::Kind::text ? e->text : std::string_view();
+}
+
+bool prop_set(const PropDict& d, std::string_view key) {
+  const std::optional<PropDict::Entry> e = d.find(key);
+  return e && e->is_set();
+}
+
+std::optional<bool> prop_bold(const PropDict& d) {
+  const std::optional<PropDict::Entry> e = d.find("bold");
+  if (!e || (e->kind != PropDict::Kind::on && e->kind != PropDict::Kind::off)) return std::nullopt;
+  return e->kind == PropDict::Kind::on;
+}
+
+std::string_view prop(const Json& d, std::string_view key) {
+  if (!d.is_object()) return {};
+  auto it = d.find(std::string(key));
+  if (it == d.end() || !it->is_string()) return {};
+  return it->get_ref<const std::string&>();
+}
+
+}  // namespace docx
