@@ -117,6 +117,10 @@ std::string encode(std::u32string_view cps) {
 // Well-formed UTF-8 as RFC 3629 defines it, read without decoding: ASCII eight bytes at
 // a time (markup is mostly ASCII), and each longer form with the bounds of its lead byte
 // (E0 and F0 exclude overlong forms, ED the surrogates, F4 what lies past U+10FFFF).
+bool contains(std::string_view s, std::string_view needle) {
+  return needle.empty() || memmem(s.data(), s.size(), needle.data(), needle.size()) != nullptr;
+}
+
 bool is_valid_utf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();

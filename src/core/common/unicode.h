@@ -34,6 +34,10 @@ std::string cp_to_utf8(char32_t cp);
 /// Whether the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool is_valid_utf8(std::string_view s);
 
+/// Whether `needle` occurs in `s`. A byte search that stays fast where the needle's
+/// first byte is common (the lead byte of a CJK character is), unlike find's.
+bool contains(std::string_view s, std::string_view needle);
+
 /// Number of code points.
 std::size_t length(std::string_view s);
 /// Code points [start, start+count) (clamped); npos-like count takes the rest.

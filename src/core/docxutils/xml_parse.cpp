@@ -160,15 +160,35 @@ void XMLCALL on_entity(void* ud, const XML_Char*, int, const XML_Char*, int, con
   stop(static_cast<ParseState*>(ud), "entity declarations are not allowed");
 }
 
+constexpr const char* NOT_UTF8 = "the part is not valid UTF-8";
+
+// Whether a stretch of a part is UTF-8 without a NUL byte (which never occurs in UTF-8
+// XML; it marks UTF-16 text without a byte-order mark).
+bool is_clean_utf8(std::string_view piece) {
+  return uni::is_valid_utf8(piece) && piece.find('\0') == std::string_view::npos;
+}
+
+// The end of the piece of `bytes` that starts at `at`: CHUNK_BYTES long, moved back to
+// the start of a character. Valid UTF-8 is valid piece by piece, and text that is not
+// is not valid in some piece.
+std::size_t piece_end(std::string_view bytes, std::size_t at) {
+  std::size_t end = at + std::min(CHUNK_BYTES, bytes.size() - at);
+  for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 &&
+                     (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80;
+       ++back)
+    --end;
+  return end;
+}
+
 // Parses `bytes` into `store`; the root of what was parsed is returned.
 Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
       static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
     bytes.remove_prefix(3);
-  // A NUL byte never occurs in UTF-8 XML; it marks UTF-16 text without a byte-order mark.
-  if (!uni::is_valid_utf8(bytes) || bytes.find('\0') != std::string_view::npos)
-    throw XmlError("the part is not valid UTF-8");
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlError("the part is too large");
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    if (!is_clean_utf8(bytes)) throw XmlError(NOT_UTF8);
+    throw XmlError("the part is too large");
+  }
 
   NameCache names(store->names);
   ParseState st;
@@ -188,13 +208,26 @@ Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
   XML_SetEntityDeclHandler(st.parser, on_entity);
   XML_SetParamEntityParsing(st.parser, XML_PARAM_ENTITY_PARSING_NEVER);
 
+  // Each piece is checked just before expat reads it, while it is in cache. The whole part
+  // is checked before any XML error is given: text that is not UTF-8 is reported as such.
   XML_Status ok = XML_STATUS_OK;
-  for (std::size_t at = 0;;) {
-    const std::size_t n = std::min(CHUNK_BYTES, bytes.size() - at);
-    const bool last = at + n == bytes.size();
-    ok = XML_Parse(st.parser, bytes.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE);
-    at += n;
-    if (ok != XML_STATUS_OK || last) break;
+  bool clean = true;
+  std::size_t at = 0;
+  for (bool first = true; first || at < bytes.size(); first = false) {
+    const std::size_t end = piece_end(bytes, at);
+    const std::string_view piece = bytes.substr(at, end - at);
+    at = end;
+    if (!is_clean_utf8(piece)) {
+      clean = false;
+      break;
+    }
+    ok = XML_Parse(st.parser, piece.data(), static_cast<int>(piece.size()), at == bytes.size() ? XML_TRUE : XML_FALSE);
+    if (ok != XML_STATUS_OK || at == bytes.size()) break;
+  }
+  while (clean && at < bytes.size()) {
+    const std::size_t end = piece_end(bytes, at);
+    clean = is_clean_utf8(bytes.substr(at, end - at));
+    at = end;
   }
   std::string err;
   if (!st.error.empty()) {
@@ -207,6 +240,7 @@ Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
   XML_ParserFree(st.parser);
   Node* root = store->root;
   store->root = saved_root;
+  if (!clean) throw XmlError(NOT_UTF8);
   if (!err.empty()) throw XmlError("malformed XML: " + err);
   if (!root) throw XmlError("malformed XML: no root element");
   return root;

@@ -46,10 +46,11 @@ std::string _fmt_nums(const std::vector<long long>& nums) {
 std::set<std::size_t> _demoted_chapter_indices(const Paras& paras) {
   static const rx::Regex chap_cand{CHAP_CAND};
   std::vector<std::size_t> cands;
-  // A chapter-like line begins with 第, so a text without it needs no match.
-  for (std::size_t i = 0; i < paras.size(); ++i)
-    if (paras[i].text.find("第") != std::string::npos && chap_cand.match(uni::strip(paras[i].text)))
-      cands.push_back(i);
+  // A chapter-like line begins with 第, so a text that does not needs no match.
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const std::string_view t = uni::strip_view(paras[i].text);
+    if (t.starts_with("第") && chap_cand.match(t)) cands.push_back(i);
+  }
   // Candidates are ascending, so a neighbour within reach is always the previous or the next one.
   std::set<std::size_t> out;
   for (std::size_t k = 0; k < cands.size(); ++k) {

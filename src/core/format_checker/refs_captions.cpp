@@ -64,7 +64,7 @@ std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Js
   long long tab = 0;
   // Every label holds 表, so a text without it needs no search.
   for (const docx::ParagraphRecord& p : paras)
-    if (p.text.find("表") != std::string::npos && label_re.test(p.text)) ++tab;
+    if (uni::contains(p.text, "表") && label_re.test(p.text)) ++tab;
   const long long n_tables = static_cast<long long>(tables.size());
   if (tab >= n_tables) return {};
   return {{"低", "检测到 " + num::format_int(n_tables) + " 个表格，但仅 " + num::format_int(tab) +

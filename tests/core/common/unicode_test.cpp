@@ -17,6 +17,18 @@ TEST(Unicode, LengthAndSliceCountCodePoints) {
   EXPECT_EQ(uni::length("😀x"), 2u);
 }
 
+TEST(Unicode, ContainsFindsWholeCharacters) {
+  const struct { const char* text; const char* needle; bool want; } CASES[] = {
+      {"见表3-1所示", "表", true}, {"见表3-1所示", "表4", false}, {"第一章", "第", true},
+      {"", "", true},              {"abc", "", true},            {"", "表", false},
+      {"衣", "表", false},  // the same lead byte, another character
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.needle);
+    EXPECT_EQ(uni::contains(c.text, c.needle), c.want);
+  }
+}
+
 TEST(Unicode, StripAndSplitTakeIdeographicAndNoBreakSpace) {
   EXPECT_EQ(uni::strip("\u3000 摘要\u00a0\t"), "摘要");
   EXPECT_EQ(uni::strip("\u3000\u3000"), "");
@@ -242,7 +254,9 @@ TEST(Unicode, FastPathsAgreeWithTheGeneralOnes) {
     EXPECT_EQ(uni::is_valid_utf8(c.text), valid_by_walk(c.text));
     EXPECT_EQ(uni::decode(c.text), decode_by_walk(c.text));
     EXPECT_EQ(uni::strip_view(c.text), uni::strip(c.text));
-    if (valid_by_walk(c.text)) EXPECT_EQ(uni::encode(uni::decode(c.text)), c.text);
+    if (valid_by_walk(c.text)) {
+      EXPECT_EQ(uni::encode(uni::decode(c.text)), c.text);
+    }
   }
 }
 

@@ -114,6 +114,34 @@ TEST(Xml, RejectsDoctypeDeepNestingBadUtf8AndMalformedText) {
   EXPECT_NO_THROW(XmlDoc::parse("\xEF\xBB\xBF<r/>"));  // a byte-order mark is fine
 }
 
+
+// A part is read in pieces; characters that straddle a piece's end are read whole, and
+// bytes that are not UTF-8 anywhere in the part are reported as such even after an XML
+// fault in an earlier piece.
+TEST(Xml, LongPartsAreReadWholeAndBadBytesAnywhereAreNamed) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += i % 7 ? "表" : "a";  // about 1 MB, every offset mod 3
+  const XmlDoc doc = XmlDoc::parse("<r><t>" + text + "</t></r>");
+  EXPECT_EQ(doc.root().child("t").text(), text);
+
+  const std::string body(600000, 'x');
+  const struct { const char* name; std::string in; const char* want; } CASES[] = {
+      {"latin-1 byte late", "<r>" + body + "caf\xe9</r>", "the part is not valid UTF-8"},
+      {"NUL late", "<r>" + body + std::string("\0", 1) + "</r>", "the part is not valid UTF-8"},
+      {"XML fault early, bad byte late", "<r><a></r>" + body + "\xff", "the part is not valid UTF-8"},
+      {"doctype early, bad byte late", "<!DOCTYPE r><r>" + body + "\xc0\x80</r>", "the part is not valid UTF-8"},
+      {"XML fault late", "<r>" + body + "</a></r>", "malformed XML: mismatched tag at line 1, column 600005"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    try {
+      XmlDoc::parse(c.in);
+      ADD_FAILURE() << "parsed";
+    } catch (const XmlError& e) {
+      EXPECT_EQ(std::string(e.what()), c.want);
+    }
+  }
+}
 TEST(Xml, EditingVerbsKeepHandlesStableAndOrderChildren) {
   XmlDoc d = XmlDoc::parse(
       R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:pPr><w:jc w:val="left"/><w:rPr/></w:pPr><w:r/></w:p>)");
