@@ -6,18 +6,22 @@
 // multiple of the unpacked size of the package's XML parts (aim: at most 5): the peak
 // resident set of the checker program on the thesis less its peak on a one-paragraph
 // document. BM_CopyLargeMedia saves a package holding a 300 MiB stored video with one
-// part changed and reports the peak resident set of that save.
+// part changed and reports how far the resident set rises during that save.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -145,21 +149,63 @@ void run_check(const fs::path& path) {
   benchmark::DoNotOptimize(out.str());
 }
 
-// Peak resident set, in bytes, of the checker executable run on `path` in a process of
-// its own.
-double checker_peak_rss(const fs::path& path) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 1);
-    dup2(null_fd, 2);
-    execl(FORMAT_CHECKER_EXE, FORMAT_CHECKER_EXE, path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+// A process's peak resident set counts the memory of the process it was forked from, so
+// the checker is started by a small launcher, forked before the benchmark grows. The
+// launcher reads one path a line and answers with the checker's peak on it, in KiB.
+class Launcher {
+ public:
+  Launcher() {
+    int to_launcher[2], from_launcher[2];
+    if (pipe(to_launcher) != 0 || pipe(from_launcher) != 0) std::abort();
+    if (fork() == 0) {
+      close(to_launcher[1]);
+      close(from_launcher[0]);
+      serve(fdopen(to_launcher[0], "r"), fdopen(from_launcher[1], "w"));
+      _exit(0);
+    }
+    close(to_launcher[0]);
+    close(from_launcher[1]);
+    to_ = fdopen(to_launcher[1], "w");
+    from_ = fdopen(from_launcher[0], "r");
   }
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  return static_cast<double>(ru.ru_maxrss) * 1024;
+
+  // Peak resident set, in bytes, of the checker executable run on `path`.
+  double checker_peak_rss(const fs::path& path) {
+    std::fprintf(to_, "%s\n", path.c_str());
+    std::fflush(to_);
+    long kib = 0;
+    if (std::fscanf(from_, "%ld", &kib) != 1) return 0;
+    return static_cast<double>(kib) * 1024;
+  }
+
+ private:
+  static void serve(FILE* in, FILE* out) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, in)) {
+      line[std::strcspn(line, "\n")] = '\0';
+      const pid_t pid = fork();
+      if (pid == 0) {
+        const int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, 1);
+        dup2(null_fd, 2);
+        execl(FORMAT_CHECKER_EXE, FORMAT_CHECKER_EXE, line, static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      int status = 0;
+      rusage ru{};
+      wait4(pid, &status, 0, &ru);
+      std::fprintf(out, "%ld\n", static_cast<long>(ru.ru_maxrss));
+      std::fflush(out);
+    }
+  }
+
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+Launcher& launcher() {
+  static Launcher l;
+  return l;
 }
 
 // The memory a check takes for the document itself: the checker's peak on `path` less
@@ -167,9 +213,9 @@ double checker_peak_rss(const fs::path& path) {
 double check_memory(const fs::path& path) {
   static const double base = [] {
     static testsupport::TempDir tiny;
-    return checker_peak_rss(testsupport::docx_with_body(tiny / "tiny.docx", para("正文")));
+    return launcher().checker_peak_rss(testsupport::docx_with_body(tiny / "tiny.docx", para("正文")));
   }();
-  return checker_peak_rss(path) - base;
+  return launcher().checker_peak_rss(path) - base;
 }
 
 // Argument: chapters of a generated thesis (30 is about 300 pages), or 0 for the
@@ -187,17 +233,22 @@ void BM_CheckAgainstFloor(benchmark::State& state) {
   state.counters["x_xml"] = peak / static_cast<double>(t.xml_bytes);
 }
 
-// Peak resident set, in bytes, of a child process that runs `f` once.
-double saved_peak_rss(const std::function<void()>& f) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    f();
-    _exit(0);
-  }
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  return static_cast<double>(ru.ru_maxrss) * 1024;
+// A figure of /proc/self/status ("VmHWM:", "VmRSS:"), in bytes; -1 when unreadable.
+double status_bytes(std::string_view key) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(key)) return std::strtod(line.c_str() + key.size(), nullptr) * 1024;
+  return -1;
+}
+
+// How far the peak resident set rises above the resident set while `f` runs once: memory
+// freed earlier goes back to the system and the peak is brought down to what is left.
+double peak_growth(const std::function<void()>& f) {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const double before = status_bytes("VmRSS:");
+  f();
+  return status_bytes("VmHWM:") - before;
 }
 
 void BM_CopyLargeMedia(benchmark::State& state) {
@@ -226,11 +277,18 @@ void BM_CopyLargeMedia(benchmark::State& state) {
     docx::write_docx_files(src, dir / "out.docx", r);
   };
   for (auto _ : state) save();
-  state.counters["peak_MB"] = saved_peak_rss(save) / 1e6;
+  state.counters["peak_MB"] = peak_growth(save) / 1e6;
 }
 
 }  // namespace
 
 BENCHMARK(BM_CheckAgainstFloor)->Arg(30)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopyLargeMedia)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  launcher();  // forked while the benchmark is still small
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
