@@ -49,10 +49,41 @@ PropDict::iterator& PropDict::iterator::operator++() {
   return *this;
 }
 
+const std::string& PropDict::bytes() const {
+  static const std::string EMPTY;
+  return bytes_ ? *bytes_ : EMPTY;
+}
+
+void PropDict::encode(std::string& out, const Entry& e) {
+  const std::size_t k = key_index(e.key);
+  if (k == KEY_COUNT) throw std::invalid_argument("not a property key: " + std::string(e.key));
+  if (e.text.size() > UINT32_MAX) throw std::length_error("property value too long");
+  out.push_back(static_cast<char>(k));
+  out.push_back(static_cast<char>(e.kind));
+  if (e.text.size() < LONG) {
+    out.push_back(static_cast<char>(e.text.size()));
+  } else {
+    const auto len = static_cast<std::uint32_t>(e.text.size());
+    out.push_back(static_cast<char>(LONG));
+    out.append(reinterpret_cast<const char*>(&len), sizeof len);
+  }
+  out.append(e.text);
+}
+
+PropDict PropDict::of(std::span<const Entry> entries) {
+  PropDict d;
+  if (entries.empty()) return d;
+  std::string bytes;
+  for (const Entry& e : entries) encode(bytes, e);
+  d.bytes_ = std::make_shared<const std::string>(std::move(bytes));
+  return d;
+}
+
 std::optional<PropDict::Entry> PropDict::find(std::string_view key) const {
   const std::size_t want = key_index(key);
   if (want == KEY_COUNT) return std::nullopt;
-  for (const char *at = bytes_.data(), *end = at + bytes_.size(); at != end;) {
+  const std::string& b = bytes();
+  for (const char *at = b.data(), *end = at + b.size(); at != end;) {
     const Decoded d = decode(at);
     if (d.key == want) return Entry{KEYS[want], d.kind, d.text};
     at = d.next;
@@ -60,39 +91,40 @@ std::optional<PropDict::Entry> PropDict::find(std::string_view key) const {
   return std::nullopt;
 }
 
-void PropDict::append(std::string_view key, Kind kind, std::string_view text) {
-  const std::size_t k = key_index(key);
-  if (k == KEY_COUNT) throw std::invalid_argument("not a property key: " + std::string(key));
-  if (text.size() > UINT32_MAX) throw std::length_error("property value too long");
-  bytes_.push_back(static_cast<char>(k));
-  bytes_.push_back(static_cast<char>(kind));
-  if (text.size() < LONG) {
-    bytes_.push_back(static_cast<char>(text.size()));
-  } else {
-    const auto len = static_cast<std::uint32_t>(text.size());
-    bytes_.push_back(static_cast<char>(LONG));
-    bytes_.append(reinterpret_cast<const char*>(&len), sizeof len);
-  }
-  bytes_.append(text);
+void PropDict::put(const Entry& e) {
+  std::string bytes = this->bytes();
+  encode(bytes, e);
+  bytes_ = std::make_shared<const std::string>(std::move(bytes));
 }
 
 void PropDict::set(const Entry& e) {
   const std::size_t want = key_index(e.key);
-  for (const char *at = bytes_.data(), *end = at + bytes_.size(); at != end;) {
+  const std::string& b = bytes();
+  for (const char *at = b.data(), *end = at + b.size(); at != end;) {
     const Decoded d = decode(at);
     if (d.key == want) {
       // Rebuilt around the entry: its place stays, its length may change.
-      PropDict out;
-      out.bytes_.reserve(bytes_.size() + bytes_for(e.text));
-      out.bytes_.append(bytes_.data(), static_cast<std::size_t>(at - bytes_.data()));
-      out.append(e.key, e.kind, e.text);
-      out.bytes_.append(d.next, static_cast<std::size_t>(end - d.next));
-      bytes_ = std::move(out.bytes_);
+      std::string out(b.data(), at);
+      encode(out, e);
+      out.append(d.next, end);
+      bytes_ = std::make_shared<const std::string>(std::move(out));
       return;
     }
     at = d.next;
   }
-  append(e.key, e.kind, e.text);
+  put(e);
+}
+
+PropDict PropPool::get(std::span<const PropDict::Entry> entries) {
+  if (entries.empty()) return {};
+  scratch_.clear();
+  for (const PropDict::Entry& e : entries) PropDict::encode(scratch_, e);
+  auto it = by_bytes_.find(scratch_);
+  if (it != by_bytes_.end()) return it->second;
+  PropDict d;
+  d.bytes_ = std::make_shared<const std::string>(scratch_);
+  by_bytes_.emplace(*d.bytes_, d);
+  return d;
 }
 
 Json PropDict::to_json() const {

@@ -1,14 +1,18 @@
 // props.h: PropDict, the run and paragraph properties a record keeps (rpr_dict,
 // ppr_dict and what style chains make of them). A dict holds a fixed set of keys, each at
-// most once, in the order they were put; all of it lives in one string, so a record's
-// dict is one allocation at most.
+// most once, in the order they were put. Its entries live in one string that copies of
+// the dict share, and a PropPool lets equal dicts share it too: the records of a long
+// document hold tens of thousands of dicts and only a few hundred different ones.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/common/json.h"
 
@@ -50,26 +54,25 @@ class PropDict {
    private:
     const char* at_ = nullptr;
   };
-  iterator begin() const { return iterator(bytes_.data()); }
-  iterator end() const { return iterator(bytes_.data() + bytes_.size()); }
-  bool empty() const { return bytes_.empty(); }
+  iterator begin() const { return iterator(bytes().data()); }
+  iterator end() const { return iterator(bytes().data() + bytes().size()); }
+  bool empty() const { return bytes().empty(); }
+
+  /// A dict of `entries` in their order; each key must be one of KEYS, at most once.
+  static PropDict of(std::span<const Entry> entries);
 
   /// The entry of `key`; nullopt when the dict does not hold it.
   std::optional<Entry> find(std::string_view key) const;
   bool contains(std::string_view key) const { return find(key).has_value(); }
 
   /// Adds `key` at the end. The key must be one of KEYS and not held yet.
-  void put_text(std::string_view key, std::string_view text) { append(key, Kind::text, text); }
-  void put_null(std::string_view key) { append(key, Kind::null_value, {}); }
-  void put_bool(std::string_view key, bool on) { append(key, on ? Kind::on : Kind::off, {}); }
-  void put(const Entry& e) { append(e.key, e.kind, e.text); }
+  void put(const Entry& e);
+  void put_text(std::string_view key, std::string_view text) { put({key, Kind::text, text}); }
+  void put_null(std::string_view key) { put({key, Kind::null_value, {}}); }
+  void put_bool(std::string_view key, bool on) { put({key, on ? Kind::on : Kind::off, {}}); }
   /// Writes `e`'s value over the value `e.key` holds, in its place; adds it when absent.
   void set(const Entry& e);
   void set_text(std::string_view key, std::string_view text) { set({key, Kind::text, text}); }
-  /// Room for `bytes` bytes of entries (see bytes_for).
-  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
-  /// The bytes one entry takes.
-  static std::size_t bytes_for(std::string_view text) { return text.size() < LONG ? 3 + text.size() : 7 + text.size(); }
 
   /// The JSON object of the dict, keys in order: text, null, or true/false.
   Json to_json() const;
@@ -78,13 +81,25 @@ class PropDict {
   /// true/false (null gives the empty dict); throws std::invalid_argument on anything else.
   static PropDict from_json(const Json& j);
 
-  bool operator==(const PropDict&) const = default;
+  bool operator==(const PropDict& o) const { return bytes() == o.bytes(); }
 
  private:
+  friend class PropPool;
   // Entry layout: key index, kind, length (one byte, or LONG and four bytes), text.
   static constexpr std::size_t LONG = 0xFF;
-  void append(std::string_view key, Kind kind, std::string_view text);
-  std::string bytes_;
+  static void encode(std::string& out, const Entry& e);
+  const std::string& bytes() const;
+  std::shared_ptr<const std::string> bytes_;  // null for the empty dict
+};
+
+/// Makes dicts so that equal ones share their storage.
+class PropPool {
+ public:
+  PropDict get(std::span<const PropDict::Entry> entries);
+
+ private:
+  std::unordered_map<std::string_view, PropDict> by_bytes_;  // keys view the dicts' own bytes
+  std::string scratch_;
 };
 
 /// Text of a property; "" when absent, null or not text.

@@ -43,19 +43,16 @@ struct DictEntries {
   void text(std::string_view key, std::string_view v) { items[count++] = {key, PropDict::Kind::text, v}; }
   void flag(std::string_view key, bool on) { items[count++] = {key, on ? PropDict::Kind::on : PropDict::Kind::off, {}}; }
 
-  PropDict dict() const {
-    PropDict d;
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < count; ++i) bytes += PropDict::bytes_for(items[i].text);
-    d.reserve(bytes);
-    for (std::size_t i = 0; i < count; ++i) d.put(items[i]);
-    return d;
+  PropDict dict(PropPool* pool = nullptr) const {
+    const std::span<const PropDict::Entry> entries(items, count);
+    return pool ? pool->get(entries) : PropDict::of(entries);
   }
 };
 
 }  // namespace
 
-PropDict _rpr_to_dict(Element rpr) {
+// The run properties of `rpr`, made through `pool` when there is one.
+static PropDict rpr_dict(Element rpr, PropPool* pool) {
   if (!rpr) return {};
   DictEntries d;
   if (const Element f = rpr.child(W_RFONTS)) {
@@ -65,10 +62,13 @@ PropDict _rpr_to_dict(Element rpr) {
   }
   if (const Element sz = rpr.child(W_SZ)) d.attr("sz", sz, W_VAL);
   if (const Element b = rpr.child(W_B)) d.flag("bold", toggle_on(b));
-  return d.dict();
+  return d.dict(pool);
 }
 
-PropDict _ppr_to_dict(Element ppr) {
+PropDict _rpr_to_dict(Element rpr) { return rpr_dict(rpr, nullptr); }
+
+// The paragraph properties of `ppr`, made through `pool` when there is one.
+static PropDict ppr_dict(Element ppr, PropPool* pool) {
   if (!ppr) return {};
   static const std::string HANGING_CHARS = WR + "hangingChars", LEFT_CHARS = WR + "leftChars",
                            HANGING = WR + "hanging", LEFT = WR + "left", FIRST_LINE_CHARS = WR + "firstLineChars",
@@ -92,8 +92,10 @@ PropDict _ppr_to_dict(Element ppr) {
     for (const auto& [key, name] : SPACING_KEYS) d.attr(key, sp, name);
   }
   if (const Element jc = ppr.child(W_JC)) d.attr("jc", jc, W_VAL);
-  return d.dict();
+  return d.dict(pool);
 }
+
+PropDict _ppr_to_dict(Element ppr) { return ppr_dict(ppr, nullptr); }
 
 // w:default and w:pageBreakBefore are on/off values: "1", "true", "on" (or no value
 // for the element form) turn them on.
@@ -201,13 +203,13 @@ static PropDict chain_ppr(const std::optional<std::string>& start, const StylesM
 
 // The paragraph's own set keys, then those of its chain that it leaves unset: the keys
 // and values effective_ppr gives, in its order. `chain` holds set values only.
-static PropDict own_over_chain(const PropDict& own, const PropDict& chain) {
+static PropDict own_over_chain(const PropDict& own, const PropDict& chain, PropPool* pool = nullptr) {
   DictEntries d;
   for (const PropDict::Entry& e : own)
     if (e.is_set()) d.items[d.count++] = e;
   for (const PropDict::Entry& e : chain)
     if (e.is_set() && !prop_set(own, e.key)) d.items[d.count++] = e;
-  return d.dict();
+  return d.dict(pool);
 }
 
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
@@ -227,6 +229,7 @@ struct ChainProps {
 
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
   std::unordered_map<std::string, ChainProps> chains;  // chain start -> what it gives
+  PropPool pool;
   const std::string base = styles.base_paragraph_style();
   for (auto& p : paras) {
     const bool has_style = p.style && !p.style->empty();
@@ -241,7 +244,7 @@ void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& 
       it = chains.emplace(start, std::move(c)).first;
     }
     const ChainProps& chain = it->second;
-    p.eff_ppr = own_over_chain(p.ppr, chain.ppr);
+    p.eff_ppr = own_over_chain(p.ppr, chain.ppr, &pool);
     const std::string_view own_sz = prop(p.rpr, "sz"), own_font = prop(p.rpr, "eastAsia");
     p.eff_sz = own_sz.empty() ? chain.sz : std::string(own_sz);
     p.eff_font = own_font.empty() ? chain.font : std::string(own_font);
@@ -283,6 +286,7 @@ struct RecordWalk {
   std::vector<ParagraphRecord> out;
   std::vector<Open> open;  // the paragraphs around the element being visited, outermost first
   int tables = 0;          // the tables around it
+  PropPool pool;
 
   void enter(Element e) {
     if (e.is(W_P)) open_paragraph(e);
@@ -306,7 +310,7 @@ struct RecordWalk {
     r.el = p;
     if (Element ppr = p.child(W_PPR)) {
       if (Element ps = ppr.child(W_PSTYLE)) r.style = ps.attr_opt(W_VAL);
-      r.ppr = _ppr_to_dict(ppr);
+      r.ppr = ppr_dict(ppr, &pool);
     }
     r.in_table = tables > 0;
   }
@@ -316,7 +320,7 @@ struct RecordWalk {
   void first_run(Element run) {
     if (std::all_of(open.begin(), open.end(), [](const Open& o) { return o.has_run; })) return;
     if (has_picture(run)) return;
-    PropDict rpr = _rpr_to_dict(run.child(W_RPR));
+    PropDict rpr = rpr_dict(run.child(W_RPR), &pool);
     Open* last = nullptr;  // the last one takes `rpr` itself, the others a copy
     for (Open& o : open) {
       if (o.has_run) continue;

@@ -50,3 +50,20 @@ TEST(Props, OnlyPropertyKeysAndValuesAreTaken) {
   EXPECT_EQ(docx::prop(d, "color"), "");
   EXPECT_EQ(d.dump(), "{}");
 }
+
+// Dicts a pool makes for equal entries are equal; a change to one of them, or to a copy,
+// leaves the others as they were.
+TEST(Props, DictsThatShareTheirStorageChangeAlone) {
+  docx::PropPool pool;
+  const PropDict::Entry entries[] = {{"line", PropDict::Kind::text, "360"}, {"jc", PropDict::Kind::null_value, {}}};
+  PropDict a = pool.get(entries), b = pool.get(entries);
+  const PropDict c = b;
+  EXPECT_EQ(a, b);
+  a.set_text("jc", "center");
+  b.put_text("after", "0");
+  EXPECT_EQ(a.dump(), R"({"line":"360","jc":"center"})");
+  EXPECT_EQ(b.dump(), R"({"line":"360","jc":null,"after":"0"})");
+  EXPECT_EQ(c.dump(), R"({"line":"360","jc":null})");
+  EXPECT_EQ(pool.get(entries), c);
+  EXPECT_TRUE(pool.get({}).empty());
+}
