@@ -13,6 +13,7 @@
 #include <minizip/zip.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +21,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -100,14 +101,34 @@ double median(std::vector<double> ms) {
 }
 
 // Medians of seven runs of `a` and of `b`, taken in turns, so that both see the same
-// load of a shared machine.
-std::pair<double, double> paired_medians_ms(const std::function<void()>& a, const std::function<void()>& b) {
+// load of a shared machine. With `fresh_memory`, the memory freed by earlier runs goes
+// back to the system before each run, so that every run takes what it uses afresh, as a
+// new process does; without it, a run reuses the pages of the runs before it (main keeps
+// freed memory in the process), so that only the work is timed.
+std::pair<double, double> paired_medians_ms(const std::function<void()>& a, const std::function<void()>& b,
+                                            bool fresh_memory) {
   std::vector<double> ta, tb;
   for (int i = 0; i < 7; ++i) {
+    if (fresh_memory) malloc_trim(0);
     ta.push_back(elapsed_ms(a));
+    if (fresh_memory) malloc_trim(0);
     tb.push_back(elapsed_ms(b));
   }
   return {median(ta), median(tb)};
+}
+
+// What this machine takes to hand a process one fresh 4 KiB page, in microseconds: a
+// bare machine takes a fraction of one, a virtual one may take ten or more, which a check
+// that starts with fresh memory pays for each page it uses and the floor hardly at all.
+double fresh_page_us() {
+  constexpr std::size_t BYTES = std::size_t{64} << 20, PAGE = 4096;
+  auto* p = static_cast<char*>(mmap(nullptr, BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  if (p == MAP_FAILED) return -1;
+  const double ms = elapsed_ms([&] {
+    for (std::size_t i = 0; i < BYTES; i += PAGE) p[i] = 1;
+  });
+  munmap(p, BYTES);
+  return ms * 1000 / (BYTES / PAGE);
 }
 
 // VYK_BENCH_THESES names a folder that keeps the generated theses (thesis30.docx,
@@ -219,15 +240,22 @@ double check_memory(const fs::path& path) {
 }
 
 // Argument: chapters of a generated thesis (30 is about 300 pages), or 0 for the
-// text-heavy one.
+// text-heavy one. x_floor is the check's work beside the floor's; x_floor_cold the same
+// with every run starting on fresh memory, and page_us what a fresh page costs here.
 void BM_CheckAgainstFloor(benchmark::State& state) {
   const Thesis& t = fixture().thesis(static_cast<int>(state.range(0)));
   for (auto _ : state) run_check(t.path);
-  const auto [floor_ms, check_ms] = paired_medians_ms([&] { floor_once(t.path); }, [&] { run_check(t.path); });
+  const auto floor_run = [&] { floor_once(t.path); };
+  const auto check_run = [&] { run_check(t.path); };
+  const auto [floor_ms, check_ms] = paired_medians_ms(floor_run, check_run, false);
+  const auto [floor_cold_ms, check_cold_ms] = paired_medians_ms(floor_run, check_run, true);
   const double peak = check_memory(t.path);
   state.counters["floor_ms"] = floor_ms;
   state.counters["check_ms"] = check_ms;
   state.counters["x_floor"] = check_ms / floor_ms;
+  state.counters["check_cold_ms"] = check_cold_ms;
+  state.counters["x_floor_cold"] = check_cold_ms / floor_cold_ms;
+  state.counters["page_us"] = fresh_page_us();
   state.counters["xml_MB"] = static_cast<double>(t.xml_bytes) / 1e6;
   state.counters["peak_MB"] = peak / 1e6;
   state.counters["x_xml"] = peak / static_cast<double>(t.xml_bytes);
@@ -286,6 +314,10 @@ BENCHMARK(BM_CheckAgainstFloor)->Arg(30)->Arg(100)->Arg(0)->Unit(benchmark::kMil
 BENCHMARK(BM_CopyLargeMedia)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   launcher();  // forked while the benchmark is still small
+  // Freed memory stays in the process (unless a cold run gives it back), whatever sizes the
+  // runs allocate: the allocator's own thresholds move with what it has seen.
+  mallopt(M_MMAP_THRESHOLD, 512 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
