@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "core/common/fileio.h"
@@ -55,9 +56,10 @@ std::size_t reserve_hint(const EntryInfo& info, std::uint64_t archive_bytes) {
   return static_cast<std::size_t>(std::min({info.uncompressed_size, MAX_ENTRY_BYTES, can_hold}));
 }
 
-// Inflates the current entry whole, within the caps; checks its checksum.
-std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesystem::path& path,
-                            std::uint64_t archive_bytes, std::uint64_t& total) {
+// Inflates the current entry, within the caps, handing `piece` its data as it comes;
+// checks its size and checksum at the end.
+void inflate_each(unzFile uf, const EntryInfo& info, const std::filesystem::path& path, std::uint64_t archive_bytes,
+                  std::uint64_t& total, const std::function<void(std::string_view)>& piece) {
   if (info.flag & FLAG_ENCRYPTED) throw PackageError("encrypted entry in " + where(path, info.name));
   if (info.method != 0 && info.method != Z_DEFLATED)
     throw PackageError("unsupported compression method " + std::to_string(info.method) + " in " +
@@ -67,8 +69,7 @@ std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesy
   if (info.compressed_size > archive_bytes)
     throw PackageError("damaged entry (compressed size beyond the end of the package) " + where(path, info.name));
   if (unzOpenCurrentFile(uf) != UNZ_OK) throw PackageError("cannot open entry " + where(path, info.name));
-  std::string data;
-  data.reserve(reserve_hint(info, archive_bytes));
+  std::uint64_t size = 0;
   char buf[CHUNK];
   for (;;) {
     int n = unzReadCurrentFile(uf, buf, CHUNK);
@@ -77,15 +78,29 @@ std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesy
       throw PackageError("damaged entry " + where(path, info.name));
     }
     if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
+    size += static_cast<std::uint64_t>(n);
     total += static_cast<std::uint64_t>(n);
-    if (data.size() > MAX_ENTRY_BYTES || total > MAX_PACKAGE_BYTES) {
+    if (size > MAX_ENTRY_BYTES || total > MAX_PACKAGE_BYTES) {
       unzCloseCurrentFile(uf);
       throw PackageError("package inflates beyond the size limit: " + where(path, info.name));
     }
+    piece(std::string_view(buf, static_cast<std::size_t>(n)));
   }
-  if (unzCloseCurrentFile(uf) != UNZ_OK || data.size() != info.uncompressed_size)
+  if (unzCloseCurrentFile(uf) != UNZ_OK || size != info.uncompressed_size)
     throw PackageError("damaged entry (checksum or size mismatch) " + where(path, info.name));
+}
+
+// Inflates the current entry whole, within the caps; checks its checksum.
+std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesystem::path& path,
+                            std::uint64_t archive_bytes, std::uint64_t& total) {
+  std::string data;
+  // Sized by the header's hint only once the entry has passed the checks before reading.
+  bool sized = false;
+  inflate_each(uf, info, path, archive_bytes, total, [&](std::string_view piece) {
+    if (!sized) data.reserve(reserve_hint(info, archive_bytes));
+    sized = true;
+    data.append(piece);
+  });
   return data;
 }
 
@@ -343,6 +358,16 @@ std::optional<std::string> Package::read(std::string_view name) const {
   return std::nullopt;
 }
 
+bool Package::read_each(std::string_view name, const std::function<void(std::string_view)>& piece) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].name != name) continue;
+    if (!go_to(impl_->uf, impl_->pos[i])) throw PackageError("cannot locate entry " + where(path_, name));
+    inflate_each(impl_->uf, entries_[i], path_, impl_->archive_bytes, impl_->inflated_total, piece);
+    return true;
+  }
+  return false;
+}
+
 std::string Package::read_required(std::string_view name) const {
   auto data = read(name);
   if (!data) throw PackageError("the package has no part " + std::string(name) + ": " + where(path_));
@@ -350,10 +375,12 @@ std::string Package::read_required(std::string_view name) const {
 }
 
 std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name) {
-  auto data = pkg.read(name);
-  if (!data) return std::nullopt;
+  // The part goes from the inflater to the parser piece by piece, never whole in memory.
+  // A package fault ends the reading at once, so it comes before any fault of the text.
+  XmlStreamParser parser;
+  if (!pkg.read_each(name, [&](std::string_view piece) { parser.feed(piece); })) return std::nullopt;
   try {
-    return XmlDoc::parse(*data);
+    return parser.finish();
   } catch (const XmlError& e) {
     throw XmlError(std::string(e.what()) + " in " + std::string(name) + " of " + pkg.path().string());
   }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -67,6 +68,10 @@ class Package {
   /// The whole inflated data of an entry; nullopt when no entry has that exact name.
   /// Throws PackageError when the entry is damaged, encrypted or over the size caps.
   std::optional<std::string> read(std::string_view name) const;
+  /// The same data handed to `piece` as it is inflated, a piece at a time, with the same
+  /// caps and checks (the size and checksum are checked after the last piece); false when
+  /// no entry has that exact name.
+  bool read_each(std::string_view name, const std::function<void(std::string_view)>& piece) const;
   /// Like read, but a missing entry is an error too.
   std::string read_required(std::string_view name) const;
 

@@ -313,8 +313,29 @@ class XmlDoc {
   void declare(std::string_view prefix, std::string_view ns);
 
  private:
+  friend class XmlStreamParser;
   explicit XmlDoc(std::unique_ptr<TreeStore> s);
   std::unique_ptr<TreeStore> s_;
+};
+
+class PartReader;
+
+/// Parses a part handed over in pieces of any size (as an inflater gives them), with the
+/// checks and errors of XmlDoc::parse.
+class XmlStreamParser {
+ public:
+  XmlStreamParser();
+  ~XmlStreamParser();
+  XmlStreamParser(const XmlStreamParser&) = delete;
+  XmlStreamParser& operator=(const XmlStreamParser&) = delete;
+
+  void feed(std::string_view piece);
+  /// The tree of everything fed; throws XmlError. Call it once.
+  XmlDoc finish();
+
+ private:
+  std::unique_ptr<TreeStore> store_;
+  std::unique_ptr<PartReader> reader_;
 };
 
 /// The complete text of a part: the XML declaration, one line feed, then the tree.

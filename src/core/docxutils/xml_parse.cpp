@@ -168,85 +168,145 @@ bool is_clean_utf8(std::string_view piece) {
   return uni::is_valid_utf8(piece) && piece.find('\0') == std::string_view::npos;
 }
 
-// The end of the piece of `bytes` that starts at `at`: CHUNK_BYTES long, moved back to
-// the start of a character. Valid UTF-8 is valid piece by piece, and text that is not
-// is not valid in some piece.
-std::size_t piece_end(std::string_view bytes, std::size_t at) {
-  std::size_t end = at + std::min(CHUNK_BYTES, bytes.size() - at);
-  for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 &&
-                     (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80;
-       ++back)
-    --end;
-  return end;
+// The bytes of the character a byte starts: 1 for ASCII and for bytes that start none.
+std::size_t char_bytes(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
 }
 
-// Parses `bytes` into `store`; the root of what was parsed is returned.
-Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-    bytes.remove_prefix(3);
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-    if (!is_clean_utf8(bytes)) throw XmlError(NOT_UTF8);
-    throw XmlError("the part is too large");
+// The length of `data` without a character its end cuts short.
+std::size_t whole_chars(std::string_view data) {
+  for (std::size_t back = 1; back <= 3 && back <= data.size(); ++back) {
+    const auto c = static_cast<unsigned char>(data[data.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    return char_bytes(c) > back ? data.size() - back : data.size();
   }
-
-  NameCache names(store->names);
-  ParseState st;
-  st.store = store;
-  st.names = &names;
-  st.keep_decls = keep_decls;
-  Node* saved_root = store->root;
-  store->root = nullptr;
-  const XML_Char sep[] = {NS_SEP, 0};
-  st.parser = XML_ParserCreate_MM("UTF-8", nullptr, sep);
-  if (!st.parser) throw XmlError("out of memory creating the XML parser");
-  XML_SetUserData(st.parser, &st);
-  XML_SetElementHandler(st.parser, on_start, on_end);
-  XML_SetCharacterDataHandler(st.parser, on_text);
-  XML_SetStartNamespaceDeclHandler(st.parser, on_ns);
-  XML_SetStartDoctypeDeclHandler(st.parser, on_doctype);
-  XML_SetEntityDeclHandler(st.parser, on_entity);
-  XML_SetParamEntityParsing(st.parser, XML_PARAM_ENTITY_PARSING_NEVER);
-
-  // Each piece is checked just before expat reads it, while it is in cache. The whole part
-  // is checked before any XML error is given: text that is not UTF-8 is reported as such.
-  XML_Status ok = XML_STATUS_OK;
-  bool clean = true;
-  std::size_t at = 0;
-  for (bool first = true; first || at < bytes.size(); first = false) {
-    const std::size_t end = piece_end(bytes, at);
-    const std::string_view piece = bytes.substr(at, end - at);
-    at = end;
-    if (!is_clean_utf8(piece)) {
-      clean = false;
-      break;
-    }
-    ok = XML_Parse(st.parser, piece.data(), static_cast<int>(piece.size()), at == bytes.size() ? XML_TRUE : XML_FALSE);
-    if (ok != XML_STATUS_OK || at == bytes.size()) break;
-  }
-  while (clean && at < bytes.size()) {
-    const std::size_t end = piece_end(bytes, at);
-    clean = is_clean_utf8(bytes.substr(at, end - at));
-    at = end;
-  }
-  std::string err;
-  if (!st.error.empty()) {
-    err = st.error;
-  } else if (ok != XML_STATUS_OK) {
-    err = std::string(XML_ErrorString(XML_GetErrorCode(st.parser))) + " at line " +
-          std::to_string(XML_GetCurrentLineNumber(st.parser)) + ", column " +
-          std::to_string(XML_GetCurrentColumnNumber(st.parser));
-  }
-  XML_ParserFree(st.parser);
-  Node* root = store->root;
-  store->root = saved_root;
-  if (!clean) throw XmlError(NOT_UTF8);
-  if (!err.empty()) throw XmlError("malformed XML: " + err);
-  if (!root) throw XmlError("malformed XML: no root element");
-  return root;
+  return data.size();
 }
 
 }  // namespace
+
+// One part read into a store from pieces of any size, as an inflater gives them. Each
+// piece is checked for UTF-8 just before expat reads it, while it is in cache; the rest of
+// the part is still checked after an XML fault, since text that is not UTF-8 is reported
+// as such before any fault in it.
+class PartReader {
+ public:
+  PartReader(TreeStore* store, bool keep_decls) : store_(store), names_(store->names), saved_root_(store->root) {
+    st_.store = store;
+    st_.names = &names_;
+    st_.keep_decls = keep_decls;
+    const XML_Char sep[] = {NS_SEP, 0};
+    st_.parser = XML_ParserCreate_MM("UTF-8", nullptr, sep);
+    if (!st_.parser) throw XmlError("out of memory creating the XML parser");
+    store->root = nullptr;
+    XML_SetUserData(st_.parser, &st_);
+    XML_SetElementHandler(st_.parser, on_start, on_end);
+    XML_SetCharacterDataHandler(st_.parser, on_text);
+    XML_SetStartNamespaceDeclHandler(st_.parser, on_ns);
+    XML_SetStartDoctypeDeclHandler(st_.parser, on_doctype);
+    XML_SetEntityDeclHandler(st_.parser, on_entity);
+    XML_SetParamEntityParsing(st_.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  }
+  ~PartReader() {
+    XML_ParserFree(st_.parser);
+    store_->root = saved_root_;
+  }
+  PartReader(const PartReader&) = delete;
+  PartReader& operator=(const PartReader&) = delete;
+
+  void feed(std::string_view data) {
+    if (!clean_) return;
+    if (!cut_.empty()) {
+      // The character the last piece cut short takes the bytes it still lacks.
+      const std::size_t lacks = char_bytes(static_cast<unsigned char>(cut_[0])) - cut_.size();
+      const std::size_t add = std::min(lacks, data.size());
+      cut_.append(data.substr(0, add));
+      data.remove_prefix(add);
+      if (add < lacks) return;
+      const std::string whole = std::move(cut_);
+      cut_.clear();
+      take(whole);
+    }
+    const std::size_t end = whole_chars(data);
+    for (std::size_t at = 0; at < end && clean_;) {
+      const std::string_view slice = data.substr(at, std::min(CHUNK_BYTES, end - at));
+      const std::size_t n = at + slice.size() < end ? std::max<std::size_t>(whole_chars(slice), 1) : slice.size();
+      take(data.substr(at, n));
+      at += n;
+    }
+    cut_.assign(data.substr(end));
+  }
+
+  // The root of the part; throws XmlError.
+  Node* finish() {
+    if (!cut_.empty()) clean_ = false;  // the part ends inside a character
+    if (clean_ && ok_ == XML_STATUS_OK) ok_ = XML_Parse(st_.parser, "", 0, XML_TRUE);
+    if (!clean_) throw XmlError(NOT_UTF8);
+    if (!st_.error.empty()) throw XmlError("malformed XML: " + st_.error);
+    if (ok_ != XML_STATUS_OK)
+      throw XmlError("malformed XML: " + std::string(XML_ErrorString(XML_GetErrorCode(st_.parser))) + " at line " +
+                     std::to_string(XML_GetCurrentLineNumber(st_.parser)) + ", column " +
+                     std::to_string(XML_GetCurrentColumnNumber(st_.parser)));
+    if (!store_->root) throw XmlError("malformed XML: no root element");
+    return store_->root;
+  }
+
+ private:
+  // Whole characters: checked, then read by expat unless it has given up.
+  void take(std::string_view chars) {
+    if (at_start_ && !chars.empty()) {
+      at_start_ = false;
+      if (chars.starts_with("\xEF\xBB\xBF")) chars.remove_prefix(3);  // a byte-order mark
+    }
+    if (!is_clean_utf8(chars)) {
+      clean_ = false;
+      return;
+    }
+    if (ok_ == XML_STATUS_OK) ok_ = XML_Parse(st_.parser, chars.data(), static_cast<int>(chars.size()), XML_FALSE);
+  }
+
+  TreeStore* store_;
+  NameCache names_;
+  Node* saved_root_;
+  ParseState st_;
+  std::string cut_;  // the start of a character the last piece cut short
+  bool at_start_ = true;
+  bool clean_ = true;
+  XML_Status ok_ = XML_STATUS_OK;
+};
+
+namespace {
+
+// Parses `bytes` into `store`; the root of what was parsed is returned.
+Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
+  const std::string_view body = bytes.substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+  if (body.size() > static_cast<std::size_t>(INT32_MAX)) {
+    if (!is_clean_utf8(body)) throw XmlError(NOT_UTF8);
+    throw XmlError("the part is too large");
+  }
+  PartReader reader(store, keep_decls);
+  reader.feed(bytes);
+  return reader.finish();
+}
+
+}  // namespace
+
+XmlStreamParser::XmlStreamParser()
+    : store_(std::make_unique<TreeStore>()), reader_(std::make_unique<PartReader>(store_.get(), true)) {}
+
+XmlStreamParser::~XmlStreamParser() = default;
+
+void XmlStreamParser::feed(std::string_view piece) { reader_->feed(piece); }
+
+XmlDoc XmlStreamParser::finish() {
+  Node* root = reader_->finish();
+  reader_.reset();
+  store_->root = root;
+  return XmlDoc(std::move(store_));
+}
 
 XmlDoc XmlDoc::parse(std::string_view bytes) {
   auto store = std::make_unique<TreeStore>();

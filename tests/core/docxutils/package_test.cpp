@@ -154,6 +154,35 @@ TEST(Package, LoadReportsEachBadInputClearly) {
   EXPECT_THROW(load(dir / "strict.docx"), UnsupportedDocument);
 }
 
+// The main part is parsed while it is inflated; a damaged entry is still reported as such
+// when its text went wrong first, as it is when the text is sound.
+TEST(Package, DamageOutranksWhatTheDamagedTextSays) {
+  TempDir dir;
+  const std::string filler(200000, 'z');
+  const struct { const char* name; std::string doc; } CASES[] = {
+      {"sound", testsupport::document_xml("<w:p/>") + "<!--" + filler + "-->"},
+      {"malformed", "<w:document></w:x>" + filler},
+      {"not UTF-8", "<w:document>\xff" + filler},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const fs::path src = testsupport::write_zip(dir / "src.docx", {{"word/document.xml", c.doc, true}});
+    std::string bytes = fileio::read_file(src);
+    const auto pos = bytes.find(filler);
+    ASSERT_NE(pos, std::string::npos);
+    bytes[pos + filler.size() - 10] = 'y';  // the stored data no longer matches its checksum
+    fileio::write_file_atomic(dir / "bad.docx", bytes);
+    try {
+      load(dir / "bad.docx");
+      ADD_FAILURE() << "no error";
+    } catch (const PackageError& e) {
+      EXPECT_NE(std::string(e.what()).find("checksum or size mismatch"), std::string::npos) << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
 TEST(Package, InflationBeyondTheCapIsAnErrorNotUnboundedMemory) {
   TempDir dir;
   // Highly compressible data just over the per-entry cap.

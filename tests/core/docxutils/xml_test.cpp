@@ -230,3 +230,37 @@ TEST(Xml, AttributesKeepTheirPlaceThroughSetAndRemove) {
   EXPECT_EQ(e.attrs().size(), 3u);
   EXPECT_TRUE(Element().attrs().empty());
 }
+
+// A part fed in pieces of any size, cutting characters and the byte-order mark anywhere,
+// gives the tree or the error that the whole part gives.
+TEST(Xml, PiecesOfAnySizeReadAsTheWholePart) {
+  const std::string CASES[] = {
+      "\xEF\xBB\xBF<r a=\"表\"><t>第一章 绪论𠀀</t><t/></r>",
+      "<r><t>表\xE8\xA1</t></r>",       // a character cut short
+      "<r><t>表</t></r>\xE8\xA1",       // the part ends inside a character
+      "<r><t>a\xC0\x80</t></r>",        // an overlong form
+      "<r><a></r><t>表</t>\xFF",        // an XML fault, then a bad byte
+      "<!DOCTYPE r><r>表</r>",
+      "<r><t>表</t></r><r/>",
+      "",
+  };
+  const auto outcome = [](const std::function<XmlDoc()>& parse) {
+    try {
+      return to_doc_xml(parse().root());
+    } catch (const XmlError& e) {
+      return std::string("error: ") + e.what();
+    }
+  };
+  for (const std::string& in : CASES) {
+    const std::string whole = outcome([&] { return XmlDoc::parse(in); });
+    for (std::size_t size = 1; size <= 7; ++size) {
+      SCOPED_TRACE(in + " in pieces of " + std::to_string(size));
+      EXPECT_EQ(outcome([&] {
+                  XmlStreamParser p;
+                  for (std::size_t at = 0; at < in.size(); at += size) p.feed(std::string_view(in).substr(at, size));
+                  return p.finish();
+                }),
+                whole);
+    }
+  }
+}
