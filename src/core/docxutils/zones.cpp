@@ -48,12 +48,38 @@ bool each_own_element(Element e, Element p, Fn&& fn) {
   return nested;
 }
 
+// What a paragraph's own properties and place say, read while its elements are at hand
+// (a long document's tree does not stay in cache from one pass over it to the next).
+struct OwnProps {
+  Place place = Place::Body;
+  bool page_break_before = false;  // its w:pageBreakBefore is on
+  std::optional<int> outline;      // its w:outlineLvl as written
+  std::optional<bool> numbered;    // its w:numPr/w:numId is set and not "0"; nullopt without one
+};
+
 // What one walk over each paragraph's own elements finds.
 struct OwnScan {
   std::vector<bool> toc;                // a table-of-contents field holds the paragraph
   std::vector<bool> page_end;           // it holds a page break or a section's properties
   std::vector<std::optional<std::string>> own_text;  // set where a text box's paragraphs were left out
+  std::vector<OwnProps> props;
 };
+
+OwnProps own_props(const ParagraphRecord& rec) {
+  OwnProps o;
+  o.place = place_of(rec);
+  const Element ppr = rec.el.child(W_PPR);
+  if (!ppr) return o;
+  o.page_break_before = toggle_on(ppr.child(W_PAGE_BREAK_BEFORE));
+  if (Element lvl = ppr.child(W_OUTLINELVL)) {
+    if (auto v = num::parse_int(lvl.attr(W_VAL))) o.outline = static_cast<int>(*v);
+  }
+  if (Element nid = ppr.child(W_NUMPR).child(W_NUMID)) {
+    const std::string_view v = nid.attr(W_VAL);
+    o.numbered = !v.empty() && v != "0";
+  }
+  return o;
+}
 
 // For each record, whether a table-of-contents field holds it: it holds the field's
 // instruction (or the page references of its entries to "_Toc" bookmarks), lies between
@@ -67,10 +93,11 @@ OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
     std::size_t begin_para;
   };
   OwnScan scan{std::vector<bool>(paras.size(), false), std::vector<bool>(paras.size(), false),
-               std::vector<std::optional<std::string>>(paras.size())};
+               std::vector<std::optional<std::string>>(paras.size()), std::vector<OwnProps>(paras.size())};
   std::vector<bool>& toc = scan.toc;
   std::vector<OpenField> open;
   for (std::size_t i = 0; i < paras.size(); ++i) {
+    scan.props[i] = own_props(paras[i]);
     Element p = paras[i].el;
     if (!p) continue;
     if (in_toc_content_control(p)) toc[i] = true;
@@ -195,7 +222,7 @@ constexpr std::size_t MAX_ENTRY_BYTES = 4 * MAX_ENTRY_CHARS;
 // (each listed once; the block ends at prose, at a repeated entry, which is the body's
 // own heading, and at a new page), and anywhere an entry that ends in a page number.
 void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::vector<std::string_view>& texts,
-                         const std::vector<bool>& residue, const std::vector<bool>& page_end, StyleFactsCache& facts,
+                         const std::vector<bool>& residue, const OwnScan& scan, StyleFactsCache& facts,
                          std::vector<ParaZone>& zones) {
   bool in_block = false;
   bool page_ended = false;
@@ -203,9 +230,8 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = zones[i];
-    const bool new_page = page_ended || toggle_on(rec.el.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) ||
-                          facts.of(rec.style).page_break_before;
-    page_ended = page_end[i];
+    const bool new_page = page_ended || scan.props[i].page_break_before || facts.of(rec.style).page_break_before;
+    page_ended = scan.page_end[i];
     if (z.place != Place::Body) {
       in_block = false;
       continue;
@@ -251,20 +277,17 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
   }
 }
 
-std::optional<int> outline_of(const ParagraphRecord& rec, const std::string& base_style, StyleFactsCache& facts) {
-  std::optional<int> raw;
-  if (Element lvl = rec.el.child(W_PPR).child(W_OUTLINELVL)) {
-    if (auto v = num::parse_int(lvl.attr(W_VAL))) raw = static_cast<int>(*v);
-  }
+std::optional<int> outline_of(const ParagraphRecord& rec, const OwnProps& own, const std::string& base_style,
+                              StyleFactsCache& facts) {
+  std::optional<int> raw = own.outline;
   if (!raw) raw = facts.of(rec.style && !rec.style->empty() ? rec.style : std::optional(base_style)).outline;
   if (!raw || *raw < 0 || *raw >= MAX_OUTLINE_LEVEL) return std::nullopt;
   return *raw + 1;
 }
 
-bool numbered_by_word(const ParagraphRecord& rec, StyleFactsCache& facts) {
-  std::optional<std::string> num_id;
-  if (Element nid = rec.el.child(W_PPR).child(W_NUMPR).child(W_NUMID)) num_id = std::string(nid.attr(W_VAL));
-  if (!num_id) num_id = facts.of(rec.style).num_id;
+bool numbered_by_word(const ParagraphRecord& rec, const OwnProps& own, StyleFactsCache& facts) {
+  if (own.numbered) return *own.numbered;
+  const std::optional<std::string>& num_id = facts.of(rec.style).num_id;
   return num_id && !num_id->empty() && *num_id != "0";
 }
 
@@ -311,13 +334,13 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = dz.paras[i];
-    z.place = place_of(rec);
+    z.place = scan.props[i].place;
     z.contents = scan.toc[i] || facts.of(rec.style).contents;
     texts[i] = uni::strip_view(scan.own_text[i] ? *scan.own_text[i] : rec.text);
     residue[i] = !texts[i].empty() && is_toc_residue(texts[i]);
     z.toc_residue = scan.own_text[i] ? is_toc_residue(uni::strip_view(rec.text)) : residue[i];
   }
-  mark_typed_contents(paras, texts, residue, scan.page_end, facts, dz.paras);
+  mark_typed_contents(paras, texts, residue, scan, facts, dz.paras);
 
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
@@ -325,9 +348,9 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     const std::string_view t = texts[i];
     if (t.empty()) continue;
     if (!residue[i]) z.text_level = detect_heading(t).level;
-    z.outline_level = outline_of(rec, dz.base_style, facts);
+    z.outline_level = outline_of(rec, scan.props[i], dz.base_style, facts);
     z.style_level = facts.of(rec.style).heading_level;
-    z.word_numbered = numbered_by_word(rec, facts);
+    z.word_numbered = numbered_by_word(rec, scan.props[i], facts);
     if (z.text_level || z.word_numbered || z.style_level) z.reads_as_body = _looks_like_body_despite_heading_style(t);
     if (!z.body_level()) continue;
     if (z.text_level) z.heading_level = z.text_level;
