@@ -337,6 +337,9 @@ struct RecordWalk {
 std::vector<ParagraphRecord> paragraphs(Element root) {
   RecordWalk walk;
   if (!root) return {};
+  // Most paragraphs stand directly in the body: room for that many saves growing the
+  // list through a string of ever larger copies (room never used is never touched).
+  walk.out.reserve(root.child(W_BODY).child_count());
   auto enter = [&](Element e) { walk.enter(e); };
   auto leave = [&](Element e) { walk.leave(e); };
   enter_and_leave(root, enter, leave);
