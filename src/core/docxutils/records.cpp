@@ -285,19 +285,24 @@ struct RecordWalk {
   };
   std::vector<ParagraphRecord> out;
   std::vector<Open> open;  // the paragraphs around the element being visited, outermost first
+  // The text of each open paragraph so far, by depth; a record takes its text at the
+  // paragraph's end in exactly its size (records live for the whole run).
+  std::vector<std::string> texts;
   int tables = 0;          // the tables around it
   PropPool pool;
 
   void enter(Element e) {
     if (e.is(W_P)) open_paragraph(e);
-    else if (e.is(W_T)) for (const Open& o : open) out[o.record].text += e.text();
+    else if (e.is(W_T)) for (std::size_t d = 0; d < open.size(); ++d) texts[d] += e.text();
     else if (e.is(W_R)) first_run(e);
     else if (e.is(W_TBL)) ++tables;
   }
 
   void leave(Element e) {
     if (e.is(W_P)) {
-      out[open.back().record].text.shrink_to_fit();  // records live for the whole run
+      std::string& text = texts[open.size() - 1];
+      out[open.back().record].text.assign(text);
+      text.clear();
       open.pop_back();
     } else if (e.is(W_TBL)) {
       --tables;
@@ -306,6 +311,7 @@ struct RecordWalk {
 
   void open_paragraph(Element p) {
     open.push_back({out.size()});
+    if (texts.size() < open.size()) texts.emplace_back();
     ParagraphRecord& r = out.emplace_back();
     r.el = p;
     if (Element ppr = p.child(W_PPR)) {
