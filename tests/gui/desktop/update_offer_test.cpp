@@ -48,9 +48,10 @@ class UpdateOffer : public ::testing::Test {
 
   fs::path dir = fileio::make_temp_dir("vyk_offer_test_");
   fs::path hit = dir / "hit";
-  loopback::TlsServer server;
   std::string reply;
   std::atomic<bool> hang{false}, release{false};
+  // Last, so that it stops (and its handlers end) before what they read is gone.
+  loopback::TlsServer server;
 };
 
 TEST_F(UpdateOffer, ANewerVersionOnTheOwnHostIsOfferedAndOpened) {
