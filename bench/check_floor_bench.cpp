@@ -314,10 +314,11 @@ BENCHMARK(BM_CheckAgainstFloor)->Arg(30)->Arg(100)->Arg(0)->Unit(benchmark::kMil
 BENCHMARK(BM_CopyLargeMedia)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   launcher();  // forked while the benchmark is still small
-  // Freed memory stays in the process (unless a cold run gives it back), whatever sizes the
-  // runs allocate: the allocator's own thresholds move with what it has seen.
-  mallopt(M_MMAP_THRESHOLD, 512 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // Freed memory stays in the process (unless a cold run gives it back): blocks up to the
+  // largest the allocator takes from its heap (32 MiB) come from the heap and go back to it,
+  // and the heap is never trimmed. Left alone, the allocator's thresholds move with what it
+  // has seen, and the same run is timed with or without fresh pages.
+  if (!mallopt(M_MMAP_THRESHOLD, 32 << 20) || !mallopt(M_TRIM_THRESHOLD, 1 << 30)) std::abort();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
