@@ -155,21 +155,6 @@ StylesMap load_styles(const std::filesystem::path& path) {
   return styles;
 }
 
-PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
-  PropDict out;
-  std::unordered_set<std::string> visited;
-  std::optional<std::string> cur = style_id;
-  while (cur && !cur->empty() && !visited.count(*cur)) {
-    visited.insert(*cur);
-    const StyleRecord* rec = styles.find(*cur);
-    if (!rec) break;
-    for (const PropDict::Entry& e : rec->rpr)
-      if (e.is_set() && !out.contains(e.key)) out.put(e);
-    cur = rec->based_on;
-  }
-  return out;
-}
-
 // Copies into `out` every key of `d` that is set and that `out` does not hold yet, or
 // holds as null.
 static void fill_unset(PropDict& out, const PropDict& d) {
@@ -181,6 +166,25 @@ static void fill_unset(PropDict& out, const PropDict& d) {
   }
 }
 
+// The properties (`which` of each style) a style chain gives: each key from the nearest
+// style that sets it, in the order the styles are met (cycles end).
+static PropDict chain_props(const std::optional<std::string>& start, const StylesMap& styles,
+                            PropDict StyleRecord::*which) {
+  PropDict out;
+  std::unordered_set<std::string> visited;
+  for (std::optional<std::string> cur = start; cur && !cur->empty() && visited.insert(*cur).second;) {
+    const StyleRecord* rec = styles.find(*cur);
+    if (!rec) break;
+    fill_unset(out, rec->*which);
+    cur = rec->based_on;
+  }
+  return out;
+}
+
+PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
+  return chain_props(style_id, styles, &StyleRecord::rpr);
+}
+
 static std::optional<std::string> chain_start(const ParagraphRecord& p, const StylesMap& styles) {
   const bool has_style = p.style && !p.style->empty();
   return has_style ? p.style : std::optional<std::string>(styles.base_paragraph_style());
@@ -189,14 +193,7 @@ static std::optional<std::string> chain_start(const ParagraphRecord& p, const St
 // The paragraph properties a style chain gives, the document defaults under them: each
 // key from the nearest level that sets it, in the order the levels are met.
 static PropDict chain_ppr(const std::optional<std::string>& start, const StylesMap& styles) {
-  PropDict out;
-  std::unordered_set<std::string> visited;
-  for (std::optional<std::string> cur = start; cur && !cur->empty() && visited.insert(*cur).second;) {
-    const StyleRecord* rec = styles.find(*cur);
-    if (!rec) break;
-    fill_unset(out, rec->ppr);
-    cur = rec->based_on;
-  }
+  PropDict out = chain_props(start, styles, &StyleRecord::ppr);
   fill_unset(out, styles.doc_ppr);
   return out;
 }
