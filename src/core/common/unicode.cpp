@@ -367,6 +367,11 @@ bool surely_not_digit(char32_t cp) {
          (cp >= 0xFF1A && cp <= 0xFF20);
 }
 
+char32_t first_cp(std::string_view s) {
+  std::size_t pos = 0;
+  return s.empty() ? 0 : next_cp(s, pos);
+}
+
 char32_t last_cp(std::string_view s) {
   if (s.empty()) return 0;
   std::size_t start = s.size() - 1;

@@ -73,6 +73,8 @@ bool is_digit(char32_t cp);
 /// False for every other character, digit or not: a cheap test before a pattern whose
 /// \d decides, which leaves all doubtful characters to the pattern.
 bool surely_not_digit(char32_t cp);
+/// The code point that starts the text, as next_cp reads it; 0 for the empty text.
+char32_t first_cp(std::string_view s);
 /// The code point that ends well-formed text; for malformed text, a character decoded
 /// near its end. 0 for the empty text.
 char32_t last_cp(std::string_view s);

@@ -43,8 +43,7 @@ long long group_value(const rx::Match& m, std::size_t i) {
 bool may_open_number(std::string_view stripped) {
   static constexpr std::u32string_view OPENERS = U"第一二三四五六七八九十百千";
   if (stripped.empty()) return false;
-  std::size_t pos = 0;
-  const char32_t first = uni::next_cp(stripped, pos);
+  const char32_t first = uni::first_cp(stripped);
   return !uni::surely_not_digit(first) || OPENERS.find(first) != std::u32string_view::npos;
 }
 

@@ -55,7 +55,7 @@ std::string reduce(std::string_view s) { return uni::remove_ws(uni::lower(uni::s
 std::vector<std::string> reduce_all(const std::vector<std::string>& keywords) {
   std::vector<std::string> out;
   out.reserve(keywords.size());
-  for (const std::string& kw : keywords) out.push_back(uni::remove_ws(uni::lower(kw)));
+  for (const std::string& kw : keywords) out.push_back(reduce(kw));
   return out;
 }
 
@@ -66,14 +66,11 @@ std::vector<std::string> reduce_all(const std::vector<std::string>& keywords) {
 bool surely_no_hit(std::string_view text, const std::vector<std::string>& reduced_keywords) {
   const std::string_view t = uni::strip_view(text);
   if (t.empty()) return false;
-  std::size_t pos = 0;
-  char32_t first = uni::next_cp(t, pos);
+  char32_t first = uni::first_cp(t);
   if (first >= 'A' && first <= 'Z') first += 'a' - 'A';
   else if (first >= 0x80 && (first < 0x3000 || first > 0x9FFF)) return false;
-  for (const std::string& k : reduced_keywords) {
-    std::size_t kpos = 0;
-    if (k.empty() || uni::next_cp(k, kpos) == first) return false;
-  }
+  for (const std::string& k : reduced_keywords)
+    if (k.empty() || uni::first_cp(k) == first) return false;
   return true;
 }
 

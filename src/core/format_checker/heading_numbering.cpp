@@ -74,8 +74,7 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
     const std::string_view t = uni::strip_view(paras[i].text);
     if (t.empty()) continue;
     // The patterns open with 第 and with a digit: a text that opens otherwise skips them.
-    std::size_t after_first = 0;
-    const char32_t first = uni::next_cp(t, after_first);
+    const char32_t first = uni::first_cp(t);
     if (first == U'第') {
       if (auto m = chapter_re.match(t)) present.insert(chapter_number(m->group(1)));
       continue;

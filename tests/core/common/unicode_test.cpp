@@ -313,12 +313,14 @@ TEST(Unicode, SurelyNotDigitRulesOutOnlyWhatNoDigitPatternTakes) {
   EXPECT_FALSE(uni::surely_not_digit(U'٣'));
 }
 
-TEST(Unicode, LastCodePoint) {
-  const struct { const char* in; char32_t want; } CASES[] = {
-      {"", 0}, {"a", U'a'}, {"参考文献", U'献'}, {"x😀", U'😀'}, {"第１２", U'２'}, {"\u00e9", U'é'},
+TEST(Unicode, FirstAndLastCodePoint) {
+  const struct { const char* in; char32_t first, last; } CASES[] = {
+      {"", 0, 0},           {"a", U'a', U'a'},         {"参考文献", U'参', U'献'},
+      {"x😀", U'x', U'😀'}, {"第１２", U'第', U'２'}, {"\u00e9", U'é', U'é'},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(uni::last_cp(c.in), c.want);
+    EXPECT_EQ(uni::first_cp(c.in), c.first);
+    EXPECT_EQ(uni::last_cp(c.in), c.last);
   }
 }
