@@ -46,18 +46,11 @@ bool stated(const docx::PropDict& d, std::string_view key) {
   return e && e->kind != docx::PropDict::Kind::null_value;
 }
 
-// A paragraph property read as an integer; nullopt when it is not stated or unreadable.
-std::optional<long long> prop_int(const docx::PropDict& d, std::string_view key) {
-  const std::optional<docx::PropDict::Entry> e = d.find(key);
-  if (!e || e->kind != docx::PropDict::Kind::text) return std::nullopt;
-  return num::parse_int(e->text);
-}
-
-// The same of a text member of a JSON object (a page margin).
-std::optional<long long> prop_int(const Json& d, std::string_view key) {
-  const Json& v = member(d, key);
-  if (!v.is_string()) return std::nullopt;
-  return num::parse_int(v.get_ref<const std::string&>());
+// A property read as an integer, of a paragraph or of a JSON object (a page margin);
+// nullopt when it is not stated as text or unreadable.
+template <class Dict>
+std::optional<long long> prop_int(const Dict& d, std::string_view key) {
+  return num::parse_int(docx::prop(d, key));
 }
 
 // A profile text (style id, name): "" for null or a missing member.
