@@ -94,11 +94,10 @@ void inflate_each(unzFile uf, const EntryInfo& info, const std::filesystem::path
 std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesystem::path& path,
                             std::uint64_t archive_bytes, std::uint64_t& total) {
   std::string data;
-  // Sized by the header's hint only once the entry has passed the checks before reading.
-  bool sized = false;
+  // Sized by the header's hint at the first piece, once the entry has passed the checks
+  // made before reading (a piece is never empty).
   inflate_each(uf, info, path, archive_bytes, total, [&](std::string_view piece) {
-    if (!sized) data.reserve(reserve_hint(info, archive_bytes));
-    sized = true;
+    if (data.empty()) data.reserve(reserve_hint(info, archive_bytes));
     data.append(piece);
   });
   return data;
