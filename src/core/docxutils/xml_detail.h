@@ -2,6 +2,7 @@
 // the tree and the serialiser.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -35,6 +36,18 @@ class Arena {
   template <class T>
   T* alloc_array(std::size_t n) {
     return static_cast<T*>(alloc(n * sizeof(T), alignof(T)));
+  }
+  /// Room for one more item in `items`, which holds `count` in room for `cap`: when it is
+  /// full, a new array of twice the room (at least `min_cap`) with the items copied over.
+  /// The old array stays in the arena; doubling bounds what repeated additions leave.
+  template <class T>
+  void make_room(T*& items, std::uint32_t count, std::uint32_t& cap, std::uint32_t min_cap) {
+    if (count < cap) return;
+    const std::uint32_t grown = std::max(min_cap, cap * 2);
+    T* more = alloc_array<T>(grown);
+    std::copy(items, items + count, more);
+    items = more;
+    cap = grown;
   }
   /// Extends the latest allocation from `old_bytes` to `new_bytes` where it ends at the
   /// top of the current block and the block has room; false otherwise.

@@ -31,14 +31,7 @@ void attach(Node* parent, std::size_t i, Node* n) {
   assert(n->owner() == s && "an element moves only within its own tree");
   assert(n != parent && "an element cannot contain itself");
   detach(n);
-  if (parent->kid_count == parent->kid_cap) {
-    // The old array stays in the arena; doubling bounds what repeated inserts leave behind.
-    const std::uint32_t cap = std::max<std::uint32_t>(4, parent->kid_cap * 2);
-    Node** kids = s->arena.alloc_array<Node*>(cap);
-    std::copy(parent->kids, parent->kids + parent->kid_count, kids);
-    parent->kids = kids;
-    parent->kid_cap = cap;
-  }
+  s->arena.make_room(parent->kids, parent->kid_count, parent->kid_cap, 4);
   i = std::min<std::size_t>(i, parent->kid_count);
   std::copy_backward(parent->kids + i, parent->kids + parent->kid_count, parent->kids + parent->kid_count + 1);
   parent->kids[i] = n;
@@ -114,13 +107,7 @@ Element Element::set(std::string_view name, std::string_view value) const {
     s->assign(const_cast<AttrSlot*>(a)->value, value);
     return *this;
   }
-  if (n_->attr_count == n_->attr_cap) {
-    const std::uint32_t cap = std::max<std::uint32_t>(2, n_->attr_cap * 2);
-    AttrSlot* attrs = s->arena.alloc_array<AttrSlot>(cap);
-    std::copy(n_->attrs, n_->attrs + n_->attr_count, attrs);
-    n_->attrs = attrs;
-    n_->attr_cap = cap;
-  }
+  s->arena.make_room(n_->attrs, n_->attr_count, n_->attr_cap, 2);
   n_->attrs[n_->attr_count++] = AttrSlot{s->names.intern(name), s->copy(value)};
   return *this;
 }
