@@ -146,7 +146,7 @@ TEST(SelfcheckCommand, KeysInOrderAndEveryProbeFailsSoft) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(keys(r.payload), (Args{"ok", "cmd", "cxx_runtime", "platform", "executable", "argv0", "cwd", "frozen",
                                    "docx_boot", "docx_version", "docx_dir", "docx_templates_ok", "header_create",
-                                   "engine_import"}));
+                                   "engine_import", "missing_assets"}));
   EXPECT_EQ(r.payload["ok"], true);
   EXPECT_EQ(r.payload["platform"], "linux");
   EXPECT_EQ(keys(r.payload["docx_boot"]), (Args{"program_dirs", "templates_dir", "patched", "reasons", "templates_ok"}));

@@ -133,6 +133,11 @@ TEST(Program, InstalledCopyFindsItsTemplatesFromAnotherDirectory) {
   EXPECT_TRUE(p["docx_boot"]["templates_ok"].is_number_integer());
   EXPECT_EQ(p["docx_templates_ok"], true);
   EXPECT_EQ(p["header_create"], "ok");
+  EXPECT_EQ(p["missing_assets"], Json::array()) << "every resource is installed";
+  for (const char* name : {"icon.icns", "cacert.pem", "student_background.png", "seal_student.png"})
+    EXPECT_TRUE(fs::is_regular_file(prefix / "bin" / "vyk_app" / "assets" / name)) << name;
+  EXPECT_NE(fileio::read_file(prefix / "bin" / "vyk_app" / "assets" / "cacert.pem").find("-----BEGIN CERTIFICATE-----"),
+            std::string::npos);
 }
 
 TEST(Program, SelfcheckInTheBuildTreeReportsTemplatesAndEngines) {
@@ -159,6 +164,7 @@ TEST(Program, SelfcheckOfACopyWithoutTemplatesSaysWhy) {
   ASSERT_EQ(r.status, 0) << r.err;
   const Json p = Json::parse(r.out);
   EXPECT_EQ(p["docx_templates_ok"], false);
+  EXPECT_EQ(p["missing_assets"].size(), 11u) << "a bare copy has no resources";
   EXPECT_EQ(p["docx_boot"]["templates_dir"], "");
   EXPECT_EQ(p["docx_boot"]["reasons"].at(0).get<std::string>().rfind("未在候选目录下找到 docx/templates", 0), 0u);
   EXPECT_NE(p["header_create"].get<std::string>().find("fileio::FileError"), std::string::npos);
