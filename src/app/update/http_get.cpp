@@ -98,7 +98,7 @@ CURLcode perform_bounded(CURL* h, const Body& body, std::chrono::milliseconds wa
     if (waiting_since == Clock::time_point{}) {
       curl_off_t connected_us = 0;
       curl_easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &connected_us);
-      if (connected_us > 0) waiting_since = now;
+      if (connected_us > 0 || body.last_bytes != Clock::time_point{}) waiting_since = now;
     }
     auto poll_for = LONGEST_POLL;
     if (waiting_since != Clock::time_point{}) {

@@ -148,6 +148,7 @@ TEST(Program, SelfcheckInTheBuildTreeReportsTemplatesAndEngines) {
   EXPECT_EQ(p["docx_boot"]["templates_dir"], (fs::path(VYK_BUILD_DIR) / "docx" / "templates").string());
   EXPECT_EQ(p["docx_templates_ok"], true);
   EXPECT_EQ(p["header_create"], "ok");
+  EXPECT_EQ(p["missing_assets"], Json::array()) << "the build made every resource";
   bool all_engines = true;
   try {
     engine::verify_engines(engine::builtin_engines());
