@@ -54,11 +54,14 @@ struct DictEntries {
 // The run properties of `rpr`, made through `pool` when there is one.
 static PropDict rpr_dict(Element rpr, PropPool* pool) {
   if (!rpr) return {};
+  static const std::string EAST_ASIA_THEME = WR + "eastAsiaTheme";
   DictEntries d;
   if (const Element f = rpr.child(W_RFONTS)) {
     d.attr("ascii", f, W_ASCII);
     d.attr("eastAsia", f, W_EASTASIA);
     d.attr("hAnsi", f, W_HANSI);
+    // Only where written: the East Asian slot may name its font through the theme.
+    if (const std::string_view t = f.attr(EAST_ASIA_THEME); !t.empty()) d.text("eastAsiaTheme", t);
   }
   if (const Element sz = rpr.child(W_SZ)) d.attr("sz", sz, W_VAL);
   if (const Element b = rpr.child(W_B)) d.flag("bold", toggle_on(b));
@@ -75,6 +78,8 @@ static PropDict ppr_dict(Element ppr, PropPool* pool) {
                            FIRST_LINE = WR + "firstLine";
   static const std::pair<const char*, std::string> SPACING_KEYS[] = {
       {"line", WR + "line"}, {"before", WR + "before"}, {"after", WR + "after"}, {"lineRule", WR + "lineRule"}};
+  static const std::pair<const char*, std::string> SPACING_LINES_KEYS[] = {{"beforeLines", WR + "beforeLines"},
+                                                                           {"afterLines", WR + "afterLines"}};
   DictEntries d;
   if (const Element ind = ppr.child(W_IND)) {
     if (const std::string_view hc = ind.attr(HANGING_CHARS); !hc.empty()) {
@@ -90,6 +95,10 @@ static PropDict ppr_dict(Element ppr, PropPool* pool) {
   }
   if (const Element sp = ppr.child(W_SPACING)) {
     for (const auto& [key, name] : SPACING_KEYS) d.attr(key, sp, name);
+    // Spacing in hundredths of a line, only where written: Word lays it out in place
+    // of the points beside it (see spacing_of).
+    for (const auto& [key, name] : SPACING_LINES_KEYS)
+      if (const std::string_view v = sp.attr(name); !v.empty()) d.text(key, v);
   }
   if (const Element jc = ppr.child(W_JC)) d.attr("jc", jc, W_VAL);
   return d.dict(pool);
@@ -152,6 +161,7 @@ StylesMap load_styles(const std::filesystem::path& path) {
   if (!doc) return {};
   StylesMap styles = styles_from_root(doc->root());
   styles.forget_elements();  // the tree goes with this function
+  styles.theme = read_theme_fonts(pkg);
   return styles;
 }
 
@@ -185,6 +195,45 @@ PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const Styl
   return chain_props(style_id, styles, &StyleRecord::rpr);
 }
 
+std::string east_asia_slot(const PropDict& rpr, const ThemeFonts& theme) {
+  if (const std::string_view t = prop(rpr, "eastAsiaTheme"); !t.empty())
+    if (std::string font = theme.font(t); !font.empty()) return font;
+  return std::string(prop(rpr, "eastAsia"));
+}
+
+// The East Asian font the chain from `start` and the document defaults state: the slot
+// is one property, so the nearest level that states it decides, by name or by theme.
+static std::string chain_east_asia(const std::optional<std::string>& start, const StylesMap& styles) {
+  std::unordered_set<std::string> visited;
+  for (std::optional<std::string> cur = start; cur && !cur->empty() && visited.insert(*cur).second;) {
+    const StyleRecord* rec = styles.find(*cur);
+    if (!rec) break;
+    if (std::string font = east_asia_slot(rec->rpr, styles.theme); !font.empty()) return font;
+    cur = rec->based_on;
+  }
+  return east_asia_slot(styles.doc_rpr, styles.theme);
+}
+
+std::string effective_east_asia_font(const PropDict& run_rpr, const std::optional<std::string>& style_id,
+                                     const StylesMap& styles) {
+  if (std::string own = east_asia_slot(run_rpr, styles.theme); !own.empty()) return own;
+  return chain_east_asia(style_id, styles);
+}
+
+PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
+  PropDict chain = _style_chain_rpr(style_id, styles);
+  fill_unset(chain, styles.doc_rpr);
+  const std::string east = chain_east_asia(style_id, styles);
+  PropDict out;
+  for (const PropDict::Entry& e : chain) {
+    if (e.key == "eastAsiaTheme") continue;
+    if (e.key == "eastAsia") continue;  // put below, resolved
+    out.put(e);
+  }
+  if (!east.empty()) out.put_text("eastAsia", east);
+  return out;
+}
+
 static std::optional<std::string> chain_start(const ParagraphRecord& p, const StylesMap& styles) {
   const bool has_style = p.style && !p.style->empty();
   return has_style ? p.style : std::optional<std::string>(styles.base_paragraph_style());
@@ -213,13 +262,17 @@ PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
   return own_over_chain(p.ppr, chain_ppr(chain_start(p, styles), styles));
 }
 
+PropDict effective_style_ppr(const std::optional<std::string>& style_id, const StylesMap& styles) {
+  return chain_ppr(style_id, styles);
+}
+
 namespace {
 
 // What a style chain gives every paragraph that starts it, read once per chain.
 struct ChainProps {
   PropDict ppr;          // chain_ppr
   std::string sz;        // sz of the chain's run properties over the document defaults
-  std::string font;      // their eastAsia, else their ascii
+  std::string font;      // the East Asian font they state (chain_east_asia)
 };
 
 }  // namespace
@@ -235,16 +288,15 @@ void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& 
     if (it == chains.end()) {
       PropDict rpr = _style_chain_rpr(start, styles);
       fill_unset(rpr, styles.doc_rpr);
-      const std::string_view east = prop(rpr, "eastAsia");
-      ChainProps c{chain_ppr(start, styles), std::string(prop(rpr, "sz")),
-                   std::string(east.empty() ? prop(rpr, "ascii") : east)};
+      ChainProps c{chain_ppr(start, styles), std::string(prop(rpr, "sz")), chain_east_asia(start, styles)};
       it = chains.emplace(start, std::move(c)).first;
     }
     const ChainProps& chain = it->second;
     p.eff_ppr = own_over_chain(p.ppr, chain.ppr, &pool);
-    const std::string_view own_sz = prop(p.rpr, "sz"), own_font = prop(p.rpr, "eastAsia");
+    const std::string_view own_sz = prop(p.rpr, "sz");
     p.eff_sz = own_sz.empty() ? chain.sz : std::string(own_sz);
-    p.eff_font = own_font.empty() ? chain.font : std::string(own_font);
+    std::string own_font = east_asia_slot(p.rpr, styles.theme);
+    p.eff_font = own_font.empty() ? chain.font : std::move(own_font);
   }
 }
 

@@ -28,7 +28,8 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile) {
   // The checks accept records without effective properties, so a styles part that cannot
   // be read costs only what comes from styles. The tree lives while `styles` is read.
   const std::optional<docx::XmlDoc> styles_doc = docx::styles_part_or_none(doc.pkg);
-  const docx::StylesMap styles = styles_doc ? docx::styles_from_root(styles_doc->root()) : docx::StylesMap{};
+  docx::StylesMap styles = styles_doc ? docx::styles_from_root(styles_doc->root()) : docx::StylesMap{};
+  styles.theme = docx::read_theme_fonts(doc.pkg);  // fonts that styles name through the theme
   docx::effective_text_props(paras, styles);
   // One reading of the zones (places, contents, headings, reference start) for every check.
   const docx::DocZones zones = docx::read_zones(paras, styles);

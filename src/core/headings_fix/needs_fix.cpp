@@ -53,6 +53,23 @@ bool line_differs(Element spacing, const LineSpacing& want) {
 
 bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || key_set(spec, "line_val"); }
 
+// Whether the spacing before (or after) differs from what the record asks: in lines
+// when it asks lines (which hold over points, as the writer writes them), else in
+// points. With `only_written`, a spacing attribute the paragraph does not write passes.
+bool spacing_off(Element spacing, const level_spec& spec, bool before, bool only_written) {
+  const char* lines_key = before ? "before_lines" : "after_lines";
+  const char* pt_key = before ? "before_pt" : "after_pt";
+  const std::string lines_attr = WR + (before ? "beforeLines" : "afterLines");
+  const std::string pt_attr = WR + (before ? "before" : "after");
+  if (key_present(spec, lines_key)) {
+    if (only_written && !spacing.has_attr(lines_attr)) return false;
+    return off_by_more(spacing, lines_attr, _lines_hundredths(spec, lines_key), 5);
+  }
+  if (!key_present(spec, pt_key)) return false;
+  if (only_written && !spacing.has_attr(pt_attr)) return false;
+  return off_by_more(spacing, pt_attr, points_twips(spec, pt_key), 20);
+}
+
 }  // namespace
 
 bool _para_needs_fix(Element p, const level_spec& spec) {
@@ -99,10 +116,7 @@ bool _para_needs_fix(Element p, const level_spec& spec) {
   }
 
   Element spacing = ppr.child(W_SPACING);
-  if (key_present(spec, "before_pt") && off_by_more(spacing, WR + "before", points_twips(spec, "before_pt"), 20))
-    return true;
-  if (key_present(spec, "after_pt") && off_by_more(spacing, WR + "after", points_twips(spec, "after_pt"), 20))
-    return true;
+  if (spacing_off(spacing, spec, true, false) || spacing_off(spacing, spec, false, false)) return true;
   if (line_asked(spec)) {
     if (auto want = _line(spec); want && line_differs(spacing, *want)) return true;
   }
@@ -155,11 +169,7 @@ bool _heading_needs_fix(Element p, const level_spec& hspec, const std::optional<
     }
   }
   Element spacing = ppr.child(W_SPACING);
-  for (const char* key : {"before_pt", "after_pt"}) {
-    if (!key_present(hspec, key)) continue;
-    const std::string attr = WR + (key[0] == 'b' ? "before" : "after");
-    if (spacing.has_attr(attr) && off_by_more(spacing, attr, points_twips(hspec, key), 20)) return true;
-  }
+  if (spacing_off(spacing, hspec, true, true) || spacing_off(spacing, hspec, false, true)) return true;
   if (line_asked(hspec)) {
     if (auto want = _line(hspec); want && line_differs(spacing, *want)) return true;
   }

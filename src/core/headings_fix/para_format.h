@@ -33,6 +33,7 @@ constexpr long long TWIPS_PER_CHAR = 240;         // first-line indent given in 
 constexpr long long HUNDREDTHS_PER_CHAR = 100;    // firstLineChars, leftChars, hangingChars
 constexpr long long TWIPS_PER_CM_HANGING = 567;   // hanging indents by length
 constexpr long long AUTO_LINE_SINGLE = 240;       // automatic line spacing, 240ths of a line
+constexpr long long HUNDREDTHS_PER_LINE = 100;    // spacing in lines: beforeLines, afterLines
 
 // ---- Keys of a requirement record -------------------------------------------------
 
@@ -74,6 +75,10 @@ std::optional<double> read_num(const Json& v);
 double _num(const Json& v, double dflt = 0);
 /// _num in C's "%g" form, then `suffix` ("2字符" with suffix "字符" -> "2字符").
 std::string _num_str(const Json& v, std::string_view suffix = "", double dflt = 0);
+/// The spacing a record asks in lines (`before_lines`, `after_lines`: lines) as the
+/// hundredths of a line that w:beforeLines and w:afterLines hold, to the nearest (ties
+/// to even): what the writer writes and the needs-fix test compares.
+long long _lines_hundredths(const level_spec& spec, const char* key);
 /// w:jc value of an alignment word: "center", "both", "left" or "right" ("both" for
 /// any word not in the table; keys are exact).
 std::string _align(const Json& val);

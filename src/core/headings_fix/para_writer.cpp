@@ -70,16 +70,21 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   }
 
   const std::optional<LineSpacing> line = _line(spec);
-  const bool before = key_present(spec, "before_pt");
-  const bool after = key_present(spec, "after_pt");
+  // Spacing in lines holds over spacing in points, as in Word.
+  const bool before_lines = key_present(spec, "before_lines");
+  const bool after_lines = key_present(spec, "after_lines");
+  const bool before = before_lines || key_present(spec, "before_pt");
+  const bool after = after_lines || key_present(spec, "after_pt");
   if (line || before || after) {
     Element sp = add_ordered(ppr, W_SPACING);
     if (line) sp.set(WR + "line", int_text(line->line)).set(WR + "lineRule", line->rule);
     auto points_to_twips = [&](const char* key) {
       return int_text(detail::whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT));
     };
-    if (before) sp.set(WR + "before", points_to_twips("before_pt"));
-    if (after) sp.set(WR + "after", points_to_twips("after_pt"));
+    if (before_lines) sp.set(WR + "beforeLines", int_text(_lines_hundredths(spec, "before_lines")));
+    else if (before) sp.set(WR + "before", points_to_twips("before_pt"));
+    if (after_lines) sp.set(WR + "afterLines", int_text(_lines_hundredths(spec, "after_lines")));
+    else if (after) sp.set(WR + "after", points_to_twips("after_pt"));
   }
 
   if (key_set(spec, "page_break_before")) {

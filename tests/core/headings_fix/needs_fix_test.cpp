@@ -107,6 +107,11 @@ TEST(BodyNeedsFix, ParagraphSteps) {
       {"before 7.5 off by 21", R"({"before_pt":7.5})", para(ppr(R"(<w:spacing w:before="161"/>)"), R), true},
       {"after in points text", R"({"after_pt":"6磅"})", para(ppr(R"(<w:spacing w:after="120"/>)"), R), false},
       {"before not a whole number", R"({"before_pt":6})", para(ppr(R"(<w:spacing w:before="120.0"/>)"), R), true},
+      {"lines met beside other points", R"({"before_lines":0.5,"before_pt":12})",
+       para(ppr(R"(<w:spacing w:beforeLines="50" w:before="0"/>)"), R), false},
+      {"lines within 0.05", R"({"after_lines":1})", para(ppr(R"(<w:spacing w:afterLines="95"/>)"), R), false},
+      {"lines off by 0.06", R"({"after_lines":1})", para(ppr(R"(<w:spacing w:afterLines="94"/>)"), R), true},
+      {"lines asked, points given", R"({"before_lines":0.5})", para(ppr(R"(<w:spacing w:before="156"/>)"), R), true},
       {"exact line met", R"({"line_rule":"exact","line_val":20})",
        para(ppr(R"(<w:spacing w:line="400" w:lineRule="exact"/>)"), R), false},
       {"exact line without rule", R"({"line_rule":"exact","line_val":20})", para(ppr(R"(<w:spacing w:line="400"/>)"), R),
@@ -201,6 +206,10 @@ TEST(HeadingNeedsFix, Steps) {
        para(ppr(H1 + R"(<w:spacing w:before="0"/>)"), BARE), false},
       {"after not a whole number", R"({"after_pt":12})", "Heading1",
        para(ppr(H1 + R"(<w:spacing w:after="240.0"/>)"), BARE), true},
+      {"lines missing is no conflict", R"({"before_lines":1})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:before="0"/>)"), BARE), false},
+      {"lines differ", R"({"before_lines":1})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:beforeLines="50"/>)"), BARE), true},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -248,6 +257,7 @@ TEST(NeedsFixAfterWriters, BodyRecordsHold) {
       R"({"zh_font":"宋体","sz":21,"hanging_cm":0.74,"hanging_chars":2,"indent_type":"hanging","line_rule":"single","line_val":240})",
       R"({"en_font":"Times New Roman","indent_chars":1.5,"line_val":22})",
       R"({"size":"五号","sz":21})",  // no font asked: the runs keep none, and that conforms
+      R"({"before_lines":0.5,"after_lines":1,"before_pt":12})",
       R"({"align":"both"})",
   };
   const std::string PARAS[] = {

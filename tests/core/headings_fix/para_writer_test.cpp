@@ -57,6 +57,8 @@ TEST(ParaWriter, RebuildsParagraphProperties) {
        "pStyle(val=B) keepNext spacing(after=120) ind(left=420) jc(val=right) outlineLvl(val=9)"},
       {"before 6.5 pt cut to whole points", "", R"({"before_pt":6.5})", NO_STYLE, "spacing(before=120)"},
       {"before 0 pt written", "", R"({"before_pt":0})", NO_STYLE, "spacing(before=0)"},
+      {"spacing in lines holds over points", R"(<w:pPr><w:spacing w:before="40" w:beforeLines="100"/></w:pPr>)",
+       R"({"before_lines":0.5,"before_pt":2,"after_lines":1})", NO_STYLE, "spacing(beforeLines=50,afterLines=100)"},
       {"spacing attributes in order", "", R"({"after_pt":"0磅","before_pt":6,"line_rule":"exact","line_val":20})", NO_STYLE,
        "spacing(line=400,lineRule=exact,before=120,after=0)"},
       {"no line, no before or after: old spacing gone",
