@@ -38,18 +38,18 @@ std::string list_of(const Range& items) {
 // scroll region follow its new height.
 int apply_ref_state_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc < 4) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::apply_ref_state var form widgets", -1));
+    tcl::set_result(interp, "usage: ::vyk::apply_ref_state var form widgets");
     return TCL_ERROR;
   }
   try {
-    const std::string value = tcl::get_var(interp, Tcl_GetString(objv[1]));
+    const std::string value = tcl::get_var(interp, tcl::text_of(objv[1]));
     const bool hide = value == "1" || value == "true";
-    for (const std::string& w : tcl::split_list(interp, Tcl_GetString(objv[3])))
+    for (const std::string& w : tcl::split_list(interp, tcl::text_of(objv[3])))
       tcl::call(interp, {"grid", hide ? "remove" : "configure", w});
-    tcl::call(interp, {"event", "generate", Tcl_GetString(objv[2]), "<Configure>"});
+    tcl::call(interp, {"event", "generate", tcl::text_of(objv[2]), "<Configure>"});
     return TCL_OK;
   } catch (const std::exception& e) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    tcl::set_result(interp, e.what());
     return TCL_ERROR;
   }
 }
