@@ -168,11 +168,15 @@ void TkWindow::fit_name(const std::string& label) {
   const std::string& full = full_names_[label];
   std::string width;
   if (!tcl::try_call(interp_, {"winfo", "width", label.substr(0, label.rfind('.'))}, &width)) return;
-  const long long room = num::parse_int(width).value_or(0);
   const std::string font = run({label, "cget", "-font"});
-  auto fits = [&](const std::string& s) {
-    return room <= 1 || num::parse_int(run({"font", "measure", font, "-displayof", label, s})).value_or(0) <= room;
+  auto measure = [&](const std::string& s) {
+    return num::parse_int(run({"font", "measure", font, "-displayof", label, s})).value_or(0);
   };
+  // The label's own padding and border take their share of the room too.
+  const long long frame = num::parse_int(width).value_or(0);
+  const long long edges = num::parse_int(run({"winfo", "reqwidth", label})).value_or(0) - measure(run({label, "cget", "-text"}));
+  const long long room = frame - std::max(0LL, edges);
+  auto fits = [&](const std::string& s) { return frame <= 1 || measure(s) <= room; };
   std::string shown = full;
   if (!fits(full)) {
     std::size_t lo = 1, hi = uni::length(full);  // middle_ellipsis(full, lo) is taken to fit
@@ -195,9 +199,12 @@ void TkWindow::name_tip(const std::string& label) {
   run({"toplevel", TIP, "-bg", c::LINE});
   run({"wm", "overrideredirect", TIP, "1"});
   run({"label", std::string(TIP) + ".l", "-text", full, "-bg", c::WHITE, "-fg", c::INK, "-font", "F_FOOT",
-       "-padx", "6", "-pady", "3", "-wraplength", "600", "-justify", "left"});
+       "-padx", "6", "-pady", "3", "-wraplength", "480", "-justify", "left"});
   run({"pack", std::string(TIP) + ".l", "-padx", "1", "-pady", "1"});
-  const long long x = num::parse_int(run({"winfo", "pointerx", "."})).value_or(0) + 12;
+  // Beside the pointer, moved left where it would run past the screen's edge.
+  const long long sw = num::parse_int(run({"winfo", "screenwidth", TIP})).value_or(0);
+  const long long tip_w = num::parse_int(run({"winfo", "reqwidth", TIP})).value_or(0);
+  const long long x = std::max(0LL, std::min(num::parse_int(run({"winfo", "pointerx", "."})).value_or(0) + 12, sw - tip_w));
   const long long y = num::parse_int(run({"winfo", "pointery", "."})).value_or(0) + 16;
   run({"wm", "geometry", TIP, "+" + num::format_int(x) + "+" + num::format_int(y)});
 }
