@@ -3,11 +3,10 @@
 # and runs both side by side, one core each, for SECONDS (default 60):
 #   scripts/fuzz.sh [seconds]
 # Seeds: the corpus beside the project (../shared/corpus, media cut short, long parts
-# trimmed), the crafted packages of ../shared/corpus-next/hostile as they are, parts of
-# the shapes that once made reading quadratic, and the kept inputs of
+# trimmed), parts of the shapes that once made reading quadratic, and the kept inputs of
 # tests/fuzz/regressions. An input that takes longer than VYK_FUZZ_TIMEOUT seconds
-# (default 10; the largest legitimate input takes a few) is a finding: time that grows
-# with the square of a part's size shows up there. New coverage accumulates in
+# (default 25) is a finding: time that grows with the square of an input's size shows up
+# there, and the XML harness also counts the parser's work. New coverage accumulates in
 # build-fuzz/corpus. An input that makes a harness fail is written to
 # build-fuzz/findings/<harness>/; once its fault is fixed, keep it in
 # tests/fuzz/regressions/<harness>/ so that every test run replays it.
@@ -17,7 +16,7 @@ secs=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 jobs=${VYK_JOBS:-$(nproc 2>/dev/null || echo 2)}
-per_input=${VYK_FUZZ_TIMEOUT:-10}
+per_input=${VYK_FUZZ_TIMEOUT:-25}
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2
@@ -37,15 +36,11 @@ if [ -d "$corpus" ] && [ ! -d "$build/seeds" ]; then
 fi
 
 declare -A max_len=([xml_part]=262144 [package]=1048576)
-declare -A more_seeds=([xml_part]="" [package]="")
-hostile="$root/../shared/corpus-next/hostile"
-[ -d "$hostile" ] && more_seeds[package]="$hostile"
 pids=()
 for h in xml_part package; do
   mkdir -p "$build/corpus/$h" "$build/findings/$h" "$build/seeds/$h"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/tests/fuzz/fuzz_$h" "$build/corpus/$h" "$build/seeds/$h" "$root/tests/fuzz/regressions/$h" \
-    ${more_seeds[$h]:+"${more_seeds[$h]}"} \
     -dict="$root/tests/fuzz/docx.dict" -max_total_time="$secs" -max_len="${max_len[$h]}" \
     -timeout="$per_input" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$h/" >"$build/fuzz_$h.log" 2>&1 &

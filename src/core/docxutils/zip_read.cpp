@@ -49,9 +49,8 @@ struct EndRecord {
   bool zip64 = false;
 };
 
-[[noreturn]] void not_zip(const std::filesystem::path& path, std::string_view why = {}) {
-  throw PackageError("not a ZIP package: " + where(path) + (why.empty() ? "" : " (" + std::string(why) + ")"));
-}
+// A file whose end record cannot be found or does not describe a directory before it.
+[[noreturn]] void not_zip(const std::filesystem::path& path) { throw PackageError("not a ZIP package: " + where(path)); }
 
 EndRecord read_end_record(std::ifstream& in, std::uint64_t file_bytes, const std::filesystem::path& path) {
   if (file_bytes < END_RECORD_BYTES) not_zip(path);
@@ -68,7 +67,7 @@ EndRecord read_end_record(std::ifstream& in, std::uint64_t file_bytes, const std
   EndRecord e;
   e.record_at = tail_at + at;
   if (le16(r, 4) != 0 || le16(r, 6) != 0 || le16(r, 8) != le16(r, 10))
-    not_zip(path, "an archive split over several files");
+    not_zip(path);  // an archive split over several files
   e.entries = le16(r, 10);
   e.dir_bytes = le32(r, 12);
   e.dir_offset = le32(r, 16);
@@ -80,9 +79,9 @@ EndRecord read_end_record(std::ifstream& in, std::uint64_t file_bytes, const std
   const std::uint64_t z64_at = le64(loc, 8);
   std::string z;
   if (z64_at >= e.record_at || !read_at(in, z64_at, ZIP64_END_RECORD_BYTES, z) || z.compare(0, 4, "PK\x06\x06") != 0)
-    throw PackageError("damaged package (the ZIP64 end record is missing): " + where(path));
+    not_zip(path);  // the ZIP64 end record is missing
   if (le32(z, 16) != 0 || le32(z, 20) != 0 || le64(z, 24) != le64(z, 32))
-    not_zip(path, "an archive split over several files");
+    not_zip(path);  // an archive split over several files
   e.entries = le64(z, 32);
   e.dir_bytes = le64(z, 40);
   e.dir_offset = le64(z, 48);
@@ -122,8 +121,7 @@ bool apply_zip64_extra(std::string_view extra, EntryInfo& info, std::uint64_t& l
 Directory read_directory(std::ifstream& in, std::uint64_t file_bytes, const std::filesystem::path& path) {
   const EndRecord end = read_end_record(in, file_bytes, path);
   // Data prepended to the archive (a self-extractor stub) shifts every offset it states.
-  if (end.record_at < end.dir_offset || end.record_at - end.dir_offset < end.dir_bytes)
-    throw PackageError("damaged central directory (it overlaps its end record) in " + where(path));
+  if (end.record_at < end.dir_offset || end.record_at - end.dir_offset < end.dir_bytes) not_zip(path);
   const std::uint64_t shift = end.record_at - end.dir_offset - end.dir_bytes;
   std::string dir;
   if (!read_at(in, shift + end.dir_offset, static_cast<std::size_t>(end.dir_bytes), dir))

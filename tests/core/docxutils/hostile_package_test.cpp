@@ -101,7 +101,7 @@ TEST(HostilePackage, DirectoriesThatDisagreeWithTheirEndRecordAreRefusedClearly)
   const struct { const char* name; std::size_t at; int width; std::uint32_t value; const char* want; } CASES[] = {
       {"more entries counted than listed", end + 10, 2, 4, "the end record counts 4 entries, the directory holds 3"},
       {"directory size cuts an entry short", end + 12, 4, dir_bytes - 5, "damaged central directory"},
-      {"directory larger than the space before its record", end + 12, 4, dir_bytes + 4096, "damaged central directory"},
+      {"directory larger than the space before its record", end + 12, 4, dir_bytes + 4096, "not a ZIP package"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
