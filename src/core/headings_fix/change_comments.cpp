@@ -78,7 +78,7 @@ std::set<std::string> _existing_comment_texts(const Package& z, Element p) {
   return texts;
 }
 
-int _apply_comments(const Package& z, Element /*root*/, const std::vector<change_record>& changes,
+int _apply_comments(const Package& z, Element root, const std::vector<change_record>& changes,
                     Replacements& replacements, const std::optional<std::string>& /*author*/, const Clock& clock) {
   std::vector<const change_record*> para_changes;
   for (const change_record& c : changes)
@@ -86,18 +86,17 @@ int _apply_comments(const Package& z, Element /*root*/, const std::vector<change
   if (para_changes.empty()) return 0;
 
   CommentsPart part = ensure_comments_part(z, replacements);
-  long long next_id = max_comment_id(z, &replacements) + 1;
+  CommentIds ids = new_comment_ids(z, &replacements, root);
   int added = 0;
   for (const change_record* c : para_changes) {
     const std::string text = _comment_text_for_change(*c);
     if (is_hint_kind(c->kind)) {
       if (_existing_comment_texts(z, c->_para).count(text)) continue;
-      add_comment_marker(c->_para, next_id, text, part.root(), HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
+      add_comment_marker(c->_para, ids.next(), text, part.root(), HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
     } else {
-      add_comment_marker(c->_para, next_id, text, part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS,
+      add_comment_marker(c->_para, ids.next(), text, part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS,
                          clock);
     }
-    ++next_id;
     ++added;
   }
   store_comments_part(part, replacements);

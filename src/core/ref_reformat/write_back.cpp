@@ -140,9 +140,9 @@ void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::p
   docx::Replacements repl;
   if (!pend.empty()) {
     docx::CommentsPart comments = docx::ensure_comments_part(doc.pkg, repl);
-    long long id = docx::max_comment_id(doc.pkg, &repl) + 1;
+    docx::CommentIds ids = docx::new_comment_ids(doc.pkg, &repl, doc.root());
     for (const auto& [p, note] : pend)
-      docx::add_comment_marker(p, id++, note, comments.root(), docx::HINT_COMMENT_AUTHOR,
+      docx::add_comment_marker(p, ids.next(), note, comments.root(), docx::HINT_COMMENT_AUTHOR,
                                docx::HINT_COMMENT_INITIALS);
     docx::store_comments_part(comments, repl);
   }
