@@ -91,6 +91,22 @@ std::optional<XmlDoc> styles_part_or_none(const Package& pkg);
 
 /// Run properties merged along the basedOn chain (nearest style wins; cycles end).
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
+/// What a paragraph style's chain gives its paragraphs and their runs, the document
+/// defaults under it: each key from the nearest level that sets it. An empty or missing
+/// id takes the base paragraph style (base_paragraph_style).
+struct StyleDefaults {
+  PropDict rpr;
+  PropDict ppr;
+};
+StyleDefaults style_defaults(const std::optional<std::string>& para_style, const StylesMap& styles);
+/// The set keys of `own`, then those of `under` that `own` leaves unset: how a reader
+/// sees properties written over inherited ones (effective_ppr's reading).
+PropDict props_over(const PropDict& own, const PropDict& under);
+/// Run properties a character style's chain gives (rpr of its basedOn chain); empty for
+/// an empty or missing id.
+inline PropDict char_style_rpr(const std::optional<std::string>& run_style, const StylesMap& styles) {
+  return run_style && !run_style->empty() ? _style_chain_rpr(run_style, styles) : PropDict{};
+}
 /// Fills eff_sz, eff_font and eff_ppr of every record. A record without a style takes
 /// the default paragraph style's chain (base_paragraph_style).
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles);

@@ -38,6 +38,7 @@ struct FixRun {
 
   // Set-up.
   docx::LoadedDocx doc;  // the input package (only read) and the main part's tree
+  std::optional<docx::XmlDoc> styles_doc;  // the input's styles part; styles_map points into it
   docx::StylesMap styles_map;
   StyleIdSet heading_sids;
   StyleLevelMap style_for;
