@@ -34,14 +34,41 @@ void rename_comment_marks(Element root, const std::string& sid) {
   }
 }
 
+/// The styles part as the output will carry it so far; nullopt without one.
+std::optional<docx::XmlDoc> current_styles(const FixRun& r) {
+  if (const std::string* pending = r.replacements.find(STYLES_PART)) return docx::XmlDoc::parse(*pending);
+  return docx::read_part(r.doc.pkg, STYLES_PART);
+}
+
+/// Defines the heading styles the headings were given that the thesis lacks: Word's
+/// "heading N" with its outline level on the thesis's default paragraph style, so the
+/// headings keep their level (and their direct formatting) instead of showing as body
+/// text under an unknown style.
+void define_heading_styles(FixRun& r) {
+  std::optional<docx::XmlDoc> doc = current_styles(r);
+  if (!doc) return;  // a package without styles defines none of the styles it names
+  const std::string base = r.styles_map.base_paragraph_style();
+  for (const auto& [sid, level] : r.undefined_heading_styles) {
+    Element st = doc->root().append(docx::W_STYLE);
+    st.set(docx::W_TYPE, "paragraph").set(docx::W_STYLEID, sid);
+    st.append(docx::W_NAME).set(docx::W_VAL, "heading " + std::to_string(std::clamp(level, 1, 9)));
+    if (r.styles_map.find(base)) {
+      st.append(docx::W_BASEDON).set(docx::W_VAL, base);
+      st.append(docx::WR + "next").set(docx::W_VAL, base);
+    }
+    st.append(docx::WR + "qFormat");
+    Element ppr = st.append(docx::W_PPR);
+    ppr.append(docx::WR + "keepNext");
+    ppr.append(docx::W_OUTLINELVL).set(docx::W_VAL, std::to_string(std::clamp(level, 1, 9) - 1));
+  }
+  r.replacements.put(STYLES_PART, docx::to_doc_xml(doc->root()));
+}
+
 /// Adds Word's "annotation reference" character style under the id the comment marks
 /// name, so that every style the fixed copy names is defined in it.
 void define_comment_ref_style(FixRun& r) {
-  const std::string* pending = r.replacements.find(STYLES_PART);
-  std::optional<docx::XmlDoc> doc;
-  if (pending) doc.emplace(docx::XmlDoc::parse(*pending));
-  else doc = docx::read_part(r.doc.pkg, STYLES_PART);
-  if (!doc) return;  // a package without styles defines none of the styles it names
+  std::optional<docx::XmlDoc> doc = current_styles(r);
+  if (!doc) return;
   Element st = doc->root().append(docx::W_STYLE);
   st.set(docx::W_TYPE, "character").set(docx::W_STYLEID, COMMENT_REF_STYLE);
   st.append(docx::W_NAME).set(docx::W_VAL, "annotation reference");
@@ -81,6 +108,7 @@ fix_result finish(FixRun& r) {
       injected = true;
     });
 
+  if (!r.undefined_heading_styles.empty()) define_heading_styles(r);
   if (comment_count > 0 && !ref_style) define_comment_ref_style(r);
 
   docx::write_docx_files(r.src, r.dst, r.replacements);

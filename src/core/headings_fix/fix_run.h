@@ -59,6 +59,9 @@ struct FixRun {
   long long skipped_residue = 0;
   long long already_ok = 0;
   docx::Replacements replacements;
+  /// Heading style ids the heading pass wrote that the thesis does not define, with the
+  /// level of their first heading; finishing defines them.
+  std::map<std::string, int> undefined_heading_styles;
   int tl_count = 0;
 
   docx::Element root() const { return doc.root(); }

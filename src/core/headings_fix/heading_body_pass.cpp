@@ -3,6 +3,8 @@
 // take their level's style and requirement; body paragraphs of the body zone are brought
 // to the body requirement (a heading style on body text is demoted to "Normal" first);
 // short small-type lines beside tables and pictures are only flagged.
+#include <algorithm>
+
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
@@ -74,6 +76,10 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_style(p, target);
     _set_para_format(p, Json::object(), target);
   }
+  // A style the thesis does not define would show the heading as body text: finishing
+  // defines it, unless a template definition goes in under that id.
+  const bool injected = std::any_of(r.need_defs.begin(), r.need_defs.end(), [&](const auto& d) { return d.first == target; });
+  if (!r.styles_map.find(target) && !injected) r.undefined_heading_styles.emplace(target, lv);
   change_record c;
   c.kind = "heading";
   c.text = uni::left(txt, HEADING_EXCERPT);

@@ -315,6 +315,22 @@ TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(after.paras[i].style, want[i]) << i;
 }
 
+TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
+  testsupport::TempDir dir;
+  const std::string styles = R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/></w:style>)";
+  const std::string body = p("第一章 绪论") + p("正文一段，写得长一些。") + p("1.1 研究背景") + p("正文二段。");
+  const fs::path src = testsupport::docx_with_body(dir / "bare.docx", body, styles);
+  const Fixed f = fix_twice(dir, src, Json(), "bare");
+  const Written after = read_written(f.out);
+  expect_named_styles_defined(after);
+  ASSERT_TRUE(after.styles.find("Heading1"));
+  EXPECT_EQ(after.styles.find("Heading1")->outline_level, std::optional<int>(0));
+  EXPECT_EQ(after.styles.find("Heading2")->based_on, std::optional<std::string>("a"));
+  EXPECT_EQ(after.zones[0].outline_level, std::optional<int>(1));
+  EXPECT_EQ(after.zones[2].outline_level, std::optional<int>(2));
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 TEST(CommentStyles, TheCommentMarksStyleIsDefined) {
   testsupport::TempDir dir;
   const std::string body = p("第一章 绪论") + p("正文,内容。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)");

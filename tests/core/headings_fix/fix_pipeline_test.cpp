@@ -181,8 +181,10 @@ TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
   std::ostringstream err;
   fix(src, dir / "out.docx", profile, {}, err);
   const auto part = docx::read_part(docx::Package::open(dir / "out.docx"), "word/styles.xml");
-  const auto defs = part->root().children(docx::W_STYLE);
-  ASSERT_EQ(defs.size(), 1u);
+  std::vector<docx::Element> defs;
+  for (docx::Element st : part->root().children(docx::W_STYLE))
+    if (st.attr(docx::W_STYLEID) == "Heading1") defs.push_back(st);
+  ASSERT_EQ(defs.size(), 1u);  // the comment marks' style is defined beside it
   // The template's definition, with the thesis's own numbering in its schema place.
   EXPECT_EQ(fixture::kids(defs[0].child(docx::W_PPR)), "numPr spacing(before=240) jc(val=center)");
   EXPECT_EQ(defs[0].child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), "7");
