@@ -158,14 +158,20 @@ bool format_differs(Element p, const level_spec& spec, const StylesMap& styles) 
   }
 
   const PropDict& ppr = eff.ppr();
+  // The first-line and hanging indents are one property: a paragraph that states either
+  // itself sets both, and its style's other one does not show.
+  const PropDict own = _ppr_to_dict(p.child(W_PPR));
+  const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
+                         prop_set(own, "hangingChars") || prop_set(own, "hanging");
+  const PropDict& first = own_first ? own : ppr;
   const bool no_indent = forbids_indent(spec);
   if (key_set(spec, "indent_chars") && !no_indent) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
-    const std::optional<double> have = first_line_hundredths(ppr, first_run.value_or(eff.run(Element{})));
-    if (!have || std::fabs(*have - want) > 1.0 || nonzero(ppr, "hangingChars") || nonzero(ppr, "hanging"))
+    const std::optional<double> have = first_line_hundredths(first, first_run.value_or(eff.run(Element{})));
+    if (!have || std::fabs(*have - want) > 1.0 || nonzero(first, "hangingChars") || nonzero(first, "hanging"))
       return true;
   }
-  if (no_indent && has_first_line_indent(ppr)) return true;
+  if (no_indent && has_first_line_indent(first)) return true;
 
   if (key_set(spec, "align") && shown_alignment(ppr) != _align(spec.at("align"))) return true;
 
