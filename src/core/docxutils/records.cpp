@@ -266,6 +266,20 @@ PropDict effective_style_ppr(const std::optional<std::string>& style_id, const S
   return chain_ppr(style_id, styles);
 }
 
+// The run properties a paragraph style chain gives, the document defaults under them.
+static PropDict chain_rpr(const std::string& start, const StylesMap& styles) {
+  PropDict rpr = _style_chain_rpr(start, styles);
+  fill_unset(rpr, styles.doc_rpr);
+  return rpr;
+}
+
+StyleDefaults style_defaults(const std::optional<std::string>& para_style, const StylesMap& styles) {
+  const std::string start = para_style && !para_style->empty() ? *para_style : styles.base_paragraph_style();
+  return {chain_rpr(start, styles), chain_ppr(start, styles)};
+}
+
+PropDict props_over(const PropDict& own, const PropDict& under) { return own_over_chain(own, under); }
+
 namespace {
 
 // What a style chain gives every paragraph that starts it, read once per chain.
@@ -286,8 +300,7 @@ void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& 
     const std::string& start = has_style ? *p.style : base;
     auto it = chains.find(start);
     if (it == chains.end()) {
-      PropDict rpr = _style_chain_rpr(start, styles);
-      fill_unset(rpr, styles.doc_rpr);
+      const PropDict rpr = chain_rpr(start, styles);
       ChainProps c{chain_ppr(start, styles), std::string(prop(rpr, "sz")), chain_east_asia(start, styles)};
       it = chains.emplace(start, std::move(c)).first;
     }

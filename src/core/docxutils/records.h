@@ -110,6 +110,22 @@ std::string effective_east_asia_font(const PropDict& run_rpr, const std::optiona
 PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
 /// Paragraph properties of a style the same way: the style, its chain, the defaults.
 PropDict effective_style_ppr(const std::optional<std::string>& style_id, const StylesMap& styles);
+/// What a paragraph style's chain gives its paragraphs and their runs, the document
+/// defaults under it: each key from the nearest level that sets it. An empty or missing
+/// id takes the base paragraph style (base_paragraph_style).
+struct StyleDefaults {
+  PropDict rpr;
+  PropDict ppr;
+};
+StyleDefaults style_defaults(const std::optional<std::string>& para_style, const StylesMap& styles);
+/// The set keys of `own`, then those of `under` that `own` leaves unset: how a reader
+/// sees properties written over inherited ones (effective_ppr's reading).
+PropDict props_over(const PropDict& own, const PropDict& under);
+/// Run properties a character style's chain gives (rpr of its basedOn chain); empty for
+/// an empty or missing id.
+inline PropDict char_style_rpr(const std::optional<std::string>& run_style, const StylesMap& styles) {
+  return run_style && !run_style->empty() ? _style_chain_rpr(run_style, styles) : PropDict{};
+}
 /// Fills eff_sz, eff_font (effective_east_asia_font of the first run) and eff_ppr of
 /// every record. A record without a style takes the default paragraph style's chain
 /// (base_paragraph_style).

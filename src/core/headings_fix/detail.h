@@ -2,6 +2,7 @@
 // folder includes it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,28 @@ bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::o
 /// `own`. Its entries follow all_paragraphs(root).
 const docx::DocZones& zones_of(docx::Element root, const docx::StylesMap& styles, const docx::DocZones* given,
                                std::optional<docx::DocZones>& own);
+/// A paragraph's formatting as its reader sees it, read from the tree as it stands: its
+/// own properties over its style's chain over the document defaults (the reading the
+/// check makes, docx::effective_ppr), and each run's own properties over its character
+/// style over that.
+class EffectiveFormat {
+ public:
+  EffectiveFormat(docx::Element p, const docx::StylesMap& styles);
+  const docx::PropDict& ppr() const { return ppr_; }
+  docx::PropDict run(docx::Element r) const;
+
+ private:
+  const docx::StylesMap& styles_;
+  docx::StyleDefaults under_;
+  docx::PropDict ppr_;
+};
+/// A style definition written back whole, without the XML declaration: every namespace
+/// declaration it came with is kept (an mc:Ignorable list may name prefixes no element
+/// uses).
+std::string definition_text(docx::Element root);
+/// Whether two paths name one file: the same existing file, or the same path once
+/// resolved (a file still to be written).
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
 /// The text trimmed of Unicode white space and cut to its first `n` characters.
 std::string excerpt(std::string_view text, std::size_t n);
 

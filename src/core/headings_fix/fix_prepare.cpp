@@ -2,6 +2,7 @@
 // requirement, the chapter-like lines of a contents typed by hand, the caption targets,
 // the picture pass (which leaves the front matter alone) and the small text beside
 // tables and pictures.
+#include "core/common/numbers.h"
 #include "core/format_checker/format_checker.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -10,17 +11,40 @@ namespace headings_fix::run {
 namespace {
 
 /// The body requirement of the generic rules: 宋体 小四, two characters of first-line
-/// indent, 1.5 lines.
+/// indent, 1.5 lines (unless the thesis's body style sets its own line spacing).
 level_spec generic_body() {
   return Json{{"zh_font", "宋体"}, {"sz", 24},         {"size", "小四"},  {"indent_chars", 2},
               {"indent_type", "first"}, {"line_rule", "auto"}, {"line_val", 360}};
+}
+
+/// The generic rules set no school's line spacing: where the thesis's own body style
+/// sets one, that is the body's line spacing (a thesis set in exact 20 pt is not wrong
+/// by the generic rules, and rewriting it to 1.5 lines would move every page).
+void take_thesis_line_spacing(level_spec& body, const docx::StylesMap& styles) {
+  const docx::PropDict ppr = docx::style_defaults(std::nullopt, styles).ppr;
+  const std::string_view line = docx::prop(ppr, "line");
+  const std::optional<long long> value = num::parse_int(line);
+  if (!value || *value <= 0) return;
+  std::string rule(docx::prop(ppr, "lineRule"));
+  if (rule.empty()) rule = "auto";
+  if (rule == "auto") {
+    body["line_rule"] = "auto";
+    body["line_val"] = *value;  // 240ths of a line
+  } else if ((rule == "exact" || rule == "atLeast") && *value % TWIPS_PER_PT == 0) {
+    // A requirement states whole points; a height between them stays with the generic rule.
+    body["line_rule"] = rule;
+    body["line_val"] = *value / TWIPS_PER_PT;  // points
+  }
 }
 
 }  // namespace
 
 void prepare(FixRun& r) {
   r.body_spec = r.lvl_spec("body", "body");
-  if (r.body_spec.empty()) r.body_spec = generic_body();
+  if (r.body_spec.empty()) {
+    r.body_spec = generic_body();
+    take_thesis_line_spacing(r.body_spec, r.styles_map);
+  }
 
   // The checker applies the same cluster rule to the same paragraphs, in the same order.
   r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records);

@@ -2,7 +2,7 @@
 // record's direct formatting replaces the paragraph's own, and what the record leaves
 // out goes back to the style: direct alignment and spacing are always rebuilt from the
 // record alone, while a direct indent and a page break before are kept unless the
-// record (or an applied style) says otherwise.
+// record (or an applied style) says otherwise. A forbidden indent is written as zero.
 #include "core/headings_fix/para_format.h"
 
 #include <cmath>
@@ -67,6 +67,10 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
     add_ordered(ppr, W_IND)
         .set(WR + "firstLineChars", int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
         .set(WR + "firstLine", int_text(detail::whole(chars * TWIPS_PER_CHAR)));
+  } else if (force_no_indent) {
+    // No indent is written as a zero one: without a w:ind the paragraph would take the
+    // indent of its style (a Normal indented by two characters).
+    add_ordered(ppr, W_IND).set(WR + "firstLineChars", "0").set(WR + "firstLine", "0");
   }
 
   const std::optional<LineSpacing> line = _line(spec);

@@ -52,7 +52,8 @@ std::optional<level_spec> _style_xml_to_hspec(std::string_view xml_str);
 /// declaration of the input.
 std::string inject_outline(std::string_view xml_snippet, int level);
 
-/// The definition without its paragraph indentation (w:pPr/w:ind). Throws XmlError.
+/// The definition with a zero first-line indent (w:pPr/w:ind firstLineChars and
+/// firstLine "0", no hanging indent; left and right indents kept). Throws XmlError.
 std::string _remove_indent_from_style_xml(std::string_view xml_snippet);
 
 /// Whether a definition can be used for `style_id`: it parses, its root is w:style and
@@ -65,6 +66,30 @@ bool usable_style_def(std::string_view xml, std::string_view style_id, std::stri
 /// styleId replaces the earlier text in its place. A definition that is not usable
 /// (see usable_style_def) is skipped with a "[样式定义注入跳过] " line on `err`.
 NeedDefs _build_need_defs(const Json& profile, std::ostream& err);
+
+/// One template heading definition to put into the thesis: its id in the template, its
+/// text (as _build_need_defs made it), its heading level and that level's requirement.
+struct TemplateStyleDef {
+  std::string id;
+  std::string xml;
+  int level = 0;
+  level_spec want = Json::object();
+};
+
+/// `need_defs` as they go into the thesis, in the order of `defs`. Each goes in under its
+/// own id when the thesis does not define it or defines the same heading there (same
+/// name, or a heading of that level by outline or style name), else under the thesis's
+/// paragraph style of the same name, else under a fresh id; `placed_as` maps each
+/// template id to the id used. Each definition then stands on the thesis's styles
+/// (basedOn: the replaced style's base, else the thesis's default paragraph style; next:
+/// that default style; link: the replaced style's), drops
+/// the template's numbering for the replaced style's own, states its level's requirement
+/// itself (a forbidden indent as a zero one) and never becomes a default style. A
+/// definition that does not parse is skipped with a "[样式定义注入跳过] " line on `err`.
+/// `thesis_root` is the thesis's styles part (empty when it has none).
+NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const docx::StylesMap& thesis,
+                           docx::Element thesis_root, std::map<std::string, std::string>& placed_as,
+                           std::ostream& err);
 
 /// The source package has no styles part, or it cannot be read.
 struct StyleInjectError : std::runtime_error {
