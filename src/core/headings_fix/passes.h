@@ -186,14 +186,18 @@ std::vector<change_record> _punctuation_pass(docx::Element root, ParaIndex first
                                              const docx::StylesMap& styles_map, const StyleIdSet& heading_sids,
                                              const docx::DocZones* zones = nullptr);
 
-/// Removes the paragraph's own w:numPr from body-zone paragraphs that are not
-/// heading-styled (a numId "0", which switches numbering off, stays); one "numbering"
-/// record per changed paragraph. `zones` as for _punctuation_pass.
+/// Removes the paragraph's own stray w:numPr from body-zone paragraphs that are not
+/// heading-styled: one whose numId the numbering part (`numbering_root`, empty for a
+/// package without one) does not define, so that Word draws nothing for it. A numbering
+/// Word draws stays (its number is what the reader sees), and so does numId "0", which
+/// switches numbering off. One "numbering" record per changed paragraph. `zones` as for
+/// _punctuation_pass.
 std::vector<change_record> _remove_numbering_pass(docx::Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
                                                   const docx::StylesMap& styles_map,
                                                   const StyleIdSet& heading_sids,
-                                                  const docx::DocZones* zones = nullptr);
+                                                  const docx::DocZones* zones = nullptr,
+                                                  docx::Element numbering_root = {});
 
 // ---- Small text beside tables and pictures -----------------------------------------
 

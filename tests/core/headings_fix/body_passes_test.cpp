@@ -161,3 +161,22 @@ TEST(BodyPasses, ContentsMaterialOfTheZoneReadingIsLeftAlone) {
   EXPECT_EQ(texts(_punctuation_pass(u.doc.root(), 1, u.ref_start, u.tbl_ps, u.caps, u.styles, u.heading_sids, &zones)),
             "正文，乙");
 }
+
+TEST(BodyPasses, AListWordNumbersKeepsItsNumbers) {
+  // numId 3 is defined: Word draws "1." and "2." before the items, which the text lacks.
+  const auto numbering = docx::XmlDoc::parse(
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+      R"(<w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="3"><w:abstractNumId w:val="0"/></w:num>)"
+      R"(</w:numbering>)");
+  const std::string stray = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr>)";
+  Thesis t(p("管理员登录后台的系统", NUM) + p("查看订单", NUM) + p("无定义的编号", stray));
+  auto recs = _remove_numbering_pass(t.doc.root(), Thesis::FIRST_CHAP, t.ref_start, t.tbl_ps, t.caps, t.styles,
+                                     t.heading_sids, nullptr, numbering.root());
+  EXPECT_EQ(texts(recs), "无定义的编号");  // only the number Word never drew goes
+  EXPECT_TRUE(t.paras[2].child(docx::W_PPR).child(docx::W_NUMPR));
+  EXPECT_TRUE(t.paras[3].child(docx::W_PPR).child(docx::W_NUMPR));
+  EXPECT_TRUE(_remove_numbering_pass(t.doc.root(), Thesis::FIRST_CHAP, t.ref_start, t.tbl_ps, t.caps, t.styles,
+                                     t.heading_sids, nullptr, numbering.root())
+                  .empty());
+}
