@@ -1,6 +1,7 @@
 // late_passes.cpp: the passes after the reference list: page margins (with a profile),
 // punctuation and automatic numbering in the body, and the three-line tables (on request
 // or when the profile's template has them).
+#include "core/docxutils/names.h"
 #include "core/three_line_table/three_line_table.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -56,7 +57,13 @@ void late_passes(FixRun& r) {
   if (!do_tl) return;
   guarded(r, "[三线表转换跳过] ", "the three-line table pass", [&] {
     const three_line::styles_root sroot = three_line::_load_styles_root(r.src);
-    auto [count, converted] = three_line::apply_three_line_tables(r.root(), sroot.root());
+    // Only the tables of the thesis proper: the cover's fill-in form is a layout table
+    // whose underlines are the lines to write on.
+    ParaSet body_paras;
+    for (std::size_t i = 0; i < z.paras_list.size(); ++i)
+      if (z.in_body(i)) body_paras.insert(z.paras_list[i]);
+    auto in_body = [&](docx::Element tbl) { return body_paras.count(tbl.find(docx::W_P)) != 0; };
+    auto [count, converted] = three_line::apply_three_line_tables(r.root(), sroot.root(), in_body);
     r.tl_count = count;
     std::vector<change_record> records;
     for (const auto& t : converted) {

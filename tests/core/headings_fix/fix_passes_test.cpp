@@ -144,6 +144,19 @@ TEST(LatePasses, MarginsAndThreeLineTables) {
   fix_options tl;
   tl.three_line = true;
   EXPECT_EQ(run(CHAPTER + grid_table, Json(), tl).res.tl_count, 1);
+
+  // The cover's fill-in form (value cells underlined) before the first chapter is a
+  // layout table: it keeps its lines; the body's table is converted.
+  const std::string underline = "<w:tcPr><w:tcBorders><w:bottom w:val=\"single\" w:sz=\"4\"/></w:tcBorders></w:tcPr>";
+  const std::string form = "<w:tbl><w:tblPr/><w:tr><w:tc>" + p("学院") + "</w:tc><w:tc>" + underline + p("计算机学院") +
+                           "</w:tc></w:tr><w:tr><w:tc>" + p("学号") + "</w:tc><w:tc>" + underline + p("2022001") +
+                           "</w:tc></w:tr></w:tbl>";
+  const FixedRun cover = run(p("临江理工大学硕士学位论文") + form + CHAPTER + grid_table, Json(), tl);
+  EXPECT_EQ(cover.res.tl_count, 1);
+  const auto tables = cover.out->root().iter(docx::W_TBL);
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0].iter(docx::WR + "tcBorders").size(), 2u);
+  EXPECT_FALSE(tables[0].find(docx::WR + "tblBorders"));
 }
 
 TEST(HeadingBodyPass, SmallTextBesideATableIsOnlyFlagged) {
