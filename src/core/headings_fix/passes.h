@@ -136,17 +136,25 @@ bool _convert_anchor_to_inline(docx::Element drawing_el);
 bool _scale_oversized_drawing(docx::Element drawing_el, long long max_width_emu,
                               docx::Element container = docx::Element());
 
-/// Centres a picture paragraph without text, drops an exact line height and the
-/// first-line indent; true when it changed something.
-bool _normalize_image_para_format(docx::Element p);
+/// Centres a picture paragraph without text, drops an exact line height (which clips
+/// the picture to a strip) and a first-line indent; an explicit zero indent stays, since
+/// without it the style's indent would move the picture off centre. With `styles`, an
+/// exact line height or a first-line indent that the paragraph's style or the document
+/// defaults give is overridden in the paragraph (single spacing, zero indent). True
+/// when it changed something.
+bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles = nullptr);
 
-/// The picture pass: every picture paragraph outside `skip_paras` gets its floating
-/// drawings inline, its over-wide drawings scaled and, without text, its paragraph
-/// format normalised; one "image" record per changed paragraph. Content of an
-/// mc:Fallback is not visited (its mc:Choice is). Throws ImageError before changing
-/// anything when the text width cannot be read.
+/// The picture pass: every picture paragraph outside `skip_paras` and outside text
+/// boxes gets its over-wide drawings scaled and, without text, its paragraph format
+/// normalised (`styles` as for _normalize_image_para_format); a floating picture (pic:pic)
+/// that is the paragraph's only graphic, in a paragraph without text, becomes inline.
+/// Shapes, groups and drawings beside text or other drawings stay floating. One "image"
+/// record per changed paragraph. Content of an mc:Fallback is not visited (its
+/// mc:Choice is). Throws ImageError before changing anything when the text width cannot
+/// be read.
 std::vector<change_record> _normalize_images(docx::Element root, const Json& profile = Json(),
-                                             const ParaSet& skip_paras = {});
+                                             const ParaSet& skip_paras = {},
+                                             const docx::StylesMap* styles = nullptr);
 
 // ---- Change comments ---------------------------------------------------------------
 
