@@ -63,6 +63,8 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
     std::string t = uni::strip(_text_of(p));
     if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, z[idx]) || is_structural_title(t))) continue;
     if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
+    // A text box's lines, code (an SQL literal's "(" is code) and captions keep their marks.
+    if (detail::kept_apart(p, z[idx], styles_map)) continue;
     out.push_back({idx, p, std::move(t)});
   }
   return out;

@@ -38,6 +38,14 @@ bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::o
 /// `own`. Its entries follow all_paragraphs(root).
 const docx::DocZones& zones_of(docx::Element root, const docx::StylesMap& styles, const docx::DocZones* given,
                                std::optional<docx::DocZones>& own);
+/// A line of a code listing: every run with text is set in a monospace font (its own,
+/// else its style chain's).
+bool is_code_line(docx::Element p, const docx::StylesMap& styles);
+/// The paragraph's own style is a caption style ("caption", "题注").
+bool is_caption_style(docx::Element p, const docx::StylesMap& styles);
+/// Neither heading nor prose for a reader: a text box's line, a code line or a caption
+/// in a caption style (kept_apart.cpp).
+bool kept_apart(docx::Element p, const docx::ParaZone& zone, const docx::StylesMap& styles);
 /// The text trimmed of Unicode white space and cut to its first `n` characters.
 std::string excerpt(std::string_view text, std::size_t n);
 

@@ -23,7 +23,7 @@ void prepare(FixRun& r) {
   if (r.body_spec.empty()) r.body_spec = generic_body();
 
   // The checker applies the same cluster rule to the same paragraphs, in the same order.
-  r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records);
+  r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);
 
   r.cap_targets = _caption_targets(r.root());
 

@@ -6,6 +6,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
@@ -72,6 +73,13 @@ void heading_branch(FixRun& r, Element p, const std::string& txt, int lv, double
   r.changes.push_back(std::move(c));
 }
 
+/// The body requirement without its indentation, for list items.
+level_spec without_indent(const level_spec& body) {
+  level_spec cut = body;
+  for (const char* key : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) cut.erase(key);
+  return cut;
+}
+
 void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) {
   const bool in_body = r.zones.in_body(idx);
   const bool misstyled =
@@ -101,14 +109,17 @@ void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) 
     return;
   }
 
-  if (!misstyled && !_para_needs_fix(p, r.body_spec)) return;
+  // A list item Word numbers keeps the hanging indent its number hangs in: the body's
+  // first-line indent would push the number into the text.
+  const level_spec spec = r.zones.shared[idx].word_numbered ? without_indent(r.body_spec) : r.body_spec;
+  if (!misstyled && !_para_needs_fix(p, spec)) return;
   change_record c;
   c.kind = "body";
   c.text = uni::left(txt, BODY_EXCERPT);
   c.old = _current_fmt(p);
-  _format_runs(p, r.body_spec);
-  _set_para_format(p, r.body_spec);
-  c.new_ = _fmt_summary(r.body_spec);
+  _format_runs(p, spec);
+  _set_para_format(p, spec);
+  c.new_ = _fmt_summary(spec);
   c.new_name = c.new_;
   c.conf = BODY_CONF;
   c._para = p;
@@ -130,6 +141,9 @@ void heading_body_pass(FixRun& r) {
       ++r.skipped_residue;
       continue;
     }
+    // Text boxes, code and captions in a caption style are neither headings (whatever
+    // their style's outline level) nor prose.
+    if (detail::kept_apart(p, r.zones.shared[idx], r.styles_map)) continue;
     docx::heading_info h = docx::detect_heading(txt);
     // A heading whose number Word draws (no number in its text) is read at the level
     // the shared reading gives it, so it is never formatted as body text.

@@ -137,14 +137,29 @@ TEST(BodyPasses, HeadingByStyleOnly) {
   }
 }
 
-TEST(BodyPasses, TextBoxUnderAlternateContentIsChangedOnce) {
+// A text box's lines are a drawing's labels, not prose: neither pass touches them, in
+// the mc:Choice or in its fallback copy.
+TEST(BodyPasses, TextBoxLinesAreLeftAlone) {
   const std::string box = p("框内,甲", NUM);
   Thesis t("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:inline><a:graphic><a:graphicData>"
            "<wps:wsp><wps:txbx><w:txbxContent>" + box + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic>"
            "</wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" + box +
            "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>");
-  EXPECT_EQ(texts(t.punct()), "框内，甲");
-  EXPECT_EQ(texts(t.numbering()), "框内，甲");
+  EXPECT_EQ(texts(t.punct()), "");
+  EXPECT_EQ(texts(t.numbering()), "");
+  for (Element q : t.doc.root().iter(docx::W_TXBXCONTENT)) EXPECT_EQ(_text_of(q), "框内,甲");
+}
+
+TEST(BodyPasses, CodeAndCaptionsInACaptionStyleKeepTheirMarks) {
+  const std::string mono = R"(<w:r><w:rPr><w:rFonts w:ascii="Consolas" w:hAnsi="Consolas"/></w:rPr><w:t>)";
+  Thesis t("<w:p>" + mono + "SELECT * FROM 订单 WHERE 状态 IN (1,2); -- 查询,统计</w:t></w:r></w:p>" +
+           p("本文技术路线,流程", styled("Cap")) + p("正文,乙"));
+  t.styles.put("Cap", [] {
+    docx::StyleRecord r;
+    r.name = "caption";
+    return r;
+  }());
+  EXPECT_EQ(texts(t.punct()), "正文，乙");
 }
 
 TEST(BodyPasses, ContentsMaterialOfTheZoneReadingIsLeftAlone) {
