@@ -6,7 +6,6 @@
 // define: Word draws no number for it. A list Word numbers keeps its numbers, since the
 // reader sees them and they are nowhere in the text.
 #include <cassert>
-#include <set>
 
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
@@ -70,13 +69,6 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
   return out;
 }
 
-// The numbering instances the numbering part defines (w:num/@w:numId).
-std::set<std::string, std::less<>> defined_num_ids(Element numbering_root) {
-  std::set<std::string, std::less<>> ids;
-  for (Element n : numbering_root.children(WR + "num")) ids.emplace(n.attr(W_NUMID));
-  return ids;
-}
-
 }  // namespace
 
 std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
@@ -110,7 +102,7 @@ std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_
                                                   const StylesMap& styles_map, const StyleIdSet& heading_sids,
                                                   const DocZones* zones, Element numbering_root) {
   std::vector<change_record> changes;
-  const auto defined = defined_num_ids(numbering_root);
+  const detail::NumIds defined = detail::defined_num_ids(numbering_root);
   for (const Candidate& c : body_candidates(root, first_chap, ref_start, tbl_ps, cap_targets, styles_map,
                                             heading_sids, zones)) {
     if (_is_heading_para(c.p, styles_map, heading_sids)) continue;  // a heading by its style keeps its number

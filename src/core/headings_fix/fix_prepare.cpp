@@ -3,6 +3,7 @@
 // the picture pass (which leaves the front matter alone) and the small text beside
 // tables and pictures.
 #include "core/format_checker/format_checker.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
@@ -26,6 +27,8 @@ void prepare(FixRun& r) {
   r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);
 
   r.cap_targets = _caption_targets(r.root());
+  r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
+  r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());
 
   ParaSet cover;
   if (r.zones.first_chap)

@@ -6,6 +6,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -80,6 +81,15 @@ level_spec without_indent(const level_spec& body) {
   return cut;
 }
 
+/// A paragraph Word draws a number for: numbered through its style, or by its own
+/// w:numPr into an instance the numbering part defines (a stray one draws nothing).
+bool is_list_item(const FixRun& r, Element p, std::size_t idx) {
+  if (!r.zones.shared[idx].word_numbered) return false;
+  Element own = p.child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID);
+  if (!own) return true;
+  return r.defined_num_ids.count(own.attr(docx::W_VAL)) != 0;
+}
+
 void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) {
   const bool in_body = r.zones.in_body(idx);
   const bool misstyled =
@@ -111,7 +121,7 @@ void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) 
 
   // A list item Word numbers keeps the hanging indent its number hangs in: the body's
   // first-line indent would push the number into the text.
-  const level_spec spec = r.zones.shared[idx].word_numbered ? without_indent(r.body_spec) : r.body_spec;
+  const level_spec spec = is_list_item(r, p, idx) ? without_indent(r.body_spec) : r.body_spec;
   if (!misstyled && !_para_needs_fix(p, spec)) return;
   change_record c;
   c.kind = "body";

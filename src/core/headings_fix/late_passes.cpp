@@ -48,9 +48,8 @@ void late_passes(FixRun& r) {
   const auto& z = r.zones;
   r.add(_punctuation_pass(r.root(), z.first_chap, z.ref_start, z.tbl_ps, r.cap_targets, r.styles_map, r.heading_sids,
                           &z.shared));
-  const std::optional<docx::XmlDoc> numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
   r.add(_remove_numbering_pass(r.root(), z.first_chap, z.ref_start, z.tbl_ps, r.cap_targets, r.styles_map,
-                               r.heading_sids, &z.shared, numbering ? numbering->root() : docx::Element()));
+                               r.heading_sids, &z.shared, r.numbering ? r.numbering->root() : docx::Element()));
 
   const bool tpl_three = template_has_three_line(r);
   const bool do_tl = r.opts.three_line ? *r.opts.three_line : tpl_three;
