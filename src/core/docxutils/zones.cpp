@@ -240,11 +240,16 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
     if (in_block && new_page && !t.empty()) in_block = false;
     if (t.empty()) continue;
     if (residue[i]) {
-      // A leftover such as "第一章 绪论 1": its title is listed, so that the body's own
-      // heading, the same title without a page number, ends the block.
+      // A leftover such as "第一章 绪论 1" or "第一章 绪论……1": its title, without the
+      // leaders, is listed, so that the body's own heading, the same title without a
+      // page number, ends the block even where no page break comes before it.
       static const rx::Regex PAGE_NUMBER_END("^(.*?\\S)\\s*\\d{1,3}$");
       z.contents = true;
-      if (auto m = PAGE_NUMBER_END.match(t); m && in_block) listed.insert(uni::remove_ws(m->group(1)));
+      if (!in_block) continue;
+      std::optional<std::string> title = entry_title(rec.el, t);
+      if (!title)
+        if (auto m = PAGE_NUMBER_END.match(t)) title = m->group(1);
+      if (title) listed.insert(uni::remove_ws(*title));
       continue;
     }
     if (t.size() > MAX_ENTRY_BYTES) {

@@ -86,7 +86,10 @@ docx::DocZones zones_of(const Paras& paras);
 std::string _fmt_nums(const std::vector<long long>& nums);
 /// Indexes of the chapter-like lines (CHAP_CAND) that have another one at most K_CLUSTER
 /// records away: a table of contents typed as plain paragraphs, never chapter headings.
-std::set<std::size_t> _demoted_chapter_indices(const Paras& paras);
+/// With `zones` (the zone reading of the same records), lines it already reads as
+/// table-of-contents material are no candidates: a typed contents block directly
+/// followed by its first chapter would otherwise take that chapter down with it.
+std::set<std::size_t> _demoted_chapter_indices(const Paras& paras, const docx::DocZones* zones = nullptr);
 
 // ---------------------------------------------------------------------------------------
 // Document statistics

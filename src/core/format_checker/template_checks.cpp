@@ -240,7 +240,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   for (std::size_t i = 0; i < paras.size() && !first_chap; ++i)
     if (zones[i].heading_level == 1) first_chap = i;
   if (!first_chap) return out;
-  const std::set<std::size_t> demoted = _demoted_chapter_indices(paras);
+  const std::set<std::size_t> demoted = _demoted_chapter_indices(paras, &zones);
   const Json& heading_styles = member(profile, "headingStyles");
   const Json body_spec = _eff_level_spec(profile, "body", "body");
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};

@@ -4,6 +4,7 @@
 // tables and pictures.
 #include "core/common/numbers.h"
 #include "core/format_checker/format_checker.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
@@ -47,15 +48,17 @@ void prepare(FixRun& r) {
   }
 
   // The checker applies the same cluster rule to the same paragraphs, in the same order.
-  r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records);
+  r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);
 
   r.cap_targets = _caption_targets(r.root());
+  r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
+  r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());
 
   ParaSet cover;
   if (r.zones.first_chap)
     for (std::size_t i = 0; i <= *r.zones.first_chap && i < r.zones.paras_list.size(); ++i)
       cover.insert(r.zones.paras_list[i]);
-  guarded(r, "[图片归一化跳过] ", "the picture pass", [&] { r.add(_normalize_images(r.root(), r.profile, cover)); });
+  guarded(r, "[图片归一化跳过] ", "the picture pass", [&] { r.add(_normalize_images(r.root(), r.profile, cover, &r.styles_map)); });
 
   const Json* sz = js::find_member(r.body_spec, "sz");
   r.suspected_small = _find_small_text_near_objects(r.root(), sz ? *sz : Json(), r.cap_targets, r.zones.first_chap,

@@ -53,6 +53,8 @@ struct FixRun {
   std::set<std::size_t> demote_chapter;
   CapTargets cap_targets;
   ParaSet suspected_small;
+  std::optional<docx::XmlDoc> numbering;  // the numbering part, when the package has one
+  std::set<std::string, std::less<>> defined_num_ids;  // its w:num ids: Word draws their numbers
 
   // Accumulators.
   std::vector<change_record> changes;

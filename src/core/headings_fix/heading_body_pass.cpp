@@ -9,6 +9,7 @@
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
@@ -97,6 +98,22 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   r.changes.push_back(std::move(c));
 }
 
+/// The body requirement without its indentation, for list items.
+level_spec without_indent(const level_spec& body) {
+  level_spec cut = body;
+  for (const char* key : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) cut.erase(key);
+  return cut;
+}
+
+/// A paragraph Word draws a number for: numbered through its style, or by its own
+/// w:numPr into an instance the numbering part defines (a stray one draws nothing).
+bool is_list_item(const FixRun& r, Element p, std::size_t idx) {
+  if (!r.zones.shared[idx].word_numbered) return false;
+  Element own = p.child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID);
+  if (!own) return true;
+  return r.defined_num_ids.count(own.attr(docx::W_VAL)) != 0;
+}
+
 void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) {
   const bool in_body = r.zones.in_body(idx);
   const bool misstyled =
@@ -128,14 +145,17 @@ void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) 
     return;
   }
 
-  if (!misstyled && !_para_needs_fix(p, r.body_spec, r.styles_map)) return;
+  // A list item Word numbers keeps the hanging indent its number hangs in: the body's
+  // first-line indent would push the number into the text.
+  const level_spec spec = is_list_item(r, p, idx) ? without_indent(r.body_spec) : r.body_spec;
+  if (!misstyled && !_para_needs_fix(p, spec, r.styles_map)) return;
   change_record c;
   c.kind = "body";
   c.text = uni::left(txt, BODY_EXCERPT);
   c.old = _current_fmt(p, r.styles_map);
-  _format_runs(p, r.body_spec);
-  _set_para_format(p, r.body_spec);
-  c.new_ = _fmt_summary(r.body_spec);
+  _format_runs(p, spec);
+  _set_para_format(p, spec);
+  c.new_ = _fmt_summary(spec);
   c.new_name = c.new_;
   c.conf = BODY_CONF;
   c._para = p;
@@ -157,6 +177,9 @@ void heading_body_pass(FixRun& r) {
       ++r.skipped_residue;
       continue;
     }
+    // Text boxes, code and captions in a caption style are neither headings (whatever
+    // their style's outline level) nor prose.
+    if (detail::kept_apart(p, r.zones.shared[idx], r.styles_map)) continue;
     docx::heading_info h = docx::detect_heading(txt);
     // A heading whose number Word draws (no number in its text) is read at the level
     // the shared reading gives it, so it is never formatted as body text.

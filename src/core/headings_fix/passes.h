@@ -161,17 +161,25 @@ bool _convert_anchor_to_inline(docx::Element drawing_el);
 bool _scale_oversized_drawing(docx::Element drawing_el, long long max_width_emu,
                               docx::Element container = docx::Element());
 
-/// Centres a picture paragraph without text, drops an exact line height and the
-/// first-line indent; true when it changed something.
-bool _normalize_image_para_format(docx::Element p);
+/// Centres a picture paragraph without text, drops an exact line height (which clips
+/// the picture to a strip) and a first-line indent; an explicit zero indent stays, since
+/// without it the style's indent would move the picture off centre. With `styles`, an
+/// exact line height or a first-line indent that the paragraph's style or the document
+/// defaults give is overridden in the paragraph (single spacing, zero indent). True
+/// when it changed something.
+bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles = nullptr);
 
-/// The picture pass: every picture paragraph outside `skip_paras` gets its floating
-/// drawings inline, its over-wide drawings scaled and, without text, its paragraph
-/// format normalised; one "image" record per changed paragraph. Content of an
-/// mc:Fallback is not visited (its mc:Choice is). Throws ImageError before changing
-/// anything when the text width cannot be read.
+/// The picture pass: every picture paragraph outside `skip_paras` and outside text
+/// boxes gets its over-wide drawings scaled and, without text, its paragraph format
+/// normalised (`styles` as for _normalize_image_para_format); a floating picture (pic:pic)
+/// that is the paragraph's only graphic, in a paragraph without text, becomes inline.
+/// Shapes, groups and drawings beside text or other drawings stay floating. One "image"
+/// record per changed paragraph. Content of an mc:Fallback is not visited (its
+/// mc:Choice is). Throws ImageError before changing anything when the text width cannot
+/// be read.
 std::vector<change_record> _normalize_images(docx::Element root, const Json& profile = Json(),
-                                             const ParaSet& skip_paras = {});
+                                             const ParaSet& skip_paras = {},
+                                             const docx::StylesMap* styles = nullptr);
 
 // ---- Change comments ---------------------------------------------------------------
 
@@ -211,14 +219,18 @@ std::vector<change_record> _punctuation_pass(docx::Element root, ParaIndex first
                                              const docx::StylesMap& styles_map, const StyleIdSet& heading_sids,
                                              const docx::DocZones* zones = nullptr);
 
-/// Removes the paragraph's own w:numPr from body-zone paragraphs that are not
-/// heading-styled (a numId "0", which switches numbering off, stays); one "numbering"
-/// record per changed paragraph. `zones` as for _punctuation_pass.
+/// Removes the paragraph's own stray w:numPr from body-zone paragraphs that are not
+/// heading-styled: one whose numId the numbering part (`numbering_root`, empty for a
+/// package without one) does not define, so that Word draws nothing for it. A numbering
+/// Word draws stays (its number is what the reader sees), and so does numId "0", which
+/// switches numbering off. One "numbering" record per changed paragraph. `zones` as for
+/// _punctuation_pass.
 std::vector<change_record> _remove_numbering_pass(docx::Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
                                                   const docx::StylesMap& styles_map,
                                                   const StyleIdSet& heading_sids,
-                                                  const docx::DocZones* zones = nullptr);
+                                                  const docx::DocZones* zones = nullptr,
+                                                  docx::Element numbering_root = {});
 
 // ---- Small text beside tables and pictures -----------------------------------------
 

@@ -203,7 +203,7 @@ TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
 namespace headings_fix {
 namespace {
 
-TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreFixedAndRecordedOnce) {
+TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreLeftAlone) {
   const auto box = [](const std::string& inner) {
     return "<w:txbxContent>" + pipeline_fixture::p("文本框中的一段说明文字。", "", "<w:sz w:val=\"21\"/>") + inner +
            "</w:txbxContent>";
@@ -218,9 +218,10 @@ TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreFixedAndRecordedOnce) {
       dir / "in.docx", pipeline_fixture::p("第一章 绪论") + pipeline_fixture::p("正文。") + alt, pipeline_fixture::WORD_STYLES);
   std::ostringstream err;
   const fix_result r = fix(src, dir / "out.docx", Json(), {}, err);
+  // A text box's lines are a drawing's labels, not prose: neither copy is rewritten.
   int box_records = 0;
   for (const auto& c : r.applied) box_records += c.text == "文本框中的一段说明文字。";
-  EXPECT_EQ(box_records, 1);
+  EXPECT_EQ(box_records, 0);
   EXPECT_EQ(static_cast<std::size_t>(r.sinfo.comment_count), pipeline_fixture::comment_count(dir / "out.docx"));
 }
 
