@@ -143,13 +143,15 @@ StylesMap styles_from_root(Element root) {
   return m;
 }
 
-std::optional<XmlDoc> styles_part_or_none(const Package& pkg) {
+std::optional<XmlDoc> read_part_or_none(const Package& pkg, std::string_view name) {
   try {
-    return read_part(pkg, "word/styles.xml");
+    return read_part(pkg, name);
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
+
+std::optional<XmlDoc> styles_part_or_none(const Package& pkg) { return read_part_or_none(pkg, "word/styles.xml"); }
 
 void StylesMap::forget_elements() {
   for (auto& item : items_) item.second.el = Element{};
@@ -339,7 +341,10 @@ void enter_and_leave(Element e, Enter& enter, Leave& leave) {
 }
 
 // The one walk that makes the records. A paragraph inside another (in a text box) makes
-// its own record and lends its text and runs to every paragraph around it as well.
+// its own record and lends its text and runs to every paragraph around it as well. What
+// stands under mc:Fallback is a copy of the mc:Choice before it, for readers that do not
+// know the choice: its paragraphs make records of their own, but lend nothing to the
+// paragraphs around the copy, whose reader sees the text once.
 struct RecordWalk {
   struct Open {
     std::size_t record;    // index in `out`
@@ -351,13 +356,19 @@ struct RecordWalk {
   // paragraph's end in exactly its size (records live for the whole run).
   std::vector<std::string> texts;
   int tables = 0;          // the tables around it
+  // For each mc:Fallback around the element, how many paragraphs were open when it began:
+  // those lie outside the copy and take nothing from it.
+  std::vector<std::size_t> fallback_floors;
   PropPool pool;
+
+  std::size_t floor() const { return fallback_floors.empty() ? 0 : fallback_floors.back(); }
 
   void enter(Element e) {
     if (e.is(W_P)) open_paragraph(e);
-    else if (e.is(W_T)) for (std::size_t d = 0; d < open.size(); ++d) texts[d] += e.text();
+    else if (e.is(W_T)) for (std::size_t d = floor(); d < open.size(); ++d) texts[d] += e.text();
     else if (e.is(W_R)) first_run(e);
     else if (e.is(W_TBL)) ++tables;
+    else if (e.is(MC_FALLBACK)) fallback_floors.push_back(open.size());
   }
 
   void leave(Element e) {
@@ -368,6 +379,8 @@ struct RecordWalk {
       open.pop_back();
     } else if (e.is(W_TBL)) {
       --tables;
+    } else if (e.is(MC_FALLBACK)) {
+      fallback_floors.pop_back();
     }
   }
 
@@ -386,11 +399,13 @@ struct RecordWalk {
   // A run gives its properties to the paragraphs around it that have no first run yet,
   // unless it holds a picture.
   void first_run(Element run) {
-    if (std::all_of(open.begin(), open.end(), [](const Open& o) { return o.has_run; })) return;
+    const auto from = open.begin() + static_cast<std::ptrdiff_t>(floor());
+    if (std::all_of(from, open.end(), [](const Open& o) { return o.has_run; })) return;
     if (has_picture(run)) return;
     PropDict rpr = rpr_dict(run.child(W_RPR), &pool);
     Open* last = nullptr;  // the last one takes `rpr` itself, the others a copy
-    for (Open& o : open) {
+    for (auto it = from; it != open.end(); ++it) {
+      Open& o = *it;
       if (o.has_run) continue;
       if (last) out[last->record].rpr = rpr;
       last = &o;
@@ -513,6 +528,78 @@ std::vector<Json> tables(Element root) {
   return out;
 }
 
+namespace {
+
+// A cell's own border on one side: its value as written, nullopt when the cell leaves
+// the side to the table. Word writes start/end for left/right in newer files.
+std::optional<std::string> cell_side(Element tc, const std::string& side, const std::string& alias) {
+  const Element borders = tc.child(W_TCPR).child(W_TCBORDERS);
+  Element b = borders.child(side);
+  if (!b) b = borders.child(alias);
+  if (!b) return std::nullopt;
+  return std::string(b.attr(W_VAL));
+}
+
+// The cells of each row of `tbl` (its own rows, not a nested table's).
+std::vector<std::vector<Element>> cell_grid(Element tbl) {
+  std::vector<std::vector<Element>> rows;
+  for (Element tr : tbl.children(W_TR)) {
+    std::vector<Element>& row = rows.emplace_back();
+    for (Element tc : tr.children(W_TC)) row.push_back(tc);
+    if (row.empty()) rows.pop_back();
+  }
+  return rows;
+}
+
+// Applies the cells' own borders to the table's edges: an edge is shown where any of
+// its cells shows it, by its own border or by the table's where the cell says nothing;
+// cells that all switch it off (nil, none) take it away.
+void apply_cell_borders(Element tbl, Json& m) {
+  static const std::string TOP = WR + "top", BOTTOM = WR + "bottom", LEFT = WR + "left", RIGHT = WR + "right",
+                           START = WR + "start", END = WR + "end";
+  const auto rows = cell_grid(tbl);
+  if (rows.empty()) return;
+  bool any_cell_border = false;
+  for (const auto& row : rows)
+    for (Element tc : row) any_cell_border = any_cell_border || tc.child(W_TCPR).child(W_TCBORDERS);
+  if (!any_cell_border) return;
+
+  // Each edge: the cell sides that lie on it.
+  struct Side { Element tc; const std::string* name; const std::string* alias; };
+  const auto edge_sides = [&](std::string_view edge) {
+    std::vector<Side> out;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const auto& row = rows[r];
+      if (edge == "top" && r == 0) for (Element tc : row) out.push_back({tc, &TOP, &TOP});
+      if (edge == "bottom" && r + 1 == rows.size()) for (Element tc : row) out.push_back({tc, &BOTTOM, &BOTTOM});
+      if (edge == "left") out.push_back({row.front(), &LEFT, &START});
+      if (edge == "right") out.push_back({row.back(), &RIGHT, &END});
+      if (edge == "insideH" && r > 0) for (Element tc : row) out.push_back({tc, &TOP, &TOP});
+      if (edge == "insideV")
+        for (std::size_t c = 0; c + 1 < row.size(); ++c) out.push_back({row[c], &RIGHT, &END});
+    }
+    return out;
+  };
+  for (const auto& [edge, name] : BORDER_EDGES) {
+    (void)name;
+    const std::vector<Side> sides = edge_sides(edge);
+    if (sides.empty()) continue;
+    const bool table_shows = m.contains(edge);
+    std::optional<std::string> shown;
+    for (const Side& s : sides) {
+      const std::optional<std::string> own = cell_side(s.tc, *s.name, *s.alias);
+      if (own ? visible_border(*own) : table_shows) {
+        shown = own ? *own : std::string(prop(m, edge));
+        break;
+      }
+    }
+    if (shown) m[edge] = *shown;
+    else m.erase(edge);
+  }
+}
+
+}  // namespace
+
 Json table_borders(Element tbl, const StylesMap& styles) {
   const Element tbl_pr = tbl.child(W_TBLPR);
   // The border elements that decide each edge: the table's own, then its style chain's.
@@ -534,6 +621,8 @@ Json table_borders(Element tbl, const StylesMap& styles) {
       break;
     }
   }
+  // Last, the cells' own borders, which a reader sees over the table's.
+  apply_cell_borders(tbl, m);
   return m;
 }
 

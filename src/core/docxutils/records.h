@@ -93,6 +93,9 @@ class Package;
 /// The parsed styles part of `pkg`; nullopt when the package has none or it cannot be
 /// read, for readers to whom styles only add what comes from styles.
 std::optional<XmlDoc> styles_part_or_none(const Package& pkg);
+/// The parsed part `name` of `pkg` ("word/numbering.xml"); nullopt when the package has
+/// none or it cannot be read, for readers to whom the part only adds.
+std::optional<XmlDoc> read_part_or_none(const Package& pkg, std::string_view name);
 
 /// Run properties merged along the basedOn chain (nearest style wins; cycles end).
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
@@ -161,7 +164,9 @@ Element body_section(Element root);
 Json body_margins(Element root);
 /// table_borders as a reader sees them: each edge from the table's own w:tblBorders
 /// when it states that edge (none and nil included), else from its table style and the
-/// style's basedOn chain (the styles' elements must be alive).
+/// style's basedOn chain (the styles' elements must be alive); then the cells' own
+/// w:tcBorders over those: an edge shows where any cell on it shows a line (its own, or
+/// the table's where the cell states none), and is gone where every cell switches it off.
 std::vector<Json> tables(Element root, const StylesMap& styles);
 /// The table_borders object of one w:tbl as tables(root, styles) reads it.
 Json table_borders(Element tbl, const StylesMap& styles);

@@ -265,14 +265,19 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
       // A heading without a style reference has the default paragraph style: it too
       // lacks the school's heading style.
       const std::string cur = p.style && !p.style->empty() ? *p.style : zones.base_style;
-      if (!exp_sid.empty() && exp_sid != cur)
+      // A built-in heading style of the same level is the school's heading style under
+      // another id (WPS numbers its ids); its formatting is judged below like any other.
+      const bool builtin_of_level = zone.style_level == *lvl || (zone.style_level == std::nullopt && zone.outline_level == *lvl);
+      if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level)
         out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
                                  "），当前样式 " + cur + "。"});
       const Json cs = _eff_level_spec(profile, key, "h" + key);
       property_findings(cs, p, {LEVEL_LABELS[*lvl - 1] + std::string("「") + excerpt, "」"}, false, out);
       continue;
     }
-    const bool in_body = idx > *first_chap;
+    // Body text is the body's prose: captions, code, formulas (a formula's number line
+    // is not aligned as text), list items and the pages after the body are not.
+    const bool in_body = idx > *first_chap && zone.body_prose();
     if (in_body && (!lvl || demoted_to_body) && !docx::is_structural_title(t) && !_is_caption_para(t)) {
       property_findings(body_spec, p, {"正文「" + excerpt, "…」"}, true, out);
     }

@@ -409,3 +409,31 @@ TEST(Records, EffectiveStyleRunPropertiesResolveTheSlotAndKeepTheRest) {
   EXPECT_EQ(effective_style_ppr(std::string("H"), st).dump(),
             R"({"before":"60","beforeLines":"50","firstLineChars":"200","line":"240","after":"0","lineRule":"auto"})");
 }
+// The cells' own borders over the table's: a Table Grid whose cells switch the side lines
+// off prints as three lines; cells can draw lines the table has not.
+TEST(Records, TableBordersWithTheCellsOwn) {
+  const std::string GRID = R"(<w:tblPr><w:tblBorders><w:top w:val="single"/><w:left w:val="single"/><w:bottom w:val="single"/><w:right w:val="single"/><w:insideH w:val="single"/><w:insideV w:val="single"/></w:tblBorders></w:tblPr>)";
+  const auto cell = [](const std::string& borders) {
+    return "<w:tc>" + (borders.empty() ? "" : "<w:tcPr><w:tcBorders>" + borders + "</w:tcBorders></w:tcPr>") +
+           "<w:p/></w:tc>";
+  };
+  const std::string OFF = R"(<w:left w:val="nil"/><w:right w:val="none"/>)";
+  const struct { const char* name; std::string tbl; const char* want; } CASES[] = {
+      {"every cell switches its sides off", "<w:tbl>" + GRID + "<w:tr>" + cell(OFF) + cell(OFF) + "</w:tr><w:tr>" +
+                                              cell(OFF) + cell(OFF) + "</w:tr></w:tbl>",
+       R"({"top":"single","bottom":"single","insideH":"single"})"},
+      {"one row keeps its left line", "<w:tbl>" + GRID + "<w:tr>" + cell(R"(<w:right w:val="nil"/>)") + cell(OFF) +
+                                        "</w:tr></w:tbl>",
+       R"({"top":"single","left":"single","bottom":"single","insideH":"single"})"},
+      {"cells draw a box the table has not", "<w:tbl><w:tr>" + cell(R"(<w:start w:val="single"/><w:end w:val="single"/>)") +
+                                                 cell(R"(<w:left w:val="single"/><w:end w:val="double"/>)") + "</w:tr></w:tbl>",
+       R"({"left":"single","right":"double","insideV":"single"})"},
+      {"cells saying nothing leave the table's", "<w:tbl>" + GRID + "<w:tr>" + cell("") + cell("") + "</w:tr></w:tbl>",
+       R"({"top":"single","left":"single","bottom":"single","right":"single","insideH":"single","insideV":"single"})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    XmlDoc d = body(c.tbl);
+    EXPECT_EQ(table_borders(d.root().find(W_TBL), StylesMap{}).dump(), c.want);
+  }
+}

@@ -145,7 +145,8 @@ TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
   ps[2].ppr.set_text("before", "300");
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
             (Issues{{"低", "一级标题「第一章 绪论」段前应为 24 磅（模板），实为 15 磅。"},
-                    {"中", "标题「1.1 研究背景」未使用学校指定样式（应为 a6 / a6），当前样式 Heading2。"},
+                    // Heading2 is a built-in heading of the level: the school's style under
+                    // another id, judged by its formatting.
                     {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"},
                     // Without a style of its own a heading has the default paragraph style.
                     {"中", "标题「1.2 研究现状」未使用学校指定样式（应为 a6 / a6），当前样式 Normal。"}}));
