@@ -12,6 +12,7 @@
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 #include "pipeline_fixture.h"
+#include "styles_fixture.h"
 
 namespace headings_fix {
 namespace {
@@ -40,9 +41,8 @@ const char* const H1_REQ =
     R"({"zh_font":"黑体","sz":32,"bold":true,"align":"center","indent_type":"none","before_pt":0,"line_rule":"single"})";
 
 docx::StylesMap styles_of(const std::string& inner) {
-  return docx::styles_from_root(docx::XmlDoc::parse(std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" +
-                                                    inner + "</w:styles>")
-                                    .root());
+  return testsupport::kept_styles(
+      docx::XmlDoc::parse(std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + inner + "</w:styles>"));
 }
 
 TEST(EffectiveFormat, NeedsFixReadsStyleChainAndDocumentDefaults) {
