@@ -236,6 +236,30 @@ TEST(StyleInjection, WpsNumericIdsWithAWordTemplatesHeadings) {
   expect_named_styles_defined(after);
 }
 
+TEST(StyleInjection, SchoolStylesUnderFreeIdsBesideTheThesissOwnHeadings) {
+  // The school's 「论文一级标题」 goes in under its own free id "a5" while the WPS thesis's
+  // headings stay in its heading 1 and 2, which already show what the school asks. The
+  // fixed copy then defines "a5": a second fix must not move the headings to it.
+  testsupport::TempDir dir;
+  const fs::path src = testsupport::docx_with_body(dir / "wps_free.docx", THESIS_BODY, WPS_STYLES);
+  const std::string RPR1 = R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)";
+  const std::string RPR2 = R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/>)";
+  const Json profile = heading_profile({{1, heading_def("a5", "论文一级标题", 0, "a", "a", "a8", "7", RPR1)},
+                                        {2, heading_def("a6", "论文二级标题", 1, "a", "a", "a9", "7", RPR2)}},
+                                       LEVELS);
+  const Written before = read_written(src);
+  const Fixed f = fix_twice(dir, src, profile, "wps_free");
+  EXPECT_EQ(records(f.first), 1u) << record_list(f.first);  // the paragraph set in 仿宋
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written once = read_written(f.out);
+  ASSERT_TRUE(once.styles.find("a5"));
+  const Written twice = read_written(dir / "wps_free_2.docx");
+  for (const Written* w : {&once, &twice}) {
+    for (std::size_t i = 0; i < before.paras.size(); ++i) EXPECT_EQ(w->paras[i].style, before.paras[i].style) << i;
+    EXPECT_EQ(outline_headings(*w), outline_headings(before));
+  }
+}
+
 TEST(StyleInjection, TemplateIdsThatMeanOtherThingsInTheThesis) {
   testsupport::TempDir dir;
   // A Word thesis: "a5" is its caption style, numbered by list 3; "a" is a character style.
