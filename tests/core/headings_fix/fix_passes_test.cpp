@@ -154,6 +154,26 @@ TEST(StructuralPass, NotesOnlyWhereSomethingIsLeftToCheck) {
   }
 }
 
+TEST(StructuralPass, TypedContentsLinesAreNoTitles) {
+  // 「摘　　要⇥1」 in a hand-typed contents block names the abstract's page; taken for its
+  // title it would be set as one (黑体 三号, centred) and the next line as its text.
+  const Json profile = js::parse(R"({"levels": {"abstract": {"zh_font": "宋体"}, "abstract_title": {"zh_font": "黑体"},
+      "en_abstract": {"zh_font": "宋体"}, "en_abstract_title": {"zh_font": "黑体"}}})");
+  auto line = [](const std::string& title, const std::string& page) {
+    return "<w:p><w:pPr><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" w:pos=\"8788\"/></w:tabs></w:pPr><w:r><w:t>" + title +
+           "</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>" + page + "</w:t></w:r></w:p>";
+  };
+  const std::string HEI = R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="黑体"/>)";
+  const std::string SONG = R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/>)";
+  const std::string body = p("摘　　要", "", HEI) + p("本文研究论文格式问题。", "", SONG) + p("ABSTRACT", "", HEI) +
+                           p("This thesis studies formats.", "", SONG) + p("目　　录", "", HEI) + line("摘　　要", "I") +
+                           line("ABSTRACT", "II") + line("第一章 绪论", "1") + line("1.1 研究背景", "1") +
+                           line("第二章 方法", "3") + line("参考文献", "9") + CHAPTER;
+  const FixedRun r = run(body, profile);
+  EXPECT_EQ(kinds_of(r.all, "structural_title"), std::vector<std::string>{});
+  EXPECT_EQ(kinds_of(r.all, "structural"), std::vector<std::string>{});
+}
+
 TEST(CaptionPass, BodyZoneCaptionsTakeTheirCategory) {
   const std::string table = "<w:tbl><w:tblPr/><w:tr><w:tc><w:p/></w:tc></w:tr><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
   const Json profile = js::parse(R"({"levels": {"table": {"zh_font": "黑体", "align": "center"}}})");
