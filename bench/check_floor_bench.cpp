@@ -37,26 +37,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* SENTENCE = "本文研究了格式检查的方法,并在多个学校的模板上进行了实验验证。";
 using bench_thesis::para;
 
 fs::path generated_thesis(const fs::path& path, int chapters) {
   return testsupport::docx_with_body(path, bench_thesis::check_thesis_body(chapters));
 }
 
-// 8,000 paragraphs of several formatted runs each, as a word processor writes long text.
 fs::path text_heavy_thesis(const fs::path& path) {
-  const std::string run = std::string(R"(<w:r><w:rPr><w:rFonts w:ascii="Times New Roman" w:eastAsia="宋体" )"
-                                      R"(w:hAnsi="Times New Roman"/><w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr><w:t>)") +
-                          SENTENCE + "</w:t></w:r>";
-  std::string body;
-  for (int i = 0; i < 8000; ++i) {
-    if (i % 200 == 0) { body += para("第" + std::to_string(i / 200 + 1) + "章 研究内容", "Heading1"); continue; }
-    body += R"(<w:p><w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)";
-    for (int r = 0; r < 3; ++r) body += run;
-    body += "</w:p>";
-  }
-  return testsupport::docx_with_body(path, body);
+  return testsupport::docx_with_body(path, bench_thesis::text_heavy_body());
 }
 
 struct Thesis {
