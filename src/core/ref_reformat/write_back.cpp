@@ -146,9 +146,8 @@ void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRe
   if (!pend.empty()) {
     docx::CommentsPart comments = docx::ensure_comments_part(doc.pkg, repl);
     long long id = docx::max_comment_id(doc.pkg, &repl) + 1;
-    for (const auto& [p, note] : pend)
-      docx::add_comment_marker(p, id++, note, comments.root(), docx::HINT_COMMENT_AUTHOR,
-                               docx::HINT_COMMENT_INITIALS);
+    docx::CommentWriter writer(comments.root(), docx::HINT_COMMENT_AUTHOR, docx::HINT_COMMENT_INITIALS);
+    for (const auto& [p, note] : pend) writer.add(p, id++, note);
     docx::store_comments_part(comments, repl);
   }
   repl.put(docx::MAIN_DOCUMENT_PART, docx::to_doc_xml(doc.root()));
