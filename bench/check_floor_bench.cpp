@@ -11,27 +11,14 @@
 #include <expat.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
-#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <sstream>
 
-#include "core/docxutils/package.h"
+#include "bench_support.h"
 #include "core/format_checker/report.h"
-#include "docx_fixture.h"
-#include "thesis_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -39,20 +26,9 @@ namespace {
 
 using bench_thesis::para;
 
-fs::path generated_thesis(const fs::path& path, int chapters) {
-  return testsupport::docx_with_body(path, bench_thesis::check_thesis_body(chapters));
-}
-
-fs::path text_heavy_thesis(const fs::path& path) {
-  return testsupport::docx_with_body(path, bench_thesis::text_heavy_body());
-}
-
-struct Thesis {
-  fs::path path;
-  std::uint64_t xml_bytes = 0;  // unpacked size of the XML parts
-};
-
-bool is_xml(std::string_view n) { return n.ends_with(".xml") || n.ends_with(".rels"); }
+using bench_support::elapsed_ms;
+using bench_support::median;
+using bench_support::Thesis;
 
 // Inflates every entry and parses the main part with expat alone, building nothing.
 void floor_once(const fs::path& path) {
@@ -75,17 +51,6 @@ void floor_once(const fs::path& path) {
     }
   }
   unzClose(uf);
-}
-
-double elapsed_ms(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
 }
 
 // Medians of seven runs of `a` and of `b`, taken in turns, so that both see the same
@@ -119,36 +84,8 @@ double fresh_page_us() {
   return ms * 1000 / (BYTES / PAGE);
 }
 
-// VYK_BENCH_THESES names a folder that keeps the generated theses (thesis30.docx,
-// thesis100.docx, thesis0.docx) for profiling a single check; by default they live in a
-// temporary folder.
-fs::path theses_dir(const testsupport::TempDir& tmp) {
-  const char* keep = std::getenv("VYK_BENCH_THESES");
-  if (!keep || !*keep) return tmp.path();
-  fs::create_directories(keep);
-  return keep;
-}
-
-struct Fixture {
-  testsupport::TempDir tmp;
-  fs::path dir = theses_dir(tmp);
-  std::map<int, Thesis> theses;
-
-  const Thesis& thesis(int kind) {
-    auto it = theses.find(kind);
-    if (it != theses.end()) return it->second;
-    Thesis t;
-    const fs::path p = dir / ("thesis" + std::to_string(kind) + ".docx");
-    t.path = kind == 0 ? text_heavy_thesis(p) : generated_thesis(p, kind);
-    const docx::Package pkg = docx::Package::open(t.path);
-    for (const auto& e : pkg.entries())
-      if (is_xml(e.name)) t.xml_bytes += e.uncompressed_size;
-    return theses.emplace(kind, t).first->second;
-  }
-};
-
-Fixture& fixture() {
-  static Fixture f;
+bench_support::Theses& fixture() {
+  static bench_support::Theses f;
   return f;
 }
 
@@ -158,62 +95,9 @@ void run_check(const fs::path& path) {
   benchmark::DoNotOptimize(out.str());
 }
 
-// A process's peak resident set counts the memory of the process it was forked from, so
-// the checker is started by a small launcher, forked before the benchmark grows. The
-// launcher reads one path a line and answers with the checker's peak on it, in KiB.
-class Launcher {
- public:
-  Launcher() {
-    int to_launcher[2], from_launcher[2];
-    if (pipe(to_launcher) != 0 || pipe(from_launcher) != 0) std::abort();
-    if (fork() == 0) {
-      close(to_launcher[1]);
-      close(from_launcher[0]);
-      serve(fdopen(to_launcher[0], "r"), fdopen(from_launcher[1], "w"));
-      _exit(0);
-    }
-    close(to_launcher[0]);
-    close(from_launcher[1]);
-    to_ = fdopen(to_launcher[1], "w");
-    from_ = fdopen(from_launcher[0], "r");
-  }
-
-  // Peak resident set, in bytes, of the checker executable run on `path`.
-  double checker_peak_rss(const fs::path& path) {
-    std::fprintf(to_, "%s\n", path.c_str());
-    std::fflush(to_);
-    long kib = 0;
-    if (std::fscanf(from_, "%ld", &kib) != 1) return 0;
-    return static_cast<double>(kib) * 1024;
-  }
-
- private:
-  static void serve(FILE* in, FILE* out) {
-    char line[4096];
-    while (std::fgets(line, sizeof line, in)) {
-      line[std::strcspn(line, "\n")] = '\0';
-      const pid_t pid = fork();
-      if (pid == 0) {
-        const int null_fd = open("/dev/null", O_WRONLY);
-        dup2(null_fd, 1);
-        dup2(null_fd, 2);
-        execl(FORMAT_CHECKER_EXE, FORMAT_CHECKER_EXE, line, static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      int status = 0;
-      rusage ru{};
-      wait4(pid, &status, 0, &ru);
-      std::fprintf(out, "%ld\n", static_cast<long>(ru.ru_maxrss));
-      std::fflush(out);
-    }
-  }
-
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
-
-Launcher& launcher() {
-  static Launcher l;
+// Started before the benchmark grows: a child's peak counts the memory it was forked with.
+bench_support::Launcher& launcher() {
+  static bench_support::Launcher l(FORMAT_CHECKER_EXE);
   return l;
 }
 
@@ -222,9 +106,9 @@ Launcher& launcher() {
 double check_memory(const fs::path& path) {
   static const double base = [] {
     static testsupport::TempDir tiny;
-    return launcher().checker_peak_rss(testsupport::docx_with_body(tiny / "tiny.docx", para("正文")));
+    return launcher().peak_rss({testsupport::docx_with_body(tiny / "tiny.docx", para("正文")).string()});
   }();
-  return launcher().checker_peak_rss(path) - base;
+  return launcher().peak_rss({path.string()}) - base;
 }
 
 // Argument: chapters of a generated thesis (30 is about 300 pages), or 0 for the

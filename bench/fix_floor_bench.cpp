@@ -8,71 +8,24 @@
 // package's XML parts (aim: at most 6): the peak resident set of the program on the thesis
 // less its peak on a one-paragraph document, each run in a child process.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <functional>
-#include <map>
 #include <sstream>
 
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
-#include "core/docxutils/package.h"
+#include "bench_support.h"
 #include "core/headings_fix/headings_fix.h"
-#include "docx_fixture.h"
-#include "thesis_parts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Thesis {
-  fs::path path;
-  std::uint64_t xml_bytes = 0;  // unpacked size of the XML parts
-};
+using bench_support::elapsed_ms;
+using bench_support::median;
+using bench_support::Thesis;
 
-bool is_xml(std::string_view n) { return n.ends_with(".xml") || n.ends_with(".rels"); }
-
-// VYK_BENCH_THESES names a folder that keeps the generated theses (thesis30.docx,
-// thesis100.docx, thesis0.docx) for profiling a single run, as the check's floor
-// benchmark keeps them; by default they live in a temporary folder.
-fs::path theses_dir(const testsupport::TempDir& tmp) {
-  const char* keep = std::getenv("VYK_BENCH_THESES");
-  if (!keep || !*keep) return tmp.path();
-  fs::create_directories(keep);
-  return keep;
-}
-
-struct Fixture {
-  testsupport::TempDir tmp;
-  fs::path dir = theses_dir(tmp);
-  std::map<int, Thesis> theses;
-
-  // Chapters of a generated thesis (30 is about 300 pages), or 0 for the text-heavy one.
-  const Thesis& thesis(int kind) {
-    auto it = theses.find(kind);
-    if (it != theses.end()) return it->second;
-    Thesis t;
-    const fs::path p = dir / ("thesis" + std::to_string(kind) + ".docx");
-    t.path = testsupport::docx_with_body(
-        p, kind == 0 ? bench_thesis::text_heavy_body() : bench_thesis::check_thesis_body(kind));
-    const docx::Package pkg = docx::Package::open(t.path);
-    for (const auto& e : pkg.entries())
-      if (is_xml(e.name)) t.xml_bytes += e.uncompressed_size;
-    return theses.emplace(kind, t).first->second;
-  }
-};
-
-Fixture& fixture() {
-  static Fixture f;
+bench_support::Theses& fixture() {
+  static bench_support::Theses f;
   return f;
 }
 
@@ -91,17 +44,6 @@ void run_headings_fix(const fs::path& src, const fs::path& dst) {
   benchmark::DoNotOptimize(headings_fix::main({"headings-fix", src.string(), dst.string()}, out, err));
 }
 
-double elapsed_ms(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
 // Medians of five runs of each command, taken in turns, so that all see the same load of
 // a shared machine.
 std::vector<double> paired_medians_ms(const std::vector<std::function<void()>>& runs) {
@@ -113,68 +55,8 @@ std::vector<double> paired_medians_ms(const std::vector<std::function<void()>>& 
   return out;
 }
 
-// A process's peak resident set counts the memory of the process it was forked from, so
-// the program is started by a small launcher, forked before the benchmark grows. The
-// launcher reads one command a line (arguments separated by tabs) and answers with the
-// program's peak on it, in KiB.
-class Launcher {
- public:
-  Launcher() {
-    int to_launcher[2], from_launcher[2];
-    if (pipe(to_launcher) != 0 || pipe(from_launcher) != 0) std::abort();
-    if (fork() == 0) {
-      close(to_launcher[1]);
-      close(from_launcher[0]);
-      serve(fdopen(to_launcher[0], "r"), fdopen(from_launcher[1], "w"));
-      _exit(0);
-    }
-    close(to_launcher[0]);
-    close(from_launcher[1]);
-    to_ = fdopen(to_launcher[1], "w");
-    from_ = fdopen(from_launcher[0], "r");
-  }
-
-  // Peak resident set, in bytes, of the program run with `args`.
-  double peak_rss(const std::vector<std::string>& args) {
-    std::string line;
-    for (const auto& a : args) line += (line.empty() ? "" : "\t") + a;
-    std::fprintf(to_, "%s\n", line.c_str());
-    std::fflush(to_);
-    long kib = 0;
-    if (std::fscanf(from_, "%ld", &kib) != 1) return 0;
-    return static_cast<double>(kib) * 1024;
-  }
-
- private:
-  static void serve(FILE* in, FILE* out) {
-    char line[8192];
-    while (std::fgets(line, sizeof line, in)) {
-      line[std::strcspn(line, "\n")] = '\0';
-      std::vector<char*> argv{const_cast<char*>(VYK_EXE)};
-      for (char* a = std::strtok(line, "\t"); a; a = std::strtok(nullptr, "\t")) argv.push_back(a);
-      argv.push_back(nullptr);
-      const pid_t pid = fork();
-      if (pid == 0) {
-        const int null_fd = open("/dev/null", O_WRONLY);
-        dup2(null_fd, 1);
-        dup2(null_fd, 2);
-        execv(VYK_EXE, argv.data());
-        _exit(127);
-      }
-      int status = 0;
-      rusage ru{};
-      wait4(pid, &status, 0, &ru);
-      std::fprintf(out, "%ld\n", static_cast<long>(ru.ru_maxrss));
-      std::fflush(out);
-    }
-  }
-
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
-
-Launcher& launcher() {
-  static Launcher l;
+bench_support::Launcher& launcher() {
+  static bench_support::Launcher l(VYK_EXE);
   return l;
 }
 
