@@ -38,6 +38,16 @@ bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::o
 /// `own`. Its entries follow all_paragraphs(root).
 const docx::DocZones& zones_of(docx::Element root, const docx::StylesMap& styles, const docx::DocZones* given,
                                std::optional<docx::DocZones>& own);
+/// Calls `f` on `e` and its descendants named `name` ("" for every element) in document
+/// order, as e.iter(name) lists them, until `f` returns true; returns whether it did.
+/// Builds no list, so a per-paragraph reader allocates nothing. `f` only reads.
+template <class F>
+bool any_below(docx::Element e, std::string_view name, F&& f) {
+  if ((name.empty() || e.is(name)) && f(e)) return true;
+  for (docx::Element k : e.kids())
+    if (any_below(k, name, f)) return true;
+  return false;
+}
 /// The text trimmed of Unicode white space and cut to its first `n` characters.
 std::string excerpt(std::string_view text, std::size_t n);
 

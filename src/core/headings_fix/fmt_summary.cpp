@@ -4,6 +4,7 @@
 
 #include "core/common/numbers.h"
 #include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
 
 namespace headings_fix {
 
@@ -34,13 +35,13 @@ std::string _fmt_summary(const level_spec& spec) {
 std::string _current_fmt(Element p) {
   std::optional<std::string> font;
   std::optional<long long> half_points;
-  for (Element r : p.iter(W_R)) {
-    if (font && half_points) break;
+  detail::any_below(p, W_R, [&](Element r) {
+    if (font && half_points) return true;
     Element rpr = r.child(W_RPR);
-    if (!rpr) continue;
+    if (!rpr) return false;
     if (!font) {
-      std::string ea(rpr.child(W_RFONTS).attr(W_EASTASIA));
-      if (!ea.empty()) font = ea;
+      std::string_view ea = rpr.child(W_RFONTS).attr(W_EASTASIA);
+      if (!ea.empty()) font = std::string(ea);
     }
     if (!half_points) {
       std::string_view sz = rpr.child(W_SZ).attr(W_VAL);
@@ -48,7 +49,8 @@ std::string _current_fmt(Element p) {
       // a later run may give one.
       if (!sz.empty()) half_points = num::parse_int(sz);
     }
-  }
+    return false;
+  });
   std::vector<std::string> parts;
   if (font) parts.push_back("字体" + *font);
   if (half_points) parts.push_back("字号" + num::format_int(*half_points / 2) + "pt");
