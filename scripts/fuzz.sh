@@ -3,7 +3,10 @@
 # and runs both side by side, one core each, for SECONDS (default 60):
 #   scripts/fuzz.sh [seconds]
 # Seeds: the corpus beside the project (../shared/corpus, media cut short, long parts
-# trimmed) and the kept inputs of tests/fuzz/regressions. New coverage accumulates in
+# trimmed), parts of the shapes that once made reading quadratic, and the kept inputs of
+# tests/fuzz/regressions. An input that takes longer than VYK_FUZZ_TIMEOUT seconds
+# (default 25) is a finding: time that grows with the square of an input's size shows up
+# there, and the XML harness also counts the parser's work. New coverage accumulates in
 # build-fuzz/corpus. An input that makes a harness fail is written to
 # build-fuzz/findings/<harness>/; once its fault is fixed, keep it in
 # tests/fuzz/regressions/<harness>/ so that every test run replays it.
@@ -13,6 +16,7 @@ secs=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 jobs=${VYK_JOBS:-$(nproc 2>/dev/null || echo 2)}
+per_input=${VYK_FUZZ_TIMEOUT:-25}
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2
@@ -38,7 +42,7 @@ for h in xml_part package; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/tests/fuzz/fuzz_$h" "$build/corpus/$h" "$build/seeds/$h" "$root/tests/fuzz/regressions/$h" \
     -dict="$root/tests/fuzz/docx.dict" -max_total_time="$secs" -max_len="${max_len[$h]}" \
-    -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+    -timeout="$per_input" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$h/" >"$build/fuzz_$h.log" 2>&1 &
   pids+=($!)
 done

@@ -64,6 +64,8 @@ inline constexpr std::string_view THESIS_NONE = "未选择论文";
 inline constexpr std::string_view THESIS_CHOSEN = "论文已选择";
 inline constexpr std::string_view TEMPLATE_NONE = "模板未选（可选）";
 inline constexpr std::string_view TEMPLATE_CHOSEN = "模板已选择";
+inline constexpr std::string_view LINE_MULTIPLE = "倍";  // after a line spacing in lines
+inline constexpr std::string_view ELLIPSIS = "…";  // stands for the middle of a long file name
 inline constexpr std::string_view PROFILE_TEMPLATE = "已载入模板格式";
 inline constexpr std::string_view PROFILE_MANUAL = "已填写手动格式";
 inline constexpr std::string_view CLEAR = "清除";
@@ -108,7 +110,16 @@ inline constexpr std::string_view FIX_FAILED_TITLE = "一键修正失败";
 inline constexpr std::string_view FIX_FAILED_BODY =
     "一键修正未能完成，论文原文件未被改动。\n\n错误信息：\n%s\n\n完整报错已记录到：\n%s\n\n"
     "请把这段信息与该日志文件发给客服，以便定位原因。";  // %s: the error, then the log path
+/// A failed fix whose log was not written: the same box without naming a log file.
+inline constexpr std::string_view FIX_FAILED_BODY_NO_LOG =
+    "一键修正未能完成，论文原文件未被改动。\n\n错误信息：\n%s\n\n请把这段信息发给客服，以便定位原因。";  // %s: the error
 inline constexpr std::string_view STEP_FAILED_TITLE = "处理出错";
+// What failed, in Chinese, before a technical error text in a box.
+inline constexpr std::string_view ERROR_DETAIL = "错误信息：\n";
+inline constexpr std::string_view PROFILE_FAILED_LEAD = "学校模板要求未能提取。";
+inline constexpr std::string_view CHECK_FAILED_LEAD = "论文格式检查未能完成，论文原文件未被改动。";
+inline constexpr std::string_view SAVE_FAILED_LEAD = "检查报告未能保存。";
+inline constexpr std::string_view EXPORT_FAILED_LEAD = "修正后论文未能导出。";
 inline constexpr std::string_view FIX_ERROR_LOG = "vyk_fix_error.log";
 
 // Step runner refusals (title, then text).
@@ -132,6 +143,7 @@ inline constexpr std::string_view DEBUG_CHECK_REPORT_SKIPPED = "[检查报告生
 inline constexpr std::string_view DEBUG_CONFIRM_FAILED = "[画像确认失败] ";
 inline constexpr std::string_view DEBUG_CONFIRM_ON_MAIN = "[画像确认] 不能在窗口线程中等待确认，已按放弃处理";
 inline constexpr std::string_view REFS_NOTE = "\n\n> 参考文献已按 GB/T 7714 自动重排。";
+inline constexpr std::string_view DEBUG_TMPDIR_MISSING = "[临时目录不存在，已改用系统默认] TMPDIR=";  // + the value
 inline constexpr std::string_view FIX_DIR_FAILED = "无法创建临时工作目录：";  // + the reason
 inline constexpr std::string_view PROFILE_FILE_PREFIX = "vyk_profile_";
 inline constexpr std::string_view PROFILE_FILE_SUFFIX = ".json";
@@ -163,7 +175,7 @@ inline constexpr std::string_view EXPORT_TITLE = "选择修正后论文的保存
 inline constexpr std::string_view EXPORT_FALLBACK_NAME = "论文";  // for an empty thesis path
 inline constexpr std::string_view NOT_EXPORTED_TITLE = "未导出";
 inline constexpr std::string_view NOT_EXPORTED_BODY =
-    "未选择保存位置，本次修正结果未导出。\n如需导出，请点“上一步”回到第③步重新执行。";
+    "未选择保存位置，本次修正结果未导出。\n如需导出，请再点「保存修正后论文」。";
 inline constexpr std::string_view EXPORT_FAILED_TITLE = "导出失败";
 
 // Result dialogs.
@@ -259,6 +271,7 @@ inline constexpr std::string_view SUM_EN_DEFAULT = "Times New Roman(默认)";
 inline constexpr std::string_view SUM_SIZE = "字号 %s";
 inline constexpr std::string_view SUM_INDENT = "首行缩进 %s 字符";
 inline constexpr std::string_view SUM_LINE = "行距 %s 磅";
+inline constexpr std::string_view SUM_LINE_MULTIPLE = "行距 %s 倍";  // a line spacing in lines
 inline constexpr std::string_view SUM_ALIGN = "对齐 %s";
 inline constexpr std::string_view SUM_BOLD = "加粗";
 inline constexpr std::string_view SUM_NOTHING = "（未从模板提取到明确的格式要求，将按通用规范处理。）";

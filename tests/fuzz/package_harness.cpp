@@ -1,5 +1,6 @@
 // The package harness: one input package through every reading engine and the
 // reference rewrite, the way a student's file goes through the program.
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -52,7 +53,8 @@ void rewrite_references(const fs::path& in, const fs::path& out) {
   ref_reformat::_replace_in_docx(in, out, results);
 }
 
-// The copy must load, and keep parseable every part that parsed in the source.
+// The copy must load, hold every entry of the source as often as the source does, and
+// keep parseable every part that parsed in the source.
 std::optional<std::string> copy_fault(const fs::path& in, const fs::path& out) {
   try {
     (void)docx::load(out);
@@ -61,6 +63,12 @@ std::optional<std::string> copy_fault(const fs::path& in, const fs::path& out) {
   }
   const docx::Package src = docx::Package::open(in);
   const docx::Package copy = docx::Package::open(out);
+  std::map<std::string, int> held;
+  for (const auto& entry : copy.entries()) ++held[entry.name];
+  for (const auto& entry : src.entries()) --held[entry.name];
+  for (const auto& [name, more] : held)
+    if (more < 0 || (more > 0 && src.has(name)))
+      return "the copy holds entry " + name + " " + std::to_string(more) + " times more than the source";
   for (const auto& entry : src.entries()) {
     if (!is_xml_part(entry.name) || !part_parses(src, entry.name)) continue;
     if (!part_parses(copy, entry.name)) return "part " + entry.name + " parses in the source but not in the copy";

@@ -2,7 +2,8 @@
 // corpus. OUT/package gets each corpus package with its media cut short and every long
 // part trimmed to its first paragraphs or styles, so that mutants stay small and fast; packages
 // that do not load (the hostile ones) are kept as they are when small. OUT/xml_part gets
-// every XML part of those seeds.
+// every XML part of those seeds, and parts of the shapes that once made reading
+// quadratic: one very long token, and a prefix declared anew on every paragraph.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -57,6 +58,24 @@ void make_seed(const fs::path& src, const fs::path& out) {
   docx::write_docx_files(src, out, cut);
 }
 
+// Parts whose reading work grows with the square of their size when a token that a
+// piece cuts short is read again, or a declaration is compared with every earlier one.
+void write_shape_seeds(const fs::path& out_dir) {
+  const std::string head = "<w:document xmlns:w=\"" + docx::W + "\"><w:body>";
+  const std::string tail = "</w:body></w:document>";
+  fileio::write_file_atomic(out_dir / "shape__long-attribute.xml",
+                            head + "<w:p><w:pPr><w:pStyle w:val=\"" + std::string(200 * 1024, 'H') +
+                                "\"/></w:pPr></w:p>" + tail);
+  fileio::write_file_atomic(out_dir / "shape__long-comment.xml",
+                            head + "<!--" + std::string(200 * 1024, 'c') + "-->" + tail);
+  std::string many;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(i);
+    many += "<w:p xmlns:n" + n + "=\"urn:x" + n + "\"><w:r><w:t>p</w:t></w:r></w:p>";
+  }
+  fileio::write_file_atomic(out_dir / "shape__many-ns-decls.xml", head + many + tail);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +86,7 @@ int main(int argc, char** argv) {
   const fs::path corpus = argv[1], out = argv[2];
   fs::create_directories(out / "package");
   fs::create_directories(out / "xml_part");
+  write_shape_seeds(out / "xml_part");
   int made = 0;
   for (const auto& e : fs::recursive_directory_iterator(corpus)) {
     const std::string ext = e.path().extension().string();

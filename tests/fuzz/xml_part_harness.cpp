@@ -1,6 +1,10 @@
 // The XML part harness: what the parser accepts, the writer must write so that it parses
-// again to the same tree, and writing that tree again must give the same text.
+// again to the same tree, and writing that tree again must give the same text. Handed
+// over in small pieces, as an inflater gives a part, it must read to the same tree in work
+// linear in its size: a token that a piece cut short must not be read again piece after
+// piece.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/docxutils/xml.h"
@@ -9,6 +13,10 @@
 namespace fuzz {
 
 namespace {
+
+constexpr std::size_t PIECE_BYTES = 1024;
+// The parser reads each byte at most about three times, whatever the pieces and tokens.
+constexpr std::uint64_t MAX_SCANS_PER_BYTE = 3;
 
 // The first difference between two trees, by names, attributes, text and tails.
 std::optional<std::string> tree_difference(docx::Element a, docx::Element b, bool is_root) {
@@ -42,6 +50,19 @@ std::optional<std::string> xml_part_fault(std::string_view bytes) {
   }
   if (auto d = tree_difference(first->root(), again->root(), true)) return "write then parse: " + *d;
   if (docx::to_doc_xml(again->root()) != written) return std::string("writing the re-parsed tree is not stable");
+
+  docx::XmlStreamParser pieces;
+  for (std::size_t at = 0; at < bytes.size(); at += PIECE_BYTES) pieces.feed(bytes.substr(at, PIECE_BYTES));
+  std::optional<docx::XmlDoc> by_pieces;
+  try {
+    by_pieces.emplace(pieces.finish());
+  } catch (const docx::XmlError& e) {
+    return std::string("the part does not parse in pieces: ") + e.what();
+  }
+  if (auto d = tree_difference(first->root(), by_pieces->root(), true)) return "parse in pieces: " + *d;
+  if (pieces.scanned_bytes() > MAX_SCANS_PER_BYTE * bytes.size() + PIECE_BYTES)
+    return "parse in pieces read " + std::to_string(pieces.scanned_bytes()) + " bytes of a part of " +
+           std::to_string(bytes.size());
   return std::nullopt;
 }
 

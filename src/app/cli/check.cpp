@@ -39,6 +39,10 @@ int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
   const std::string& path = argv[0];
   const auto profile = _opt(argv, "--profile");
   const auto json_out = _opt(argv, "--json-out");
+  if (_misplaced_operand(argv, {"--profile", "--json-out"})) return _refuse_unwritten("check", "not found: " + path, ctx);
+  if (auto clash = _clash({{"the input", path}, {"the profile", profile.value_or("")}},
+                          {{"--json-out", json_out.value_or("")}}))
+    return _refuse_unwritten("check", *clash, ctx);
   if (!_is_regular_file(path)) return _refuse("check", "not found: " + path, json_out, ctx);
   failure::clear_trace();
   try {

@@ -3,6 +3,7 @@
 // 0 done, 1 the engine run failed, 2 a usage error or a refused input.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -47,8 +48,26 @@ bool _flag(const std::vector<std::string>& argv, const std::string& name);
 void _emit(const Json& payload, const std::optional<std::string>& json_out, const Context& ctx);
 /// Whether `path` names an existing regular file (a link to one counts).
 bool _is_regular_file(const std::string& path);
-/// Whether two paths name one file: the same existing file, else the same normalised path.
+/// Whether two paths name one file: the same existing file (a link or a hard link to it
+/// included), else the same path once its existing directories are resolved.
 bool _same_target(const std::string& a, const std::string& b);
+
+/// A path a run reads or writes, with the words that name it in a refusal ("the input",
+/// "--out"). An empty path stands for nothing.
+struct RunPath {
+  std::string role;
+  std::string path;
+};
+/// The refusal for the first output that names the same file as an input, or as an
+/// earlier output ("--json-out names the input: x"); nullopt when every output is a file
+/// of its own.
+std::optional<std::string> _clash(const std::vector<RunPath>& reads, const std::vector<RunPath>& writes);
+/// Whether the operand's place holds one of the command's own option words: the options
+/// were written before the document, so no path on the line can be trusted as an output.
+bool _misplaced_operand(const std::vector<std::string>& argv, std::initializer_list<const char*> options);
+/// Emits the three-key payload (ok false, cmd, error) on ctx.out only, never into a file,
+/// and returns 2: a refused run writes nothing.
+int _refuse_unwritten(const std::string& cmd, const std::string& message, const Context& ctx);
 /// A payload that starts with ok and cmd.
 Json payload(bool ok, const std::string& cmd);
 /// Emits the three-key payload (ok false, cmd, error) of a refused input; returns 2.

@@ -5,6 +5,8 @@
 // cannot be read gives {"error": ...}, odd values give null or an empty object.
 #include <minizip/unzip.h>
 
+#include <climits>
+#include <cstdlib>
 #include <set>
 
 #include "app/cli/cli.h"
@@ -20,7 +22,10 @@ namespace cli {
 using docx::Element;
 
 static constexpr double TWIPS_PER_INCH = 1440.0;
-static constexpr double TWIPS_PER_CM = 360000.0 / 635.0;
+// Centimetres come from EMU, an exact integer of twips, divided once: a rounded
+// twips-per-centimetre constant would turn 3960 twips (6.985 cm) into 6.98.
+static constexpr long long EMU_PER_TWIP = 635;
+static constexpr double EMU_PER_CM = 360000.0;
 static constexpr std::size_t MAX_INDENTS = 8;
 static constexpr std::size_t LONG_PARAGRAPH_CPS = 20;
 
@@ -63,8 +68,8 @@ static Json margins_cm(const docmodel::Document& doc) {
   Json m = Json::object();
   for (const char* side : {"top", "bottom", "left", "right"}) {
     auto v = mar ? num::parse_int(mar.attr(docx::WR + side)) : std::nullopt;
-    if (!v || !mar.has_attr(docx::WR + side)) return Json::object();
-    m[side] = num::round_to(static_cast<double>(*v) / TWIPS_PER_CM, 2);
+    if (!v || !mar.has_attr(docx::WR + side) || std::llabs(*v) > LLONG_MAX / EMU_PER_TWIP) return Json::object();
+    m[side] = num::round_to(static_cast<double>(*v * EMU_PER_TWIP) / EMU_PER_CM, 2);
   }
   return m;
 }

@@ -1,8 +1,8 @@
 // fix.cpp: `fix <docx> --out dst [--profile p.json] [--no-refs] [--refs-out r]
 // [--three-line | --no-three-line] [--json-out f]`: the fixed copy, its reference list
 // rewritten into a second copy, the fingerprint and a re-check of the final document.
-// The input is never written: an output that names the input, or a references copy that
-// names the input or the fixed copy, is refused before anything runs.
+// Nothing the run reads is written, and no output is written twice: an output that names
+// the input, the profile or another output of the run is refused before anything runs.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -58,14 +58,20 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
   const auto out = _opt(argv, "--out");
   const auto profile = _opt(argv, "--profile");
   const auto json_out = _opt(argv, "--json-out");
-  if (!out || out->empty()) return _refuse("fix", "--out is required", json_out, ctx);
-
+  if (_misplaced_operand(argv, {"--out", "--profile", "--refs-out", "--json-out", "--no-refs", "--three-line",
+                                "--no-three-line"}))
+    return _refuse_unwritten("fix", "not found: " + input, ctx);
+  const bool has_out = out && !out->empty();
   const bool refs = !_flag(argv, "--no-refs");
-  auto refs_opt = _opt(argv, "--refs-out");
-  const std::string refs_path = refs_opt && !refs_opt->empty() ? *refs_opt : default_refs_path(*out);
-  if (_same_target(*out, input)) return _refuse("fix", "--out names the input: " + *out, json_out, ctx);
-  if (refs && _same_target(refs_path, input)) return _refuse("fix", "--refs-out names the input: " + refs_path, json_out, ctx);
-  if (refs && _same_target(refs_path, *out)) return _refuse("fix", "--refs-out names --out: " + refs_path, json_out, ctx);
+  const auto refs_opt = _opt(argv, "--refs-out");
+  const bool refs_given = refs_opt && !refs_opt->empty();
+  const std::string refs_path = !refs ? "" : refs_given ? *refs_opt : has_out ? default_refs_path(*out) : "";
+  if (auto clash = _clash({{"the input", input}, {"the profile", profile.value_or("")}},
+                          {{"--out", out.value_or("")},
+                           {refs_given ? "--refs-out" : "the references copy", refs_path},
+                           {"--json-out", json_out.value_or("")}}))
+    return _refuse_unwritten("fix", *clash, ctx);
+  if (!has_out) return _refuse("fix", "--out is required", json_out, ctx);
 
   Json p = payload(true, "fix");
   p["input"] = input;

@@ -39,17 +39,6 @@ int run(const std::vector<std::string>& argv, const Context& ctx) {
       {"check", cmd_check}, {"fix", cmd_fix}, {"profile", cmd_profile}, {"selfcheck", cmd_selfcheck}};
   for (const auto& [name, command] : TABLE) {
     if (word != name) continue;
-    // The payload file never replaces a file the command reads (the document or the
-    // profile): refused before anything runs, the payload printed only.
-    if (const auto json_out = _opt(rest, "--json-out"); json_out && !json_out->empty() && !rest.empty()) {
-      for (const std::string& read : {rest[0], _opt(rest, "--profile").value_or("")}) {
-        if (read.empty() || !_same_target(*json_out, read)) continue;
-        Json p = payload(false, word);
-        p["error"] = "--json-out names an input: " + *json_out;
-        _emit(p, std::nullopt, ctx);
-        return 2;
-      }
-    }
     // A failure the command did not turn into its payload still ends here, as a
     // failure payload: a command word never leads to the desktop.
     try {
@@ -84,8 +73,8 @@ void _emit(const Json& p, const std::optional<std::string>& json_out, const Cont
   if (json_out && !json_out->empty()) {
     try {
       fileio::write_file_atomic(*json_out, text);
-    } catch (const std::exception& e) {
-      ctx.err << "cannot write " << *json_out << ": " << e.what() << "\n";
+    } catch (const fileio::FileError& e) {
+      ctx.err << "cannot write " << *json_out << ": " << (e.reason.empty() ? e.what() : e.reason) << "\n";
     }
   }
   ctx.out << text << "\n" << std::flush;
@@ -104,9 +93,32 @@ bool _same_target(const std::string& a, const std::string& b) {
     const bool eq = fs::equivalent(a, b, ec);
     if (!ec) return eq;
   }
+  // A file still to be written: its place, with the links of the directories that exist
+  // resolved, so that two spellings of one place compare equal.
   std::error_code ec_a, ec_b;
-  const fs::path na = fs::absolute(a, ec_a).lexically_normal(), nb = fs::absolute(b, ec_b).lexically_normal();
-  return !ec_a && !ec_b && na == nb;
+  const fs::path na = fs::weakly_canonical(fs::absolute(a, ec_a), ec_a);
+  const fs::path nb = fs::weakly_canonical(fs::absolute(b, ec_b), ec_b);
+  return !ec_a && !ec_b && na.lexically_normal() == nb.lexically_normal();
+}
+
+std::optional<std::string> _clash(const std::vector<RunPath>& reads, const std::vector<RunPath>& writes) {
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const RunPath& w = writes[i];
+    if (w.path.empty()) continue;
+    for (const RunPath& r : reads)
+      if (!r.path.empty() && _same_target(w.path, r.path)) return w.role + " names " + r.role + ": " + w.path;
+    for (std::size_t j = 0; j < i; ++j)
+      if (!writes[j].path.empty() && _same_target(w.path, writes[j].path))
+        return w.role + " names " + writes[j].role + ": " + w.path;
+  }
+  return std::nullopt;
+}
+
+bool _misplaced_operand(const std::vector<std::string>& argv, std::initializer_list<const char*> options) {
+  if (argv.empty()) return false;
+  for (const char* o : options)
+    if (argv[0] == o) return true;
+  return false;
 }
 
 Json payload(bool ok, const std::string& cmd) {
@@ -122,6 +134,10 @@ int _refuse(const std::string& cmd, const std::string& message, const std::optio
   p["error"] = message;
   _emit(p, json_out, ctx);
   return 2;
+}
+
+int _refuse_unwritten(const std::string& cmd, const std::string& message, const Context& ctx) {
+  return _refuse(cmd, message, std::nullopt, ctx);
 }
 
 void add_failure(Json& p, const std::string& command, const std::exception& e) {

@@ -42,8 +42,10 @@ int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
   const std::string& tpl = argv[0];
   const auto out = _opt(argv, "--out");
   const auto json_out = _opt(argv, "--json-out");
+  if (_misplaced_operand(argv, {"--out", "--json-out"})) return _refuse_unwritten("profile", "not found: " + tpl, ctx);
+  if (auto clash = _clash({{"the template", tpl}}, {{"--out", out.value_or("")}, {"--json-out", json_out.value_or("")}}))
+    return _refuse_unwritten("profile", *clash, ctx);
   if (!out || out->empty()) return _refuse("profile", "--out is required", json_out, ctx);
-  if (_same_target(*out, tpl)) return _refuse("profile", "--out names the template: " + *out, json_out, ctx);
   if (!_is_regular_file(tpl)) return _refuse("profile", "not found: " + tpl, json_out, ctx);
   failure::clear_trace();
   std::string text;

@@ -1,8 +1,10 @@
 // selfcheck.cpp: `selfcheck [--json-out f]`: the run-time environment, the template
-// locator's status and the document layer's own view of its templates, for support.
+// locator's status, the document layer's own view of its templates and the resources the
+// program does not find, for support.
 // Every probe fails soft into a trace text; the exit code is always 0.
 #include <filesystem>
 
+#include "app/assetpath/assetpath.h"
 #include "app/boot/docx_boot.h"
 #include "app/cli/cli.h"
 #include "app/docmodel/document.h"
@@ -62,6 +64,7 @@ int cmd_selfcheck(const std::vector<std::string>& argv, const Context& ctx) {
     ctx.runner.verify();
     return Json("ok");
   });
+  p["missing_assets"] = assetpath::missing_assets();
   _emit(p, _opt(argv, "--json-out"), ctx);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/docmodel/document.h"
 
 #include "app/docmodel/templates.h"
+#include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 
@@ -16,6 +17,7 @@ static const std::string OFFICE_DOC_REL = "http://schemas.openxmlformats.org/off
 static const std::string STYLES_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 static const std::string REL_R = "{" + docx::REL_NS + "}Relationship";
 static const std::string CT_OVERRIDE = "{" + docx::CT_NS + "}Override";
+static const std::string CT_DEFAULT = "{" + docx::CT_NS + "}Default";
 static const std::string W_PTAB = docx::WR + "ptab";
 static const std::string W_CR = docx::WR + "cr";
 static const std::string W_NOBREAKHYPHEN = docx::WR + "noBreakHyphen";
@@ -38,6 +40,22 @@ static std::string rels_part_of(const std::string& part) {
   return dir + "_rels/" + name + ".rels";
 }
 
+// The part's content type: its Override, else the Default of its extension. Part names
+// and extensions compare without regard to case, as in the package format.
+static std::string content_type_of(const docx::Package& pkg, const std::string& part) {
+  auto ct = docx::read_part(pkg, "[Content_Types].xml");
+  if (!ct) return {};
+  const std::string name = uni::lower("/" + part);
+  for (Element o : ct->root().children(CT_OVERRIDE))
+    if (uni::lower(std::string(o.attr("PartName"))) == name) return std::string(o.attr("ContentType"));
+  const std::size_t slash = name.rfind('/'), dot = name.rfind('.');
+  if (dot == std::string::npos || dot < slash) return {};
+  const std::string ext = name.substr(dot + 1);
+  for (Element d : ct->root().children(CT_DEFAULT))
+    if (uni::lower(std::string(d.attr("Extension"))) == ext) return std::string(d.attr("ContentType"));
+  return {};
+}
+
 Document::Document(docx::XmlDoc main, std::optional<docx::XmlDoc> styles)
     : main_(std::move(main)), styles_(std::move(styles)) {}
 
@@ -48,10 +66,7 @@ Document Document::open(const std::filesystem::path& path, std::optional<docx::X
   std::string target = rel_target(pkg, "_rels/.rels", OFFICE_DOC_REL);
   if (target.empty()) throw DocumentError("no main document part in " + path.string());
   std::string main_part = docx::resolve_part_target("", target);
-  std::string content_type;
-  if (auto ct = docx::read_part(pkg, "[Content_Types].xml"))
-    for (Element o : ct->root().children(CT_OVERRIDE))
-      if (o.attr("PartName") == "/" + main_part) content_type = o.attr("ContentType");
+  const std::string content_type = content_type_of(pkg, main_part);
   if (content_type != MAIN_CT)
     throw DocumentError("file '" + path.string() + "' is not a Word file, content type is '" + content_type + "'");
   auto main = main_tree && main_part == "word/document.xml" ? std::move(main_tree) : docx::read_part(pkg, main_part);

@@ -43,8 +43,8 @@ std::vector<EngineEntry> builtin_engines();
 /// Throws std::runtime_error naming the first module of ENGINE_MODULES that `engines` lacks.
 void verify_engines(const std::vector<EngineEntry>& engines);
 
-/// An engine run that ended with a failure status; the message is what the engine
-/// said on its error stream.
+/// An engine run that ended with a failure status without a failure of its own (a
+/// refused argument); the message is what the engine said on its error stream.
 struct EngineError : std::runtime_error {
   EngineError(std::string module, int status, const std::string& message);
   std::string module;
@@ -66,9 +66,10 @@ class Runner {
   explicit Runner(std::vector<EngineEntry> engines = builtin_engines(), std::ostream* err = nullptr);
 
   /// Runs `module`'s entry with `argv` (element 0 the engine's name) and returns what it
-  /// printed. Status 0, and status 1 (its usage), count as a normal end; any other
-  /// status throws EngineError. What the engine writes on its error stream goes on to
-  /// the program's error stream after a normal end. With `handoff`, an engine that
+  /// printed. Status 0, and status 1 (its usage), count as a normal end. Any other
+  /// status throws the failure the engine reported it for, with its own type, or
+  /// EngineError when there was none. What the engine writes on its error stream goes on
+  /// to the program's error stream after a normal end. With `handoff`, an engine that
   /// takes one reads and leaves documents there.
   std::string run_module_main(std::string_view module, const std::vector<std::string>& argv,
                               docx::Handoff* handoff = nullptr) const;
@@ -110,7 +111,7 @@ void log_fix_error(const std::string& src, std::string_view label, const std::ex
 /// Writes `md_text` as a small Word document at `out_docx` (through a temporary file and
 /// a rename). Throws fileio::FileError when the file cannot be written.
 void md_to_docx(std::string_view md_text, const std::string& out_docx);
-/// The four package parts md_to_docx writes, in order: (entry name, text).
+/// The five package parts md_to_docx writes, in order: (entry name, text).
 std::vector<std::pair<std::string, std::string>> md_package_parts(std::string_view md_text);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// md_docx.cpp: a Markdown report as a minimal Word document of four parts, written from
+// md_docx.cpp: a Markdown report as a minimal Word document of five parts, written from
 // fixed XML texts without templates, so that a report can always be saved. Headings
 // "# ", "## ", "### ", list lines "- " and "* " become bullets, "**" and "`" are dropped,
 // every other line stays plain text. Characters that XML 1.0 forbids are dropped.
@@ -33,8 +33,14 @@ static const char* const PACKAGE_RELS =
     "<Relationship Id=\"rId1\" "
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
     "Target=\"word/document.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-    "Target=\"word/styles.xml\"/>"
+    "</Relationships>";
+
+// Word and LibreOffice look for the styles part among the document part's relationships;
+// related from the package root it is ignored and every heading reads as body text.
+static const char* const DOCUMENT_RELS =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/>"
     "</Relationships>";
 
 static const char* const SECT_PR =
@@ -42,15 +48,17 @@ static const char* const SECT_PR =
     "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" w:header=\"720\" w:footer=\"720\" "
     "w:gutter=\"0\"/></w:sectPr>";
 
+// The heading styles carry their outline levels: LibreOffice reads a paragraph as a
+// heading only by its style's outline level, whatever the style is named.
 static const char* const STYLES_INNER =
     "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
     "<w:rPr><w:rFonts w:ascii=\"Calibri\" w:eastAsia=\"宋体\"/><w:sz w:val=\"21\"/></w:rPr></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:basedOn w:val=\"Normal\"/>"
-    "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+    "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:name w:val=\"heading 2\"/><w:basedOn w:val=\"Normal\"/>"
-    "<w:rPr><w:b/><w:sz w:val=\"26\"/></w:rPr></w:style>"
+    "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"26\"/></w:rPr></w:style>"
     "<w:style w:type=\"paragraph\" w:styleId=\"Heading3\"><w:name w:val=\"heading 3\"/><w:basedOn w:val=\"Normal\"/>"
-    "<w:rPr><w:b/><w:sz w:val=\"22\"/></w:rPr></w:style>";
+    "<w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"22\"/></w:rPr></w:style>";
 
 // Lines at every line boundary that text-splitting recognises; a boundary at the very
 // end starts no further line.
@@ -124,6 +132,7 @@ std::vector<std::pair<std::string, std::string>> md_package_parts(std::string_vi
       {"_rels/.rels", std::string(XML_DECL) + PACKAGE_RELS},
       {"word/document.xml", std::string(XML_DECL) + "<w:document " + w_open + "<w:body>" + body + SECT_PR +
                                 "</w:body></w:document>"},
+      {"word/_rels/document.xml.rels", std::string(XML_DECL) + DOCUMENT_RELS},
       {"word/styles.xml", std::string(XML_DECL) + "<w:styles " + w_open + STYLES_INNER + "</w:styles>"},
   };
 }
@@ -153,16 +162,12 @@ static bool write_zip(const std::filesystem::path& path, const std::vector<std::
 void md_to_docx(std::string_view md_text, const std::string& out_docx) {
   const auto parts = md_package_parts(md_text);
   const std::filesystem::path tmp = fileio::temp_beside(out_docx);
-  std::error_code ec;
   if (!write_zip(tmp, parts)) {
-    std::filesystem::remove(tmp, ec);
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
     throw fileio::FileError("cannot write " + out_docx);
   }
-  std::filesystem::rename(tmp, out_docx, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    throw fileio::FileError("cannot write " + out_docx + ": " + ec.message());
-  }
+  fileio::move_into_place(tmp, out_docx);
 }
 
 }  // namespace engine

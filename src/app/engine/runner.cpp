@@ -22,6 +22,37 @@ static std::string engine_message(int status, const std::string& module, const s
   return msg;
 }
 
+namespace {
+// The error stream an engine writes to. An engine turns a failure into a status and a
+// line written here from inside its handler; the failure it is handling at the last write
+// is kept, so that the caller gets that failure itself, with its own type and message,
+// instead of an error rebuilt from the printed line. A failure the caller itself was
+// handling when it started the engine is no failure of the engine.
+class FailureKeepingBuf : public std::stringbuf {
+ public:
+  FailureKeepingBuf() : outer_(std::current_exception()) {}
+  std::exception_ptr last_failure() const { return last_; }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    note();
+    return std::stringbuf::xsputn(s, n);
+  }
+  int_type overflow(int_type c) override {
+    note();
+    return std::stringbuf::overflow(c);
+  }
+
+ private:
+  void note() {
+    std::exception_ptr now = std::current_exception();
+    last_ = now == outer_ ? nullptr : now;
+  }
+  std::exception_ptr outer_;
+  std::exception_ptr last_;
+};
+}  // namespace
+
 EngineError::EngineError(std::string module_name, int code, const std::string& message)
     : std::runtime_error(message), module(std::move(module_name)), status(code) {}
 
@@ -37,12 +68,17 @@ std::string Runner::run_module_main(std::string_view module, const std::vector<s
                                     docx::Handoff* handoff) const {
   failure::Entry entry("run_module_main");
   const EngineEntry& engine = find(module);
-  std::ostringstream out, err;
+  std::ostringstream out;
+  FailureKeepingBuf err_buf;
+  std::ostream err(&err_buf);
   const int status = handoff && engine.with_handoff ? engine.with_handoff(argv, out, err, *handoff)
                                                     : engine.main(argv, out, err);
-  if (status != 0 && status != 1) throw EngineError(std::string(module), status, engine_message(status, std::string(module), err.str()));
+  if (status != 0 && status != 1) {
+    if (std::exception_ptr failure = err_buf.last_failure()) std::rethrow_exception(failure);
+    throw EngineError(std::string(module), status, engine_message(status, std::string(module), err_buf.str()));
+  }
   std::ostream& to = err_ ? *err_ : std::cerr;
-  to << err.str() << std::flush;
+  to << err_buf.str() << std::flush;
   return out.str();
 }
 

@@ -20,7 +20,12 @@ inline constexpr std::string_view VERSION_PATH = "/api/version";
 inline constexpr std::string_view DEFAULT_PRODUCT = "vyk-student";
 /// The only request header the check sets; its version part is fixed, not the program's.
 inline constexpr std::string_view USER_AGENT = "vyk-desktop/1.0";
+/// The longest wait: for the connection (name, TCP and TLS), and then for each next piece
+/// of the reply.
 inline constexpr std::chrono::milliseconds DEFAULT_TIMEOUT{std::chrono::seconds(4)};
+/// The longest whole request, redirects included: a server that keeps sending a byte now
+/// and then is dropped here.
+inline constexpr std::chrono::milliseconds DEFAULT_REQUEST_LIMIT{std::chrono::seconds(10)};
 /// A reply body larger than this is a failure, not a reply.
 inline constexpr std::size_t MAX_BODY_BYTES = 1u << 20;
 
@@ -29,7 +34,8 @@ struct UpdateSettings {
   std::string api_base;  // scheme and host of the maker's service, no "/" at the end
   std::string own_host;  // the maker's own domain, lower case
   std::optional<std::filesystem::path> ca_file;  // "cacert.pem" beside the program, if any
-  std::chrono::milliseconds timeout = DEFAULT_TIMEOUT;  // connection, and each stall of the reply
+  std::chrono::milliseconds timeout = DEFAULT_TIMEOUT;  // connection, and each wait on the reply
+  std::chrono::milliseconds request_limit = DEFAULT_REQUEST_LIMIT;  // the whole request
 };
 
 /// The build's settings with the CA file the caller found ("cacert.pem" among the
@@ -53,7 +59,8 @@ struct JsonReply {
 std::optional<std::filesystem::path> usable_ca_file(const std::optional<std::filesystem::path>& ca_file);
 
 /// GET of api_base + path: no proxy, HTTPS only (redirects too), certificate and host name
-/// verified, body capped at MAX_BODY_BYTES, decoded as UTF-8 with invalid bytes dropped and
+/// verified, no wait longer than `timeout`, the whole within `request_limit`, body capped
+/// at MAX_BODY_BYTES, decoded as UTF-8 with invalid bytes dropped and
 /// parsed as JSON. An error status whose body is JSON gives that JSON like a success.
 JsonReply http_get_json(const UpdateSettings& settings, std::string_view path);
 

@@ -13,7 +13,10 @@ namespace fileio {
 
 std::string read_file(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  if (!in) throw FileError("cannot open " + p.string() + ": " + std::strerror(errno));
+  if (!in) {
+    const std::string reason = std::strerror(errno);
+    throw FileError("cannot open " + p.string() + ": " + reason, reason);
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) throw FileError("cannot read " + p.string());
@@ -23,7 +26,10 @@ std::string read_file(const std::filesystem::path& p) {
 std::filesystem::path temp_beside(const std::filesystem::path& dst) {
   std::string tmpl = dst.string() + ".vyk_tmp_XXXXXX";
   int fd = mkstemp(tmpl.data());
-  if (fd < 0) throw FileError("cannot create a temporary file beside " + dst.string() + ": " + std::strerror(errno));
+  if (fd < 0) {
+    const std::string reason = std::strerror(errno);
+    throw FileError("cannot create a temporary file beside " + dst.string() + ": " + reason, reason);
+  }
   // mkstemp makes the file private; a result file gets the usual permissions instead.
   const mode_t mask = umask(0);
   umask(mask);
@@ -39,17 +45,24 @@ void write_file_atomic(const std::filesystem::path& dst, std::string_view data) 
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
     out.flush();
     if (!out) {
+      const std::string reason = std::strerror(errno);
       std::error_code ec;
       std::filesystem::remove(tmp, ec);
-      throw FileError("cannot write " + dst.string());
+      throw FileError("cannot write " + dst.string() + ": " + reason, reason);
     }
   }
+  move_into_place(tmp, dst);
+}
+
+void move_into_place(const std::filesystem::path& tmp, const std::filesystem::path& dst) {
   std::error_code ec;
   std::filesystem::rename(tmp, dst, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    throw FileError("cannot write " + dst.string() + ": " + ec.message());
-  }
+  if (!ec) return;
+  // The reason is taken before the clean-up, whose own result must not replace it.
+  const std::string reason = ec.message();
+  std::error_code ignored;
+  std::filesystem::remove(tmp, ignored);
+  throw FileError("cannot write " + dst.string() + ": " + reason, reason);
 }
 
 void copy_file_atomic(const std::filesystem::path& src, const std::filesystem::path& dst) {

@@ -5,12 +5,17 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace fileio {
 
 struct FileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& what, std::string system_reason = "")
+      : std::runtime_error(what), reason(std::move(system_reason)) {}
+  /// The system's own words for the failure ("Is a directory"), "" when it gave none: a
+  /// caller that names the path itself adds only these.
+  std::string reason;
 };
 
 /// Whole file as bytes; throws FileError when it cannot be read.
@@ -21,6 +26,9 @@ void write_file_atomic(const std::filesystem::path& dst, std::string_view data);
 /// Copies the bytes and permission bits of `src` to a temporary file beside `dst`, then
 /// renames it over `dst`: `dst` is replaced whole or left as it was. Throws FileError.
 void copy_file_atomic(const std::filesystem::path& src, const std::filesystem::path& dst);
+/// Renames the finished temporary file `tmp` over `dst`; when that fails, removes `tmp` and
+/// throws FileError("cannot write <dst>: <reason>") with the rename's own reason.
+void move_into_place(const std::filesystem::path& tmp, const std::filesystem::path& dst);
 /// Whether two paths name one existing file (same device and inode).
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 /// A fresh temporary path beside `dst` ("<dst>.vyk_tmp_XXXXXX"), created empty.

@@ -1,10 +1,11 @@
-// comments.cpp: the comments part, its registration in the package, and the markup of
-// one comment on one paragraph.
+// comments.cpp: the comments part, its registration in the package, the ids of new
+// comments, and the markup of one comment on one paragraph.
 #include "core/docxutils/comments.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <vector>
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
@@ -16,6 +17,7 @@ namespace {
 
 const std::string CT_TYPES = "{" + CT_NS + "}Types";
 const std::string CT_OVERRIDE = "{" + CT_NS + "}Override";
+const std::string CT_DEFAULT = "{" + CT_NS + "}Default";
 const std::string REL_RELATIONSHIPS = "{" + REL_NS + "}Relationships";
 const std::string REL_RELATIONSHIP = "{" + REL_NS + "}Relationship";
 const std::string W_DATE = WR + "date";
@@ -36,21 +38,87 @@ std::optional<XmlDoc> read_current(const Package& z, const Replacements* pending
   return read_part(z, name);
 }
 
-// The entry name of the comments part that the relationships of the main document
-// point at, else the default name.
-std::string comments_name(const std::optional<XmlDoc>& rels) {
-  std::string target = rels ? comments_part_target(rels->root()) : std::string();
-  return target.empty() ? COMMENTS_PART : target;
+// Whether a content type lets a part be the comments part: the comments type, or plain
+// XML, which a package that never registered its comments part gives it by default.
+bool may_hold_comments(std::string_view content_type) {
+  const std::string t = uni::lower(content_type);
+  return t == uni::lower(COMMENTS_CT) || t == "application/xml" || t == "text/xml";
 }
 
-long long max_id_in(Element comments_root) {
-  long long best = -1;
-  for (Element c : comments_root.children(W_COMMENT)) {
+// The content type that the content types give `part`: its Override, else the Default
+// of its extension (`by_default`); nullopt when they name it in neither. Part names and
+// extensions compare without regard to ASCII case.
+std::optional<std::string> content_type_of(Element types, std::string_view part, bool by_default) {
+  const std::string wanted = uni::lower("/" + std::string(part));
+  for (Element o : types.kids(CT_OVERRIDE))
+    if (uni::lower(o.attr("PartName")) == wanted) return std::string(o.attr("ContentType"));
+  if (!by_default) return std::nullopt;
+  const std::string_view last = part.substr(part.rfind('/') + 1);
+  const auto dot = last.rfind('.');
+  const std::string ext = dot == std::string_view::npos ? std::string() : uni::lower(last.substr(dot + 1));
+  for (Element d : types.kids(CT_DEFAULT))
+    if (uni::lower(d.attr("Extension")) == ext) return std::string(d.attr("ContentType"));
+  return std::nullopt;
+}
+
+// The comments part as the package (with `pending`, as an earlier writer of this run left
+// it) gives it: its entry name and its tree, none while the part is still to be made.
+struct FoundComments {
+  std::string name;
+  std::optional<XmlDoc> doc;
+};
+
+// A relationship leads only to a part that can be the comments part: one that the content
+// types give no other type and that is either still missing or a w:comments. Appending
+// comments to the styles part, say, would lose them and damage the styles. A refused
+// target leaves the first name of "word/comments.xml", "word/comments1.xml", ... that can
+// be the comments part.
+FoundComments find_comments(const Package& z, const Replacements* pending, const std::optional<XmlDoc>& rels,
+                            const std::optional<XmlDoc>& types) {
+  const Element types_root = types ? types->root() : Element();
+  auto take = [&](const std::string& name) -> std::optional<FoundComments> {
+    if (name.empty()) return std::nullopt;
+    // A part still to be made gets its Override from the writer, which outranks the
+    // Default; a part the package holds has the type it was given.
+    const bool held = z.has(name) || (pending && pending->contains(name));
+    const std::optional<std::string> type = content_type_of(types_root, name, held);
+    if (type && !may_hold_comments(*type)) return std::nullopt;
+    std::optional<XmlDoc> doc = read_current(z, pending, name);
+    if (doc && doc->root().name() != W_COMMENTS) return std::nullopt;
+    return FoundComments{name, std::move(doc)};
+  };
+  const std::string target = rels ? comments_part_target(rels->root()) : std::string();
+  if (std::optional<FoundComments> found = take(target)) return std::move(*found);
+  for (std::size_t n = 0;; ++n) {
+    const std::string name = n == 0 ? COMMENTS_PART : "word/comments" + std::to_string(n) + ".xml";
+    if (name == target) continue;
+    if (std::optional<FoundComments> found = take(name)) return std::move(*found);
+  }
+}
+
+FoundComments find_comments(const Package& z, const Replacements* pending) {
+  return find_comments(z, pending, read_current(z, pending, DOCUMENT_RELS_PART),
+                       read_current(z, pending, CONTENT_TYPES_PART));
+}
+
+// The integer w:id of every w:comment child (ids that are not integers are passed over).
+void comment_ids_in(Element comments_root, std::vector<long long>& ids) {
+  for (Element c : comments_root.kids(W_COMMENT)) {
     std::optional<std::string> id = c.attr_opt(W_ID);
     if (!id) continue;
-    if (std::optional<long long> v = num::parse_int(*id)) best = std::max(best, *v);
+    if (std::optional<long long> v = num::parse_int(*id)) ids.push_back(*v);
   }
-  return best;
+}
+
+// The ids the source's comments part uses and, with `pending`, the pending one too.
+std::vector<long long> used_comment_ids(const Package& z, const Replacements* pending) {
+  std::vector<long long> ids;
+  if (FoundComments src = find_comments(z, nullptr); src.doc) comment_ids_in(src.doc->root(), ids);
+  if (pending) {
+    FoundComments now = find_comments(z, pending);
+    if (now.doc && pending->contains(now.name)) comment_ids_in(now.doc->root(), ids);
+  }
+  return ids;
 }
 
 // Adds the Override for `part_name` unless one names it already.
@@ -61,18 +129,33 @@ void ensure_content_type(Element types, const std::string& part_name) {
   types.append(CT_OVERRIDE).set("PartName", wanted).set("ContentType", COMMENTS_CT);
 }
 
+// The relationship target of a part, relative to the main document's folder.
+std::string target_of(const std::string& part_name) {
+  return part_name.rfind("word/", 0) == 0 ? part_name.substr(5) : "/" + part_name;
+}
+
 // The Id of the comments relationship, existing or new; nullopt when comments
-// relationships exist but none has an Id (then nothing is added).
+// relationships exist but none has an Id (then nothing is added). A comments
+// relationship that leads elsewhere (a part that is no comments part, or outside the
+// package) is turned to `part_name`: a document has one comments part.
 std::optional<std::string> ensure_comments_relationship(Element rels, const std::string& part_name) {
   std::vector<std::string> used;
   bool found = false;
+  Element elsewhere;
   for (Element r : rels.children(REL_RELATIONSHIP)) {
     std::string id(r.attr("Id"));
     if (!id.empty()) used.push_back(id);
-    if (r.attr("Type") == COMMENTS_REL) {
-      found = true;
-      if (!id.empty()) return id;
-    }
+    if (r.attr("Type") != COMMENTS_REL) continue;
+    found = true;
+    if (id.empty()) continue;
+    if (r.attr("TargetMode") != "External" && resolve_part_target(MAIN_DOCUMENT_PART, r.attr("Target")) == part_name)
+      return id;
+    if (!elsewhere) elsewhere = r;
+  }
+  if (elsewhere) {
+    elsewhere.remove_attr("TargetMode");
+    elsewhere.set("Target", target_of(part_name));
+    return std::string(elsewhere.attr("Id"));
   }
   if (found) return std::nullopt;
   std::string id;
@@ -80,9 +163,7 @@ std::optional<std::string> ensure_comments_relationship(Element rels, const std:
     id = "rId" + num::format_int(n);
     if (std::find(used.begin(), used.end(), id) == used.end()) break;
   }
-  // The target is written relative to the main document's folder.
-  std::string target = part_name.rfind("word/", 0) == 0 ? part_name.substr(5) : "/" + part_name;
-  rels.append(REL_RELATIONSHIP).set("Id", id).set("Type", COMMENTS_REL).set("Target", target);
+  rels.append(REL_RELATIONSHIP).set("Id", id).set("Type", COMMENTS_REL).set("Target", target_of(part_name));
   return id;
 }
 
@@ -100,33 +181,47 @@ std::string comments_part_target(Element rels_root) {
   return "";
 }
 
-std::string comments_part_name(const Package& z) { return comments_name(read_part(z, DOCUMENT_RELS_PART)); }
+std::string comments_part_name(const Package& z) { return find_comments(z, nullptr).name; }
 
 long long max_comment_id(const Package& z, const Replacements* pending) {
-  const std::string name = comments_part_name(z);
-  long long best = -1;
-  if (std::optional<XmlDoc> src = read_part(z, name)) best = max_id_in(src->root());
-  if (pending) {
-    const std::string pending_name = comments_name(read_current(z, pending, DOCUMENT_RELS_PART));
-    if (const std::string* text = pending->find(pending_name)) {
-      try {
-        best = std::max(best, max_id_in(XmlDoc::parse(*text).root()));
-      } catch (const XmlError&) {
-      }
-    }
+  const std::vector<long long> ids = used_comment_ids(z, pending);
+  return ids.empty() ? -1 : std::max(-1LL, *std::max_element(ids.begin(), ids.end()));
+}
+
+CommentIds::CommentIds(std::vector<long long> used) : used_(std::move(used)) {
+  std::sort(used_.begin(), used_.end());
+}
+
+long long CommentIds::next() {
+  // Ids below the candidate, and the candidate itself while it is taken, are passed;
+  // the candidate never exceeds the number of ids handed out and taken, so it cannot
+  // overflow.
+  while (at_ < used_.size() && used_[at_] <= next_) {
+    if (used_[at_] == next_) ++next_;
+    ++at_;
   }
-  return best;
+  return next_++;
+}
+
+CommentIds new_comment_ids(const Package& z, const Replacements* pending, Element document_root) {
+  std::vector<long long> used = used_comment_ids(z, pending);
+  // A marker whose comment is gone would attach itself to a new comment of its id.
+  document_root.walk({}, [&](Element e) {
+    if (!e.is(W_COMMENT_RANGE_START) && !e.is(W_COMMENT_RANGE_END) && !e.is(W_COMMENT_REFERENCE)) return;
+    if (std::optional<long long> v = num::parse_int(e.attr(W_ID))) used.push_back(*v);
+  });
+  return CommentIds(std::move(used));
 }
 
 CommentsPart ensure_comments_part(const Package& z, Replacements& replacements) {
   reg_ns();
   std::optional<XmlDoc> rels = read_current(z, &replacements, DOCUMENT_RELS_PART);
-  const std::string name = comments_name(rels);
-
-  std::optional<XmlDoc> comments = read_current(z, &replacements, name);
+  std::optional<XmlDoc> types = read_current(z, &replacements, CONTENT_TYPES_PART);
+  FoundComments found = find_comments(z, &replacements, rels, types);
+  const std::string name = found.name;
+  std::optional<XmlDoc> comments = std::move(found.doc);
   if (!comments) comments.emplace(W_COMMENTS);
 
-  std::optional<XmlDoc> types = read_current(z, &replacements, CONTENT_TYPES_PART);
   if (!types) types.emplace(CT_TYPES);
   ensure_content_type(types->root(), name);
   replacements.put(CONTENT_TYPES_PART, to_doc_xml(types->root()));

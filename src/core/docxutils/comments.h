@@ -1,11 +1,11 @@
 // comments.h: the one writer of Word comments. It makes sure the output package has a
-// comments part registered in the content types and the document relationships, tells
-// the largest comment id of the source, and attaches one comment to one paragraph.
+// comments part registered in the content types and the document relationships, gives
+// the ids that new comments take, and attaches one comment to one paragraph.
 //
 // Calling protocol for an engine that comments (once per output package):
 //   CommentsPart part = ensure_comments_part(loaded.pkg, replacements);
-//   long long id = max_comment_id(loaded.pkg, &replacements) + 1;
-//   for each comment: add_comment_marker(p, id++, text, part.root());
+//   CommentIds ids = new_comment_ids(loaded.pkg, &replacements, loaded.root());
+//   for each comment: add_comment_marker(p, ids.next(), text, part.root());
 //   store_comments_part(part, replacements);   // also when no comment was added
 //   replacements.put("word/document.xml", to_doc_xml(loaded.root()));
 #pragma once
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/clock.h"
 #include "core/docxutils/package.h"
@@ -37,7 +38,7 @@ inline const std::string MAIN_DOCUMENT_PART = "word/document.xml";
 /// The comments part of the output package: its tree (`root()` is comments_root, the
 /// w:comments element that receives every new w:comment) and the entry name under
 /// which it must be stored (the target of the document's comments relationship, else
-/// COMMENTS_PART).
+/// COMMENTS_PART; see comments_part_name).
 struct CommentsPart {
   XmlDoc doc;
   std::string part_name;
@@ -49,19 +50,44 @@ struct CommentsPart {
 std::string comments_part_target(Element rels_root);
 
 /// Entry name of the source package's comments part: the target of its comments
-/// relationship, else COMMENTS_PART. Throws PackageError/XmlError when the document's
-/// relationships part exists but cannot be read.
+/// relationship when that part can be the comments part (the content types give it no
+/// other type, and it is still missing or a w:comments), else the first of
+/// COMMENTS_PART, "word/comments1.xml", "word/comments2.xml", ... that can. Throws
+/// PackageError/XmlError when the document's relationships part, the content types or a
+/// part looked at exists but cannot be read.
 std::string comments_part_name(const Package& z);
 
 /// Largest integer w:id among the w:comment children of the source package's comments
 /// part (ids that are not integers are passed over); -1 when there is none. With
-/// `pending`, the comments part already waiting in it counts too, so that a second
-/// writer in one run continues after the first. Throws PackageError/XmlError when a
-/// part exists but cannot be read.
+/// `pending`, the comments part already waiting in it counts too. Throws
+/// PackageError/XmlError when a part exists but cannot be read.
 long long max_comment_id(const Package& z, const Replacements* pending = nullptr);
 
+/// The ids that new comments take, smallest first.
+class CommentIds {
+ public:
+  /// Ids in use, in any order, repeats allowed.
+  explicit CommentIds(std::vector<long long> used);
+  /// The smallest non-negative id neither in use nor handed out before.
+  long long next();
+
+ private:
+  std::vector<long long> used_;  // sorted
+  std::size_t at_ = 0;           // the used ids before it are below next_
+  long long next_ = 0;
+};
+
+/// The ids for new comments: those no w:comment of the source's comments part uses, nor
+/// (with `pending`) one of the comments part waiting there, so that a second writer in
+/// one run never reuses an id, even of a comment an earlier pass removed; nor a comment
+/// marker under `document_root`. Throws PackageError/XmlError when a part exists but
+/// cannot be read.
+CommentIds new_comment_ids(const Package& z, const Replacements* pending = nullptr, Element document_root = {});
+
 /// Makes sure the comments part is registered: the content-types Override and the
-/// document relationship (smallest free "rIdN") are added when missing, and both parts
+/// document relationship (smallest free "rIdN") are added when missing (a comments
+/// relationship that leads to a part that cannot be the comments part, or outside the
+/// package, is turned to the comments part), and both parts
 /// are stored in `replacements` (read from `replacements` first when an earlier writer
 /// put them there, else from the source package). Returns the comments part to extend:
 /// the pending text in `replacements` when it parses, else the source's part, else an

@@ -117,7 +117,10 @@ bool is_toc_residue(std::string_view text) {
 
   // Each pattern runs only where its literal start is present.
   if (text.find("TC") != std::string_view::npos && TC_FIELD.test(text)) return true;
-  if (text.find("\"Chapter") != std::string_view::npos || text.find("Chapter ") != std::string_view::npos)
+  // The "Chapter" of a field's switch (a quoted style name, or beside a backslash switch);
+  // a heading that reads "Chapter 3 Results" is no leftover.
+  if (text.find("\"Chapter") != std::string_view::npos ||
+      (text.find("Chapter ") != std::string_view::npos && text.find('\\') != std::string_view::npos))
     return true;
   if (text.find("\\l") != std::string_view::npos && LEVEL_SWITCH.test(text)) return true;
   const std::string_view t = uni::strip_view(text);

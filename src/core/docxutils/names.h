@@ -114,6 +114,9 @@ inline const std::string W_TXBXCONTENT = WR + "txbxContent";
 inline const std::string W_SDTCONTENT = WR + "sdtContent";
 inline const std::string W_PTAB = WR + "ptab";
 inline const std::string W_TBLLOOK = WR + "tblLook";
+inline const std::string W_SHD = WR + "shd";
+inline const std::string W_FILL = WR + "fill";
+inline const std::string MC_FALLBACK = "{" + MC_NS + "}Fallback";
 inline const std::string XML_SPACE = XMLR + "space";
 
 /// Every element and attribute name above. A tree uses these very strings for these
@@ -129,7 +132,7 @@ inline const std::string* const KNOWN_NAMES[] = {
     &W_ENDNOTE_REFERENCE, &W_BOOKMARK_START, &W_BOOKMARK_END, &W_OBJECT, &W_SDT, &W_SDTPR, &W_DOCPARTOBJ,
     &W_DOCPARTGALLERY, &W_ID, &W_OUTLINELVL, &W_NUMPR, &W_NUMID, &W_PAGE_BREAK_BEFORE, &W_ILVL, &W_TYPE,
     &W_DEFAULT, &W_DOCDEFAULTS, &W_PPRDEFAULT, &W_RPRDEFAULT, &W_TXBXCONTENT, &W_SDTCONTENT, &W_PTAB,
-    &W_TBLLOOK, &XML_SPACE
+    &W_TBLLOOK, &W_SHD, &W_FILL, &MC_FALLBACK, &XML_SPACE
 };
 
 }  // namespace docx

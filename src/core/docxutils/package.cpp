@@ -1,11 +1,11 @@
-// Reading and writing ZIP packages with minizip. Unchanged entries are copied as their
-// compressed bytes, streamed, while a second inflater checks their data and checksum on
-// the way: the same package as inflate-and-deflate at a fraction of the cost, and a large
-// picture or video is never held whole. Only parts that are parsed are read whole, and
-// only they are bound by the inflate caps.
+// Reading ZIP packages (zip_read.cpp walks their structure) and writing them with
+// minizip. Unchanged entries are copied as their compressed bytes, streamed, while an
+// inflater checks their data and checksum on the way: the same package as
+// inflate-and-deflate at a fraction of the cost, and a large picture or video is never
+// held whole. Only parts that are parsed are read whole, and only they are bound by the
+// inflate caps.
 #include "core/docxutils/package.h"
 
-#include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
@@ -16,17 +16,17 @@
 
 #include "core/common/fileio.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/zip_detail.h"
 
 namespace docx {
 
 struct Package::Impl {
-  unzFile uf = nullptr;
-  std::vector<unz64_file_pos> pos;  // where each entry of entries() starts, in the same order
-  std::uint64_t archive_bytes = 0;   // size of the package file: no entry's data can exceed it
+  mutable std::ifstream in;
+  // Where each entry of entries() starts, in the same order: an entry is reached by its
+  // place, never by a scan by name, and entries that repeat a name stay apart.
+  std::vector<std::uint64_t> local_at;
+  std::uint64_t archive_bytes = 0;  // size of the package file: no entry's data can exceed it
   mutable std::uint64_t inflated_total = 0;
-  ~Impl() {
-    if (uf) unzClose(uf);
-  }
 };
 
 namespace {
@@ -39,15 +39,7 @@ constexpr std::size_t CHUNK = 1 << 16;
 // Deflate never inflates more than about 1032 bytes from one compressed byte.
 constexpr std::uint64_t MAX_DEFLATE_RATIO = 1032;
 
-std::string where(const std::filesystem::path& p, std::string_view entry = {}) {
-  std::string s = p.string();
-  if (!entry.empty()) s += " (" + std::string(entry) + ")";
-  return s;
-}
-
-// Goes to an entry by its remembered position: no scan by name, so a package of many
-// entries is read in linear time, and entries that repeat a name stay apart.
-bool go_to(unzFile uf, unz64_file_pos pos) { return unzGoToFilePos64(uf, &pos) == UNZ_OK; }
+using zip::where;
 
 // The sizes an entry's headers claim are only hints: a buffer is sized by what the
 // archive can hold, and a compressed size larger than the whole package is damage.
@@ -56,76 +48,113 @@ std::size_t reserve_hint(const EntryInfo& info, std::uint64_t archive_bytes) {
   return static_cast<std::size_t>(std::min({info.uncompressed_size, MAX_ENTRY_BYTES, can_hold}));
 }
 
-// Inflates the current entry, within the caps, handing `piece` its data as it comes;
-// checks its size and checksum at the end.
-void inflate_each(unzFile uf, const EntryInfo& info, const std::filesystem::path& path, std::uint64_t archive_bytes,
-                  std::uint64_t& total, const std::function<void(std::string_view)>& piece) {
+// The checks every reading of an entry's data makes before it starts.
+void check_readable(const EntryInfo& info, const std::filesystem::path& path, std::uint64_t archive_bytes) {
   if (info.flag & FLAG_ENCRYPTED) throw PackageError("encrypted entry in " + where(path, info.name));
   if (info.method != 0 && info.method != Z_DEFLATED)
     throw PackageError("unsupported compression method " + std::to_string(info.method) + " in " +
                        where(path, info.name));
-  if (info.uncompressed_size > MAX_ENTRY_BYTES)
-    throw PackageError("entry too large in " + where(path, info.name));
   if (info.compressed_size > archive_bytes)
     throw PackageError("damaged entry (compressed size beyond the end of the package) " + where(path, info.name));
-  if (unzOpenCurrentFile(uf) != UNZ_OK) throw PackageError("cannot open entry " + where(path, info.name));
-  std::uint64_t size = 0;
-  char buf[CHUNK];
-  for (;;) {
-    int n = unzReadCurrentFile(uf, buf, CHUNK);
-    if (n < 0) {
-      unzCloseCurrentFile(uf);
-      throw PackageError("damaged entry " + where(path, info.name));
-    }
-    if (n == 0) break;
-    size += static_cast<std::uint64_t>(n);
-    total += static_cast<std::uint64_t>(n);
-    if (size > MAX_ENTRY_BYTES || total > MAX_PACKAGE_BYTES) {
-      unzCloseCurrentFile(uf);
-      throw PackageError("package inflates beyond the size limit: " + where(path, info.name));
-    }
-    piece(std::string_view(buf, static_cast<std::size_t>(n)));
-  }
-  if (unzCloseCurrentFile(uf) != UNZ_OK || size != info.uncompressed_size)
-    throw PackageError("damaged entry (checksum or size mismatch) " + where(path, info.name));
 }
 
-// Inflates the current entry whole, within the caps; checks its checksum.
-std::string inflate_current(unzFile uf, const EntryInfo& info, const std::filesystem::path& path,
-                            std::uint64_t archive_bytes, std::uint64_t& total) {
+// Checks the data of one entry while its compressed bytes stream past: inflates into a
+// scratch buffer, counts the bytes and keeps the checksum, and hands each piece of data to
+// `out` when one is given; nothing is held.
+class StreamCheck {
+ public:
+  using Out = std::function<void(std::string_view)>;
+  StreamCheck(const EntryInfo& info, const std::filesystem::path& path, Out out = {})
+      : info_(info), path_(path), out_(std::move(out)) {
+    if (info.method == Z_DEFLATED && inflateInit2(&zs_, -MAX_WBITS) != Z_OK)
+      throw PackageError("cannot open entry " + where(path, info.name));
+    inflating_ = info.method == Z_DEFLATED;
+  }
+  ~StreamCheck() {
+    if (inflating_) inflateEnd(&zs_);
+  }
+  StreamCheck(const StreamCheck&) = delete;
+  StreamCheck& operator=(const StreamCheck&) = delete;
+
+  void feed(const char* data, std::size_t n) {
+    if (!inflating_) { take(reinterpret_cast<const Bytef*>(data), n); return; }
+    zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs_.avail_in = static_cast<uInt>(n);
+    while (zs_.avail_in > 0 && !ended_) {
+      zs_.next_out = scratch_;
+      zs_.avail_out = sizeof scratch_;
+      const int rc = inflate(&zs_, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END) damaged();
+      take(scratch_, sizeof scratch_ - zs_.avail_out);
+      ended_ = rc == Z_STREAM_END;
+    }
+  }
+
+  void finish() {
+    // Output still held inside the inflater once all input is in.
+    while (inflating_ && !ended_) {
+      zs_.next_out = scratch_;
+      zs_.avail_out = sizeof scratch_;
+      const int rc = inflate(&zs_, Z_FINISH);
+      if (rc != Z_STREAM_END && rc != Z_BUF_ERROR && rc != Z_OK) damaged();
+      take(scratch_, sizeof scratch_ - zs_.avail_out);
+      if (rc == Z_STREAM_END) ended_ = true;
+      else if (zs_.avail_out != 0) damaged();  // no progress: the stream is cut short
+    }
+    if (size_ != info_.uncompressed_size || crc_ != info_.crc)
+      throw PackageError("damaged entry (checksum or size mismatch) " + where(path_, info_.name));
+  }
+
+ private:
+  void take(const Bytef* p, std::size_t n) {
+    size_ += n;
+    if (size_ > info_.uncompressed_size) damaged();  // more data than the directory says
+    crc_ = crc32_z(crc_, p, n);
+    if (out_ && n > 0) out_(std::string_view(reinterpret_cast<const char*>(p), n));
+  }
+  [[noreturn]] void damaged() { throw PackageError("damaged entry " + where(path_, info_.name)); }
+
+  const EntryInfo& info_;
+  const std::filesystem::path& path_;
+  Out out_;
+  z_stream zs_{};
+  bool inflating_ = false;
+  bool ended_ = false;
+  std::uint64_t size_ = 0;
+  uLong crc_ = crc32_z(0, nullptr, 0);
+  Bytef scratch_[CHUNK];
+};
+
+// Inflates entry `i`, within the caps, handing `piece` its data as it comes; checks its
+// size and checksum at the end.
+void inflate_each(const Package::Impl& impl, std::size_t i, const EntryInfo& info, const std::filesystem::path& path,
+                  const std::function<void(std::string_view)>& piece) {
+  check_readable(info, path, impl.archive_bytes);
+  if (info.uncompressed_size > MAX_ENTRY_BYTES) throw PackageError("entry too large in " + where(path, info.name));
+  zip::StoredBytes stored(impl.in, info, impl.local_at[i], impl.archive_bytes, path);
+  std::uint64_t& total = impl.inflated_total;
+  StreamCheck check(info, path, [&](std::string_view data) {
+    // The entry's own size is bound by the directory's, which is within the cap.
+    total += data.size();
+    if (total > MAX_PACKAGE_BYTES)
+      throw PackageError("package inflates beyond the size limit: " + where(path, info.name));
+    piece(data);
+  });
+  for (std::string_view s = stored.next(); !s.empty(); s = stored.next()) check.feed(s.data(), s.size());
+  check.finish();
+}
+
+// Inflates entry `i` whole, within the caps; checks its checksum.
+std::string inflate_whole(const Package::Impl& impl, std::size_t i, const EntryInfo& info,
+                          const std::filesystem::path& path) {
   std::string data;
   // Sized by the header's hint at the first piece, once the entry has passed the checks
   // made before reading (a piece is never empty).
-  inflate_each(uf, info, path, archive_bytes, total, [&](std::string_view piece) {
-    if (data.empty()) data.reserve(reserve_hint(info, archive_bytes));
+  inflate_each(impl, i, info, path, [&](std::string_view piece) {
+    if (data.empty()) data.reserve(reserve_hint(info, impl.archive_bytes));
     data.append(piece);
   });
   return data;
-}
-
-EntryInfo current_info(unzFile uf) {
-  unz_file_info64 fi{};
-  char name[4096];
-  if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-    throw PackageError("unreadable central directory entry");
-  EntryInfo e;
-  e.name.assign(name, std::min<std::size_t>(fi.size_filename, sizeof name - 1));
-  e.version_made_by = static_cast<std::uint16_t>(fi.version);
-  e.version_needed = static_cast<std::uint16_t>(fi.version_needed);
-  e.flag = static_cast<std::uint16_t>(fi.flag);
-  e.method = static_cast<std::uint16_t>(fi.compression_method);
-  e.dos_date = static_cast<std::uint32_t>(fi.dosDate);
-  e.crc = static_cast<std::uint32_t>(fi.crc);
-  e.compressed_size = fi.compressed_size;
-  e.uncompressed_size = fi.uncompressed_size;
-  e.internal_attr = static_cast<std::uint16_t>(fi.internal_fa);
-  e.external_attr = static_cast<std::uint32_t>(fi.external_fa);
-  e.extra.resize(fi.size_file_extra);
-  e.comment.resize(fi.size_file_comment);
-  if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, e.extra.data(), fi.size_file_extra, e.comment.data(),
-                              fi.size_file_comment) != UNZ_OK)
-    throw PackageError("unreadable central directory entry");
-  return e;
 }
 
 // Extra fields without the ZIP64 record, which belongs to the source's sizes.
@@ -200,104 +229,29 @@ std::string deflate_raw(std::string_view data, const std::string& name) {
   return out;
 }
 
-// Checks the data of one entry while its compressed bytes stream past: inflates into a
-// scratch buffer, counts the bytes and keeps the checksum; nothing is held.
-class StreamCheck {
- public:
-  StreamCheck(const EntryInfo& info, const std::filesystem::path& path) : info_(info), path_(path) {
-    if (info.method == Z_DEFLATED && inflateInit2(&zs_, -MAX_WBITS) != Z_OK)
-      throw PackageError("cannot open entry " + where(path, info.name));
-    inflating_ = info.method == Z_DEFLATED;
+// The deflate level whose flag bits (1 and 2) the writer sets as the source entry has them.
+int level_of_flag(std::uint16_t flag) {
+  switch (flag & 0x6) {
+    case 6: return 1;
+    case 4: return 2;
+    case 2: return 9;
+    default: return Z_DEFAULT_COMPRESSION;
   }
-  ~StreamCheck() {
-    if (inflating_) inflateEnd(&zs_);
-  }
-  StreamCheck(const StreamCheck&) = delete;
-  StreamCheck& operator=(const StreamCheck&) = delete;
+}
 
-  void feed(const char* data, std::size_t n) {
-    if (!inflating_) { take(reinterpret_cast<const Bytef*>(data), n); return; }
-    zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    zs_.avail_in = static_cast<uInt>(n);
-    while (zs_.avail_in > 0 && !ended_) {
-      zs_.next_out = scratch_;
-      zs_.avail_out = sizeof scratch_;
-      const int rc = inflate(&zs_, Z_NO_FLUSH);
-      if (rc != Z_OK && rc != Z_STREAM_END) damaged();
-      take(scratch_, sizeof scratch_ - zs_.avail_out);
-      ended_ = rc == Z_STREAM_END;
-    }
-  }
-
-  void finish() {
-    // Output still held inside the inflater once all input is in.
-    while (inflating_ && !ended_) {
-      zs_.next_out = scratch_;
-      zs_.avail_out = sizeof scratch_;
-      const int rc = inflate(&zs_, Z_FINISH);
-      if (rc != Z_STREAM_END && rc != Z_BUF_ERROR && rc != Z_OK) damaged();
-      take(scratch_, sizeof scratch_ - zs_.avail_out);
-      if (rc == Z_STREAM_END) ended_ = true;
-      else if (zs_.avail_out != 0) damaged();  // no progress: the stream is cut short
-    }
-    if (size_ != info_.uncompressed_size || crc_ != info_.crc)
-      throw PackageError("damaged entry (checksum or size mismatch) " + where(path_, info_.name));
-  }
-
- private:
-  void take(const Bytef* p, std::size_t n) {
-    size_ += n;
-    if (size_ > info_.uncompressed_size) damaged();  // more data than the directory says
-    crc_ = crc32_z(crc_, p, n);
-  }
-  [[noreturn]] void damaged() { throw PackageError("damaged entry " + where(path_, info_.name)); }
-
-  const EntryInfo& info_;
-  const std::filesystem::path& path_;
-  z_stream zs_{};
-  bool inflating_ = false;
-  bool ended_ = false;
-  std::uint64_t size_ = 0;
-  uLong crc_ = crc32_z(0, nullptr, 0);
-  Bytef scratch_[CHUNK];
-};
-
-// Copies the current source entry's compressed bytes into a new entry under its
+// Copies entry `i` of the source as its compressed bytes into a new entry under its
 // information, checking its data on the way.
-void copy_entry(unzFile uf, OutZip& out, const EntryInfo& info, std::uint16_t flag, const std::filesystem::path& src,
-                std::uint64_t archive_bytes) {
-  if (info.flag & FLAG_ENCRYPTED) throw PackageError("encrypted entry in " + where(src, info.name));
-  if (info.method != 0 && info.method != Z_DEFLATED)
-    throw PackageError("unsupported compression method " + std::to_string(info.method) + " in " +
-                       where(src, info.name));
-  if (info.compressed_size > archive_bytes)
-    throw PackageError("damaged entry (compressed size beyond the end of the package) " + where(src, info.name));
-  int method = 0, level = 0;
-  if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
-    throw PackageError("cannot open entry " + where(src, info.name));
-  std::string local_extra;
-  int lx = unzGetLocalExtrafield(uf, nullptr, 0);
-  if (lx > 0) {
-    local_extra.resize(static_cast<std::size_t>(lx));
-    unzGetLocalExtrafield(uf, local_extra.data(), static_cast<unsigned>(lx));
-    local_extra = without_zip64(local_extra);
-  }
-  struct CloseCurrent {
-    unzFile uf;
-    ~CloseCurrent() { unzCloseCurrentFile(uf); }
-  } close_current{uf};
-  open_entry(out, info, flag, level, true, local_extra);
+void copy_entry(const Package::Impl& impl, std::size_t i, OutZip& out, const EntryInfo& info, std::uint16_t flag,
+                const std::filesystem::path& src) {
+  check_readable(info, src, impl.archive_bytes);
+  zip::StoredBytes stored(impl.in, info, impl.local_at[i], impl.archive_bytes, src);
+  open_entry(out, info, flag, level_of_flag(info.flag), true, without_zip64(stored.local_extra()));
   StreamCheck check(info, src);
-  std::vector<char> buf(CHUNK);
-  std::uint64_t copied = 0;
-  int n;
-  while ((n = unzReadCurrentFile(uf, buf.data(), CHUNK)) > 0) {
-    check.feed(buf.data(), static_cast<std::size_t>(n));
-    if (zipWriteInFileInZip(out.zf, buf.data(), static_cast<unsigned>(n)) != ZIP_OK)
+  for (std::string_view s = stored.next(); !s.empty(); s = stored.next()) {
+    check.feed(s.data(), s.size());
+    if (zipWriteInFileInZip(out.zf, s.data(), static_cast<unsigned>(s.size())) != ZIP_OK)
       throw PackageError("cannot write entry " + info.name);
-    copied += static_cast<std::uint64_t>(n);
   }
-  if (n < 0 || copied != info.compressed_size) throw PackageError("damaged entry " + where(src, info.name));
   check.finish();
   if (zipCloseFileInZipRaw64(out.zf, info.uncompressed_size, info.crc) != ZIP_OK)
     throw PackageError("cannot write entry " + info.name);
@@ -330,17 +284,11 @@ Package Package::open(const std::filesystem::path& path) {
     throw PackageError("cannot open " + where(path) + ": no such file");
   p.impl_->archive_bytes = std::filesystem::file_size(path, ec);
   if (ec) throw PackageError("cannot open " + where(path) + ": " + ec.message());
-  p.impl_->uf = unzOpen64(path.c_str());
-  if (!p.impl_->uf) throw PackageError("not a ZIP package: " + where(path));
-  int rc = unzGoToFirstFile(p.impl_->uf);
-  while (rc == UNZ_OK) {
-    p.entries_.push_back(current_info(p.impl_->uf));
-    unz64_file_pos pos{};
-    if (unzGetFilePos64(p.impl_->uf, &pos) != UNZ_OK) throw PackageError("damaged central directory in " + where(path));
-    p.impl_->pos.push_back(pos);
-    rc = unzGoToNextFile(p.impl_->uf);
-  }
-  if (rc != UNZ_END_OF_LIST_OF_FILE) throw PackageError("damaged central directory in " + where(path));
+  p.impl_->in.open(path, std::ios::binary);
+  if (!p.impl_->in) throw PackageError("cannot open " + where(path));
+  zip::Directory dir = zip::read_directory(p.impl_->in, p.impl_->archive_bytes, path);
+  p.entries_ = std::move(dir.entries);
+  p.impl_->local_at = std::move(dir.local_at);
   return p;
 }
 
@@ -351,8 +299,7 @@ bool Package::has(std::string_view name) const {
 std::optional<std::string> Package::read(std::string_view name) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].name != name) continue;
-    if (!go_to(impl_->uf, impl_->pos[i])) throw PackageError("cannot locate entry " + where(path_, name));
-    return inflate_current(impl_->uf, entries_[i], path_, impl_->archive_bytes, impl_->inflated_total);
+    return inflate_whole(*impl_, i, entries_[i], path_);
   }
   return std::nullopt;
 }
@@ -360,8 +307,7 @@ std::optional<std::string> Package::read(std::string_view name) const {
 bool Package::read_each(std::string_view name, const std::function<void(std::string_view)>& piece) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].name != name) continue;
-    if (!go_to(impl_->uf, impl_->pos[i])) throw PackageError("cannot locate entry " + where(path_, name));
-    inflate_each(impl_->uf, entries_[i], path_, impl_->archive_bytes, impl_->inflated_total, piece);
+    inflate_each(*impl_, i, entries_[i], path_, piece);
     return true;
   }
   return false;
@@ -444,8 +390,10 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
   if (fileio::same_file(src_zip_path, dst_path) ||
       std::filesystem::weakly_canonical(src_zip_path, ec) == std::filesystem::weakly_canonical(dst_path, ec))
     throw PackageError("the output must be another file than the input: " + dst_path.string());
+  // Every entry is read and checked when the source opens: a package that a copy could
+  // not hold whole (an entry name holding a NUL, a directory cut short) is refused here,
+  // before anything is written.
   Package src = Package::open(src_zip_path);
-  unzFile uf = src.impl_->uf;
 
   OutZip out;
   try {
@@ -461,13 +409,12 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
     EntryInfo info = src.entries()[i];
     if (info.external_attr == 0) info.external_attr = PERM_RW_OWNER;
     const std::uint16_t flag = static_cast<std::uint16_t>(info.flag & ~(FLAG_ENCRYPTED | FLAG_DATA_DESCRIPTOR | 0x6));
-    if (!go_to(uf, src.impl_->pos[i])) throw PackageError("cannot locate entry " + where(src_zip_path, info.name));
 
     if (const std::string* text = replacements.find(info.name)) {
       if (info.method != 0 && info.method != Z_DEFLATED) info.method = Z_DEFLATED;
       write_new_data(out, info, flag, *text);
     } else {
-      copy_entry(uf, out, info, flag, src_zip_path, src.impl_->archive_bytes);
+      copy_entry(*src.impl_, i, out, info, flag, src_zip_path);
     }
     written.insert(info.name);
   }

@@ -33,8 +33,9 @@ class PropDict {
 
   /// The keys a dict can hold: the run keys, then the paragraph keys.
   static constexpr std::string_view KEYS[] = {
-      "ascii",          "eastAsia",  "hAnsi", "sz",     "bold",  "hangingChars", "leftChars", "hanging",
-      "left",           "firstLineChars", "firstLine", "line", "before", "after", "lineRule", "jc"};
+      "ascii",          "eastAsia",  "hAnsi", "eastAsiaTheme", "sz",     "bold",  "hangingChars", "leftChars",
+      "hanging",        "left",      "firstLineChars", "firstLine", "line", "before", "after", "lineRule", "jc",
+      "beforeLines",    "afterLines"};
 
   class iterator {
    public:

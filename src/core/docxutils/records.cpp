@@ -54,11 +54,14 @@ struct DictEntries {
 // The run properties of `rpr`, made through `pool` when there is one.
 static PropDict rpr_dict(Element rpr, PropPool* pool) {
   if (!rpr) return {};
+  static const std::string EAST_ASIA_THEME = WR + "eastAsiaTheme";
   DictEntries d;
   if (const Element f = rpr.child(W_RFONTS)) {
     d.attr("ascii", f, W_ASCII);
     d.attr("eastAsia", f, W_EASTASIA);
     d.attr("hAnsi", f, W_HANSI);
+    // Only where written: the East Asian slot may name its font through the theme.
+    if (const std::string_view t = f.attr(EAST_ASIA_THEME); !t.empty()) d.text("eastAsiaTheme", t);
   }
   if (const Element sz = rpr.child(W_SZ)) d.attr("sz", sz, W_VAL);
   if (const Element b = rpr.child(W_B)) d.flag("bold", toggle_on(b));
@@ -75,6 +78,8 @@ static PropDict ppr_dict(Element ppr, PropPool* pool) {
                            FIRST_LINE = WR + "firstLine";
   static const std::pair<const char*, std::string> SPACING_KEYS[] = {
       {"line", WR + "line"}, {"before", WR + "before"}, {"after", WR + "after"}, {"lineRule", WR + "lineRule"}};
+  static const std::pair<const char*, std::string> SPACING_LINES_KEYS[] = {{"beforeLines", WR + "beforeLines"},
+                                                                           {"afterLines", WR + "afterLines"}};
   DictEntries d;
   if (const Element ind = ppr.child(W_IND)) {
     if (const std::string_view hc = ind.attr(HANGING_CHARS); !hc.empty()) {
@@ -90,6 +95,10 @@ static PropDict ppr_dict(Element ppr, PropPool* pool) {
   }
   if (const Element sp = ppr.child(W_SPACING)) {
     for (const auto& [key, name] : SPACING_KEYS) d.attr(key, sp, name);
+    // Spacing in hundredths of a line, only where written: Word lays it out in place
+    // of the points beside it (see spacing_of).
+    for (const auto& [key, name] : SPACING_LINES_KEYS)
+      if (const std::string_view v = sp.attr(name); !v.empty()) d.text(key, v);
   }
   if (const Element jc = ppr.child(W_JC)) d.attr("jc", jc, W_VAL);
   return d.dict(pool);
@@ -134,13 +143,15 @@ StylesMap styles_from_root(Element root) {
   return m;
 }
 
-std::optional<XmlDoc> styles_part_or_none(const Package& pkg) {
+std::optional<XmlDoc> read_part_or_none(const Package& pkg, std::string_view name) {
   try {
-    return read_part(pkg, "word/styles.xml");
+    return read_part(pkg, name);
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
+
+std::optional<XmlDoc> styles_part_or_none(const Package& pkg) { return read_part_or_none(pkg, "word/styles.xml"); }
 
 void StylesMap::forget_elements() {
   for (auto& item : items_) item.second.el = Element{};
@@ -152,6 +163,7 @@ StylesMap load_styles(const std::filesystem::path& path) {
   if (!doc) return {};
   StylesMap styles = styles_from_root(doc->root());
   styles.forget_elements();  // the tree goes with this function
+  styles.theme = read_theme_fonts(pkg);
   return styles;
 }
 
@@ -185,6 +197,45 @@ PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const Styl
   return chain_props(style_id, styles, &StyleRecord::rpr);
 }
 
+std::string east_asia_slot(const PropDict& rpr, const ThemeFonts& theme) {
+  if (const std::string_view t = prop(rpr, "eastAsiaTheme"); !t.empty())
+    if (std::string font = theme.font(t); !font.empty()) return font;
+  return std::string(prop(rpr, "eastAsia"));
+}
+
+// The East Asian font the chain from `start` and the document defaults state: the slot
+// is one property, so the nearest level that states it decides, by name or by theme.
+static std::string chain_east_asia(const std::optional<std::string>& start, const StylesMap& styles) {
+  std::unordered_set<std::string> visited;
+  for (std::optional<std::string> cur = start; cur && !cur->empty() && visited.insert(*cur).second;) {
+    const StyleRecord* rec = styles.find(*cur);
+    if (!rec) break;
+    if (std::string font = east_asia_slot(rec->rpr, styles.theme); !font.empty()) return font;
+    cur = rec->based_on;
+  }
+  return east_asia_slot(styles.doc_rpr, styles.theme);
+}
+
+std::string effective_east_asia_font(const PropDict& run_rpr, const std::optional<std::string>& style_id,
+                                     const StylesMap& styles) {
+  if (std::string own = east_asia_slot(run_rpr, styles.theme); !own.empty()) return own;
+  return chain_east_asia(style_id, styles);
+}
+
+PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
+  PropDict chain = _style_chain_rpr(style_id, styles);
+  fill_unset(chain, styles.doc_rpr);
+  const std::string east = chain_east_asia(style_id, styles);
+  PropDict out;
+  for (const PropDict::Entry& e : chain) {
+    if (e.key == "eastAsiaTheme") continue;
+    if (e.key == "eastAsia") continue;  // put below, resolved
+    out.put(e);
+  }
+  if (!east.empty()) out.put_text("eastAsia", east);
+  return out;
+}
+
 static std::optional<std::string> chain_start(const ParagraphRecord& p, const StylesMap& styles) {
   const bool has_style = p.style && !p.style->empty();
   return has_style ? p.style : std::optional<std::string>(styles.base_paragraph_style());
@@ -213,13 +264,31 @@ PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
   return own_over_chain(p.ppr, chain_ppr(chain_start(p, styles), styles));
 }
 
+PropDict effective_style_ppr(const std::optional<std::string>& style_id, const StylesMap& styles) {
+  return chain_ppr(style_id, styles);
+}
+
+// The run properties a paragraph style chain gives, the document defaults under them.
+static PropDict chain_rpr(const std::string& start, const StylesMap& styles) {
+  PropDict rpr = _style_chain_rpr(start, styles);
+  fill_unset(rpr, styles.doc_rpr);
+  return rpr;
+}
+
+StyleDefaults style_defaults(const std::optional<std::string>& para_style, const StylesMap& styles) {
+  const std::string start = para_style && !para_style->empty() ? *para_style : styles.base_paragraph_style();
+  return {chain_rpr(start, styles), chain_ppr(start, styles)};
+}
+
+PropDict props_over(const PropDict& own, const PropDict& under) { return own_over_chain(own, under); }
+
 namespace {
 
 // What a style chain gives every paragraph that starts it, read once per chain.
 struct ChainProps {
   PropDict ppr;          // chain_ppr
   std::string sz;        // sz of the chain's run properties over the document defaults
-  std::string font;      // their eastAsia, else their ascii
+  std::string font;      // the East Asian font they state (chain_east_asia)
 };
 
 }  // namespace
@@ -233,18 +302,16 @@ void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& 
     const std::string& start = has_style ? *p.style : base;
     auto it = chains.find(start);
     if (it == chains.end()) {
-      PropDict rpr = _style_chain_rpr(start, styles);
-      fill_unset(rpr, styles.doc_rpr);
-      const std::string_view east = prop(rpr, "eastAsia");
-      ChainProps c{chain_ppr(start, styles), std::string(prop(rpr, "sz")),
-                   std::string(east.empty() ? prop(rpr, "ascii") : east)};
+      const PropDict rpr = chain_rpr(start, styles);
+      ChainProps c{chain_ppr(start, styles), std::string(prop(rpr, "sz")), chain_east_asia(start, styles)};
       it = chains.emplace(start, std::move(c)).first;
     }
     const ChainProps& chain = it->second;
     p.eff_ppr = own_over_chain(p.ppr, chain.ppr, &pool);
-    const std::string_view own_sz = prop(p.rpr, "sz"), own_font = prop(p.rpr, "eastAsia");
+    const std::string_view own_sz = prop(p.rpr, "sz");
     p.eff_sz = own_sz.empty() ? chain.sz : std::string(own_sz);
-    p.eff_font = own_font.empty() ? chain.font : std::string(own_font);
+    std::string own_font = east_asia_slot(p.rpr, styles.theme);
+    p.eff_font = own_font.empty() ? chain.font : std::move(own_font);
   }
 }
 
@@ -274,7 +341,10 @@ void enter_and_leave(Element e, Enter& enter, Leave& leave) {
 }
 
 // The one walk that makes the records. A paragraph inside another (in a text box) makes
-// its own record and lends its text and runs to every paragraph around it as well.
+// its own record and lends its text and runs to every paragraph around it as well. What
+// stands under mc:Fallback is a copy of the mc:Choice before it, for readers that do not
+// know the choice: its paragraphs make records of their own, but lend nothing to the
+// paragraphs around the copy, whose reader sees the text once.
 struct RecordWalk {
   struct Open {
     std::size_t record;    // index in `out`
@@ -286,13 +356,19 @@ struct RecordWalk {
   // paragraph's end in exactly its size (records live for the whole run).
   std::vector<std::string> texts;
   int tables = 0;          // the tables around it
+  // For each mc:Fallback around the element, how many paragraphs were open when it began:
+  // those lie outside the copy and take nothing from it.
+  std::vector<std::size_t> fallback_floors;
   PropPool pool;
+
+  std::size_t floor() const { return fallback_floors.empty() ? 0 : fallback_floors.back(); }
 
   void enter(Element e) {
     if (e.is(W_P)) open_paragraph(e);
-    else if (e.is(W_T)) for (std::size_t d = 0; d < open.size(); ++d) texts[d] += e.text();
+    else if (e.is(W_T)) for (std::size_t d = floor(); d < open.size(); ++d) texts[d] += e.text();
     else if (e.is(W_R)) first_run(e);
     else if (e.is(W_TBL)) ++tables;
+    else if (e.is(MC_FALLBACK)) fallback_floors.push_back(open.size());
   }
 
   void leave(Element e) {
@@ -303,6 +379,8 @@ struct RecordWalk {
       open.pop_back();
     } else if (e.is(W_TBL)) {
       --tables;
+    } else if (e.is(MC_FALLBACK)) {
+      fallback_floors.pop_back();
     }
   }
 
@@ -321,11 +399,13 @@ struct RecordWalk {
   // A run gives its properties to the paragraphs around it that have no first run yet,
   // unless it holds a picture.
   void first_run(Element run) {
-    if (std::all_of(open.begin(), open.end(), [](const Open& o) { return o.has_run; })) return;
+    const auto from = open.begin() + static_cast<std::ptrdiff_t>(floor());
+    if (std::all_of(from, open.end(), [](const Open& o) { return o.has_run; })) return;
     if (has_picture(run)) return;
     PropDict rpr = rpr_dict(run.child(W_RPR), &pool);
     Open* last = nullptr;  // the last one takes `rpr` itself, the others a copy
-    for (Open& o : open) {
+    for (auto it = from; it != open.end(); ++it) {
+      Open& o = *it;
       if (o.has_run) continue;
       if (last) out[last->record].rpr = rpr;
       last = &o;
@@ -448,6 +528,78 @@ std::vector<Json> tables(Element root) {
   return out;
 }
 
+namespace {
+
+// A cell's own border on one side: its value as written, nullopt when the cell leaves
+// the side to the table. Word writes start/end for left/right in newer files.
+std::optional<std::string> cell_side(Element tc, const std::string& side, const std::string& alias) {
+  const Element borders = tc.child(W_TCPR).child(W_TCBORDERS);
+  Element b = borders.child(side);
+  if (!b) b = borders.child(alias);
+  if (!b) return std::nullopt;
+  return std::string(b.attr(W_VAL));
+}
+
+// The cells of each row of `tbl` (its own rows, not a nested table's).
+std::vector<std::vector<Element>> cell_grid(Element tbl) {
+  std::vector<std::vector<Element>> rows;
+  for (Element tr : tbl.children(W_TR)) {
+    std::vector<Element>& row = rows.emplace_back();
+    for (Element tc : tr.children(W_TC)) row.push_back(tc);
+    if (row.empty()) rows.pop_back();
+  }
+  return rows;
+}
+
+// Applies the cells' own borders to the table's edges: an edge is shown where any of
+// its cells shows it, by its own border or by the table's where the cell says nothing;
+// cells that all switch it off (nil, none) take it away.
+void apply_cell_borders(Element tbl, Json& m) {
+  static const std::string TOP = WR + "top", BOTTOM = WR + "bottom", LEFT = WR + "left", RIGHT = WR + "right",
+                           START = WR + "start", END = WR + "end";
+  const auto rows = cell_grid(tbl);
+  if (rows.empty()) return;
+  bool any_cell_border = false;
+  for (const auto& row : rows)
+    for (Element tc : row) any_cell_border = any_cell_border || tc.child(W_TCPR).child(W_TCBORDERS);
+  if (!any_cell_border) return;
+
+  // Each edge: the cell sides that lie on it.
+  struct Side { Element tc; const std::string* name; const std::string* alias; };
+  const auto edge_sides = [&](std::string_view edge) {
+    std::vector<Side> out;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const auto& row = rows[r];
+      if (edge == "top" && r == 0) for (Element tc : row) out.push_back({tc, &TOP, &TOP});
+      if (edge == "bottom" && r + 1 == rows.size()) for (Element tc : row) out.push_back({tc, &BOTTOM, &BOTTOM});
+      if (edge == "left") out.push_back({row.front(), &LEFT, &START});
+      if (edge == "right") out.push_back({row.back(), &RIGHT, &END});
+      if (edge == "insideH" && r > 0) for (Element tc : row) out.push_back({tc, &TOP, &TOP});
+      if (edge == "insideV")
+        for (std::size_t c = 0; c + 1 < row.size(); ++c) out.push_back({row[c], &RIGHT, &END});
+    }
+    return out;
+  };
+  for (const auto& [edge, name] : BORDER_EDGES) {
+    (void)name;
+    const std::vector<Side> sides = edge_sides(edge);
+    if (sides.empty()) continue;
+    const bool table_shows = m.contains(edge);
+    std::optional<std::string> shown;
+    for (const Side& s : sides) {
+      const std::optional<std::string> own = cell_side(s.tc, *s.name, *s.alias);
+      if (own ? visible_border(*own) : table_shows) {
+        shown = own ? *own : std::string(prop(m, edge));
+        break;
+      }
+    }
+    if (shown) m[edge] = *shown;
+    else m.erase(edge);
+  }
+}
+
+}  // namespace
+
 Json table_borders(Element tbl, const StylesMap& styles) {
   const Element tbl_pr = tbl.child(W_TBLPR);
   // The border elements that decide each edge: the table's own, then its style chain's.
@@ -469,6 +621,8 @@ Json table_borders(Element tbl, const StylesMap& styles) {
       break;
     }
   }
+  // Last, the cells' own borders, which a reader sees over the table's.
+  apply_cell_borders(tbl, m);
   return m;
 }
 

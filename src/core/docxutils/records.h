@@ -12,6 +12,7 @@
 
 #include "core/common/json.h"
 #include "core/docxutils/props.h"
+#include "core/docxutils/theme.h"
 #include "core/docxutils/xml.h"
 
 namespace docx {
@@ -57,6 +58,9 @@ class StylesMap {
   /// Document defaults (w:docDefaults): run and paragraph properties under every style.
   PropDict doc_rpr;
   PropDict doc_ppr;
+  /// The fonts of the package's theme, which rFonts' theme attributes name; the reader
+  /// that has the package fills them (load_styles does), empty otherwise.
+  ThemeFonts theme;
 
  private:
   std::vector<std::pair<std::optional<std::string>, StyleRecord>> items_;
@@ -79,7 +83,8 @@ struct ParagraphRecord {
 PropDict _rpr_to_dict(Element rpr);
 PropDict _ppr_to_dict(Element ppr);
 
-/// Styles table of the package at `path`; empty when it has no styles part.
+/// Styles table of the package at `path`, with its theme's fonts; empty when it has no
+/// styles part.
 /// Throws PackageError/XmlError when the package or the part cannot be read.
 StylesMap load_styles(const std::filesystem::path& path);
 /// The styles table of an already parsed styles part root.
@@ -88,11 +93,45 @@ class Package;
 /// The parsed styles part of `pkg`; nullopt when the package has none or it cannot be
 /// read, for readers to whom styles only add what comes from styles.
 std::optional<XmlDoc> styles_part_or_none(const Package& pkg);
+/// The parsed part `name` of `pkg` ("word/numbering.xml"); nullopt when the package has
+/// none or it cannot be read, for readers to whom the part only adds.
+std::optional<XmlDoc> read_part_or_none(const Package& pkg, std::string_view name);
 
 /// Run properties merged along the basedOn chain (nearest style wins; cycles end).
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
-/// Fills eff_sz, eff_font and eff_ppr of every record. A record without a style takes
-/// the default paragraph style's chain (base_paragraph_style).
+/// The font the East Asian slot of one level's run properties names: its eastAsiaTheme
+/// through the theme, else its eastAsia; "" when the level states no East Asian font.
+std::string east_asia_slot(const PropDict& rpr, const ThemeFonts& theme);
+/// The East Asian (Chinese) font a reader sees: the run's own slot, else the nearest
+/// style of the chain from `style_id` that states one, else the document defaults'; ""
+/// when none states one. The Latin slot (ascii, hAnsi) never stands in for it.
+std::string effective_east_asia_font(const PropDict& run_rpr, const std::optional<std::string>& style_id,
+                                     const StylesMap& styles);
+/// Run properties of a style as its paragraphs show them: each key from the style, else
+/// the nearest style of its basedOn chain, else the document defaults; the East Asian
+/// slot resolved (eastAsia holds effective_east_asia_font, eastAsiaTheme is left out).
+PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
+/// Paragraph properties of a style the same way: the style, its chain, the defaults.
+PropDict effective_style_ppr(const std::optional<std::string>& style_id, const StylesMap& styles);
+/// What a paragraph style's chain gives its paragraphs and their runs, the document
+/// defaults under it: each key from the nearest level that sets it. An empty or missing
+/// id takes the base paragraph style (base_paragraph_style).
+struct StyleDefaults {
+  PropDict rpr;
+  PropDict ppr;
+};
+StyleDefaults style_defaults(const std::optional<std::string>& para_style, const StylesMap& styles);
+/// The set keys of `own`, then those of `under` that `own` leaves unset: how a reader
+/// sees properties written over inherited ones (effective_ppr's reading).
+PropDict props_over(const PropDict& own, const PropDict& under);
+/// Run properties a character style's chain gives (rpr of its basedOn chain); empty for
+/// an empty or missing id.
+inline PropDict char_style_rpr(const std::optional<std::string>& run_style, const StylesMap& styles) {
+  return run_style && !run_style->empty() ? _style_chain_rpr(run_style, styles) : PropDict{};
+}
+/// Fills eff_sz, eff_font (effective_east_asia_font of the first run) and eff_ppr of
+/// every record. A record without a style takes the default paragraph style's chain
+/// (base_paragraph_style).
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles);
 /// Paragraph properties as a reader sees them: each key of the paragraph's own ppr_dict
 /// when set, else the nearest style of its chain that sets it, else the document
@@ -125,7 +164,9 @@ Element body_section(Element root);
 Json body_margins(Element root);
 /// table_borders as a reader sees them: each edge from the table's own w:tblBorders
 /// when it states that edge (none and nil included), else from its table style and the
-/// style's basedOn chain (the styles' elements must be alive).
+/// style's basedOn chain (the styles' elements must be alive); then the cells' own
+/// w:tcBorders over those: an edge shows where any cell on it shows a line (its own, or
+/// the table's where the cell states none), and is gone where every cell switches it off.
 std::vector<Json> tables(Element root, const StylesMap& styles);
 /// The table_borders object of one w:tbl as tables(root, styles) reads it.
 Json table_borders(Element tbl, const StylesMap& styles);

@@ -14,4 +14,25 @@ std::optional<long long> _cm_to_twips(const Json& cm) {
   return num::round_half_even(*v * TWIPS_PER_INCH / CM_PER_INCH);
 }
 
+template <class Dict>
+static std::optional<ParaSpacing> spacing_in(const Dict& ppr, bool before) {
+  const std::string_view lines = prop(ppr, before ? "beforeLines" : "afterLines");
+  const std::string_view twips = prop(ppr, before ? "before" : "after");
+  const std::optional<long long> in_lines = lines.empty() ? std::nullopt : num::parse_int(lines);
+  if (!lines.empty() && (!in_lines || *in_lines != 0)) {
+    if (!in_lines) return std::nullopt;
+    return ParaSpacing{true, *in_lines};
+  }
+  if (!twips.empty()) {
+    const std::optional<long long> v = num::parse_int(twips);
+    if (!v) return std::nullopt;
+    return ParaSpacing{false, *v};
+  }
+  if (in_lines) return ParaSpacing{false, 0};
+  return std::nullopt;
+}
+
+std::optional<ParaSpacing> spacing_of(const PropDict& ppr, bool before) { return spacing_in(ppr, before); }
+std::optional<ParaSpacing> spacing_of(const Json& ppr, bool before) { return spacing_in(ppr, before); }
+
 }  // namespace docx

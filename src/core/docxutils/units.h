@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/common/json.h"
+#include "core/docxutils/props.h"
 
 namespace docx {
 
@@ -14,5 +15,20 @@ constexpr double CM_PER_INCH = 2.54;
 /// removed), times 1440 / 2.54, to the nearest integer with ties to even. nullopt when
 /// the value does not read as a finite number (null, "2.5cm", "").
 std::optional<long long> _cm_to_twips(const Json& cm);
+
+/// Spacing before or after a paragraph as Word lays it out: in hundredths of a line
+/// (`in_lines`) or in twips.
+struct ParaSpacing {
+  bool in_lines = false;
+  long long amount = 0;
+};
+/// The spacing that paragraph properties (a ppr_dict, or its JSON form) give before
+/// (`before` true) or after the paragraph: the lines value (beforeLines, afterLines)
+/// when it is set and not 0, since Word then lays out the lines and not the points
+/// written beside them; else the points value (before, after) in twips; else a lines
+/// value of 0 as no spacing. nullopt when none is set or the one that decides does not
+/// read as an integer.
+std::optional<ParaSpacing> spacing_of(const PropDict& ppr, bool before);
+std::optional<ParaSpacing> spacing_of(const Json& ppr, bool before);
 
 }  // namespace docx

@@ -332,10 +332,14 @@ class XmlStreamParser {
   void feed(std::string_view piece);
   /// The tree of everything fed; throws XmlError. Call it once.
   XmlDoc finish();
+  /// The bytes the XML reader has read so far, those of a token read again counted again:
+  /// at most a small multiple of the bytes fed, whatever the sizes of pieces and tokens.
+  std::uint64_t scanned_bytes() const;
 
  private:
   std::unique_ptr<TreeStore> store_;
   std::unique_ptr<PartReader> reader_;
+  std::uint64_t scanned_ = 0;  // kept once the reader is gone
 };
 
 /// The complete text of a part: the XML declaration, one line feed, then the tree.

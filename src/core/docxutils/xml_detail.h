@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/docxutils/xml.h"
@@ -85,11 +86,46 @@ class NameTable {
   std::unordered_map<std::string_view, const std::string*> index_;
 };
 
+/// Namespace declarations in the order they came, each kept once, found by hash: a part
+/// may declare a prefix of its own on every paragraph, and each declaration compared with
+/// all earlier ones would take time growing with the square of their number.
+class NsDecls {
+ public:
+  NsDecls() : index_(0, std::hash<std::string>(), CountingEq{&compared_}) {}
+  NsDecls(const NsDecls&) = delete;  // the index counts into this object
+  NsDecls& operator=(const NsDecls&) = delete;
+
+  /// Adds the declaration unless it is there already; true when added.
+  bool add(std::string_view prefix, std::string_view ns);
+  bool contains(std::string_view prefix, std::string_view ns) const;
+  bool has_prefix(std::string_view prefix) const;
+  const std::vector<NsDecl>& list() const { return list_; }
+  /// Keys compared by the lookups so far: the work they took, which tests bound.
+  std::size_t compared() const { return compared_; }
+
+ private:
+  struct CountingEq {
+    std::size_t* count;
+    bool operator()(const std::string& a, const std::string& b) const {
+      ++*count;
+      return a == b;
+    }
+  };
+  // "prefix", a NUL byte (which no name holds), then the namespace.
+  const std::string& key_of(std::string_view prefix, std::string_view ns) const;
+
+  std::vector<NsDecl> list_;
+  std::size_t compared_ = 0;
+  mutable std::string key_;
+  std::unordered_set<std::string, std::hash<std::string>, CountingEq> index_;
+  std::unordered_set<std::string> prefixes_;
+};
+
 struct TreeStore {
   Arena arena;
   NameTable names;
   Node* root = nullptr;
-  std::vector<NsDecl> decls;
+  NsDecls decls;
 
   Node* make(const std::string* interned_name) {
     Node* n = new (arena.alloc(sizeof(Node), alignof(Node))) Node;

@@ -143,12 +143,8 @@ void XMLCALL on_text(void* ud, const XML_Char* s, int len) {
 void XMLCALL on_ns(void* ud, const XML_Char* prefix, const XML_Char* uri) {
   auto* st = static_cast<ParseState*>(ud);
   if (!st->keep_decls) return;
-  std::string p = prefix ? prefix : "";
-  std::string u = uri ? uri : "";
-  if (u.empty()) return;  // an undeclaration keeps nothing to write back
-  for (const auto& [dp, du] : st->store->decls)
-    if (dp == p && du == u) return;
-  st->store->decls.emplace_back(std::move(p), std::move(u));
+  if (!uri || !*uri) return;  // an undeclaration keeps nothing to write back
+  st->store->decls.add(prefix ? prefix : "", uri);
 }
 
 void XMLCALL on_doctype(void* ud, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -240,10 +236,16 @@ class PartReader {
     cut_.assign(data.substr(end));
   }
 
+  std::uint64_t scanned_bytes() const { return scanned_; }
+
   // The root of the part; throws XmlError.
   Node* finish() {
     if (!cut_.empty()) clean_ = false;  // the part ends inside a character
-    if (clean_ && ok_ == XML_STATUS_OK) ok_ = XML_Parse(st_.parser, "", 0, XML_TRUE);
+    if (clean_ && ok_ == XML_STATUS_OK && !held_.empty()) parse(held_);
+    if (clean_ && ok_ == XML_STATUS_OK) {
+      scanned_ += unfinished_;
+      ok_ = XML_Parse(st_.parser, "", 0, XML_TRUE);
+    }
     if (!clean_) throw XmlError(NOT_UTF8);
     if (!st_.error.empty()) throw XmlError("malformed XML: " + st_.error);
     if (ok_ != XML_STATUS_OK)
@@ -265,7 +267,33 @@ class PartReader {
       clean_ = false;
       return;
     }
-    if (ok_ == XML_STATUS_OK) ok_ = XML_Parse(st_.parser, chars.data(), static_cast<int>(chars.size()), XML_FALSE);
+    if (ok_ != XML_STATUS_OK) return;
+    // Expat reads a token that a piece left unfinished again from its start with the next
+    // piece; a token longer than a piece (a 40 MB attribute value) would be read once per
+    // piece, in time growing with the square of its length. So it is handed nothing until
+    // at least as many new bytes have come as it holds unfinished: each call at least
+    // doubles what the token has, and every byte is read a bounded number of times.
+    if (held_.size() + chars.size() < unfinished_) {
+      held_.append(chars);
+      return;
+    }
+    if (held_.empty()) {
+      parse(chars);
+    } else {
+      held_.append(chars);
+      parse(held_);
+      held_.clear();
+    }
+  }
+
+  void parse(std::string_view chars) {
+    scanned_ += unfinished_ + chars.size();
+    ok_ = XML_Parse(st_.parser, chars.data(), static_cast<int>(chars.size()), XML_FALSE);
+    fed_ += chars.size();
+    // Outside a handler, the current byte is where expat stopped: the start of the token
+    // it could not finish yet.
+    const XML_Index stopped = XML_GetCurrentByteIndex(st_.parser);
+    unfinished_ = stopped >= 0 && static_cast<std::uint64_t>(stopped) <= fed_ ? fed_ - static_cast<std::uint64_t>(stopped) : 0;
   }
 
   TreeStore* store_;
@@ -273,6 +301,10 @@ class PartReader {
   Node* saved_root_;
   ParseState st_;
   std::string cut_;  // the start of a character the last piece cut short
+  std::string held_;  // checked bytes waiting until expat can make progress with them
+  std::uint64_t fed_ = 0;         // bytes handed to expat
+  std::uint64_t unfinished_ = 0;  // of those, the bytes of the token it could not finish
+  std::uint64_t scanned_ = 0;     // bytes expat has read, a token read again counted again
   bool at_start_ = true;
   bool clean_ = true;
   XML_Status ok_ = XML_STATUS_OK;
@@ -301,8 +333,11 @@ XmlStreamParser::~XmlStreamParser() = default;
 
 void XmlStreamParser::feed(std::string_view piece) { reader_->feed(piece); }
 
+std::uint64_t XmlStreamParser::scanned_bytes() const { return reader_ ? reader_->scanned_bytes() : scanned_; }
+
 XmlDoc XmlStreamParser::finish() {
   Node* root = reader_->finish();
+  scanned_ = reader_->scanned_bytes();
   reader_.reset();
   store_->root = root;
   return XmlDoc(std::move(store_));

@@ -123,4 +123,26 @@ Str TreeStore::copy(std::string_view v) {
   return Str{p, n, n};
 }
 
+// NsDecls
+
+const std::string& NsDecls::key_of(std::string_view prefix, std::string_view ns) const {
+  key_.assign(prefix);
+  key_ += '\0';
+  key_.append(ns);
+  return key_;
+}
+
+bool NsDecls::add(std::string_view prefix, std::string_view ns) {
+  if (!index_.insert(key_of(prefix, ns)).second) return false;
+  list_.emplace_back(std::string(prefix), std::string(ns));
+  prefixes_.insert(std::string(prefix));
+  return true;
+}
+
+bool NsDecls::contains(std::string_view prefix, std::string_view ns) const {
+  return index_.count(key_of(prefix, ns)) != 0;
+}
+
+bool NsDecls::has_prefix(std::string_view prefix) const { return prefixes_.count(std::string(prefix)) != 0; }
+
 }  // namespace docx

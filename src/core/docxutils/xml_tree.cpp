@@ -248,11 +248,9 @@ XmlDoc& XmlDoc::operator=(XmlDoc&&) noexcept = default;
 
 Element XmlDoc::root() const { return Element(s_->root); }
 Element XmlDoc::create(std::string_view name) const { return Element(s_->make(name)); }
-const std::vector<NsDecl>& XmlDoc::ns_decls() const { return s_->decls; }
+const std::vector<NsDecl>& XmlDoc::ns_decls() const { return s_->decls.list(); }
 void XmlDoc::declare(std::string_view prefix, std::string_view ns) {
-  for (const auto& [p, u] : s_->decls)
-    if (p == prefix) return;
-  s_->decls.emplace_back(std::string(prefix), std::string(ns));
+  if (!s_->decls.has_prefix(prefix)) s_->decls.add(prefix, ns);
 }
 
 }  // namespace docx

@@ -82,7 +82,7 @@ class Writer {
         by_ns_[d.second] = d.first;
       }
       used_prefixes_.insert(d.first);
-      if (!fragment) decls_.push_back(d);
+      if (!fragment) decls_.add(d.first, d.second);
     }
   }
 
@@ -100,7 +100,7 @@ class Writer {
     write_node(body, root);
     // Declarations go on the root's start tag, which ends at the first '>' or "/>".
     std::string decl_text;
-    for (const auto& [p, u] : decls_) add_decl(decl_text, p, u);
+    for (const auto& [p, u] : decls_.list()) add_decl(decl_text, p, u);
     std::size_t insert_at = body.find_first_of(" />");
     std::string out;
     out.reserve(body.size() + decl_text.size());
@@ -123,17 +123,8 @@ class Writer {
     out += '"';
   }
 
-  bool declared(std::string_view prefix, std::string_view ns) const {
-    for (const auto& [p, u] : decls_)
-      if (p == prefix && u == ns) return true;
-    return false;
-  }
-
   void need(std::string_view prefix, std::string_view ns) {
-    if (!declared(prefix, ns)) {
-      decls_.emplace_back(std::string(prefix), std::string(ns));
-      used_prefixes_.insert(std::string(prefix));
-    }
+    if (decls_.add(prefix, ns)) used_prefixes_.insert(std::string(prefix));
   }
 
   // Writes the qualified name for a braced name, declaring what it needs.
@@ -218,7 +209,7 @@ class Writer {
 
   bool fragment_;
   const Node* root_ = nullptr;
-  std::vector<NsDecl> decls_;
+  NsDecls decls_;
   std::unordered_map<std::string, std::string> by_ns_;
   std::unordered_set<std::string> used_prefixes_;
   std::unordered_map<const std::string*, std::string> element_qnames_, attr_qnames_;
@@ -232,7 +223,7 @@ class Writer {
 std::string to_doc_xml(Element root) {
   reg_ns();
   const Node* n = root.node();
-  Writer w(n->owner()->decls, n, false);
+  Writer w(n->owner()->decls.list(), n, false);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
   out += w.write(n);
   return out;
@@ -241,7 +232,7 @@ std::string to_doc_xml(Element root) {
 std::string to_fragment_xml(Element e) {
   reg_ns();
   const Node* n = e.node();
-  Writer w(n->owner()->decls, n, true);
+  Writer w(n->owner()->decls.list(), n, true);
   return w.write(n);
 }
 

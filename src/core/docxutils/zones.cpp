@@ -12,6 +12,7 @@
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/numbering.h"
 #include "core/docxutils/toc.h"
 
 namespace docx {
@@ -29,6 +30,21 @@ Place place_of(const ParagraphRecord& rec) {
     if (a.is(W_TC) || a.is(W_TBL)) return Place::TableCell;
   }
   return rec.in_table ? Place::TableCell : Place::Body;
+}
+
+bool in_fallback(Element p) {
+  for (Element a = p.parent(); a; a = a.parent())
+    if (a.is(MC_FALLBACK)) return true;
+  return false;
+}
+
+// A shading that shows: a fill other than none, auto or white.
+bool visible_shading(Element shd) {
+  if (!shd) return false;
+  const std::string fill = uni::lower(shd.attr(W_FILL));
+  const std::string val = uni::lower(shd.attr(W_VAL));
+  if (!fill.empty() && fill != "auto" && fill != "ffffff") return true;
+  return !val.empty() && val != "clear" && val != "nil";
 }
 
 // Calls `fn` for every element of paragraph `p` in document order that belongs to `p`
@@ -52,6 +68,9 @@ bool each_own_element(Element e, Element p, Fn&& fn) {
 // (a long document's tree does not stay in cache from one pass over it to the next).
 struct OwnProps {
   Place place = Place::Body;
+  bool fallback = false;           // it stands under mc:Fallback
+  bool shaded = false;             // its own w:shd shows
+  bool math = false;               // it holds an equation (m:oMath) or an embedded object
   bool page_break_before = false;  // its w:pageBreakBefore is on
   std::optional<int> outline;      // its w:outlineLvl as written
   std::optional<bool> numbered;    // its w:numPr/w:numId is set and not "0"; nullopt without one
@@ -68,8 +87,10 @@ struct OwnScan {
 OwnProps own_props(const ParagraphRecord& rec) {
   OwnProps o;
   o.place = place_of(rec);
+  o.fallback = in_fallback(rec.el);
   const Element ppr = rec.el.child(W_PPR);
   if (!ppr) return o;
+  o.shaded = visible_shading(ppr.child(W_SHD));
   o.page_break_before = toggle_on(ppr.child(W_PAGE_BREAK_BEFORE));
   if (Element lvl = ppr.child(W_OUTLINELVL)) {
     if (auto v = num::parse_int(lvl.attr(W_VAL))) o.outline = static_cast<int>(*v);
@@ -103,8 +124,10 @@ OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
     if (in_toc_content_control(p)) toc[i] = true;
     std::string own;
     if (p.child(W_PPR).child(W_SECTPR)) scan.page_end[i] = true;
+    static const std::string M_OMATH = "{http://schemas.openxmlformats.org/officeDocument/2006/math}oMath";
     const bool nested = each_own_element(p, p, [&](Element e) {
       if (e.is(W_T)) own += e.text();
+      else if (e.is(M_OMATH) || e.is(W_OBJECT)) scan.props[i].math = true;
       else if (e.is(W_BR) && e.attr(W_TYPE) == "page") scan.page_end[i] = true;
       if (e.is(W_FLDCHAR)) {
         const std::string_view type = e.attr(W_FLDCHARTYPE);
@@ -182,7 +205,22 @@ struct StyleFacts {
   std::optional<int> heading_level;     // heading_style_level
   bool page_break_before = false;
   bool contents = false;                // is_contents_style
+  bool caption = false;                 // a caption style ("caption", "题注", "图表标题")
+  bool code = false;                    // a code style ("代码", "Code", "源程序") or a monospace font
+  bool shaded = false;                  // its paragraph shading shows (the styles' elements alive)
 };
+
+// Whether a style's name or id names a caption style or a code style.
+bool names_caption_style(std::string_view name) {
+  const std::string n = uni::lower(uni::remove_ws(name));
+  return n == "caption" || n == "题注" || n.starts_with("图表标题") || n == "图题" || n == "表题";
+}
+bool names_code_style(std::string_view name) {
+  const std::string n = uni::lower(uni::remove_ws(name));
+  return n.find("代码") != std::string::npos || n.find("源程序") != std::string::npos ||
+         n.find("程序清单") != std::string::npos || n.find("code") != std::string::npos ||
+         n.find("源码") != std::string::npos || n.find("listing") != std::string::npos;
+}
 
 class StyleFactsCache {
  public:
@@ -207,8 +245,13 @@ class StyleFactsCache {
       if (!f.outline) f.outline = st->outline_level;
       if (!f.num_id) f.num_id = st->num_id;
       f.page_break_before = f.page_break_before || st->page_break_before;
+      const std::string name = st->name.value_or(*cur);
+      f.caption = f.caption || names_caption_style(name);
+      f.code = f.code || names_code_style(name);
+      f.shaded = f.shaded || visible_shading(st->el.child(W_PPR).child(W_SHD));
       cur = st->based_on;
     }
+    f.code = f.code || is_monospace_font(prop(_style_chain_rpr(sid, styles_), "ascii"));
     return f;
   }
   const StylesMap& styles_;
@@ -240,11 +283,16 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
     if (in_block && new_page && !t.empty()) in_block = false;
     if (t.empty()) continue;
     if (residue[i]) {
-      // A leftover such as "第一章 绪论 1": its title is listed, so that the body's own
-      // heading, the same title without a page number, ends the block.
+      // A leftover such as "第一章 绪论 1" or "第一章 绪论……1": its title, without the
+      // leaders, is listed, so that the body's own heading, the same title without a
+      // page number, ends the block even where no page break comes before it.
       static const rx::Regex PAGE_NUMBER_END("^(.*?\\S)\\s*\\d{1,3}$");
       z.contents = true;
-      if (auto m = PAGE_NUMBER_END.match(t); m && in_block) listed.insert(uni::remove_ws(m->group(1)));
+      if (!in_block) continue;
+      std::optional<std::string> title = entry_title(rec.el, t);
+      if (!title)
+        if (auto m = PAGE_NUMBER_END.match(t)) title = m->group(1);
+      if (title) listed.insert(uni::remove_ws(*title));
       continue;
     }
     if (t.size() > MAX_ENTRY_BYTES) {
@@ -291,6 +339,60 @@ bool numbered_by_word(const ParagraphRecord& rec, const OwnProps& own, StyleFact
   return num_id && !num_id->empty() && *num_id != "0";
 }
 
+// The heading level a Word numbering label gives: 第…章 is a chapter, a number of two to
+// four parts ("2.1", "2.1.3.") its count of parts. A lone number ("1.", "(1)") numbers a
+// list, never a heading.
+std::optional<int> label_level(std::string_view label) {
+  static const rx::Regex CHAPTER("^第\\s*[\\d一二三四五六七八九十百]+\\s*章$");
+  static const rx::Regex DOTTED("^\\d+(?:\\.\\d+){1,3}\\.?$");
+  const std::string t = uni::strip(label);
+  if (CHAPTER.match(t)) return 1;
+  if (!DOTTED.match(t)) return std::nullopt;
+  int parts = 1;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i)
+    if (t[i] == '.') ++parts;
+  return parts;
+}
+
+// The role of a paragraph with text, before headings are known (role_of leaves Prose
+// where the heading reading may still make it a heading).
+Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, const OwnProps& own,
+             const StyleFacts& style, const std::optional<WordNumber>& label) {
+  constexpr std::size_t MAX_STYLED_CAPTION_CHARS = 100;
+  if (z.contents) return Role::Contents;
+  const bool labelled = label && is_caption_label(label->label);
+  if (labelled || is_caption_text(t) ||
+      (style.caption && uni::length(t) <= MAX_STYLED_CAPTION_CHARS && !t.ends_with("。")))
+    return Role::Caption;
+  if (is_formula_text(t) || (own.math && !uni::has_cjk(t))) return Role::Formula;
+  const bool monospace = style.code || is_monospace_font(prop(rec.rpr, "ascii"));
+  if ((monospace && (looks_like_code(rec.text) || !uni::has_cjk(t))) || ((own.shaded || style.shaded) && looks_like_code(rec.text)))
+    return Role::Code;
+  if (z.word_numbered && !z.outline_level && !z.style_level && !(label && label_level(label->label))) return Role::ListItem;
+  return Role::Prose;
+}
+
+// Front matter before the first chapter, back matter from the reference heading or the
+// first appendix or acknowledgements title after it.
+void mark_matter(const std::vector<std::string_view>& texts, DocZones& dz) {
+  if (!dz.first_chap) {
+    dz.back_start = dz.ref_start;
+  } else {
+    for (std::size_t i = *dz.first_chap + 1; i < dz.size() && !dz.back_start; ++i) {
+      const ParaZone& z = dz[i];
+      if (dz.ref_start == i) dz.back_start = i;
+      if (!z.body_level() || texts[i].empty() || z.role == Role::Heading) continue;
+      const std::optional<std::string> kind = classify_structural_title(texts[i]);
+      if (kind == "ack" || kind == "appendix") dz.back_start = i;
+    }
+  }
+  for (std::size_t i = 0; i < dz.size(); ++i) {
+    ParaZone& z = dz.paras[i];
+    if (dz.first_chap && i < *dz.first_chap) z.matter = Matter::Front;
+    else if (dz.back_start && i >= *dz.back_start) z.matter = Matter::Back;
+  }
+}
+
 }  // namespace
 
 bool in_toc_content_control(Element p) {
@@ -323,12 +425,13 @@ std::optional<int> heading_style_level(const std::optional<std::string>& sid, co
   return std::nullopt;
 }
 
-DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
+DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles, Element numbering_root) {
   DocZones dz;
   dz.paras.resize(paras.size());
   dz.base_style = styles.base_paragraph_style();
   StyleFactsCache facts(styles);
   const OwnScan scan = scan_own_elements(paras);
+  const std::vector<std::optional<WordNumber>> labels = word_numbers(paras, styles, numbering_root);
   std::vector<std::string_view> texts(paras.size());  // stripped, a text box's anchor without the box
   std::vector<bool> residue(paras.size(), false);
   for (std::size_t i = 0; i < paras.size(); ++i) {
@@ -339,6 +442,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     texts[i] = uni::strip_view(scan.own_text[i] ? *scan.own_text[i] : rec.text);
     residue[i] = !texts[i].empty() && is_toc_residue(texts[i]);
     z.toc_residue = scan.own_text[i] ? is_toc_residue(uni::strip_view(rec.text)) : residue[i];
+    if (labels[i]) z.word_label = labels[i]->label;
   }
   mark_typed_contents(paras, texts, residue, scan, facts, dz.paras);
 
@@ -346,19 +450,28 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = dz.paras[i];
     const std::string_view t = texts[i];
+    if (scan.props[i].fallback) {
+      z.role = Role::Copy;
+      continue;
+    }
     if (t.empty()) continue;
+    const StyleFacts& style = facts.of(rec.style);
     if (!residue[i]) z.text_level = detect_heading(t).level;
     z.outline_level = outline_of(rec, scan.props[i], dz.base_style, facts);
-    z.style_level = facts.of(rec.style).heading_level;
+    z.style_level = style.heading_level;
     z.word_numbered = numbered_by_word(rec, scan.props[i], facts);
     if (z.text_level || z.word_numbered || z.style_level) z.reads_as_body = _looks_like_body_despite_heading_style(t);
-    if (!z.body_level()) continue;
+    z.role = role_of(z, t, rec, scan.props[i], style, labels[i]);
+    if (z.role == Role::Caption || !z.body_level()) continue;
     if (z.text_level) z.heading_level = z.text_level;
     else if (z.word_numbered) z.heading_level = z.outline_level ? z.outline_level : z.style_level;
+    if (!z.heading_level && labels[i]) z.heading_level = label_level(labels[i]->label);
+    if (z.heading_level && !z.reads_as_body && z.role != Role::Contents) z.role = Role::Heading;
 
     if (!dz.ref_start && is_reference_heading(t) && !is_reference_toc_line(t)) dz.ref_start = i;
     if (!dz.first_chap && z.heading_level == 1 && !z.reads_as_body) dz.first_chap = i;
   }
+  mark_matter(texts, dz);
   return dz;
 }
 

@@ -1,6 +1,8 @@
 // zones.h: a thesis read as its reader reads it: where each paragraph stands (body,
 // table cell, text box), which paragraphs are table-of-contents material, which are
-// headings and of which level, where the first chapter and the reference list begin.
+// headings and of which level, what each paragraph is to its reader (its role: prose,
+// heading, caption, code, list item, formula), which part of the thesis holds it (front
+// matter, body, back matter), where the first chapter and the reference list begin.
 // One walk over the paragraph records; every engine that asks these questions asks here,
 // so that the checker, the profile builder, the reference reformatter and the fixer agree.
 #pragma once
@@ -19,6 +21,37 @@ namespace docx {
 
 /// Where a paragraph stands. A text box inside a table cell is a text box.
 enum class Place : std::uint8_t { Body, TableCell, TextBox };
+
+/// What a paragraph is to its reader. Exactly one role per paragraph, decided in this
+/// order: a copy, then empty, contents, caption, heading, formula, code, list item, prose.
+enum class Role : std::uint8_t {
+  /// Under mc:Fallback: a copy of content already read from its mc:Choice; never read again.
+  Copy,
+  /// No text of its own (a text box's anchor holds its box's text, not its own).
+  Empty,
+  /// Table-of-contents material (ParaZone::contents).
+  Contents,
+  /// A figure or table caption: a label 图/表/Figure/Table typed or shown by Word's
+  /// numbering, a continued table (续表), a caption style, or a short source or note line.
+  /// Never a heading, whatever its style's outline level.
+  Caption,
+  /// A heading: a body-level paragraph with a heading level that does not read as body text.
+  Heading,
+  /// A formula, or a formula's number alone ("（1-1）").
+  Formula,
+  /// A line of a code listing: a code style, a monospace font, or shading over code-shaped text.
+  Code,
+  /// An item of a list that Word numbers (or bullets), not a heading or caption.
+  ListItem,
+  /// Everything else: sentences of text, cover lines, form cells.
+  Prose,
+};
+
+/// Which part of the thesis holds a paragraph. The front matter (cover, title page,
+/// declaration and authorisation forms, abstracts, contents) runs up to the first chapter
+/// heading; the back matter (references, appendices, acknowledgements) begins at the first
+/// of those titles after it. Without a first chapter everything up to the back matter is body.
+enum class Matter : std::uint8_t { Front, Body, Back };
 
 /// How a reader sees one paragraph.
 struct ParaZone {
@@ -48,11 +81,21 @@ struct ParaZone {
   /// text's number level, else, for a paragraph that Word numbers, its outline level or
   /// heading-style level. nullopt for everything else. reads_as_body is not applied here.
   std::optional<int> heading_level;
+  /// What the reader sees the paragraph as.
+  Role role = Role::Empty;
+  /// Which part of the thesis holds it.
+  Matter matter = Matter::Body;
+  /// The label Word's numbering shows before it ("图3-1", "2.1", "[5]"); "" without one
+  /// (or when read_zones was given no numbering part).
+  std::string word_label;
 
   /// A paragraph that can be a heading or the reference heading: in the body, not
   /// table-of-contents material.
   bool body_level() const { return place == Place::Body && !contents; }
   bool in_table() const { return place == Place::TableCell; }
+  /// Prose of the body: the paragraphs whose fonts, sizes, indents, alignment and
+  /// punctuation the body checks judge (body matter, body level, role Prose).
+  bool body_prose() const { return matter == Matter::Body && body_level() && role == Role::Prose; }
 };
 
 /// The zones of one document: one ParaZone per paragraph record, in the same order.
@@ -64,6 +107,9 @@ struct DocZones {
   /// The first real chapter heading: the first body-level paragraph of heading level 1
   /// that does not read as body text.
   std::optional<std::size_t> first_chap;
+  /// The first paragraph of the back matter: the reference heading, an appendix or the
+  /// acknowledgements, whichever comes first after the first chapter.
+  std::optional<std::size_t> back_start;
   /// The style id of a paragraph without a style reference (StylesMap::base_paragraph_style).
   std::string base_style = "Normal";
 
@@ -74,8 +120,27 @@ struct DocZones {
 };
 
 /// Reads the zones of `paras` (the records of paragraphs(root), with their elements
-/// alive) against the styles table of the same package.
-DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles);
+/// alive) against the styles table of the same package and, when given, the root of its
+/// numbering part (word/numbering.xml): without it, Word's labels stay unknown.
+DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles,
+                    Element numbering_root = {});
+
+/// Whether a label opens like a caption's: 图, 表, Figure, Fig., Table or Tab. (续 in front
+/// and an opening bracket allowed) and then a number ("图3-1", "（续表2-1）", "Figure 4").
+bool is_caption_label(std::string_view label);
+/// Whether a text, stripped, is a caption line: at most 60 characters, and a caption
+/// label not ending as a sentence (。), a continued-table line (续表), or a source or note
+/// line ("注：", "资料来源：").
+bool is_caption_text(std::string_view text);
+/// A formula's number standing alone: 「（1-1）」, "(3)", "(2.4)".
+bool is_formula_number(std::string_view text);
+/// A formula line: a formula number alone, or an equation without Chinese that ends with one.
+bool is_formula_text(std::string_view text);
+/// Whether a font name names a monospace font (Consolas, Courier New, "... Mono", ...).
+bool is_monospace_font(std::string_view name);
+/// Whether a line reads as program code: a keyword or comment opening, a four-blank
+/// indent, or mostly Latin text that ends like a statement and holds a call or assignment.
+bool looks_like_code(std::string_view text);
 
 /// Whether the style is a table-of-contents style: by name ("toc 1", "TOC 标题1",
 /// "目录 2", "Table of Contents") or by id ("TOC1", "Contents 2").

@@ -31,10 +31,15 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, cons
   // The checks accept records without effective properties, so a styles part that cannot
   // be read costs only what comes from styles. The tree lives while `styles` is read.
   const std::optional<docx::XmlDoc> styles_doc = docx::styles_part_or_none(doc.pkg);
-  const docx::StylesMap styles = styles_doc ? docx::styles_from_root(styles_doc->root()) : docx::StylesMap{};
+  docx::StylesMap styles = styles_doc ? docx::styles_from_root(styles_doc->root()) : docx::StylesMap{};
+  styles.theme = docx::read_theme_fonts(doc.pkg);  // fonts that styles name through the theme
   docx::effective_text_props(paras, styles);
-  // One reading of the zones (places, contents, headings, reference start) for every check.
-  const docx::DocZones zones = docx::read_zones(paras, styles);
+  // One reading of the zones (places, roles, front and back matter, headings, reference
+  // start) for every check; Word's numbering shows the numbers of captions, headings and
+  // reference entries that their texts do not hold.
+  const std::optional<docx::XmlDoc> numbering_doc = docx::read_part_or_none(doc.pkg, "word/numbering.xml");
+  const docx::DocZones zones =
+      docx::read_zones(paras, styles, numbering_doc ? numbering_doc->root() : docx::Element());
 
   diagnosis d;
   d.st = collect_stats(doc.pkg, root, paras, zones, styles);
@@ -46,7 +51,7 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, cons
   std::vector<check_issue>& all = d.all_issues;
   append(all, check_headings(paras, zones));
   if (!with_profile) append(all, check_heading_styles(st));
-  append(all, check_three_line(st.tables));
+  append(all, check_three_line(st.tables, st.table_judged));
   if (!with_profile) {
     append(all, check_fonts(st.font_c));
     append(all, check_sizes(st.sz_c));
@@ -55,9 +60,9 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, cons
   }
   append(all, check_punct(paras, zones));
   append(all, check_references(paras, zones));
-  append(all, check_captions(paras, st.tables));
+  append(all, check_captions(paras, st, zones));
 
-  d.struct_issues = check_structural_pages(paras, st);
+  d.struct_issues = check_structural_pages(paras, st, zones);
   if (with_profile) append(all, template_driven_checks(paras, st, profile, zones));
 
   all = _merge_similar_issues(all);

@@ -43,11 +43,12 @@ std::string _fmt_nums(const std::vector<long long>& nums) {
   return out;
 }
 
-std::set<std::size_t> _demoted_chapter_indices(const Paras& paras) {
+std::set<std::size_t> _demoted_chapter_indices(const Paras& paras, const docx::DocZones* zones) {
   static const rx::Regex chap_cand{CHAP_CAND};
   std::vector<std::size_t> cands;
   // A chapter-like line begins with 第, so a text that does not needs no match.
   for (std::size_t i = 0; i < paras.size(); ++i) {
+    if (zones && (*zones)[i].contents) continue;
     const std::string_view t = uni::strip_view(paras[i].text);
     if (t.starts_with("第") && chap_cand.match(t)) cands.push_back(i);
   }

@@ -86,7 +86,10 @@ docx::DocZones zones_of(const Paras& paras);
 std::string _fmt_nums(const std::vector<long long>& nums);
 /// Indexes of the chapter-like lines (CHAP_CAND) that have another one at most K_CLUSTER
 /// records away: a table of contents typed as plain paragraphs, never chapter headings.
-std::set<std::size_t> _demoted_chapter_indices(const Paras& paras);
+/// With `zones` (the zone reading of the same records), lines it already reads as
+/// table-of-contents material are no candidates: a typed contents block directly
+/// followed by its first chapter would otherwise take that chapter down with it.
+std::set<std::size_t> _demoted_chapter_indices(const Paras& paras, const docx::DocZones* zones = nullptr);
 
 // ---------------------------------------------------------------------------------------
 // Document statistics
@@ -116,12 +119,15 @@ struct stats {
   Counter font_c;       // eastAsia font written directly on each run
   Counter sz_c;         // raw w:sz value written directly on each run (half-points)
   Counter firstline_c;  // per paragraph: own firstLineChars, else firstLine, else "None"
-  long long heading_builtin = 0;  // numbered headings whose style id begins with "Heading"
+  long long heading_builtin = 0;  // numbered headings in a built-in heading style (by name or outline level)
   long long heading_custom = 0;   // numbered headings in any other style, or none
   long long body_total = 0;       // body paragraphs: no heading, before the references, outside tables
   long long body_no_indent = 0;   // the body paragraphs without a first-line indent of their own
   Json margins = Json::object();  // page_margins of the first section (raw twips texts)
   std::vector<Json> tables;       // table_borders: own visible borders of each table
+  /// For each table of `tables`, whether the body checks judge it: it stands in the body
+  /// (not a cover or declaration form, not an appendix). Empty: every table is judged.
+  std::vector<bool> table_judged;
   long long media = 0;            // package entries under "word/media/"
   long long para_count = 0;       // paragraph records handed in
 };
@@ -129,10 +135,12 @@ struct stats {
 /// One read-only pass over an opened thesis: `z` its package (only entry names are read),
 /// `root` its parsed main document part, `paras` the records made from that root.
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras);
-/// The same with the zones and styles table the driver read: headings are body-level
-/// paragraphs (docx::ParaZone::heading_level, Word's numbering included), body paragraphs
-/// are neither table cells, text boxes nor contents lines, indents count as the reader sees
-/// them (eff_ppr), margins are the body's section and table borders include the table style's.
+/// The same with the zones and styles table the driver read: headings are the zones'
+/// (docx::Role::Heading, Word's numbering included; built-in by their style's name or
+/// outline level), fonts, sizes and body paragraphs are those of the body's prose
+/// (docx::ParaZone::body_prose: no cover, form, caption, code, formula, list item, text
+/// box or table cell), indents count as the reader sees them (eff_ppr), margins are the
+/// body's section, table borders are the effective ones and only the body's tables are judged.
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras, const docx::DocZones& zones,
                     const docx::StylesMap& styles);
 
@@ -145,8 +153,10 @@ std::vector<check_issue> check_headings(const Paras& paras);
 std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones);
 /// Numbered headings that do not use a built-in "Heading" style.
 std::vector<check_issue> check_heading_styles(const stats& st);
-/// Tables whose own borders include side or inside vertical lines.
-std::vector<check_issue> check_three_line(const std::vector<Json>& tables);
+/// Tables whose own borders include side or inside vertical lines. With `judged` (one
+/// flag per table), only the tables it marks are judged; the numbers stay the tables'
+/// places among all tables.
+std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const std::vector<bool>& judged = {});
 /// Three or more East Asian fonts.
 std::vector<check_issue> check_fonts(const Counter& font_c);
 /// More than three font sizes.
@@ -163,6 +173,9 @@ std::vector<check_issue> check_references(const Paras& paras);
 std::vector<check_issue> check_references(const Paras& paras, const docx::DocZones& zones);
 /// Fewer 表X-X labels than tables.
 std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Json>& tables);
+/// The same as a reader counts: the labels of the body's captions, typed or shown by
+/// Word's numbering, against the tables the body checks judge (stats::table_judged).
+std::vector<check_issue> check_captions(const Paras& paras, const stats& st, const docx::DocZones& zones);
 
 // ---------------------------------------------------------------------------------------
 // Template-driven checks

@@ -63,15 +63,25 @@ std::vector<check_issue> check_headings(const Paras& paras) { return check_headi
 
 std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones) {
   static const rx::Regex chapter_re{"^第([0-9一二三四五六七八九十]+)章"};
-  static const rx::Regex numbered_re{"^(\\d{1,3})(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?[\\s、.．]"};
+  // The number may stand close against its title ("2.2浏览器端"): a Chinese character ends it too.
+  static const rx::Regex numbered_re{
+      "^(\\d{1,3})(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:[\\s、.．]|(?=\\p{Han}))"};
 
   std::set<std::string, DigitsLess> present;
   std::vector<std::vector<long long>> numeric;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     // A heading is a body-level paragraph: a numeric table cell ("1.2 m") or a contents
     // line is no sibling of the headings.
-    if (!zones[i].body_level() || zones[i].toc_residue) continue;
-    const std::string_view t = uni::strip_view(paras[i].text);
+    // Nor are captions, code, formulas, list items or the lines around the body (a manual
+    // pasted into an appendix numbers its own chapters); a heading
+    // that Word numbers shows its number before its text.
+    const docx::ParaZone& zone = zones[i];
+    if (!zone.body_level() || zone.toc_residue || zone.matter != docx::Matter::Body) continue;
+    if (zone.role != docx::Role::Heading && zone.role != docx::Role::Prose) continue;
+    const std::string labelled = zone.role == docx::Role::Heading && !zone.word_label.empty()
+                                     ? zone.word_label + " " + uni::strip(paras[i].text)
+                                     : std::string();
+    const std::string_view t = labelled.empty() ? uni::strip_view(paras[i].text) : std::string_view(labelled);
     if (t.empty()) continue;
     // The patterns open with 第 and with a digit: a text that opens otherwise skips them.
     const char32_t first = uni::first_cp(t);

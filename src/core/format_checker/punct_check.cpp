@@ -1,12 +1,14 @@
 // punct_check.cpp: half-width punctuation written directly against Chinese characters,
-// counted over the thesis before its reference list (whose entries use half-width marks
-// by design) and quoted in up to five short excerpts.
+// counted over the body's prose before its reference list (whose entries use half-width
+// marks by design) and quoted in up to five short excerpts. List numbers and names or
+// notation in Latin letters ("connect()", "g(z)") keep their marks.
 #include "core/format_checker/format_checker.h"
 
 #include <algorithm>
 #include <array>
 
 #include "core/common/numbers.h"
+#include "core/common/regex.h"
 #include "core/common/unicode.h"
 
 namespace format_checker {
@@ -52,19 +54,46 @@ static std::string excerpt_at(std::string_view text, std::size_t b) {
   return uni::encode(excerpt);
 }
 
+// Byte ranges of `text` whose marks are no punctuation of the prose: a list number that
+// opens the text ("1.", "(2)"), and a name or notation of Latin letters with its brackets
+// ("connect()", "g(z)", "f(x,y)").
+static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text) {
+  static const rx::Regex LIST_NUMBER("^\\s*(?:\\d{1,3}[.)]|\\(\\d{1,3}\\))");
+  static const rx::Regex NOTATION("[A-Za-z_][A-Za-z0-9_.]*\\([A-Za-z0-9_ ,.+\\-*/^=]*\\)");
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  if (auto m = LIST_NUMBER.match(text)) out.emplace_back(m->byte_start(0), m->byte_end(0));
+  if (text.find('(') == std::string::npos) return out;
+  for (std::size_t from = 0;;) {
+    auto m = NOTATION.search(text, uni::cp_index(text, from));
+    if (!m) break;
+    out.emplace_back(m->byte_start(0), m->byte_end(0));
+    from = m->byte_end(0);
+  }
+  return out;
+}
+
 std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones) {
   const std::optional<std::size_t> ref_start = zones.ref_start;
   long long count = 0;
   std::vector<std::string> examples;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     if (ref_start && idx >= *ref_start) break;
+    // The body's prose and list items, in the body and its tables: a cover, a form, a
+    // caption, code, a formula or a text box's label is no sentence of the thesis.
+    const docx::ParaZone& zone = zones[idx];
+    if (zone.matter != docx::Matter::Body || zone.place == docx::Place::TextBox || zone.contents) continue;
+    if (zone.role != docx::Role::Prose && zone.role != docx::Role::ListItem) continue;
     const std::string& text = paras[idx].text;
+    const auto spans = notation_spans(text);
+    const auto in_notation = [&](std::size_t b) {
+      return std::any_of(spans.begin(), spans.end(), [b](const auto& s) { return b >= s.first && b < s.second; });
+    };
     for (std::size_t b = 0; b < text.size(); ++b) {
       if (is_three_byte_char(text, b)) {
         b += 2;  // its continuation bytes are never marks
         continue;
       }
-      if (!IS_HALF_PUNCT_BYTE[static_cast<unsigned char>(text[b])]) continue;
+      if (!IS_HALF_PUNCT_BYTE[static_cast<unsigned char>(text[b])] || in_notation(b)) continue;
       // Only the direct neighbours decide: a blank or a digit between keeps a mark legal.
       std::size_t after = b + 1;
       const bool right_cjk = after < text.size() && is_cjk(uni::next_cp(text, after));

@@ -61,6 +61,10 @@ std::vector<check_issue> collect_manual_items(const std::filesystem::path& path,
 /// (from the counts of `st`), acknowledgements and appendix: six or seven findings, each
 /// "info" or "低", in that order.
 std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st);
+/// The same with the zones the driver read: the cover, abstract and declaration are read
+/// over the whole front matter (at least the first 30 paragraphs), and contents lines
+/// are never the acknowledgements' or the appendix's title.
+std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st, const docx::DocZones& zones);
 /// Whether the text can name the acknowledgements or the appendix at all: every character
 /// is white space or lower-cases into a character of those titles (their letters, the
 /// numbers after 附录, a colon or semicolon). False rules the title out; true only lets the

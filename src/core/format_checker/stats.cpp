@@ -1,9 +1,12 @@
 // stats.cpp: the one statistics pass over a thesis: fonts and sizes written on runs,
 // first-line indents, numbered headings by kind of style, body paragraphs without an
 // indent, the body section's margins, the tables' borders and the media files. Headings
-// and body paragraphs are counted as a reader sees them: table cells, text boxes and
-// contents lines are neither, and an indent that comes from a style is an indent.
+// and body paragraphs are counted as a reader sees them: table cells, text boxes,
+// contents lines, captions, code, formulas, list items and the pages around the body are
+// neither, and an indent that comes from a style is an indent.
 #include "core/format_checker/format_checker.h"
+
+#include <unordered_map>
 
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
@@ -31,8 +34,33 @@ static std::optional<std::string> own_first_line(const docx::PropDict& ppr) {
   return std::nullopt;
 }
 
-static bool is_builtin_heading_style(const std::optional<std::string>& st) {
-  return st && st->starts_with("Heading");
+// Calls `fn` for each run of paragraph `p` itself, not those of a paragraph nested in it
+// (a text box's, which has its own record).
+template <class Fn>
+static void each_own_run(docx::Element e, docx::Element p, Fn&& fn) {
+  for (docx::Element k : e.kids()) {
+    if (k.is(docx::W_P) && !(k == p)) continue;
+    if (k.is(docx::W_R)) fn(k);
+    else each_own_run(k, p, fn);
+  }
+}
+
+// Whether a built-in heading style gives the paragraph its level: a style named
+// "heading 1-9" (any case and spacing, "标题 1" too) or a style with an outline level. WPS
+// and localised Word give these styles numeric ids ("1", "21"), so the id says nothing.
+static bool in_builtin_heading_style(const docx::ParaZone& zone) { return zone.style_level || zone.outline_level; }
+
+// The zone of the first paragraph of each table, in the order root.walk meets the tables.
+static std::vector<const docx::ParaZone*> table_zones(docx::Element root, const Paras& paras,
+                                                      const docx::DocZones& zones) {
+  std::unordered_map<const void*, std::size_t> index;
+  for (std::size_t i = 0; i < paras.size(); ++i) index.emplace(paras[i].el.node(), i);
+  std::vector<const docx::ParaZone*> out;
+  root.walk(docx::W_TBL, [&](docx::Element tbl) {
+    auto it = index.find(tbl.find(docx::W_P).node());
+    out.push_back(it == index.end() || it->second >= zones.size() ? nullptr : &zones[it->second]);
+  });
+  return out;
 }
 
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras) {
@@ -43,11 +71,10 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras, const docx::DocZones& zones,
                     const docx::StylesMap& styles) {
   stats st;
-  // One walk over the tree for the runs' formatting and the tables' borders.
-  root.walk({}, [&](docx::Element e) {
-    if (e.is(docx::W_R)) count_run_formatting(e, st);
-    else if (e.is(docx::W_TBL)) st.tables.push_back(docx::table_borders(e, styles));
-  });
+  root.walk(docx::W_TBL, [&](docx::Element tbl) { st.tables.push_back(docx::table_borders(tbl, styles)); });
+  // A form in the front matter or an appendix's table is no table of the body.
+  for (const docx::ParaZone* zone : table_zones(root, paras, zones))
+    st.table_judged.push_back(!zone || zone->matter == docx::Matter::Body);
 
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const docx::ParagraphRecord& p = paras[idx];
@@ -55,15 +82,18 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
     const std::optional<std::string> fl = own_first_line(p.eff_ppr.empty() ? p.ppr : p.eff_ppr);
     st.firstline_c.add(fl ? *fl : std::string("None"));
 
-    const std::optional<int> lvl = zone.heading_level;
-    const bool builtin = is_builtin_heading_style(p.style);
-    const bool is_heading = lvl.has_value() || builtin;
-    // Headings are body-level paragraphs: numeric table cells and contents entries are none.
-    if (lvl) ++(builtin ? st.heading_builtin : st.heading_custom);
-    if (!is_heading && !zones.in_references(idx) && zone.body_level()) {
-      ++st.body_total;
-      if (!fl) ++st.body_no_indent;
-    }
+    // The thesis's own headings: a manual pasted into an appendix brings chapters of its own.
+    if (zone.role == docx::Role::Heading && zone.matter == docx::Matter::Body)
+      ++(in_builtin_heading_style(zone) ? st.heading_builtin : st.heading_custom);
+    // The body's text and headings show what the author typed over the styles: a cover's
+    // display title, a form, a caption or a code listing would count fonts and sizes the
+    // body does not have.
+    const bool body_text = zone.matter == docx::Matter::Body && zone.body_level();
+    if (body_text && (zone.role == docx::Role::Prose || zone.role == docx::Role::Heading))
+      each_own_run(p.el, p.el, [&](docx::Element r) { count_run_formatting(r, st); });
+    if (!zone.body_prose()) continue;
+    ++st.body_total;
+    if (!fl) ++st.body_no_indent;
   }
 
   st.margins = docx::body_margins(root);

@@ -1,6 +1,7 @@
 // structure_diag.cpp: advice on the structural pages of a thesis (cover, abstract and
 // keywords, declaration, heading paragraphs for the automatic table of contents,
-// acknowledgements, appendix). Schools lay these pages out in very different ways, so it
+// acknowledgements, appendix), read over the whole front matter and with the titles
+// schools use (诚信声明, 独创性声明, 声明书, 「摘　　要」 spaced out, 「附录A 名称」). Schools lay these pages out in very different ways, so it
 // only looks for their presence and two rough properties of the abstract, and never
 // reports more than "低".
 #include "core/format_checker/report.h"
@@ -11,6 +12,7 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
 
 namespace format_checker {
 
@@ -23,27 +25,35 @@ struct CoverField {
 
 }  // namespace
 
-// Marks of a cover page.
-static constexpr std::string_view COVER_KEYWORDS[] = {"毕业论文", "学位论文", "分类号", "密级", "UDC", "学校代码"};
+// Marks of a cover page, looked for in texts without white space (covers space their
+// labels out: 「毕 业 设 计（论 文）」).
+static constexpr std::string_view COVER_KEYWORDS[] = {"毕业论文", "学位论文", "分类号", "密级", "UDC", "学校代码",
+                                                      "毕业设计"};
 // Fields a cover carries: present when any keyword is found, else its label is reported.
+// The English words are looked for in lower case, for covers with English fields.
 static const CoverField COVER_FIELDS[] = {
-    {{"大学", "学院", "学校", "单位", "研究院"}, "学校/单位名"},
-    {{"论文题目", "题目", "题名"}, "论文题目"},
-    {{"作者姓名", "姓名", "作者", "研究生姓名"}, "作者姓名"},
-    {{"指导教师", "导师", "导师姓名", "指导老师"}, "导师姓名"},
-    {{"专业", "学科", "学科专业", "专业学位"}, "专业/学科"},
-    {{"日期", "年", "月"}, "日期"},
+    {{"大学", "学院", "学校", "单位", "研究院", "university", "college", "institute"}, "学校/单位名"},
+    {{"论文题目", "题目", "题名", "title"}, "论文题目"},
+    {{"作者姓名", "姓名", "作者", "研究生姓名", "author", "candidate"}, "作者姓名"},
+    {{"指导教师", "导师", "导师姓名", "指导老师", "supervisor", "advisor"}, "导师姓名"},
+    {{"专业", "学科", "学科专业", "专业学位", "major", "discipline", "specialty"}, "专业/学科"},
+    {{"日期", "年", "月", "date"}, "日期"},
 };
-static constexpr std::string_view DECLARATION_KEYWORDS[] = {"原创性声明", "学位论文版权使用授权书", "版权使用授权",
-                                                            "学术诚信声明", "原创声明"};
+static constexpr std::string_view DECLARATION_KEYWORDS[] = {
+    "原创性声明", "学位论文版权使用授权书", "版权使用授权", "学术诚信声明", "原创声明", "诚信声明",
+    "诚信责任书", "独创性声明", "版权声明", "郑重声明", "声明书", "使用授权"};
 static constexpr std::string_view ABSTRACT_KEYWORDS[] = {"摘要", "摘 要", "ABSTRACT", "Abstract"};
 static constexpr std::string_view KEYWORDS_LABELS[] = {"关键词", "Key Words", "Keywords", "KEY WORDS", "关键字"};
 // Exact titles (in title form) of the acknowledgements and the appendix.
 static constexpr std::string_view ACK_TITLES[] = {"致谢", "acknowledgements", "acknowledgment", "acknowledgments"};
 static constexpr std::string_view APPENDIX_TITLES[] = {"附录", "appendix", "appendices"};
 
-// The cover, the abstract and the declaration stand near the start of a thesis.
+// The cover, the abstract and the declaration stand before the first chapter; at least
+// the first 30 paragraphs are read, the whole front matter however long it is.
 static constexpr std::size_t SCAN_WINDOW = 30;
+// A cover's title line is a line of this many characters or more, without a label.
+static constexpr std::size_t MIN_TITLE_LINE_CHARS = 8;
+static constexpr std::size_t MAX_TITLE_LINE_CHARS = 60;
 // Texts after the abstract title that may hold its body and its keywords line.
 static constexpr std::size_t ABSTRACT_LOOK_AHEAD = 14;
 // An abstract body below this many characters is reported as short.
@@ -79,12 +89,27 @@ static std::string _ack_norm(std::string_view text) {
   return uni::strip(uni::encode(std::u32string_view(cps).substr(b, e - b)));
 }
 
-static std::vector<check_issue> check_cover(const std::vector<std::string>& scan_texts) {
-  if (!any_text_contains(scan_texts, COVER_KEYWORDS))
+// Whether a cover line is the thesis's title without a label: a line of Chinese text of
+// title length that holds no colon and names no school.
+static bool is_title_line(const std::string& flat) {
+  const std::size_t len = uni::length(flat);
+  if (len < MIN_TITLE_LINE_CHARS || len > MAX_TITLE_LINE_CHARS || !uni::has_cjk(flat)) return false;
+  static constexpr std::string_view NOT_TITLE[] = {"：", ":", "大学", "学院", "论文", "声明", "摘要", "目录", "年"};
+  return !contains_any(flat, NOT_TITLE);
+}
+
+static std::vector<check_issue> check_cover(const std::vector<std::string>& flat_texts, std::size_t cover_end) {
+  if (!any_text_contains(flat_texts, COVER_KEYWORDS))
     return {{"info", "未在前30段检测到典型封面关键词（毕业论文/分类号/密级/UDC/学校代码等），若文档确实含封面请忽略此提示。"}};
+  std::vector<std::string> lowered;
+  for (const std::string& t : flat_texts) lowered.push_back(uni::lower(t));
   std::string missing;
   for (const CoverField& f : COVER_FIELDS) {
-    if (any_text_contains(scan_texts, f.keywords)) continue;
+    if (any_text_contains(lowered, f.keywords)) continue;
+    const bool is_title = std::string_view(f.label) == "论文题目";
+    if (is_title && std::any_of(flat_texts.begin(), flat_texts.begin() + static_cast<std::ptrdiff_t>(cover_end),
+                                [](const std::string& t) { return is_title_line(t); }))
+      continue;
     if (!missing.empty()) missing += "、";
     missing += f.label;
   }
@@ -93,12 +118,18 @@ static std::vector<check_issue> check_cover(const std::vector<std::string>& scan
   return {{"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}};
 }
 
-static std::vector<check_issue> check_abstract(const std::vector<std::string>& scan_texts) {
-  auto title = std::find_if(scan_texts.begin(), scan_texts.end(),
+// Where the abstract's title stands among the texts without white space (a title spaced
+// out, 「摘　　要」, is a title); texts.size() when none is found.
+static std::size_t abstract_title_at(const std::vector<std::string>& flat_texts) {
+  auto title = std::find_if(flat_texts.begin(), flat_texts.end(),
                             [](const std::string& t) { return starts_with_any(t, ABSTRACT_KEYWORDS); });
-  if (title == scan_texts.end()) return {{"info", "未在前30段检测到「摘要/Abstract」标题。"}};
+  return static_cast<std::size_t>(title - flat_texts.begin());
+}
 
-  const std::size_t first = static_cast<std::size_t>(title - scan_texts.begin()) + 1;
+static std::vector<check_issue> check_abstract(const std::vector<std::string>& scan_texts, std::size_t title_at) {
+  if (title_at >= scan_texts.size()) return {{"info", "未在前30段检测到「摘要/Abstract」标题。"}};
+
+  const std::size_t first = title_at + 1;
   const std::size_t last = std::min(scan_texts.size(), first + ABSTRACT_LOOK_AHEAD);
   bool has_keywords = false;
   std::string body;
@@ -156,13 +187,23 @@ static bool is_appendix_title(const std::string& norm) {
 }
 
 std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st) {
-  std::vector<std::string> scan_texts;
-  for (std::size_t i = 0; i < paras.size() && i < SCAN_WINDOW; ++i) scan_texts.push_back(uni::strip(paras[i].text));
+  return check_structural_pages(paras, st, zones_of(paras));
+}
 
-  std::vector<check_issue> out = check_cover(scan_texts);
-  for (check_issue& f : check_abstract(scan_texts)) out.push_back(std::move(f));
+std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st, const docx::DocZones& zones) {
+  // The whole front matter: a long cover or form does not push the abstract out of sight.
+  const std::size_t window = std::min(paras.size(), std::max(SCAN_WINDOW, zones.first_chap.value_or(0)));
+  std::vector<std::string> scan_texts, flat_texts;
+  for (std::size_t i = 0; i < window; ++i) {
+    scan_texts.push_back(uni::strip(paras[i].text));
+    flat_texts.push_back(uni::remove_ws(scan_texts.back()));
+  }
+  const std::size_t abstract_at = abstract_title_at(flat_texts);
 
-  if (any_text_contains(scan_texts, DECLARATION_KEYWORDS))
+  std::vector<check_issue> out = check_cover(flat_texts, std::min(abstract_at, flat_texts.size()));
+  for (check_issue& f : check_abstract(scan_texts, abstract_at)) out.push_back(std::move(f));
+
+  if (any_text_contains(flat_texts, DECLARATION_KEYWORDS))
     out.push_back({"info", "检测到声明页（原创性声明/版权授权书）。"});
   else
     out.push_back({"低", "未检测到「原创性声明/学位论文版权使用授权书」，多数学校要求论文包含学术诚信声明页。"});
@@ -175,9 +216,16 @@ std::vector<check_issue> check_structural_pages(const Paras& paras, const stats&
   else
     out.push_back({"info", "检测到 " + num::format_int(heading_styled) + " 处使用标题样式的段落，Word 可据此生成目录。"});
 
-  // One walk normalises each text that can be a title at all, once, for both titles.
+  // One walk normalises each text that can be a title at all, once, for both titles. An
+  // appendix titled with its name (「附录A 核心代码」) is an appendix; a contents line is none.
   bool has_ack = false, has_appendix = false;
   for (std::size_t i = 0; i < paras.size() && !(has_ack && has_appendix); ++i) {
+    const std::string_view t = uni::strip_view(paras[i].text);
+    if (i < zones.size() && (zones[i].contents || zones[i].toc_residue)) continue;
+    if (!has_appendix && t.starts_with("附录") && docx::classify_structural_title(t) == "appendix") {
+      has_appendix = true;
+      continue;
+    }
     if (!_may_be_page_title(paras[i].text)) continue;
     const std::string norm = _ack_norm(paras[i].text);
     has_ack = has_ack || is_ack_title(norm);

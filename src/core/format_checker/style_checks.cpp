@@ -21,13 +21,14 @@ std::vector<check_issue> check_heading_styles(const stats& st) {
                      " 处使用 Word 内置 Heading 样式 → 文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"}};
 }
 
-std::vector<check_issue> check_three_line(const std::vector<Json>& tables) {
+std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const std::vector<bool>& judged) {
   // Only lines a three-line table certainly forbids count; a missing header rule is not
   // reported, since schools differ and borders often come from a table style.
   static const char* const FORBIDDEN[] = {"left", "right", "insideV"};
   std::vector<long long> bad;
   for (std::size_t i = 0; i < tables.size(); ++i) {
     const Json& borders = tables[i];
+    if (i < judged.size() && !judged[i]) continue;
     if (!borders.is_object() || borders.empty()) continue;
     for (const char* edge : FORBIDDEN)
       if (borders.contains(edge)) {

@@ -5,7 +5,7 @@
 // Every property is compared as the reader sees it: fonts and sizes through the style
 // chain (eff_font, eff_sz), alignment, spacing and indents as the paragraph states them or
 // inherits them from its style chain and the document defaults (eff_ppr), since most theses
-// take them from the Normal style. A profile value that does not read as a number, and a
+// take them from the Normal style; spacing in lines holds over the points beside it. A profile value that does not read as a number, and a
 // paragraph attribute that does not read as an integer, leave that one comparison out.
 #include "core/format_checker/format_checker.h"
 
@@ -153,17 +153,30 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
   if (js::truthy(align) && !jc.empty() && json_text(align) != jc)
     report("低", "对齐方式应为 " + json_text(align) + "（模板），实为 " + std::string(jc) + "。");
 
-  const auto spacing = [&](const char* req_key, const char* attr, const char* what) {
-    const Json& want_pt = member(cs, req_key);
-    if (want_pt.is_null() || !stated(ppr, attr)) return;
+  // Spacing as Word lays it out (docx::spacing_of): lines hold over the points beside
+  // them. A requirement in lines is compared with a paragraph's lines and one in points
+  // with its points; the two units are never compared, since the height of a line
+  // depends on the page's grid.
+  const auto spacing = [&](bool before, const char* what) {
+    const std::optional<docx::ParaSpacing> got = docx::spacing_of(ppr, before);
+    if (!got) return;
+    const Json& want_lines = member(cs, before ? "before_lines" : "after_lines");
+    if (!want_lines.is_null()) {
+      std::optional<double> lines = requirement_number(want_lines);
+      if (!lines || !got->in_lines || !differs_by_more(got->amount, *lines * 100, 5)) return;
+      report("低", std::string(what) + "应为 " + json_text(want_lines) + " 行（模板），实为 " +
+                       num::format_g(static_cast<double>(got->amount) / 100.0) + " 行。");
+      return;
+    }
+    const Json& want_pt = member(cs, before ? "before_pt" : "after_pt");
+    if (want_pt.is_null() || got->in_lines) return;
     std::optional<double> pt = requirement_number(want_pt);
-    std::optional<long long> got = prop_int(ppr, attr);
-    if (!pt || !got || !differs_by_more(*got, *pt * 20, 20)) return;
+    if (!pt || !differs_by_more(got->amount, *pt * 20, 20)) return;
     report("低", std::string(what) + "应为 " + json_text(want_pt) + " 磅（模板），实为 " +
-                     num::format_int(num::floor_div(*got, 20)) + " 磅。");
+                     num::format_int(num::floor_div(got->amount, 20)) + " 磅。");
   };
-  spacing("before_pt", "before", "段前");
-  spacing("after_pt", "after", "段后");
+  spacing(true, "段前");
+  spacing(false, "段后");
 
   line_finding(cs, ppr, report);
 }
@@ -227,7 +240,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   for (std::size_t i = 0; i < paras.size() && !first_chap; ++i)
     if (zones[i].heading_level == 1) first_chap = i;
   if (!first_chap) return out;
-  const std::set<std::size_t> demoted = _demoted_chapter_indices(paras);
+  const std::set<std::size_t> demoted = _demoted_chapter_indices(paras, &zones);
   const Json& heading_styles = member(profile, "headingStyles");
   const Json body_spec = _eff_level_spec(profile, "body", "body");
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
@@ -252,14 +265,19 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
       // A heading without a style reference has the default paragraph style: it too
       // lacks the school's heading style.
       const std::string cur = p.style && !p.style->empty() ? *p.style : zones.base_style;
-      if (!exp_sid.empty() && exp_sid != cur)
+      // A built-in heading style of the same level is the school's heading style under
+      // another id (WPS numbers its ids); its formatting is judged below like any other.
+      const bool builtin_of_level = zone.style_level == *lvl || (zone.style_level == std::nullopt && zone.outline_level == *lvl);
+      if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level)
         out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
                                  "），当前样式 " + cur + "。"});
       const Json cs = _eff_level_spec(profile, key, "h" + key);
       property_findings(cs, p, {LEVEL_LABELS[*lvl - 1] + std::string("「") + excerpt, "」"}, false, out);
       continue;
     }
-    const bool in_body = idx > *first_chap;
+    // Body text is the body's prose: captions, code, formulas (a formula's number line
+    // is not aligned as text), list items and the pages after the body are not.
+    const bool in_body = idx > *first_chap && zone.body_prose();
     if (in_body && (!lvl || demoted_to_body) && !docx::is_structural_title(t) && !_is_caption_para(t)) {
       property_findings(body_spec, p, {"正文「" + excerpt, "…」"}, true, out);
     }

@@ -1,14 +1,21 @@
-// body_style.cpp: which of the template's body-style candidates its text really uses.
-// Word's built-in sheet holds Body Text 2, Body Text 3 Char and the like after Normal;
-// their names begin with a body-style name, so a prefix hit must never outrank a whole
-// name, or an 8 pt auxiliary style would become the profile's body.
+// body_style.cpp: the style of the template's body text. First the paragraph style that
+// most body paragraphs of the template use, by the zone reading: schools often write
+// their body in a style of their own (论文正文, 正文内容), and Normal then styles only the
+// cover and the notes. Only a template without body paragraphs falls back to the
+// body-style candidates by name. Word's built-in sheet holds Body Text 2, Body Text 3
+// Char and the like after Normal; their names begin with a body-style name, so among the
+// candidates a prefix hit must never outrank a whole name, or an 8 pt auxiliary style
+// would become the profile's body.
 #include "format_profile.h"
 
+#include <algorithm>
 #include <set>
 
+#include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/zones.h"
 
 namespace format_profile {
 
@@ -50,6 +57,47 @@ static std::optional<std::string> text_member(const Json& rec, const char* key) 
   auto it = rec.find(key);
   if (it == rec.end() || !it->is_string()) return std::nullopt;
   return it->get<std::string>();
+}
+
+/// Whether a style of the chain of `sid` is a caption style by name ("caption", "题注").
+static bool is_caption_style(const std::string& sid, const docx::StylesMap& styles) {
+  static const rx::Regex CAPTION("caption|题注", rx::IGNORECASE);
+  const docx::StyleRecord* st = styles.find(sid);
+  return CAPTION.test(sid) || (st && CAPTION.test(st->name.value_or("")));
+}
+
+std::optional<std::string> _body_text_style(docx::Element root, const docx::StylesMap& styles) {
+  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
+  const docx::DocZones zones = docx::read_zones(paras, styles);
+  if (!zones.first_chap) return std::nullopt;
+  std::vector<std::pair<std::string, int>> counts;  // in the order first counted
+  for (std::size_t i = *zones.first_chap + 1; i < paras.size() && !zones.in_references(i); ++i) {
+    const docx::ParaZone& z = zones[i];
+    if (!z.body_level() || z.toc_residue) continue;
+    const std::string t = uni::strip(paras[i].text);
+    if (t.empty()) continue;
+    // Headings, by number, numbering, outline level or heading style, unless they read as a sentence.
+    if ((z.heading_level || z.style_level || z.outline_level) && !z.reads_as_body) continue;
+    if (docx::is_structural_title(t) || docx::classify_structural_title(t)) continue;
+    if (_is_hint_para(paras[i].el)) continue;  // the author's notes to the student
+    const std::string sid = paras[i].style && !paras[i].style->empty() ? *paras[i].style : zones.base_style;
+    // Only a paragraph style the table defines can be the profile's body style.
+    const docx::StyleRecord* st = styles.find(sid);
+    if (!st || (!st->type.empty() && st->type != "paragraph") || is_caption_style(sid, styles)) continue;
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == sid; });
+    if (it == counts.end()) counts.emplace_back(sid, 1);
+    else ++it->second;
+  }
+  // The most used; among equals a style of the template's own before the default
+  // paragraph style, then the first counted.
+  const std::pair<std::string, int>* best = nullptr;
+  for (const auto& c : counts) {
+    if (!best || c.second > best->second ||
+        (c.second == best->second && best->first == zones.base_style && c.first != zones.base_style))
+      best = &c;
+  }
+  if (!best) return std::nullopt;
+  return best->first;
 }
 
 const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root, const std::string& default_sid) {

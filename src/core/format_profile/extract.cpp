@@ -27,13 +27,14 @@ static const char* const NOTE_NO_SAMPLE = "模板未检测到数据表样例（�
 constexpr std::size_t REFERENCE_WINDOW_PARAS = 60;
 constexpr std::size_t MAX_REFERENCE_EXAMPLES = 8;
 
-/// The six raw fields of a style's own definition (nothing inherited).
-static Json style_record(const std::string& sid, const std::string& name, const docx::StyleRecord& info) {
-  std::string_view east = docx::prop(info.rpr, "eastAsia"), ascii = docx::prop(info.rpr, "ascii");
+/// The six raw fields of a style's own definition (nothing inherited). Its font is the
+/// Chinese font it states itself: a Latin font alone states none.
+static Json style_record(const std::string& sid, const std::string& name, const docx::StyleRecord& info,
+                         const docx::ThemeFonts& theme) {
   Json rec = Json::object();
   rec["styleId"] = sid;
   rec["name"] = name;
-  rec["font"] = std::string(!east.empty() ? east : ascii);
+  rec["font"] = docx::east_asia_slot(info.rpr, theme);
   rec["size"] = std::string(docx::prop(info.rpr, "sz"));
   rec["firstLineChars"] = std::string(docx::prop(info.ppr, "firstLineChars"));
   rec["line"] = std::string(docx::prop(info.ppr, "line"));
@@ -121,8 +122,9 @@ Json extract(const std::filesystem::path& path) {
   // needs it reads this tree.
   const std::optional<docx::XmlDoc> styles_doc = docx::read_part(docx::Package::open(path), "word/styles.xml");
   const docx::Element styles_root = styles_doc ? styles_doc->root() : docx::Element{};
-  const docx::StylesMap styles = docx::styles_from_root(styles_root);
+  docx::StylesMap styles = docx::styles_from_root(styles_root);
   docx::LoadedDocx loaded = docx::load(path);
+  styles.theme = docx::read_theme_fonts(loaded.pkg);
   const docx::Element root = loaded.root();
 
   // The default paragraph style is the body candidate whatever its id or name.
@@ -136,14 +138,20 @@ Json extract(const std::filesystem::path& path) {
     if (docx::is_contents_style(id, styles)) continue;
     if (sid == "Heading1" || sid == "Heading2" || sid == "Heading3" || HEADING_NAME.test(nm)) {
       auto level = _style_level(id, nm);
-      if (level && *level >= 1 && *level <= 3) headings[std::to_string(*level)] = style_record(sid, nm, info);
+      if (level && *level >= 1 && *level <= 3) headings[std::to_string(*level)] = style_record(sid, nm, info, styles.theme);
     }
     if (docx::is_body_style_name(sid) || docx::is_body_style_name(nm) || (id && *id == default_sid))
-      body_cands.push_back(style_record(sid, nm, info));
+      body_cands.push_back(style_record(sid, nm, info, styles.theme));
   }
 
+  // The style the template's body paragraphs use, whatever its name; the candidates by
+  // name only for a template without body paragraphs.
   Json body = nullptr;
-  if (const Json* picked = _pick_body_style(body_cands, root, default_sid)) body = *picked;
+  if (const std::optional<std::string> used = _body_text_style(root, styles)) {
+    if (const docx::StyleRecord* info = styles.find(*used)) body = style_record(*used, info->name.value_or(""), *info, styles.theme);
+  }
+  if (body.is_null())
+    if (const Json* picked = _pick_body_style(body_cands, root, default_sid)) body = *picked;
 
   Json page = docx::margins(root);
   auto [three_line, note] = table_verdict(styles_root, root);
@@ -182,12 +190,12 @@ Json extract(const std::filesystem::path& path) {
   for (int n = 1; n <= 3; ++n) {
     const std::string key = std::to_string(n);
     Json base = Json::object();
-    if (hs.contains(key)) base = _style_spec(styles.find(hs[key].value("styleId", "")));
+    if (hs.contains(key)) base = _effective_style_spec(hs[key].value("styleId", ""), styles);
     levels[key] = _merge_specs(base, member(cats, "h" + key));
   }
   std::string body_sid = body.is_object() ? body.value("styleId", "") : "";
   if (body_sid.empty()) body_sid = default_sid;
-  levels["body"] = _merge_specs(_style_spec(styles.find(body_sid)), member(cats, "body"));
+  levels["body"] = _merge_specs(_effective_style_spec(body_sid, styles), member(cats, "body"));
   for (auto it = cats.begin(); it != cats.end(); ++it) {
     const std::string& k = it.key();
     if (k == "body" || k == "1" || k == "2" || k == "3") continue;

@@ -28,22 +28,31 @@ using PropDict = Json;
 
 // ---- Requirement records from styles and paragraphs -------------------------------
 
-/// Requirement record (style form) of a style's own run and paragraph properties:
-/// fonts, half-point size, bold, alignment, one indent, line spacing, spacing in points.
-/// Keys whose source is missing or does not convert are left out.
+/// Requirement record (style form) of run and paragraph properties: the Chinese font
+/// (East Asian slot only), the Latin font, half-point size, bold, alignment, one indent,
+/// line spacing, and the spacing before and after: `before_lines`/`after_lines` in lines
+/// (a real number, hundredths / 100) where a lines value holds (docx::spacing_of), else
+/// `before_pt`/`after_pt` in whole points. Keys whose source is missing or does not
+/// convert are left out.
 level_spec _style_spec(const PropDict& rpr, const PropDict& ppr);
 /// The same for one styles-table entry; {} for nullptr.
 level_spec _style_spec(const docx::StyleRecord* info);
+/// Requirement record of style `sid` as its paragraphs show it: each property from the
+/// style, else its basedOn chain, else the document defaults, the Chinese font through
+/// the theme where the East Asian slot names one; {} for a style the table lacks.
+level_spec _effective_style_spec(const std::string& sid, const docx::StylesMap& styles);
 
 /// What paragraph `p` sets itself: (run map from its first run that sets anything,
 /// paragraph map from its own w:pPr). Values are non-empty texts, `bold` a boolean.
 std::pair<PropDict, PropDict> _para_direct_fmt(docx::Element p);
 
-/// Requirement record of a real paragraph: its own paragraph style's definition (only
-/// that style, nothing inherited) overlaid entry by entry by its direct formatting.
+/// Requirement record of a real paragraph: what its paragraph style shows (the default
+/// paragraph style without a reference; inherited values included) overlaid entry by
+/// entry by its direct formatting.
 level_spec _para_xml_spec(docx::Element p, const docx::StylesMap* styles = nullptr);
 
-/// `base` with every non-null entry of `override` written over it (null counts as {}).
+/// `base` with every non-null entry of `override` written over it (null counts as {});
+/// an override's spacing in points also removes the base's spacing in lines on that side.
 level_spec _merge_specs(const Json& base, const Json& override);
 
 /// Heading level named by a style id or name ("Heading2", "标题 3"): the id is tried
@@ -51,6 +60,13 @@ level_spec _merge_specs(const Json& base, const Json& override);
 std::optional<int> _style_level(const std::optional<std::string>& sid, const std::optional<std::string>& name);
 
 // ---- Body style choice -------------------------------------------------------------
+
+/// The paragraph style most body paragraphs of the template use: the body-level
+/// paragraphs with text after the first chapter heading and before the reference
+/// heading (zone reading) that are no heading, structural title, caption or coloured
+/// note to the student. Among equal counts a style other than the default paragraph
+/// style wins, then the first counted. nullopt when the template has no such paragraph.
+std::optional<std::string> _body_text_style(docx::Element root, const docx::StylesMap& styles);
 
 /// Style id -> number of paragraphs under `root` that use it; a paragraph without a
 /// style counts for `default_sid`, the default paragraph style ("Normal" unless the styles

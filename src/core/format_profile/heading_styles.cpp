@@ -71,10 +71,13 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
     // The text's number, or the number Word generates at the paragraph's outline level.
     const std::optional<int> level = zones[i].heading_level;
     if (!level || *level < 1 || *level > 3) continue;
-    if (docx::_looks_like_body_despite_heading_style(text)) continue;
     const docx::StyleRecord* info = styles.find(sid);
     std::string name = info ? info->name.value_or("") : "";
     if (is_toc_style(sid, name)) continue;
+    // A numbered sentence in a body style (a note such as "1、正文用宋体小四号。") is no
+    // heading sample; a paragraph in a heading style is the template's own sample of
+    // that style, however long its title.
+    if (!_is_heading_style_id(sid, info) && docx::_looks_like_body_despite_heading_style(text)) continue;
     counter[*level - 1].add(sid);
   }
 
@@ -89,8 +92,8 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
     std::string name = info ? info->name.value_or("") : "";
     std::string font, size;
     if (info) {
-      std::string_view east = docx::prop(info->rpr, "eastAsia"), ascii = docx::prop(info->rpr, "ascii");
-      font = std::string(!east.empty() ? east : ascii);
+      // The Chinese font the style states itself; a Latin font alone states none.
+      font = docx::east_asia_slot(info->rpr, styles.theme);
       size = std::string(docx::prop(info->rpr, "sz"));
     }
     Json rec = Json::object();

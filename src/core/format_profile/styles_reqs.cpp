@@ -8,6 +8,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/units.h"
 
 namespace format_profile {
 
@@ -20,19 +21,13 @@ static std::optional<long long> prop_int(const PropDict& d, std::string_view key
   return num::parse_int(v);
 }
 
-/// Whether the key is present with a value other than null.
-static bool present(const PropDict& d, std::string_view key) {
-  if (!d.is_object()) return false;
-  auto it = d.find(std::string(key));
-  return it != d.end() && !it->is_null();
-}
-
 level_spec _style_spec(const PropDict& rpr, const PropDict& ppr) {
   level_spec out = Json::object();
 
   std::string_view east = prop(rpr, "eastAsia"), ascii = prop(rpr, "ascii"), hansi = prop(rpr, "hAnsi");
+  // The Chinese font is the East Asian slot's alone: a Latin font in ascii says nothing
+  // of the Chinese text, which keeps the font it inherits.
   if (!east.empty()) out["zh_font"] = std::string(east);
-  else if (!ascii.empty()) out["zh_font"] = std::string(ascii);
   // A non-empty hAnsi decides alone: a Chinese font there leaves the Latin font open.
   std::string_view latin = !hansi.empty() ? hansi : ascii;
   if (!latin.empty()) {
@@ -76,16 +71,25 @@ level_spec _style_spec(const PropDict& rpr, const PropDict& ppr) {
       out["line_val"] = *line;  // 240ths of a line
     }
   }
-  if (present(ppr, "before"))
-    if (auto v = prop_int(ppr, "before")) out["before_pt"] = num::floor_div(*v, 20);
-  if (present(ppr, "after"))
-    if (auto v = prop_int(ppr, "after")) out["after_pt"] = num::floor_div(*v, 20);
+  // Spacing as Word lays it out: in lines (real lines, from hundredths) where a lines
+  // value holds, since the points beside it are then only a stale copy; else in points.
+  for (const bool before : {true, false}) {
+    const std::optional<docx::ParaSpacing> sp = docx::spacing_of(ppr, before);
+    if (!sp) continue;
+    if (sp->in_lines) out[before ? "before_lines" : "after_lines"] = static_cast<double>(sp->amount) / 100.0;
+    else out[before ? "before_pt" : "after_pt"] = num::floor_div(sp->amount, 20);
+  }
   return out;
 }
 
 level_spec _style_spec(const docx::StyleRecord* info) {
   if (!info) return Json::object();
   return _style_spec(info->rpr.to_json(), info->ppr.to_json());
+}
+
+level_spec _effective_style_spec(const std::string& sid, const docx::StylesMap& styles) {
+  if (!styles.find(sid)) return Json::object();
+  return _style_spec(docx::effective_style_rpr(sid, styles).to_json(), docx::effective_style_ppr(sid, styles).to_json());
 }
 
 /// Stores the attribute `local` of the main namespace under `key` when it is non-empty.
@@ -117,7 +121,7 @@ std::pair<PropDict, PropDict> _para_direct_fmt(docx::Element p) {
             put_attr(par, k, "firstLine");
           }
         } else if (kl == "spacing") {
-          for (const char* n : {"line", "before", "after", "lineRule"}) put_attr(par, k, n);
+          for (const char* n : {"line", "before", "after", "lineRule", "beforeLines", "afterLines"}) put_attr(par, k, n);
         }
       }
     } else if (local == "r" && run.empty()) {
@@ -152,12 +156,13 @@ level_spec _para_xml_spec(docx::Element p, const docx::StylesMap* styles) {
   auto [run, par] = _para_direct_fmt(p);
   PropDict base_run = Json::object(), base_par = Json::object();
   if (styles && !styles->empty()) {
-    std::string_view sid = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL);
-    if (!sid.empty()) {
-      if (const docx::StyleRecord* info = styles->find(sid)) {
-        base_run = info->rpr.to_json();
-        base_par = info->ppr.to_json();
-      }
+    // What the paragraph's style shows, inherited values included; a paragraph without
+    // a style reference has the default paragraph style.
+    std::string sid(p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL));
+    if (sid.empty()) sid = styles->base_paragraph_style();
+    if (styles->find(sid)) {
+      base_run = docx::effective_style_rpr(sid, *styles).to_json();
+      base_par = docx::effective_style_ppr(sid, *styles).to_json();
     }
   }
   return _style_spec(overlay(base_run, run), overlay(base_par, par));
@@ -165,9 +170,15 @@ level_spec _para_xml_spec(docx::Element p, const docx::StylesMap* styles) {
 
 level_spec _merge_specs(const Json& base, const Json& override) {
   level_spec out = base.is_object() ? base : Json::object();
-  if (override.is_object())
-    for (auto it = override.begin(); it != override.end(); ++it)
-      if (!it->is_null()) out[it.key()] = *it;
+  if (!override.is_object()) return out;
+  for (auto it = override.begin(); it != override.end(); ++it)
+    if (!it->is_null()) out[it.key()] = *it;
+  // One spacing has one amount: a comment's points replace a style's lines, which would
+  // otherwise hold over them.
+  for (const auto& [pt, lines] : {std::pair{"before_pt", "before_lines"}, std::pair{"after_pt", "after_lines"}}) {
+    auto p = override.find(pt), l = override.find(lines);
+    if (p != override.end() && !p->is_null() && (l == override.end() || l->is_null())) out.erase(lines);
+  }
   return out;
 }
 

@@ -1,8 +1,10 @@
 // body_passes.cpp: the two late passes over the body zone: half-width punctuation in
 // Chinese prose becomes full-width, and a paragraph's own automatic numbering is removed
 // where it is not a heading. Both leave tables, pictures, contents material, structural
-// titles and captions alone; the numbering pass knows a heading by its style only, so a
-// list item numbered in its text still loses its stray Word number.
+// titles and captions alone; the numbering pass knows a heading by its style only. It
+// removes only a stray w:numPr, one whose numbering instance the numbering part does not
+// define: Word draws no number for it. A list Word numbers keeps its numbers, since the
+// reader sees them and they are nowhere in the text.
 #include <cassert>
 
 #include "core/common/unicode.h"
@@ -60,6 +62,8 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
     std::string t = uni::strip(_text_of(p));
     if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, z[idx]) || is_structural_title(t))) continue;
     if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
+    // A text box's lines, code (an SQL literal's "(" is code) and captions keep their marks.
+    if (detail::kept_apart(p, z[idx], styles_map)) continue;
     out.push_back({idx, p, std::move(t)});
   }
   return out;
@@ -96,8 +100,9 @@ std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap,
 std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
                                                   const StylesMap& styles_map, const StyleIdSet& heading_sids,
-                                                  const DocZones* zones) {
+                                                  const DocZones* zones, Element numbering_root) {
   std::vector<change_record> changes;
+  const detail::NumIds defined = detail::defined_num_ids(numbering_root);
   for (const Candidate& c : body_candidates(root, first_chap, ref_start, tbl_ps, cap_targets, styles_map,
                                             heading_sids, zones)) {
     if (_is_heading_para(c.p, styles_map, heading_sids)) continue;  // a heading by its style keeps its number
@@ -106,6 +111,9 @@ std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_
     // numId 0 switches numbering off (often against a numbered style): removing it
     // would bring the style's number back.
     if (numpr.child(W_NUMID).attr(W_VAL) == "0") continue;
+    // Word draws the number of a defined instance: removing it would take the number
+    // the reader sees out of the thesis.
+    if (defined.count(numpr.child(W_NUMID).attr(W_VAL))) continue;
     numpr.remove();
 
     change_record rec;

@@ -29,6 +29,12 @@ const DocZones& zones_of(Element root, const StylesMap& styles, const DocZones* 
   return *own;
 }
 
+NumIds defined_num_ids(Element numbering_root) {
+  NumIds ids;
+  for (Element n : numbering_root.children(WR + "num")) ids.emplace(n.attr(W_NUMID));
+  return ids;
+}
+
 std::string excerpt(std::string_view text, std::size_t n) { return uni::left(uni::strip(text), n); }
 
 }  // namespace headings_fix::detail

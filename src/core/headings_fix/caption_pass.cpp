@@ -46,7 +46,7 @@ void footnote_pass(FixRun& r) {
     for (Element p : part->root().iter(docx::W_P)) {
       const auto sid = _cur_style_id(p);
       if (sid == "FootnoteTextSeparator" || sid == "FootnoteContinuationSeparator") continue;
-      if (_para_needs_fix(p, *spec) && !_has_image(p)) {
+      if (_para_needs_fix(p, *spec, r.styles_map) && !_has_image(p)) {
         _format_runs(p, *spec);
         _set_para_format(p, *spec);
         ++changed;

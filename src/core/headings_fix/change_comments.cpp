@@ -78,7 +78,7 @@ std::set<std::string> _existing_comment_texts(const Package& z, Element p) {
   return texts;
 }
 
-int _apply_comments(const Package& z, Element /*root*/, const std::vector<change_record>& changes,
+int _apply_comments(const Package& z, Element root, const std::vector<change_record>& changes,
                     Replacements& replacements, const std::optional<std::string>& /*author*/, const Clock& clock) {
   std::vector<const change_record*> para_changes;
   for (const change_record& c : changes)
@@ -86,7 +86,7 @@ int _apply_comments(const Package& z, Element /*root*/, const std::vector<change
   if (para_changes.empty()) return 0;
 
   CommentsPart part = ensure_comments_part(z, replacements);
-  long long next_id = max_comment_id(z, &replacements) + 1;
+  CommentIds ids = new_comment_ids(z, &replacements, root);
   int added = 0;
   // One writer per author: a thesis fixed throughout gets thousands of comments.
   CommentWriter changes_writer(part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
@@ -95,11 +95,10 @@ int _apply_comments(const Package& z, Element /*root*/, const std::vector<change
     const std::string text = _comment_text_for_change(*c);
     if (is_hint_kind(c->kind)) {
       if (_existing_comment_texts(z, c->_para).count(text)) continue;
-      hints_writer.add(c->_para, next_id, text);
+      hints_writer.add(c->_para, ids.next(), text);
     } else {
-      changes_writer.add(c->_para, next_id, text);
+      changes_writer.add(c->_para, ids.next(), text);
     }
-    ++next_id;
     ++added;
   }
   store_comments_part(part, replacements);

@@ -7,6 +7,7 @@
 #include "core/common/json.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/headings_fix.h"
 
 namespace headings_fix {
@@ -59,6 +60,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     Json profile;
     if (auto path = option_value(args, "--profile")) profile = js::read_file(*path);
     const std::optional<std::string> report_path = option_value(args, "--report");
+    // The report is written after the fixed copy: naming the input or the output there
+    // would replace the thesis or its fix with the report.
+    if (report_path && !report_path->empty() && (detail::same_path(*report_path, src) || detail::same_path(*report_path, dst))) {
+      err << "headings-fix: 修改明细报告不能与输入或输出文件相同：" << *report_path << "\n";
+      return 2;
+    }
 
     const fix_result res = fix(src, dst, profile, opts, err, &handoff);
 

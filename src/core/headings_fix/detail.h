@@ -2,7 +2,9 @@
 // folder includes it.
 #pragma once
 
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,41 @@ bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::o
 /// `own`. Its entries follow all_paragraphs(root).
 const docx::DocZones& zones_of(docx::Element root, const docx::StylesMap& styles, const docx::DocZones* given,
                                std::optional<docx::DocZones>& own);
+/// A paragraph's formatting as its reader sees it, read from the tree as it stands: its
+/// own properties over its style's chain over the document defaults (the reading the
+/// check makes, docx::effective_ppr), and each run's own properties over its character
+/// style over that.
+class EffectiveFormat {
+ public:
+  EffectiveFormat(docx::Element p, const docx::StylesMap& styles);
+  const docx::PropDict& ppr() const { return ppr_; }
+  docx::PropDict run(docx::Element r) const;
+
+ private:
+  const docx::StylesMap& styles_;
+  docx::StyleDefaults under_;
+  docx::PropDict ppr_;
+};
+/// A style definition written back whole, without the XML declaration: every namespace
+/// declaration it came with is kept (an mc:Ignorable list may name prefixes no element
+/// uses).
+std::string definition_text(docx::Element root);
+/// Whether two paths name one file: the same existing file, or the same path once
+/// resolved (a file still to be written).
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
+/// A line of a code listing: every run with text is set in a monospace font (its own,
+/// else its style chain's).
+bool is_code_line(docx::Element p, const docx::StylesMap& styles);
+/// The paragraph's own style is a caption style ("caption", "题注").
+bool is_caption_style(docx::Element p, const docx::StylesMap& styles);
+/// Neither heading nor prose for a reader: a text box's line, a code line or a caption
+/// in a caption style (kept_apart.cpp).
+bool kept_apart(docx::Element p, const docx::ParaZone& zone, const docx::StylesMap& styles);
+/// Numbering instance ids (w:num/@w:numId).
+using NumIds = std::set<std::string, std::less<>>;
+/// The instances the numbering part defines; Word draws no number for a w:numPr whose
+/// numId is not among them. Empty for an empty handle (no numbering part).
+NumIds defined_num_ids(docx::Element numbering_root);
 /// Calls `f` on `e` and its descendants named `name` ("" for every element) in document
 /// order, as e.iter(name) lists them, until `f` returns true; returns whether it did.
 /// Builds no list, so a per-paragraph reader allocates nothing. `f` only reads.

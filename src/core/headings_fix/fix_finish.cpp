@@ -4,6 +4,7 @@
 // checked, and the result assembled.
 #include <algorithm>
 
+#include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -11,31 +12,75 @@ namespace headings_fix::run {
 
 namespace {
 
-/// The definitions with the thesis's own Word numbering: where the thesis numbers a
-/// heading style (w:numPr in its definition), the template's definition of that style
-/// takes the thesis's w:numPr in place of its own, so the chapter numbers the reader
-/// sees stay and point into the thesis's own numbering part.
-NeedDefs with_thesis_numbering(const NeedDefs& defs, const docx::Package& pkg) {
-  const auto styles = docx::read_part(pkg, "word/styles.xml");
-  if (!styles) return defs;
-  NeedDefs out = defs;
-  for (auto& [sid, xml] : out) {
-    Element numpr;
-    for (Element st : styles->root().children(docx::W_STYLE))
-      if (st.attr(docx::W_STYLEID) == sid) numpr = st.child(docx::W_PPR).child(docx::W_NUMPR);
-    if (!numpr) continue;
-    try {
-      docx::XmlDoc holder(docx::W_STYLES);
-      Element def = docx::parse_fragment_into(holder, xml);
-      Element ppr = def.ensure(docx::W_PPR);
-      if (Element own = ppr.child(docx::W_NUMPR)) own.remove();
-      ppr.insert_ordered(numpr.clone_into(holder));
-      xml = docx::to_fragment_xml(def);
-    } catch (const docx::XmlError&) {
-      // Left as it is: the injection reports a definition it cannot read.
-    }
+const std::string COMMENT_REF_STYLE = "CommentReference";
+const std::string STYLES_PART = "word/styles.xml";
+
+/// The character style of the comment marks, as the thesis names it: a style of the id
+/// the marks are written with, else the thesis's own "annotation reference" style (a
+/// Chinese Word thesis files it under another id). Nullopt when it defines neither.
+std::optional<std::string> comment_ref_style(const docx::StylesMap& styles) {
+  if (styles.find(COMMENT_REF_STYLE)) return COMMENT_REF_STYLE;
+  for (const auto& [id, rec] : styles.items())
+    if (id && rec.type == "character" && uni::lower(uni::strip(rec.name.value_or(""))) == "annotation reference")
+      return id;
+  return std::nullopt;
+}
+
+/// Points the comment marks at the thesis's own comment reference style.
+void rename_comment_marks(Element root, const std::string& sid) {
+  for (Element ref : root.iter(docx::W_COMMENT_REFERENCE)) {
+    Element rs = ref.parent().child(docx::W_RPR).child(docx::W_RSTYLE);
+    if (rs && rs.attr(docx::W_VAL) == COMMENT_REF_STYLE) rs.set(docx::W_VAL, sid);
   }
-  return out;
+}
+
+/// The styles part as the output will carry it so far; nullopt without one.
+std::optional<docx::XmlDoc> current_styles(const FixRun& r) {
+  if (const std::string* pending = r.replacements.find(STYLES_PART)) return docx::XmlDoc::parse(*pending);
+  return docx::read_part(r.doc.pkg, STYLES_PART);
+}
+
+/// Defines the heading styles the headings were given that the thesis lacks: Word's
+/// "heading N" with its outline level on the thesis's default paragraph style, so the
+/// headings keep their level (and their direct formatting) instead of showing as body
+/// text under an unknown style.
+void define_heading_styles(FixRun& r) {
+  std::optional<docx::XmlDoc> doc = current_styles(r);
+  if (!doc) return;  // a package without styles defines none of the styles it names
+  const std::string base = r.styles_map.base_paragraph_style();
+  for (const auto& [sid, level] : r.undefined_heading_styles) {
+    Element st = doc->root().append(docx::W_STYLE);
+    st.set(docx::W_TYPE, "paragraph").set(docx::W_STYLEID, sid);
+    st.append(docx::W_NAME).set(docx::W_VAL, "heading " + std::to_string(std::clamp(level, 1, 9)));
+    if (r.styles_map.find(base)) {
+      st.append(docx::W_BASEDON).set(docx::W_VAL, base);
+      st.append(docx::WR + "next").set(docx::W_VAL, base);
+    }
+    st.append(docx::WR + "qFormat");
+    Element ppr = st.append(docx::W_PPR);
+    ppr.append(docx::WR + "keepNext");
+    ppr.append(docx::W_OUTLINELVL).set(docx::W_VAL, std::to_string(std::clamp(level, 1, 9) - 1));
+  }
+  r.replacements.put(STYLES_PART, docx::to_doc_xml(doc->root()));
+}
+
+/// Adds Word's "annotation reference" character style under the id the comment marks
+/// name, so that every style the fixed copy names is defined in it.
+void define_comment_ref_style(FixRun& r) {
+  std::optional<docx::XmlDoc> doc = current_styles(r);
+  if (!doc) return;
+  Element st = doc->root().append(docx::W_STYLE);
+  st.set(docx::W_TYPE, "character").set(docx::W_STYLEID, COMMENT_REF_STYLE);
+  st.append(docx::W_NAME).set(docx::W_VAL, "annotation reference");
+  if (const docx::StyleRecord* font = r.styles_map.find("DefaultParagraphFont"); font && font->type == "character")
+    st.append(docx::W_BASEDON).set(docx::W_VAL, "DefaultParagraphFont");
+  st.append(docx::WR + "uiPriority").set(docx::W_VAL, "99");
+  st.append(docx::WR + "semiHidden");
+  st.append(docx::WR + "unhideWhenUsed");
+  Element rpr = st.append(docx::W_RPR);
+  rpr.append(docx::W_SZ).set(docx::W_VAL, "16");
+  rpr.append(docx::W_SZCS).set(docx::W_VAL, "16");
+  r.replacements.put(STYLES_PART, docx::to_doc_xml(doc->root()));
 }
 
 }  // namespace
@@ -49,6 +94,8 @@ fix_result finish(FixRun& r) {
     _strip_our_comments(r.doc.pkg, r.root(), r.replacements, r.opts.author);
     comment_count = _apply_comments(r.doc.pkg, r.root(), r.changes, r.replacements, r.opts.author);
   }
+  const std::optional<std::string> ref_style = comment_ref_style(r.styles_map);
+  if (comment_count > 0 && ref_style && *ref_style != COMMENT_REF_STYLE) rename_comment_marks(r.root(), *ref_style);
   r.replacements.put("word/document.xml", docx::to_doc_xml(r.root()));
 
   // used_styles and has_outline say what the output carries: nothing when the injection
@@ -57,9 +104,12 @@ fix_result finish(FixRun& r) {
   if (!r.need_defs.empty())
     guarded(r, "[样式定义注入跳过] ", "the style definition injection", [&] {
       r.replacements.put("word/styles.xml",
-                         _inject_style_defs(r.doc.pkg, with_thesis_numbering(r.need_defs, r.doc.pkg), *r.err));
+                         _inject_style_defs(r.doc.pkg, r.need_defs, *r.err));
       injected = true;
     });
+
+  if (!r.undefined_heading_styles.empty()) define_heading_styles(r);
+  if (comment_count > 0 && !ref_style) define_comment_ref_style(r);
 
   docx::write_docx_files(r.src, r.dst, r.replacements);
 

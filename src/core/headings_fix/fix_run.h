@@ -38,6 +38,7 @@ struct FixRun {
 
   // Set-up.
   docx::LoadedDocx doc;  // the input package (only read) and the main part's tree
+  std::optional<docx::XmlDoc> styles_doc;  // the input's styles part; styles_map points into it
   docx::StylesMap styles_map;
   StyleIdSet heading_sids;
   StyleLevelMap style_for;
@@ -52,12 +53,17 @@ struct FixRun {
   std::set<std::size_t> demote_chapter;
   CapTargets cap_targets;
   ParaSet suspected_small;
+  std::optional<docx::XmlDoc> numbering;  // the numbering part, when the package has one
+  std::set<std::string, std::less<>> defined_num_ids;  // its w:num ids: Word draws their numbers
 
   // Accumulators.
   std::vector<change_record> changes;
   long long skipped_residue = 0;
   long long already_ok = 0;
   docx::Replacements replacements;
+  /// Heading style ids the heading pass wrote that the thesis does not define, with the
+  /// level of their first heading; finishing defines them.
+  std::map<std::string, int> undefined_heading_styles;
   int tl_count = 0;
 
   docx::Element root() const { return doc.root(); }

@@ -11,9 +11,16 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/heading_styles.h"
 #include "core/format_checker/format_checker.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix {
+
+bool detail::same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (fileio::same_file(a, b)) return true;
+  std::error_code ec;
+  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
 
 namespace run {
 
@@ -59,6 +66,41 @@ void check_shape(const Json& profile) {
 
 }  // namespace
 
+/// Puts the template's definitions where they do no harm in the thesis, and points the
+/// heading levels, their display and the heading style ids at the ids they go in under.
+static void place_definitions(FixRun& r, const Json& hs) {
+  std::vector<TemplateStyleDef> defs;
+  for (const auto& [sid, xml] : r.need_defs) {
+    TemplateStyleDef d{sid, xml};
+    for (const auto& [key, rec] : hs.items()) {
+      if (text_member(rec, "styleId") != sid) continue;
+      const Json* lv = js::find_member(rec, "level");
+      const std::optional<double> n = lv ? js::number_value(*lv) : std::nullopt;
+      d.level = n ? static_cast<int>(*n) : level_key(key);
+      break;
+    }
+    if (d.level >= 1 && d.level <= 9) d.want = r.lvl_spec(std::to_string(d.level), "h" + std::to_string(d.level));
+    defs.push_back(std::move(d));
+  }
+  std::map<std::string, std::string> placed_as;
+  r.need_defs = _place_style_defs(defs, r.styles_map, r.styles_doc ? r.styles_doc->root() : Element{}, placed_as,
+                                  *r.err);
+  // Each id is looked up once, in the template's terms: WPS's "2" may be where the
+  // template's "1" goes while the template's "2" goes to "3".
+  auto placed = [&](const std::string& sid) {
+    auto it = placed_as.find(sid);
+    return it == placed_as.end() ? sid : it->second;
+  };
+  for (auto& [lv, sid] : r.style_for) sid = placed(sid);
+  for (auto& [lv, shown] : r.disp)
+    if (shown.first) shown.first = placed(*shown.first);
+  // A template id that names another style in this thesis (WPS's "1" is Normal) is no
+  // heading style here.
+  StyleIdSet sids;
+  for (const std::string& sid : r.heading_sids) sids.insert(placed(sid));
+  r.heading_sids = std::move(sids);
+}
+
 const Json& FixRun::levels() const {
   const Json* lv = has_profile() ? js::find_member(profile, "levels") : nullptr;
   return lv && lv->is_object() ? *lv : EMPTY_OBJECT;
@@ -82,11 +124,11 @@ const Json* FixRun::requirement(std::string_view key) const {
 
 bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_spec& spec, const char* kind,
                 std::size_t excerpt_len, double conf) {
-  if (!_para_needs_fix(p, spec)) return false;
+  if (!_para_needs_fix(p, spec, r.styles_map)) return false;
   change_record c;
   c.kind = kind;
   c.text = uni::left(text, excerpt_len);
-  c.old = _current_fmt(p);
+  c.old = _current_fmt(p, r.styles_map);
   _format_runs(p, spec);
   _set_para_format(p, spec);
   c.new_ = _fmt_summary(spec);
@@ -127,6 +169,7 @@ void set_up(FixRun& r) {
       if (!r.disp.count(lv)) r.disp[lv] = {STYLE_FOR.at(lv), DISP_GENERIC.at(lv).second};
     }
     r.need_defs = _build_need_defs(r.profile, *r.err);
+    place_definitions(r, *hs);
   } else {
     r.style_for = STYLE_FOR;
     r.disp = DISP_GENERIC;
@@ -141,9 +184,7 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
                const fix_options& options, std::ostream& err, docx::Handoff* handoff) {
   // The input is read while the output is written: two names for one file are refused
   // before anything is opened.
-  std::error_code ec;
-  if (fileio::same_file(src, dst) ||
-      std::filesystem::weakly_canonical(src, ec) == std::filesystem::weakly_canonical(dst, ec))
+  if (detail::same_path(src, dst))
     throw docx::PackageError("输出文件不能与输入文件相同：" + dst.string());
   Json prof = profile;
   run::check_shape(prof);
@@ -155,7 +196,9 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
   r.profile = std::move(prof);
   r.opts = options;
   r.err = &err;
-  if (auto styles = docx::read_part(r.doc.pkg, "word/styles.xml")) r.styles_map = docx::styles_from_root(styles->root());
+  // The styles part stays parsed for the whole run: the records' elements point into it.
+  r.styles_doc = docx::read_part(r.doc.pkg, "word/styles.xml");
+  if (r.styles_doc) r.styles_map = docx::styles_from_root(r.styles_doc->root());
 
   run::set_up(r);
   run::prepare(r);

@@ -32,30 +32,28 @@ std::string _fmt_summary(const level_spec& spec) {
   return parts.empty() ? "（同模板）" : join_parts(parts);
 }
 
-std::string _current_fmt(Element p) {
+std::string _current_fmt(Element p, const docx::StylesMap& styles) {
+  // What the reader saw before the change: the effective formatting, so that a body
+  // paragraph that its Normal style indents is not described as "无缩进".
+  const detail::EffectiveFormat eff(p, styles);
   std::optional<std::string> font;
   std::optional<long long> half_points;
-  detail::any_below(p, W_R, [&](Element r) {
-    if (font && half_points) return true;
-    Element rpr = r.child(W_RPR);
-    if (!rpr) return false;
-    if (!font) {
-      std::string_view ea = rpr.child(W_RFONTS).attr(W_EASTASIA);
-      if (!ea.empty()) font = std::string(ea);
-    }
-    if (!half_points) {
-      std::string_view sz = rpr.child(W_SZ).attr(W_VAL);
-      // A size that is not a whole number of half-points ("10.5") is no size to show;
-      // a later run may give one.
-      if (!sz.empty()) half_points = num::parse_int(sz);
-    }
-    return false;
-  });
+  for (Element r : text_runs(p)) {
+    const PropDict rp = eff.run(r);
+    if (!font && !prop(rp, "eastAsia").empty()) font = std::string(prop(rp, "eastAsia"));
+    // A size that is not a whole number of half-points ("10.5") is no size to show; a
+    // later run may give one.
+    if (!half_points && !prop(rp, "sz").empty()) half_points = num::parse_int(prop(rp, "sz"));
+    if (font && half_points) break;
+  }
   std::vector<std::string> parts;
   if (font) parts.push_back("字体" + *font);
   if (half_points) parts.push_back("字号" + num::format_int(*half_points / 2) + "pt");
-  const bool indented = !p.child(W_PPR).child(W_IND).attr(WR + "firstLineChars").empty();
-  parts.push_back(indented ? "有缩进" : "无缩进");
+  auto set_nonzero = [&](std::string_view key) {
+    const std::string_view v = prop(eff.ppr(), key);
+    return !v.empty() && v != "0";
+  };
+  parts.push_back(set_nonzero("firstLineChars") || set_nonzero("firstLine") ? "有缩进" : "无缩进");
   return join_parts(parts);
 }
 

@@ -3,9 +3,13 @@
 // take their level's style and requirement; body paragraphs of the body zone are brought
 // to the body requirement (a heading style on body text is demoted to "Normal" first);
 // short small-type lines beside tables and pictures are only flagged.
+#include <algorithm>
+
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
@@ -32,7 +36,16 @@ std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std
 /// that of a heading found by a chapter number in its text.
 constexpr double WORD_NUMBERED_CONF = 0.9;
 
-void heading_branch(FixRun& r, Element p, const std::string& txt, int lv, double conf) {
+/// Whether the paragraph's own style already makes it a heading of level `lv`: its
+/// chain's outline level (where the paragraph sets none itself) or its heading style
+/// name says so. Such a style is the thesis's own heading style of that level.
+bool style_gives_level(const FixRun& r, Element p, std::size_t idx, int lv) {
+  const docx::ParaZone& z = r.zones.shared[idx];
+  if (z.style_level == lv) return true;
+  return !p.child(docx::W_PPR).child(docx::W_OUTLINELVL) && z.outline_level == lv;
+}
+
+void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv, double conf) {
   auto raw = r.style_for.find(lv);
   std::string target_raw = raw != r.style_for.end() ? raw->second : "";
   if (target_raw.empty()) {
@@ -40,12 +53,17 @@ void heading_branch(FixRun& r, Element p, const std::string& txt, int lv, double
     target_raw = l3 != r.style_for.end() ? l3->second : "";
   }
   if (target_raw.empty()) return;
-  const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
   const std::optional<std::string> cur = _cur_style_id(p);
+  // The generic rules ask for a heading style, not for Word's built-in one: a thesis's
+  // own heading style of the level (centred, page-breaking, numbered) stays, and only
+  // the requirement's properties are brought to it.
+  const bool keep_own = !r.template_exact && cur && !cur->empty() && style_gives_level(r, p, idx, lv);
+  const std::string target =
+      keep_own ? *cur : _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
   const std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
 
   if (hspec && !hspec->empty()) {
-    if (!_heading_needs_fix(p, *hspec, target)) {
+    if (!_heading_needs_fix(p, *hspec, target, r.styles_map)) {
       ++r.already_ok;
       return;
     }
@@ -59,6 +77,10 @@ void heading_branch(FixRun& r, Element p, const std::string& txt, int lv, double
     _set_style(p, target);
     _set_para_format(p, Json::object(), target);
   }
+  // A style the thesis does not define would show the heading as body text: finishing
+  // defines it, unless a template definition goes in under that id.
+  const bool injected = std::any_of(r.need_defs.begin(), r.need_defs.end(), [&](const auto& d) { return d.first == target; });
+  if (!r.styles_map.find(target) && !injected) r.undefined_heading_styles.emplace(target, lv);
   change_record c;
   c.kind = "heading";
   c.text = uni::left(txt, HEADING_EXCERPT);
@@ -67,16 +89,38 @@ void heading_branch(FixRun& r, Element p, const std::string& txt, int lv, double
   c.new_ = target;
   auto d = r.disp.find(lv);
   c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
+  if (keep_own) {
+    const docx::StyleRecord* own = r.styles_map.find(target);
+    c.new_name = own && own->name && !own->name->empty() ? *own->name : target;
+  }
   c.conf = conf;
   c._para = p;
   r.changes.push_back(std::move(c));
+}
+
+/// The body requirement without its indentation, for list items.
+level_spec without_indent(const level_spec& body) {
+  level_spec cut = body;
+  for (const char* key : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) cut.erase(key);
+  return cut;
+}
+
+/// A paragraph Word draws a number for: numbered through its style, or by its own
+/// w:numPr into an instance the numbering part defines (a stray one draws nothing).
+bool is_list_item(const FixRun& r, Element p, std::size_t idx) {
+  if (!r.zones.shared[idx].word_numbered) return false;
+  Element own = p.child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID);
+  if (!own) return true;
+  return r.defined_num_ids.count(own.attr(docx::W_VAL)) != 0;
 }
 
 void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) {
   const bool in_body = r.zones.in_body(idx);
   const bool misstyled =
       _is_heading_para(p, r.styles_map, r.heading_sids) && docx::_looks_like_body_despite_heading_style(txt);
-  if (misstyled && in_body) _set_style(p, "Normal");
+  // The thesis's own default paragraph style: WPS numbers it "1", Chinese Word "a", and
+  // a style id the thesis does not define would show as no style at all.
+  if (misstyled && in_body) _set_style(p, r.styles_map.base_paragraph_style());
 
   if (r.body_spec.empty() || !in_body || docx::is_structural_title(txt) || r.cap_targets.count(p) ||
       _is_toc_style(_cur_style_id(p), r.styles_map) || _has_image(p))
@@ -101,14 +145,17 @@ void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) 
     return;
   }
 
-  if (!misstyled && !_para_needs_fix(p, r.body_spec)) return;
+  // A list item Word numbers keeps the hanging indent its number hangs in: the body's
+  // first-line indent would push the number into the text.
+  const level_spec spec = is_list_item(r, p, idx) ? without_indent(r.body_spec) : r.body_spec;
+  if (!misstyled && !_para_needs_fix(p, spec, r.styles_map)) return;
   change_record c;
   c.kind = "body";
   c.text = uni::left(txt, BODY_EXCERPT);
-  c.old = _current_fmt(p);
-  _format_runs(p, r.body_spec);
-  _set_para_format(p, r.body_spec);
-  c.new_ = _fmt_summary(r.body_spec);
+  c.old = _current_fmt(p, r.styles_map);
+  _format_runs(p, spec);
+  _set_para_format(p, spec);
+  c.new_ = _fmt_summary(spec);
   c.new_name = c.new_;
   c.conf = BODY_CONF;
   c._para = p;
@@ -130,6 +177,9 @@ void heading_body_pass(FixRun& r) {
       ++r.skipped_residue;
       continue;
     }
+    // Text boxes, code and captions in a caption style are neither headings (whatever
+    // their style's outline level) nor prose.
+    if (detail::kept_apart(p, r.zones.shared[idx], r.styles_map)) continue;
     docx::heading_info h = docx::detect_heading(txt);
     // A heading whose number Word draws (no number in its text) is read at the level
     // the shared reading gives it, so it is never formatted as body text.
@@ -137,7 +187,7 @@ void heading_body_pass(FixRun& r) {
     if (!h.level && shared.word_numbered && shared.heading_level) h = {shared.heading_level, WORD_NUMBERED_CONF};
     if (h.level && !r.demote_chapter.count(idx) && r.zones.in_heading_zone(idx) &&
         !docx::_looks_like_body_despite_heading_style(txt))
-      heading_branch(r, p, txt, *h.level, h.confidence);
+      heading_branch(r, p, idx, txt, *h.level, h.confidence);
     else
       body_branch(r, p, idx, txt);
   }

@@ -1,6 +1,7 @@
 // late_passes.cpp: the passes after the reference list: page margins (with a profile),
 // punctuation and automatic numbering in the body, and the three-line tables (on request
 // or when the profile's template has them).
+#include "core/docxutils/names.h"
 #include "core/three_line_table/three_line_table.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -48,14 +49,20 @@ void late_passes(FixRun& r) {
   r.add(_punctuation_pass(r.root(), z.first_chap, z.ref_start, z.tbl_ps, r.cap_targets, r.styles_map, r.heading_sids,
                           &z.shared));
   r.add(_remove_numbering_pass(r.root(), z.first_chap, z.ref_start, z.tbl_ps, r.cap_targets, r.styles_map,
-                               r.heading_sids, &z.shared));
+                               r.heading_sids, &z.shared, r.numbering ? r.numbering->root() : docx::Element()));
 
   const bool tpl_three = template_has_three_line(r);
   const bool do_tl = r.opts.three_line ? *r.opts.three_line : tpl_three;
   if (!do_tl) return;
   guarded(r, "[三线表转换跳过] ", "the three-line table pass", [&] {
     const three_line::styles_root sroot = three_line::_load_styles_root(r.src);
-    auto [count, converted] = three_line::apply_three_line_tables(r.root(), sroot.root());
+    // Only the tables of the thesis proper: the cover's fill-in form is a layout table
+    // whose underlines are the lines to write on.
+    ParaSet body_paras;
+    for (std::size_t i = 0; i < z.paras_list.size(); ++i)
+      if (z.in_body(i)) body_paras.insert(z.paras_list[i]);
+    auto in_body = [&](docx::Element tbl) { return body_paras.count(tbl.find(docx::W_P)) != 0; };
+    auto [count, converted] = three_line::apply_three_line_tables(r.root(), sroot.root(), in_body);
     r.tl_count = count;
     std::vector<change_record> records;
     for (const auto& t : converted) {

@@ -1,7 +1,10 @@
 // needs_fix.cpp: whether a paragraph must be rewritten to its requirement record. The
-// fixer changes only what fails, so these tests compare exactly what the writers write,
-// with the same units and truncations: a paragraph the writers have brought to a record
-// passes on the next fix. Only direct formatting is read, never the style definitions.
+// fixer changes only what is wrong, so a paragraph is judged as its reader sees it: its
+// own formatting over its style's chain over the document defaults. A body paragraph
+// whose Normal style gives it the required font and indent, or a heading whose style
+// gives it the required size, is right and is left alone. The writers write what the
+// record asks as direct formatting, which wins over every style, so a paragraph they
+// have brought to a record passes on the next fix.
 #include "core/headings_fix/para_format.h"
 
 #include <cmath>
@@ -13,28 +16,45 @@
 namespace headings_fix {
 
 using namespace docx;
-using detail::attr_int;
+
+namespace detail {
+
+EffectiveFormat::EffectiveFormat(Element p, const StylesMap& styles)
+    : styles_(styles), under_(style_defaults(_cur_style_id(p), styles)) {
+  ppr_ = props_over(_ppr_to_dict(p.child(W_PPR)), under_.ppr);
+}
+
+PropDict EffectiveFormat::run(Element r) const {
+  const Element rpr = r.child(W_RPR);
+  const PropDict own = _rpr_to_dict(rpr);
+  const std::optional<std::string> rstyle = rpr.child(W_RSTYLE).attr_opt(W_VAL);
+  if (!rstyle || rstyle->empty()) return props_over(own, under_.rpr);
+  return props_over(own, props_over(char_style_rpr(rstyle, styles_), under_.rpr));
+}
+
+}  // namespace detail
 
 namespace {
 
-// The Latin font slot as Word reads it: w:ascii when it is non-empty, else w:hAnsi.
-std::optional<std::string> latin_font(Element rfonts) {
-  if (!rfonts) return std::nullopt;
-  auto ascii = rfonts.attr_opt(W_ASCII);
-  if (ascii && !ascii->empty()) return ascii;
-  return rfonts.attr_opt(W_HANSI);
+using detail::EffectiveFormat;
+
+std::optional<long long> int_prop(const PropDict& d, std::string_view key) {
+  const std::string_view v = prop(d, key);
+  if (v.empty()) return std::nullopt;
+  return num::parse_int(v);
 }
 
-bool any_text_run_bold(const std::vector<Element>& runs) {
-  for (Element r : runs)
-    if (toggle_on(r.child(W_RPR).child(W_B))) return true;
-  return false;
+// The Latin font slot as Word reads it: ascii when it is set, else hAnsi.
+std::string_view latin_font(const PropDict& rpr) {
+  const std::string_view ascii = prop(rpr, "ascii");
+  return !ascii.empty() ? ascii : prop(rpr, "hAnsi");
 }
 
-// Whether attribute `name` of `e` lies more than `tol` away from `want`; a missing or
-// unreadable attribute does.
-bool off_by_more(Element e, std::string_view name, long long want, long long tol) {
-  auto v = attr_int(e, name);
+// Whether a measure (absent reads as `dflt`) lies more than `tol` away from `want`; a
+// value that is not a whole number does.
+bool off_by_more(const PropDict& d, std::string_view key, long long want, long long tol, long long dflt) {
+  const std::string_view text = prop(d, key);
+  const std::optional<long long> v = text.empty() ? std::optional<long long>(dflt) : num::parse_int(text);
   return !v || std::fabs(static_cast<long double>(*v) - static_cast<long double>(want)) > tol;
 }
 
@@ -43,129 +63,160 @@ long long points_twips(const level_spec& spec, const char* key) {
   return detail::whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT);
 }
 
-bool line_differs(Element spacing, const LineSpacing& want) {
-  auto line = attr_int(spacing, WR + "line");
+// Line spacing as a reader sees it: no w:line is single spacing, no rule is "auto".
+bool line_differs(const PropDict& ppr, const LineSpacing& want) {
+  const std::string_view text = prop(ppr, "line");
+  const std::optional<long long> line = text.empty() ? std::optional<long long>(AUTO_LINE_SINGLE) : num::parse_int(text);
   if (!line || *line != want.line) return true;
-  std::string rule(spacing.attr(WR + "lineRule"));
+  std::string rule(prop(ppr, "lineRule"));
   if (rule.empty()) rule = "auto";
   return rule != want.rule;
 }
 
+// The alignment a reader sees: no w:jc is left alignment; "start" and "end" are the
+// left and right of left-to-right text.
+std::string shown_alignment(const PropDict& ppr) {
+  const std::string_view jc = prop(ppr, "jc");
+  if (jc.empty() || jc == "start") return "left";
+  if (jc == "end") return "right";
+  return std::string(jc);
+}
+
+bool nonzero(const PropDict& d, std::string_view key) {
+  const std::string_view v = prop(d, key);
+  if (v.empty()) return false;
+  const std::optional<long long> n = num::parse_int(v);
+  return !n || *n != 0;
+}
+
+// Whether the first line is set in or out: a first-line or hanging indent that is not
+// zero, in characters or in twips.
+bool has_first_line_indent(const PropDict& ppr) {
+  return nonzero(ppr, "firstLineChars") || nonzero(ppr, "firstLine") || nonzero(ppr, "hangingChars") ||
+         nonzero(ppr, "hanging");
+}
+
+// The first-line indent in hundredths of a character: firstLineChars when it is set
+// and not zero, else firstLine in twips over the width of a character of the first text
+// run's size (a style written with twips only, as many theses carry, shows the same).
+std::optional<double> first_line_hundredths(const PropDict& ppr, const PropDict& first_run) {
+  const std::optional<long long> chars = int_prop(ppr, "firstLineChars");
+  if (chars && *chars != 0) return static_cast<double>(*chars);
+  const std::optional<long long> twips = int_prop(ppr, "firstLine");
+  if (!twips) return chars ? std::optional<double>(0.0) : std::nullopt;
+  const std::optional<long long> half_points = int_prop(first_run, "sz");
+  if (!half_points || *half_points <= 0) return std::nullopt;
+  // One character of the run's size is sz/2 points, 10 twips per half-point.
+  return static_cast<double>(*twips) * HUNDREDTHS_PER_CHAR / static_cast<double>(*half_points * 10);
+}
+
+// Whether the run's own text holds a character of the Latin slot (ASCII other than space).
+bool has_latin_text(Element r) {
+  for (const char c : detail::run_own_text(r))
+    if (static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t') return true;
+  return false;
+}
+
 bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || key_set(spec, "line_val"); }
 
-}  // namespace
+// Whether the spacing before (or after) differs from what the record asks: in lines
+// when it asks lines (which hold over points, as the writer writes them), else in
+// points; an absent value reads as zero.
+bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before) {
+  const char* lines_key = before ? "before_lines" : "after_lines";
+  const char* pt_key = before ? "before_pt" : "after_pt";
+  if (key_present(spec, lines_key))
+    return off_by_more(ppr, before ? "beforeLines" : "afterLines", _lines_hundredths(spec, lines_key), 5, 0);
+  if (!key_present(spec, pt_key)) return false;
+  return off_by_more(ppr, before ? "before" : "after", points_twips(spec, pt_key), 20, 0);
+}
 
-bool _para_needs_fix(Element p, const level_spec& spec) {
+// Whether the record forbids an indent: indent_type "none", or the number 0 (not the
+// text "0") as indent_chars.
+bool forbids_indent(const level_spec& spec) {
+  if (!spec.is_object()) return false;
+  if (spec.value("indent_type", Json()) == "none") return true;
+  const Json ic = spec.value("indent_chars", Json());
+  return ic.is_number() && ic.get<double>() == 0.0;
+}
+
+// The tests both paragraph kinds share, on the effective formatting.
+bool format_differs(Element p, const level_spec& spec, const StylesMap& styles) {
+  const EffectiveFormat eff(p, styles);
   const std::vector<Element> runs = text_runs(p);
   const std::string want_en = _eff_en(spec);
   const bool want_zh = key_set(spec, "zh_font");
   const bool want_sz = key_set(spec, "sz");
-  // Run properties are judged only where the record asks for them: the run writer
-  // leaves runs alone otherwise, and writes the Latin font only with a font.
+  // Fonts are judged only where the record names one: the run writer writes the Latin
+  // font only with a font, and leaves fonts to the style otherwise.
   const bool want_fonts = want_zh || key_set(spec, "en_font");
-  const bool want_run = want_fonts || want_sz || key_set(spec, "bold");
+  const bool want_bold = key_set(spec, "bold");
+  bool any_bold = false;
+  std::optional<PropDict> first_run;
   for (Element r : runs) {
-    Element rpr = r.child(W_RPR);
-    if (!rpr) {
-      if (want_run) return true;
-      continue;
-    }
-    Element rf = rpr.child(W_RFONTS);
+    const PropDict rp = eff.run(r);
+    if (!first_run) first_run = rp;
+    // A font slot shows only on the characters it serves: the East Asian font on Chinese
+    // text, the Latin font on Latin letters, digits and marks.
     if (want_fonts && !detail::is_symbol_run(r)) {
-      if (want_zh && rf.attr_opt(W_EASTASIA) != js::text_of(spec, "zh_font")) return true;
-      if (latin_font(rf) != want_en) return true;
+      if (want_zh && prop(rp, "eastAsia") != js::text_of(spec, "zh_font") && _run_has_cjk_text(r)) return true;
+      if (latin_font(rp) != want_en && has_latin_text(r)) return true;
     }
     if (want_sz) {
-      auto sz = attr_int(rpr.child(W_SZ), W_VAL);
+      const std::optional<long long> sz = int_prop(rp, "sz");
       if (!sz || *sz != detail::whole(_num(spec.at("sz")))) return true;
     }
+    if (const std::optional<bool> b = prop_bold(rp); b && *b) any_bold = true;
   }
 
-  Element ppr = p.child(W_PPR);
-  Element ind = ppr.child(W_IND);
-  const bool no_indent_type = spec.is_object() && spec.value("indent_type", Json()) == "none";
-
-  if (key_set(spec, "indent_chars") && !no_indent_type) {
-    const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;  // neither rounded nor cut
-    auto flc = attr_int(ind, WR + "firstLineChars");
-    if (!flc || static_cast<double>(*flc) != want) return true;
+  const PropDict& ppr = eff.ppr();
+  // The first-line and hanging indents are one property: a paragraph that states either
+  // itself sets both, and its style's other one does not show.
+  const PropDict own = _ppr_to_dict(p.child(W_PPR));
+  const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
+                         prop_set(own, "hangingChars") || prop_set(own, "hanging");
+  const PropDict& first = own_first ? own : ppr;
+  const bool no_indent = forbids_indent(spec);
+  if (key_set(spec, "indent_chars") && !no_indent) {
+    const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
+    const std::optional<double> have = first_line_hundredths(first, first_run.value_or(eff.run(Element{})));
+    if (!have || std::fabs(*have - want) > 1.0 || nonzero(first, "hangingChars") || nonzero(first, "hanging"))
+      return true;
   }
-  const Json ic = spec.is_object() ? spec.value("indent_chars", Json()) : Json();
-  if ((no_indent_type || (ic.is_number() && ic.get<double>() == 0.0)) && ind) return true;
+  if (no_indent && has_first_line_indent(first)) return true;
 
-  if (key_set(spec, "align")) {
-    auto jc = ppr.child(W_JC).attr_opt(W_VAL);
-    if (!jc || *jc != _align(spec.at("align"))) return true;
-  }
+  if (key_set(spec, "align") && shown_alignment(ppr) != _align(spec.at("align"))) return true;
 
-  Element spacing = ppr.child(W_SPACING);
-  if (key_present(spec, "before_pt") && off_by_more(spacing, WR + "before", points_twips(spec, "before_pt"), 20))
-    return true;
-  if (key_present(spec, "after_pt") && off_by_more(spacing, WR + "after", points_twips(spec, "after_pt"), 20))
-    return true;
+  if (spacing_off(ppr, spec, true) || spacing_off(ppr, spec, false)) return true;
   if (line_asked(spec)) {
-    if (auto want = _line(spec); want && line_differs(spacing, *want)) return true;
+    if (auto want = _line(spec); want && line_differs(ppr, *want)) return true;
   }
 
-  if (key_present(spec, "hanging_cm")) {
+  // Word reads a hanging indent in characters over one in twips: where the paragraph
+  // has one and the record asks for it, that is the test.
+  const bool chars_win = key_present(spec, "hanging_chars") && !prop(ppr, "hangingChars").empty();
+  if (key_present(spec, "hanging_cm") && !chars_win) {
     const long long want = num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING);
-    if (off_by_more(ind, WR + "hanging", want, 10) || off_by_more(ind, WR + "left", want, 10)) return true;
+    if (off_by_more(ppr, "hanging", want, 10, 0) || off_by_more(ppr, "left", want, 10, 0)) return true;
   }
   if (key_present(spec, "hanging_chars")) {
     const long long want = num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR);
-    if (off_by_more(ind, WR + "hangingChars", want, 10) || off_by_more(ind, WR + "leftChars", want, 10))
-      return true;
+    if (off_by_more(ppr, "hangingChars", want, 10, 0) || off_by_more(ppr, "leftChars", want, 10, 0)) return true;
   }
 
-  if (!key_set(spec, "bold")) return false;
-  return !any_text_run_bold(runs);
+  return want_bold && !any_bold;
 }
 
-bool _heading_needs_fix(Element p, const level_spec& hspec, const std::optional<std::string>& target) {
+}  // namespace
+
+bool _para_needs_fix(Element p, const level_spec& spec, const StylesMap& styles) {
+  return format_differs(p, spec, styles);
+}
+
+bool _heading_needs_fix(Element p, const level_spec& hspec, const std::optional<std::string>& target,
+                        const StylesMap& styles) {
   if (_cur_style_id(p) != target) return true;
-
-  const bool want_zh = key_set(hspec, "zh_font");
-  const bool want_sz = key_set(hspec, "sz");
-  const std::vector<Element> runs = text_runs(p);
-  if (want_zh || want_sz || key_set(hspec, "en_font")) {
-    const std::string want_en = _eff_en(hspec);
-    for (Element r : runs) {
-      Element rpr = r.child(W_RPR);
-      if (!rpr) continue;
-      Element rf = rpr.child(W_RFONTS);
-      if (want_zh && !detail::is_symbol_run(r)) {
-        auto ea = rf.attr_opt(W_EASTASIA);
-        if (ea && *ea != js::text_of(hspec, "zh_font")) return true;
-      }
-      if (auto lat = latin_font(rf); lat && *lat != want_en && !detail::is_symbol_run(r)) return true;
-      if (want_sz) {
-        if (auto v = rpr.child(W_SZ).attr_opt(W_VAL)) {
-          auto sz = num::parse_int(*v);
-          if (!sz || *sz != detail::whole(_num(hspec.at("sz")))) return true;
-        }
-      }
-    }
-  }
-
-  Element ppr = p.child(W_PPR);
-  if (key_set(hspec, "align")) {
-    if (Element jc = ppr.child(W_JC)) {
-      auto v = jc.attr_opt(W_VAL);
-      if (!v || *v != _align(hspec.at("align"))) return true;
-    }
-  }
-  Element spacing = ppr.child(W_SPACING);
-  for (const char* key : {"before_pt", "after_pt"}) {
-    if (!key_present(hspec, key)) continue;
-    const std::string attr = WR + (key[0] == 'b' ? "before" : "after");
-    if (spacing.has_attr(attr) && off_by_more(spacing, attr, points_twips(hspec, key), 20)) return true;
-  }
-  if (line_asked(hspec)) {
-    if (auto want = _line(hspec); want && line_differs(spacing, *want)) return true;
-  }
-
-  if (!key_set(hspec, "bold")) return false;
-  return !any_text_run_bold(runs);
+  return format_differs(p, hspec, styles);
 }
 
 }  // namespace headings_fix

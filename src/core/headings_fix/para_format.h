@@ -33,6 +33,7 @@ constexpr long long TWIPS_PER_CHAR = 240;         // first-line indent given in 
 constexpr long long HUNDREDTHS_PER_CHAR = 100;    // firstLineChars, leftChars, hangingChars
 constexpr long long TWIPS_PER_CM_HANGING = 567;   // hanging indents by length
 constexpr long long AUTO_LINE_SINGLE = 240;       // automatic line spacing, 240ths of a line
+constexpr long long HUNDREDTHS_PER_LINE = 100;    // spacing in lines: beforeLines, afterLines
 
 // ---- Keys of a requirement record -------------------------------------------------
 
@@ -74,6 +75,10 @@ std::optional<double> read_num(const Json& v);
 double _num(const Json& v, double dflt = 0);
 /// _num in C's "%g" form, then `suffix` ("2字符" with suffix "字符" -> "2字符").
 std::string _num_str(const Json& v, std::string_view suffix = "", double dflt = 0);
+/// The spacing a record asks in lines (`before_lines`, `after_lines`: lines) as the
+/// hundredths of a line that w:beforeLines and w:afterLines hold, to the nearest (ties
+/// to even): what the writer writes and the needs-fix test compares.
+long long _lines_hundredths(const level_spec& spec, const char* key);
 /// w:jc value of an alignment word: "center", "both", "left" or "right" ("both" for
 /// any word not in the table; keys are exact).
 std::string _align(const Json& val);
@@ -113,20 +118,22 @@ void _insert_rpr_child(Element rpr, Element child);
 
 // ---- Needs-fix tests --------------------------------------------------------------
 
-/// Whether a body-like paragraph must be rewritten to `spec`: every requirement the
-/// record states must be met by the paragraph's or its text runs' direct formatting,
-/// and every text run must carry the record's Latin font. A value in the document that
-/// does not read as a whole number counts as not conforming.
-bool _para_needs_fix(Element p, const level_spec& spec);
+/// Whether a body-like paragraph must be rewritten to `spec`: some requirement the
+/// record states is not met by the paragraph as its reader sees it (its own and its
+/// text runs' formatting over its style's chain over the document defaults). Fonts are
+/// judged where the record names one (every text run must then carry the record's
+/// Latin font). A value that does not read as a whole number counts as not conforming.
+bool _para_needs_fix(Element p, const level_spec& spec, const docx::StylesMap& styles);
 /// The style id to give a heading of level `lvl`: `target` when the document defines
 /// it, else the document's own heading style of that level found by its name, else
 /// `target`.
 std::optional<std::string> _resolve_heading_style(const std::optional<std::string>& target,
                                                   const docx::StylesMap& styles, int lvl);
 /// Whether a heading must be restyled and rewritten: its style differs from `target`,
-/// or its direct formatting contradicts `hspec` (line spacing and bold, when asked for,
-/// must be direct).
-bool _heading_needs_fix(Element p, const level_spec& hspec, const std::optional<std::string>& target);
+/// or its formatting as its reader sees it does not meet `hspec` (the tests of
+/// _para_needs_fix).
+bool _heading_needs_fix(Element p, const level_spec& hspec, const std::optional<std::string>& target,
+                        const docx::StylesMap& styles);
 
 // ---- Page margins -----------------------------------------------------------------
 
@@ -158,8 +165,9 @@ MarginResult _fix_sect_margins(Element root, const Json& profile);
 /// What the record asks for: "字体宋体 / 字号小四 / 首行缩进2字符 / 固定值20磅", or
 /// "（同模板）" when none of these applies.
 std::string _fmt_summary(const level_spec& spec);
-/// The paragraph's own formatting: first East Asian font, first size, first-line
-/// indent in characters ("字体黑体 / 字号16pt / 无缩进"); never empty.
-std::string _current_fmt(Element p);
+/// The paragraph's formatting as its reader sees it (as _para_needs_fix reads it): the
+/// first text run's East Asian font and size, and whether the first line is indented
+/// ("字体黑体 / 字号16pt / 无缩进"); never empty.
+std::string _current_fmt(Element p, const docx::StylesMap& styles);
 
 }  // namespace headings_fix

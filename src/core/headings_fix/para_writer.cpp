@@ -2,7 +2,7 @@
 // record's direct formatting replaces the paragraph's own, and what the record leaves
 // out goes back to the style: direct alignment and spacing are always rebuilt from the
 // record alone, while a direct indent and a page break before are kept unless the
-// record (or an applied style) says otherwise.
+// record (or an applied style) says otherwise. A forbidden indent is written as zero.
 #include "core/headings_fix/para_format.h"
 
 #include <cmath>
@@ -67,19 +67,28 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
     add_ordered(ppr, W_IND)
         .set(WR + "firstLineChars", int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
         .set(WR + "firstLine", int_text(detail::whole(chars * TWIPS_PER_CHAR)));
+  } else if (force_no_indent) {
+    // No indent is written as a zero one: without a w:ind the paragraph would take the
+    // indent of its style (a Normal indented by two characters).
+    add_ordered(ppr, W_IND).set(WR + "firstLineChars", "0").set(WR + "firstLine", "0");
   }
 
   const std::optional<LineSpacing> line = _line(spec);
-  const bool before = key_present(spec, "before_pt");
-  const bool after = key_present(spec, "after_pt");
+  // Spacing in lines holds over spacing in points, as in Word.
+  const bool before_lines = key_present(spec, "before_lines");
+  const bool after_lines = key_present(spec, "after_lines");
+  const bool before = before_lines || key_present(spec, "before_pt");
+  const bool after = after_lines || key_present(spec, "after_pt");
   if (line || before || after) {
     Element sp = add_ordered(ppr, W_SPACING);
     if (line) sp.set(WR + "line", int_text(line->line)).set(WR + "lineRule", line->rule);
     auto points_to_twips = [&](const char* key) {
       return int_text(detail::whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT));
     };
-    if (before) sp.set(WR + "before", points_to_twips("before_pt"));
-    if (after) sp.set(WR + "after", points_to_twips("after_pt"));
+    if (before_lines) sp.set(WR + "beforeLines", int_text(_lines_hundredths(spec, "before_lines")));
+    else if (before) sp.set(WR + "before", points_to_twips("before_pt"));
+    if (after_lines) sp.set(WR + "afterLines", int_text(_lines_hundredths(spec, "after_lines")));
+    else if (after) sp.set(WR + "after", points_to_twips("after_pt"));
   }
 
   if (key_set(spec, "page_break_before")) {

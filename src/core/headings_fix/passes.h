@@ -52,7 +52,8 @@ std::optional<level_spec> _style_xml_to_hspec(std::string_view xml_str);
 /// declaration of the input.
 std::string inject_outline(std::string_view xml_snippet, int level);
 
-/// The definition without its paragraph indentation (w:pPr/w:ind). Throws XmlError.
+/// The definition with a zero first-line indent (w:pPr/w:ind firstLineChars and
+/// firstLine "0", no hanging indent; left and right indents kept). Throws XmlError.
 std::string _remove_indent_from_style_xml(std::string_view xml_snippet);
 
 /// Whether a definition can be used for `style_id`: it parses, its root is w:style and
@@ -65,6 +66,30 @@ bool usable_style_def(std::string_view xml, std::string_view style_id, std::stri
 /// styleId replaces the earlier text in its place. A definition that is not usable
 /// (see usable_style_def) is skipped with a "[样式定义注入跳过] " line on `err`.
 NeedDefs _build_need_defs(const Json& profile, std::ostream& err);
+
+/// One template heading definition to put into the thesis: its id in the template, its
+/// text (as _build_need_defs made it), its heading level and that level's requirement.
+struct TemplateStyleDef {
+  std::string id;
+  std::string xml;
+  int level = 0;
+  level_spec want = Json::object();
+};
+
+/// `need_defs` as they go into the thesis, in the order of `defs`. Each goes in under its
+/// own id when the thesis does not define it or defines the same heading there (same
+/// name, or a heading of that level by outline or style name), else under the thesis's
+/// paragraph style of the same name, else under a fresh id; `placed_as` maps each
+/// template id to the id used. Each definition then stands on the thesis's styles
+/// (basedOn: the replaced style's base, else the thesis's default paragraph style; next:
+/// that default style; link: the replaced style's), drops
+/// the template's numbering for the replaced style's own, states its level's requirement
+/// itself (a forbidden indent as a zero one) and never becomes a default style. A
+/// definition that does not parse is skipped with a "[样式定义注入跳过] " line on `err`.
+/// `thesis_root` is the thesis's styles part (empty when it has none).
+NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const docx::StylesMap& thesis,
+                           docx::Element thesis_root, std::map<std::string, std::string>& placed_as,
+                           std::ostream& err);
 
 /// The source package has no styles part, or it cannot be read.
 struct StyleInjectError : std::runtime_error {
@@ -136,17 +161,25 @@ bool _convert_anchor_to_inline(docx::Element drawing_el);
 bool _scale_oversized_drawing(docx::Element drawing_el, long long max_width_emu,
                               docx::Element container = docx::Element());
 
-/// Centres a picture paragraph without text, drops an exact line height and the
-/// first-line indent; true when it changed something.
-bool _normalize_image_para_format(docx::Element p);
+/// Centres a picture paragraph without text, drops an exact line height (which clips
+/// the picture to a strip) and a first-line indent; an explicit zero indent stays, since
+/// without it the style's indent would move the picture off centre. With `styles`, an
+/// exact line height or a first-line indent that the paragraph's style or the document
+/// defaults give is overridden in the paragraph (single spacing, zero indent). True
+/// when it changed something.
+bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles = nullptr);
 
-/// The picture pass: every picture paragraph outside `skip_paras` gets its floating
-/// drawings inline, its over-wide drawings scaled and, without text, its paragraph
-/// format normalised; one "image" record per changed paragraph. Content of an
-/// mc:Fallback is not visited (its mc:Choice is). Throws ImageError before changing
-/// anything when the text width cannot be read.
+/// The picture pass: every picture paragraph outside `skip_paras` and outside text
+/// boxes gets its over-wide drawings scaled and, without text, its paragraph format
+/// normalised (`styles` as for _normalize_image_para_format); a floating picture (pic:pic)
+/// that is the paragraph's only graphic, in a paragraph without text, becomes inline.
+/// Shapes, groups and drawings beside text or other drawings stay floating. One "image"
+/// record per changed paragraph. Content of an mc:Fallback is not visited (its
+/// mc:Choice is). Throws ImageError before changing anything when the text width cannot
+/// be read.
 std::vector<change_record> _normalize_images(docx::Element root, const Json& profile = Json(),
-                                             const ParaSet& skip_paras = {});
+                                             const ParaSet& skip_paras = {},
+                                             const docx::StylesMap* styles = nullptr);
 
 // ---- Change comments ---------------------------------------------------------------
 
@@ -186,14 +219,18 @@ std::vector<change_record> _punctuation_pass(docx::Element root, ParaIndex first
                                              const docx::StylesMap& styles_map, const StyleIdSet& heading_sids,
                                              const docx::DocZones* zones = nullptr);
 
-/// Removes the paragraph's own w:numPr from body-zone paragraphs that are not
-/// heading-styled (a numId "0", which switches numbering off, stays); one "numbering"
-/// record per changed paragraph. `zones` as for _punctuation_pass.
+/// Removes the paragraph's own stray w:numPr from body-zone paragraphs that are not
+/// heading-styled: one whose numId the numbering part (`numbering_root`, empty for a
+/// package without one) does not define, so that Word draws nothing for it. A numbering
+/// Word draws stays (its number is what the reader sees), and so does numId "0", which
+/// switches numbering off. One "numbering" record per changed paragraph. `zones` as for
+/// _punctuation_pass.
 std::vector<change_record> _remove_numbering_pass(docx::Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
                                                   const docx::StylesMap& styles_map,
                                                   const StyleIdSet& heading_sids,
-                                                  const docx::DocZones* zones = nullptr);
+                                                  const docx::DocZones* zones = nullptr,
+                                                  docx::Element numbering_root = {});
 
 // ---- Small text beside tables and pictures -----------------------------------------
 

@@ -1,16 +1,34 @@
 // picture_para.cpp: the paragraph format of a stand-alone picture line: centred, no
 // exact line height (which would clip the picture), no first-line indent. A paragraph
 // that also carries text keeps its format: a heading with a picture is the heading
-// pass's to format.
+// pass's to format. What the style gives counts as the paragraph's own: an exact 20 pt
+// of Normal clips an inline picture as surely as one written on the paragraph.
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/records.h"
 #include "core/headings_fix/passes.h"
 
 namespace headings_fix {
 
 using namespace docx;
 
-bool _normalize_image_para_format(Element p) {
+namespace {
+
+// A first-line indent that indents: set and not zero.
+bool indents(std::string_view v) { return !v.empty() && v != "0"; }
+
+// The paragraph's line rule and first-line indent as its style chain and the document
+// defaults give them, without its own properties.
+PropDict inherited_ppr(Element p, const StylesMap& styles) {
+  ParagraphRecord rec;
+  rec.el = p;
+  rec.style = _cur_style_id(p);
+  return effective_ppr(rec, styles);
+}
+
+}  // namespace
+
+bool _normalize_image_para_format(Element p, const StylesMap* styles) {
   if (!uni::strip(_text_of(p)).empty()) return false;
   bool changed = false;
   Element ppr = p.child(W_PPR);
@@ -25,20 +43,30 @@ bool _normalize_image_para_format(Element p) {
     changed = true;
   }
 
+  const PropDict inherited = styles ? inherited_ppr(p, *styles) : PropDict();
   Element sp = ppr.child(W_SPACING);
-  if (sp && sp.attr_opt(WR + "lineRule") == std::optional<std::string>("exact")) {
-    sp.set(WR + "lineRule", "auto").set(WR + "line", "240");
+  const std::optional<std::string> rule = sp.attr_opt(WR + "lineRule");
+  if (rule == std::optional<std::string>("exact") || (!rule && prop(inherited, "lineRule") == "exact")) {
+    ppr.ensure(W_SPACING).set(WR + "lineRule", "auto").set(WR + "line", "240");
     changed = true;
   }
 
   Element ind = ppr.child(W_IND);
-  if (!ind) return changed;
   for (const std::string& name : {WR + "firstLine", WR + "firstLineChars"}) {
-    if (ind.has_attr(name)) {
+    if (ind && ind.has_attr(name) && indents(ind.attr(name))) {
       ind.remove_attr(name);
       changed = true;
     }
   }
+  // Without a first-line indent of its own the paragraph takes its style's: a zero
+  // written here keeps the picture centred.
+  const bool own_first = ind && (ind.has_attr(WR + "firstLine") || ind.has_attr(WR + "firstLineChars") ||
+                                 ind.has_attr(WR + "hanging") || ind.has_attr(WR + "hangingChars"));
+  if (!own_first && (indents(prop(inherited, "firstLine")) || indents(prop(inherited, "firstLineChars")))) {
+    ppr.ensure(W_IND).set(WR + "firstLine", "0").set(WR + "firstLineChars", "0");
+    return true;
+  }
+  if (!ind) return changed;
   bool has_w_attr = false;
   for (const auto& [name, value] : ind.attrs())
     if (name.rfind(WR, 0) == 0) has_w_attr = true;

@@ -1,12 +1,16 @@
-// pictures.cpp: the picture pass. Floating drawings become inline so that they flow with
-// the text, drawings wider than the text area shrink to its width with their aspect
-// ratio, and picture paragraphs without text get the format of a picture line. A
-// drawing whose size does not read is left as it is; the others still go through, and
-// every changed paragraph is reported.
+// pictures.cpp: the picture pass. A floating picture that stands alone on its line
+// becomes inline so that it flows with the text; drawings wider than the text area
+// shrink to its width with their aspect ratio, and picture paragraphs without text get
+// the format of a picture line. Shapes, groups of shapes, drawings beside text and
+// several drawings sharing a paragraph stay floating: their places are the layout (a
+// flowchart of separate boxes would collapse into one row, a picture anchored in a
+// sentence would split it). A drawing whose size does not read is left as it is; the
+// others still go through, and every changed paragraph is reported.
 #include <algorithm>
 #include <cmath>
 
 #include "core/common/numbers.h"
+#include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
@@ -42,6 +46,36 @@ std::optional<long long> profile_margin_emu(const Json& page, const char* key) {
                                               : std::nullopt;
   if (!cm || !std::isfinite(*cm)) throw ImageError(std::string("profile margin ") + key + " is not a number");
   return num::round_half_even(*cm * EMU_PER_CM);
+}
+
+// Whether the element lies in a text box: the box lays out what it holds.
+bool in_text_box(Element e) {
+  for (Element a = e.parent(); a; a = a.parent())
+    if (a.is(W_TXBXCONTENT)) return true;
+  return false;
+}
+
+// The graphics of paragraph `p` itself: its drawings and VML pictures, without the
+// copies under mc:Fallback and without those of paragraphs nested in a text box.
+std::vector<Element> own_graphics(Element p) {
+  std::vector<Element> out;
+  for (Element e : p.iter()) {
+    if (!e.is(W_DRAWING) && !e.is(W_PICT)) continue;
+    if (detail::in_fallback(e)) continue;
+    Element owner = e.parent();
+    while (owner && !owner.is(W_P)) owner = owner.parent();
+    if (owner == p) out.push_back(e);
+  }
+  return out;
+}
+
+// Whether a drawing holds a picture (pic:pic), not a shape, a group, a chart or a canvas.
+bool is_picture_drawing(Element drawing) {
+  for (Element k : drawing.children())
+    if (k.is(WP_ANCHOR) || k.is(WP_INLINE))
+      for (Element gd : k.child(A_GRAPHIC).children(AR + "graphicData"))
+        if (gd.child(PICR + "pic")) return true;
+  return false;
 }
 
 }  // namespace
@@ -111,19 +145,23 @@ bool _scale_oversized_drawing(Element drawing_el, long long max_width_emu, Eleme
   return true;
 }
 
-std::vector<change_record> _normalize_images(Element root, const Json& profile, const ParaSet& skip_paras) {
+std::vector<change_record> _normalize_images(Element root, const Json& profile, const ParaSet& skip_paras,
+                                             const StylesMap* styles) {
   reg_ns();
   const long long max_w = _text_area_width_emu(root, profile);
   std::vector<change_record> changes;
   for (Element p : detail::all_paragraphs(root)) {
-    if (skip_paras.count(p) || detail::in_fallback(p) || !_has_image(p)) continue;
+    if (skip_paras.count(p) || detail::in_fallback(p) || in_text_box(p) || !_has_image(p)) continue;
+    const std::vector<Element> graphics = own_graphics(p);
+    // Only a picture alone on a line without text comes inline.
+    const bool alone = graphics.size() == 1 && uni::strip(_text_of(p)).empty();
     std::vector<std::string> details;
-    for (Element drawing : p.iter(W_DRAWING)) {
-      if (detail::in_fallback(drawing)) continue;
-      if (_convert_anchor_to_inline(drawing)) details.push_back("浮动→内嵌");
+    for (Element drawing : graphics) {
+      if (!drawing.is(W_DRAWING)) continue;
+      if (alone && is_picture_drawing(drawing) && _convert_anchor_to_inline(drawing)) details.push_back("浮动→内嵌");
       if (_scale_oversized_drawing(drawing, max_w)) details.push_back("超宽缩放");
     }
-    if (_normalize_image_para_format(p)) details.push_back("段落格式归一化");
+    if (_normalize_image_para_format(p, styles)) details.push_back("段落格式归一化");
     if (details.empty()) continue;
 
     std::string joined;

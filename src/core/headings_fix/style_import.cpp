@@ -11,6 +11,7 @@
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 
 namespace headings_fix {
@@ -19,13 +20,13 @@ using namespace docx;
 
 static const std::string SKIP_LINE = "[样式定义注入跳过] ";
 
-// A definition written back whole: every namespace declaration it came with is kept
-// (an mc:Ignorable list may name prefixes no element uses), without the declaration line.
-static std::string definition_text(Element root) {
+std::string detail::definition_text(Element root) {
   std::string out = to_doc_xml(root);
   const std::size_t end_of_decl = out.find("?>\n");
   return end_of_decl == std::string::npos ? out : out.substr(end_of_decl + 3);
 }
+
+using detail::definition_text;
 
 StyleLevelMap _style_map_from_profile(const Json& profile) {
   StyleLevelMap out;
@@ -84,7 +85,11 @@ std::string _remove_indent_from_style_xml(std::string_view xml_snippet) {
   reg_ns();
   XmlDoc doc = XmlDoc::parse(xml_snippet);
   Element el = doc.root();
-  if (Element ind = el.child(W_PPR).child(W_IND)) ind.remove();
+  // Written as a zero indent: without a w:ind of its own the style would inherit the
+  // indent of its base style (a Normal indented by two characters).
+  Element ind = el.ensure(W_PPR).ensure(W_IND);
+  for (const char* a : {"hanging", "hangingChars"}) ind.remove_attr(WR + a);
+  ind.set(WR + "firstLineChars", "0").set(WR + "firstLine", "0");
   return definition_text(el);
 }
 

@@ -34,6 +34,10 @@ std::string _num_str(const Json& v, std::string_view suffix, double dflt) {
   return num::format_g(_num(v, dflt)) + std::string(suffix);
 }
 
+long long _lines_hundredths(const level_spec& spec, const char* key) {
+  return num::round_half_even(_num(spec.at(key)) * HUNDREDTHS_PER_LINE);
+}
+
 std::string _align(const Json& val) {
   static const std::pair<const char*, const char*> TABLE[] = {
       {"center", "center"}, {"居中", "center"}, {"both", "both"}, {"两端", "both"}, {"justify", "both"},

@@ -145,9 +145,9 @@ void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRe
   docx::Replacements repl;
   if (!pend.empty()) {
     docx::CommentsPart comments = docx::ensure_comments_part(doc.pkg, repl);
-    long long id = docx::max_comment_id(doc.pkg, &repl) + 1;
+    docx::CommentIds ids = docx::new_comment_ids(doc.pkg, &repl, doc.root());
     docx::CommentWriter writer(comments.root(), docx::HINT_COMMENT_AUTHOR, docx::HINT_COMMENT_INITIALS);
-    for (const auto& [p, note] : pend) writer.add(p, id++, note);
+    for (const auto& [p, note] : pend) writer.add(p, ids.next(), note);
     docx::store_comments_part(comments, repl);
   }
   repl.put(docx::MAIN_DOCUMENT_PART, docx::to_doc_xml(doc.root()));

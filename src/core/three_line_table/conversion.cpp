@@ -91,13 +91,14 @@ void clear_cell_borders(const std::vector<Element>& rows) {
 
 }  // namespace
 
-std::pair<int, std::vector<converted_table>> apply_three_line_tables(Element root, Element styles) {
+std::pair<int, std::vector<converted_table>> apply_three_line_tables(Element root, Element styles,
+                                                                     const std::function<bool(Element)>& in_scope) {
   reg_ns();
   int count = 0;
   std::vector<converted_table> done;
   for (Element tbl : root.iter(W_TBL)) {
     const Element tblPr = tbl.child(W_TBLPR);
-    if (!tblPr) continue;
+    if (!tblPr || (in_scope && !in_scope(tbl))) continue;
     const std::vector<Element> rows = tbl.children(W_TR);
     if (rows.size() < 2) continue;
     if (_table_is_three_line(tbl, styles)) continue;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -66,6 +67,9 @@ std::vector<table_sample> sample_table_lines(docx::Element root, docx::Element s
 /// three-line: thick top and bottom rules, a thin rule under each header block, every
 /// other row and cell border cleared. Returns (count, records), count == records.size();
 /// a table that the edit leaves exactly as it was is neither counted nor recorded.
-std::pair<int, std::vector<converted_table>> apply_three_line_tables(docx::Element root, docx::Element styles = {});
+/// `in_scope`, when given, names the tables that may be converted (a caller keeps the
+/// cover's fill-in form, a layout table, out of it); the others are left as they are.
+std::pair<int, std::vector<converted_table>> apply_three_line_tables(
+    docx::Element root, docx::Element styles = {}, const std::function<bool(docx::Element)>& in_scope = {});
 
 }  // namespace three_line

@@ -34,11 +34,11 @@ bool TkWindow::ask_yes_no(std::string_view title, std::string_view message) {
 // ::vyk::modal_press window key: records the pressed button's key and closes the modal.
 static int modal_press_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc != 3) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::modal_press window key", -1));
+    tcl::set_result(interp, "usage: ::vyk::modal_press window key");
     return TCL_ERROR;
   }
-  Tcl_SetVar2Ex(interp, "::vyk::modal_choice", Tcl_GetString(objv[1]), objv[2], TCL_GLOBAL_ONLY);
-  tcl::try_call(interp, {"destroy", Tcl_GetString(objv[1])});
+  Tcl_SetVar2Ex(interp, "::vyk::modal_choice", tcl::text_of(objv[1]).c_str(), objv[2], TCL_GLOBAL_ONLY);
+  tcl::try_call(interp, {"destroy", tcl::text_of(objv[1])});
   return TCL_OK;
 }
 

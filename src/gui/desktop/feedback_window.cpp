@@ -24,11 +24,11 @@ std::string status_var(const std::string& w) { return "::vyk::feedback_status(" 
 
 int submit_cmd(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc != 2) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::feedback_submit window", -1));
+    tcl::set_result(interp, "usage: ::vyk::feedback_submit window");
     return TCL_ERROR;
   }
   const auto* s = static_cast<Submitter*>(data);
-  const std::string w = Tcl_GetString(objv[1]);
+  const std::string w = tcl::text_of(objv[1]);
   try {
     tcl::set_var(interp, status_var(w), "");
     const std::string email = tcl::get_var(interp, email_var(w));
@@ -40,7 +40,7 @@ int submit_cmd(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (status == "sent") tcl::call(interp, {"after", "1000", tcl::list({"destroy", w})});
     return TCL_OK;
   } catch (const std::exception& e) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    tcl::set_result(interp, e.what());
     return TCL_ERROR;
   }
 }

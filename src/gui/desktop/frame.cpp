@@ -13,6 +13,8 @@ namespace t = text;
 
 static constexpr std::string_view LINK_FONT = "KaiTi 13";  // fixed: links keep their size
 static constexpr std::string_view SEPARATOR_FONT = "{Microsoft YaHei} 12";
+// Narrow enough that both columns fit a 1024-pixel screen.
+static constexpr std::string_view COLUMN_MIN_PX = "400";
 
 void TkWindow::build_widgets() {
   run({".", "configure", "-bg", c::PAPER});
@@ -31,7 +33,7 @@ void TkWindow::build_widgets() {
   };
 
   run({"frame", ".top", "-bg", c::PAPER});
-  run({"pack", ".top", "-fill", "x", "-padx", "20", "-pady", "10 0"});
+  run({"pack", ".top", "-fill", "x", "-padx", "20", "-pady", compact_ ? "4 0" : "10 0"});
   run({"label", ".top.fill", "-text", "", "-bg", c::PAPER});
   run({"pack", ".top.fill", "-side", "left", "-expand", "1"});
   run({"pack", link(".top.feedback", t::LINK_FEEDBACK, "_feedback_dialog"), "-side", "right"});
@@ -41,11 +43,11 @@ void TkWindow::build_widgets() {
   run({"pack", link(".top.about", t::LINK_ABOUT, "show_about"), "-side", "right", "-padx", "0 8"});
 
   run({"frame", ".hdr", "-bg", c::PAPER});
-  run({"pack", ".hdr", "-fill", "x", "-padx", "20", "-pady", "16 8"});
+  run({"pack", ".hdr", "-fill", "x", "-padx", "20", "-pady", compact_ ? "4 4" : "16 8"});
   run({"label", ".hdr.title", "-text", t::HEADER_TITLE, "-bg", c::PAPER, "-fg", c::INK, "-font", "F_TITLE"});
   run({"pack", ".hdr.title", "-anchor", "center"});
   run({"label", ".hdr.sub", "-text", t::HEADER_SUBTITLE, "-bg", c::PAPER, "-fg", c::SUBTITLE, "-font", "F_SUBTITLE"});
-  run({"pack", ".hdr.sub", "-anchor", "center", "-pady", "5 0"});
+  run({"pack", ".hdr.sub", "-anchor", "center", "-pady", compact_ ? "2 0" : "5 0"});
   keep("header_title", ".hdr.title");
   keep("header_subtitle", ".hdr.sub");
 
@@ -53,9 +55,9 @@ void TkWindow::build_widgets() {
   run({"pack", ".rule", "-fill", "x", "-padx", "20"});
 
   run({"frame", ".body", "-bg", c::PAPER});
-  run({"pack", ".body", "-fill", "both", "-expand", "1", "-padx", "20", "-pady", "14"});
-  run({"grid", "columnconfigure", ".body", "0", "-weight", "1", "-uniform", "half", "-minsize", "470"});
-  run({"grid", "columnconfigure", ".body", "1", "-weight", "1", "-uniform", "half", "-minsize", "470"});
+  run({"pack", ".body", "-fill", "both", "-expand", "1", "-padx", "20", "-pady", compact_ ? "6" : "14"});
+  run({"grid", "columnconfigure", ".body", "0", "-weight", "1", "-uniform", "half", "-minsize", COLUMN_MIN_PX});
+  run({"grid", "columnconfigure", ".body", "1", "-weight", "1", "-uniform", "half", "-minsize", COLUMN_MIN_PX});
   run({"grid", "rowconfigure", ".body", "0", "-weight", "1"});
   run({"frame", ".body.left", "-bg", c::PAPER});
   run({"grid", ".body.left", "-row", "0", "-column", "0", "-sticky", "nsew", "-padx", "0 12"});
@@ -65,7 +67,9 @@ void TkWindow::build_widgets() {
   build_right(".body.right");
 
   run({"frame", ".foot", "-bg", c::PAPER});
-  run({"pack", ".foot", "-side", "bottom", "-fill", "x", "-pady", "0 18"});
+  // The footer and the status bar are packed before the body, so on a short screen the
+  // body gives up height first and these two stay in view.
+  run({"pack", ".foot", "-side", "bottom", "-fill", "x", "-pady", compact_ ? "0 6" : "0 18", "-before", ".body"});
   run({"label", ".foot.note", "-text", t::FOOTER_NOTE, "-bg", c::PAPER, "-fg", c::MUTED, "-font", "F_FOOT"});
   run({"pack", ".foot.note"});
   run({"frame", ".foot.row", "-bg", c::PAPER});
@@ -76,9 +80,9 @@ void TkWindow::build_widgets() {
   keep("site_link", site);
 
   run({"frame", ".hair", "-bg", c::LINE, "-height", "1"});
-  run({"pack", ".hair", "-fill", "x", "-side", "bottom", "-padx", "20"});
+  run({"pack", ".hair", "-fill", "x", "-side", "bottom", "-padx", "20", "-before", ".body"});
   run({"frame", ".bar", "-bg", c::PANEL});
-  run({"pack", ".bar", "-side", "bottom", "-fill", "x", "-padx", "20", "-pady", "6 6"});
+  run({"pack", ".bar", "-side", "bottom", "-fill", "x", "-padx", "20", "-pady", compact_ ? "3 3" : "6 6", "-before", ".body"});
   run({"label", ".bar.dot", "-text", t::DOT, "-bg", c::PANEL, "-fg", c::OKC, "-font", "F_FOOT"});
   run({"pack", ".bar.dot", "-side", "left", "-padx", "0 6"});
   run({"label", ".bar.left", "-text", t::BAR_LEFT_AT_BUILD, "-bg", c::PANEL, "-fg", c::MUTED, "-font", "F_FOOT"});

@@ -19,12 +19,12 @@ struct Hooked {
 
 int widget_cmd(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   auto* h = static_cast<Hooked*>(data);
-  const std::string path = objc == 2 ? h->window->widget(Tcl_GetString(objv[1])) : "";
+  const std::string path = objc == 2 ? h->window->widget(tcl::text_of(objv[1])) : "";
   if (path.empty()) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::widget field (a named widget)", -1));
+    tcl::set_result(interp, "usage: ::vyk::widget field (a named widget)");
     return TCL_ERROR;
   }
-  Tcl_SetObjResult(interp, Tcl_NewStringObj(path.c_str(), -1));
+  tcl::set_result(interp, path);
   return TCL_OK;
 }
 
@@ -36,7 +36,7 @@ int dump_cmd(ClientData data, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
   for (const std::string& m : h->app->messages()) log.push_back(m);
   j["log"] = log;
   const std::string line = js::dump(j, -1);
-  Tcl_SetObjResult(interp, Tcl_NewStringObj(line.c_str(), static_cast<int>(line.size())));
+  tcl::set_result(interp, line);
   return TCL_OK;
 }
 // The texts a fresh window shows, by widget field, straight from texts.h: a scenario
@@ -56,8 +56,8 @@ int texts_cmd(ClientData, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
   };
   Tcl_Obj* dict = Tcl_NewDictObj();
   for (auto [field, text] : FRESH)
-    Tcl_DictObjPut(interp, dict, Tcl_NewStringObj(field, -1),
-                   Tcl_NewStringObj(text.data(), static_cast<int>(text.size())));
+    Tcl_DictObjPut(interp, dict, tcl::new_obj(field),
+                   tcl::new_obj(text));
   Tcl_SetObjResult(interp, dict);
   return TCL_OK;
 }

@@ -1,9 +1,12 @@
 // left_card.cpp: the file card: thesis row, format-source switch, template row, the
 // manual-entry bar, the priority note, the two status lines, the profile box and the
 // three-line switch. Widgets only: texts and visibility later come from CardView.
+#include <algorithm>
 #include <vector>
 
 #include "core/common/numbers.h"
+#include "core/common/unicode.h"
+#include "gui/model/card.h"
 #include "gui/desktop/tk_window.h"
 #include "gui/model/palette.h"
 #include "gui/texts.h"
@@ -14,6 +17,7 @@ namespace c = colour;
 namespace t = text;
 
 static constexpr int NOTE_RADIUS_PX = 10;
+static constexpr int NOTE_TEXT_PADX_PX = 14;
 
 // The 24 numbers of a rounded rectangle drawn as a smoothed polygon.
 static std::vector<int> round_pts(int x1, int y1, int x2, int y2, int r) {
@@ -27,12 +31,16 @@ std::pair<std::string, std::string> TkWindow::file_row(const std::string& parent
                                                        std::string_view desc, std::string_view cmd) {
   const std::string box = parent + "." + name, row = box + ".row", text = row + ".text", line = text + ".line";
   run({"frame", box, "-bg", c::WHITE, "-highlightthickness", "1", "-highlightbackground", c::FILE_ROW_BORDER});
-  run({"pack", box, "-fill", "x", "-padx", "14", "-pady", "6"});
+  run({"pack", box, "-fill", "x", "-padx", "14", "-pady", compact_ ? "3" : "6"});
   run({"frame", row, "-bg", c::WHITE});
-  run({"pack", row, "-fill", "x", "-padx", "10", "-pady", "8"});
+  run({"pack", row, "-fill", "x", "-padx", "10", "-pady", compact_ ? "4" : "8"});
   run({"label", row + ".icon", "-text", icon, "-bg", c::WHITE, "-fg", c::CINNABAR, "-font", "F_ICON", "-padx", "7",
        "-pady", "4", "-highlightthickness", "1", "-highlightbackground", c::CINNABAR});
   run({"pack", row + ".icon", "-side", "left", "-padx", "0 8"});
+  // The button is packed before the text, so a long name never squeezes it.
+  run({"ttk::button", row + ".btn", "-text", t::CHOOSE, "-style", "Ghost.TButton", "-command",
+       tcl::list({"::vyk::call", cmd})});
+  run({"pack", row + ".btn", "-side", "right"});
   run({"frame", text, "-bg", c::WHITE});
   run({"pack", text, "-side", "left", "-fill", "x", "-expand", "1"});
   run({"frame", line, "-bg", c::WHITE});
@@ -43,9 +51,10 @@ std::pair<std::string, std::string> TkWindow::file_row(const std::string& parent
   run({"pack", line + ".mark", "-side", "left"});
   run({"label", text + ".name", "-text", desc, "-bg", c::WHITE, "-fg", c::MUTED, "-font", "F_FOOT"});
   run({"pack", text + ".name", "-anchor", "w"});
-  run({"ttk::button", row + ".btn", "-text", t::CHOOSE, "-style", "Ghost.TButton", "-command",
-       tcl::list({"::vyk::call", cmd})});
-  run({"pack", row + ".btn", "-side", "right"});
+  run({"bind", text, "<Configure>", tcl::list({"::vyk::call", "_fit_name", text + ".name"})});
+  run({"bind", text + ".name", "<Enter>", tcl::list({"::vyk::call", "_name_tip", text + ".name"})});
+  run({"bind", text + ".name", "<Leave>", tcl::list({"::vyk::call", "_name_tip", ""})});
+  full_names_[text + ".name"] = std::string(desc);
   return {box, text + ".name"};
 }
 
@@ -100,7 +109,7 @@ void TkWindow::build_left(const std::string& parent) {
   run({"frame", body, "-bg", c::NOTE_BG});
   run({"label", body + ".lbl", "-text", t::PRIORITY_NOTE, "-bg", c::NOTE_BG, "-fg", c::NOTE_FG, "-font", "F_SMALL_B",
        "-justify", "left", "-anchor", "w"});
-  run({"pack", body + ".lbl", "-fill", "x", "-padx", "14", "-pady", "9 9"});
+  run({"pack", body + ".lbl", "-fill", "x", "-padx", num::format_int(NOTE_TEXT_PADX_PX), "-pady", "9 9"});
   keep("_tpl_rect", run({note, "create", "polygon", "0", "0", "20", "20", "-smooth", "1", "-fill", c::NOTE_BG,
                          "-outline", c::NOTE_BORDER}));
   keep("_tpl_win", run({note, "create", "window", "1", "1", "-anchor", "nw", "-window", body}));
@@ -118,8 +127,8 @@ void TkWindow::build_left(const std::string& parent) {
     run({"label", row + ".lbl", "-text", label, "-bg", c::PANEL, "-fg", c::MUTED, "-font", "F_FOOT"});
     run({"pack", row + ".lbl", "-side", "left"});
   };
-  status_line(card + ".trow", "10 1", t::THESIS_NONE);
-  status_line(card + ".prow", "1 12", t::TEMPLATE_NONE);
+  status_line(card + ".trow", compact_ ? "4 1" : "10 1", t::THESIS_NONE);
+  status_line(card + ".prow", compact_ ? "1 6" : "1 12", t::TEMPLATE_NONE);
   keep("_thesis_row", card + ".trow");
   keep("_thesis_dot", card + ".trow.dot");
   keep("_thesis_lbl", card + ".trow.lbl");
@@ -149,6 +158,57 @@ void TkWindow::build_left(const std::string& parent) {
   run({"pack", card + ".mark", "-side", "bottom", "-pady", "0 8"});
 }
 
+void TkWindow::set_name(const std::string& label, const std::string& name) {
+  full_names_[label] = name;
+  fit_name(label);
+}
+
+// The largest middle cut of the name that fits the room its row leaves beside the button.
+void TkWindow::fit_name(const std::string& label) {
+  const std::string& full = full_names_[label];
+  std::string width;
+  if (!tcl::try_call(interp_, {"winfo", "width", label.substr(0, label.rfind('.'))}, &width)) return;
+  const std::string font = run({label, "cget", "-font"});
+  auto measure = [&](const std::string& s) {
+    return num::parse_int(run({"font", "measure", font, "-displayof", label, s})).value_or(0);
+  };
+  // The label's own padding and border take their share of the room too.
+  const long long frame = num::parse_int(width).value_or(0);
+  const long long edges = num::parse_int(run({"winfo", "reqwidth", label})).value_or(0) - measure(run({label, "cget", "-text"}));
+  const long long room = frame - std::max(0LL, edges);
+  auto fits = [&](const std::string& s) { return frame <= 1 || measure(s) <= room; };
+  std::string shown = full;
+  if (!fits(full)) {
+    std::size_t lo = 1, hi = uni::length(full);  // middle_ellipsis(full, lo) is taken to fit
+    while (lo + 1 < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      (fits(middle_ellipsis(full, mid)) ? lo : hi) = mid;
+    }
+    shown = middle_ellipsis(full, lo);
+  }
+  if (run({label, "cget", "-text"}) != shown) run({label, "configure", "-text", shown});
+}
+
+// The whole name of a shortened file row in a tip beside the pointer; "" hides the tip.
+void TkWindow::name_tip(const std::string& label) {
+  static constexpr std::string_view TIP = ".vyk_tip";
+  tcl::try_call(interp_, {"destroy", TIP});
+  if (label.empty()) return;
+  const std::string& full = full_names_[label];
+  if (run({label, "cget", "-text"}) == full) return;
+  run({"toplevel", TIP, "-bg", c::LINE});
+  run({"wm", "overrideredirect", TIP, "1"});
+  run({"label", std::string(TIP) + ".l", "-text", full, "-bg", c::WHITE, "-fg", c::INK, "-font", "F_FOOT",
+       "-padx", "6", "-pady", "3", "-wraplength", "480", "-justify", "left"});
+  run({"pack", std::string(TIP) + ".l", "-padx", "1", "-pady", "1"});
+  // Beside the pointer, moved left where it would run past the screen's edge.
+  const long long sw = num::parse_int(run({"winfo", "screenwidth", TIP})).value_or(0);
+  const long long tip_w = num::parse_int(run({"winfo", "reqwidth", TIP})).value_or(0);
+  const long long x = std::max(0LL, std::min(num::parse_int(run({"winfo", "pointerx", "."})).value_or(0) + 12, sw - tip_w));
+  const long long y = num::parse_int(run({"winfo", "pointery", "."})).value_or(0) + 16;
+  run({"wm", "geometry", TIP, "+" + num::format_int(x) + "+" + num::format_int(y)});
+}
+
 void TkWindow::resize_note() {
   const std::string note = widget("_tpl_info"), body = widget("tpl_body");
   std::string width;
@@ -156,6 +216,9 @@ void TkWindow::resize_note() {
   const long long w = num::parse_int(width).value_or(0);
   if (w <= 2) return;
   run({note, "itemconfigure", widget("_tpl_win"), "-width", num::format_int(w - 4)});
+  // The note wraps inside its box on a narrow window instead of running past it.
+  const std::string wrap = num::format_int(std::max(80LL, w - 4 - 2 * NOTE_TEXT_PADX_PX));
+  if (run({body + ".lbl", "cget", "-wraplength"}) != wrap) run({body + ".lbl", "configure", "-wraplength", wrap});
   const long long h = num::parse_int(run({"winfo", "reqheight", body})).value_or(0);
   std::vector<std::string> coords{note, "coords", widget("_tpl_rect")};
   for (int v : round_pts(1, 1, static_cast<int>(w - 2), static_cast<int>(h + 2), NOTE_RADIUS_PX))

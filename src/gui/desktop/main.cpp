@@ -24,11 +24,14 @@ namespace gui::desktop {
 namespace {
 
 tcl::PostQueue* g_queue = nullptr;
+App* g_app = nullptr;
 
 // Once the window is gone, a worker may still be posting: close the queue, flush, and
 // leave without deleting the interpreter.
 [[noreturn]] void leave(int status) {
   if (g_queue) g_queue->close();
+  // No copy of the thesis outlives the window, whatever step was under way.
+  if (g_app) g_app->remove_temp_copies();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -77,9 +80,22 @@ void start_launch_check(tcl::PostQueue& queue, App& app, update::UpdateSettings 
   }
 }
 
+// A TMPDIR that names no directory would stop every step (and the start) with an error
+// about a path the user never chose: the system's default is used instead, and the
+// returned note says so in the debug list. Empty when TMPDIR is usable or unset.
+std::string usable_temp_dir() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::error_code ec;
+  if (!tmp || !*tmp || std::filesystem::is_directory(tmp, ec)) return "";
+  const std::string note = std::string(text::DEBUG_TMPDIR_MISSING) + tmp;
+  unsetenv("TMPDIR");  // before any thread exists; the engines then use the default too
+  return note;
+}
+
 }  // namespace
 
 int run_desktop(int argc, char** argv, Engine& engine) {
+  const std::string temp_note = usable_temp_dir();
   curl_global_init(CURL_GLOBAL_DEFAULT);  // before any thread exists
   Tcl_FindExecutable(argc > 0 ? argv[0] : nullptr);
   Tcl_Interp* interp = Tcl_CreateInterp();
@@ -111,6 +127,8 @@ int run_desktop(int argc, char** argv, Engine& engine) {
     static App app(window, engine,
                    AppEnv{std::filesystem::temp_directory_path().string(), std::string(buildinfo::APP_VERSION),
                           text::fill(text::HELP_HINT_FORMAT, {setting::WECHAT_NAME}), service.own_host});
+    if (!temp_note.empty()) app.debug(temp_note);
+    g_app = &app;
     register_feedback_commands(
         interp, feedback::Settings{service.api_base + std::string(setting::FEEDBACK_PATH), service.ca_file},
         app.launcher());

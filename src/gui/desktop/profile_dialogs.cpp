@@ -3,6 +3,7 @@
 // variables of its own; the dialog waits until its window is destroyed, then reads the
 // variables (they outlive the window), hands them to the form logic and removes them.
 // Closing a dialog from the window manager leaves it unconfirmed.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -24,6 +25,8 @@ namespace t = text;
 namespace {
 
 std::atomic<int> g_dialog_serial{0};
+constexpr int SCREEN_CHROME_PX = 72;  // a task bar and the dialog's own title bar
+constexpr long long SUMMARY_MAX_ROWS = 14;
 
 // A Tcl list of the given texts.
 template <class Range>
@@ -38,18 +41,18 @@ std::string list_of(const Range& items) {
 // scroll region follow its new height.
 int apply_ref_state_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc < 4) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::apply_ref_state var form widgets", -1));
+    tcl::set_result(interp, "usage: ::vyk::apply_ref_state var form widgets");
     return TCL_ERROR;
   }
   try {
-    const std::string value = tcl::get_var(interp, Tcl_GetString(objv[1]));
+    const std::string value = tcl::get_var(interp, tcl::text_of(objv[1]));
     const bool hide = value == "1" || value == "true";
-    for (const std::string& w : tcl::split_list(interp, Tcl_GetString(objv[3])))
+    for (const std::string& w : tcl::split_list(interp, tcl::text_of(objv[3])))
       tcl::call(interp, {"grid", hide ? "remove" : "configure", w});
-    tcl::call(interp, {"event", "generate", Tcl_GetString(objv[2]), "<Configure>"});
+    tcl::call(interp, {"event", "generate", tcl::text_of(objv[2]), "<Configure>"});
     return TCL_OK;
   } catch (const std::exception& e) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    tcl::set_result(interp, e.what());
     return TCL_ERROR;
   }
 }
@@ -63,7 +66,13 @@ std::string TkWindow::dialog_top(const std::string& top, std::string_view title,
   run({"wm", "transient", top, "."});
   const int x = num::parse_int(run({"winfo", "rootx", "."})).value_or(0) + dx;
   const int y = num::parse_int(run({"winfo", "rooty", "."})).value_or(0) + dy;
-  run({"wm", "geometry", top, fonts::geo(w, h, cur_scale_) + "+" + num::format_int(x) + "+" + num::format_int(y)});
+  // Never larger than the screen's work area and never over its edge, so the button
+  // bar at the bottom stays reachable; the form above it scrolls.
+  const fonts::Placement p = fonts::fit_to_screen(
+      fonts::geo(w, h, cur_scale_), x, y, static_cast<int>(num::parse_int(run({"winfo", "screenwidth", top})).value_or(w)),
+      static_cast<int>(num::parse_int(run({"winfo", "screenheight", top})).value_or(h)), SCREEN_CHROME_PX);
+  run({"wm", "geometry", top,
+       num::format_int(p.w) + "x" + num::format_int(p.h) + "+" + num::format_int(p.x) + "+" + num::format_int(p.y)});
   return top;
 }
 
@@ -129,13 +138,25 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
   const std::string sum = top + ".sum", sum_txt = sum + ".txt";
   run({"frame", sum, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE});
   run({"pack", sum, "-fill", "x", "-padx", "16", "-pady", "3"});
-  run({"text", sum_txt, "-height", "6", "-wrap", "word", "-bg", "#fbf8f1", "-fg", c::INK, "-font", "F_SMALL",
-       "-relief", "flat", "-padx", "10", "-pady", "6"});
+  // Tall enough for every line of the summary (up to a limit), with a scroll bar for
+  // lines that wrap or go beyond it.
+  const std::vector<std::string> lines = profile_summary(profile);
+  const long long sum_rows = std::clamp<long long>(static_cast<long long>(lines.size()), 3, SUMMARY_MAX_ROWS);
+  run({"text", sum_txt, "-height", num::format_int(sum_rows), "-wrap", "word", "-bg", "#fbf8f1", "-fg", c::INK, "-font",
+       "F_SMALL", "-relief", "flat", "-padx", "10", "-pady", "6", "-yscrollcommand", tcl::list({sum + ".bar", "set"})});
+  run({"ttk::scrollbar", sum + ".bar", "-orient", "vertical", "-command", tcl::list({sum_txt, "yview"})});
   std::string summary;
-  for (const std::string& line : profile_summary(profile)) summary += (summary.empty() ? "" : "\n") + line;
+  for (const std::string& line : lines) summary += (summary.empty() ? "" : "\n") + line;
   run({sum_txt, "insert", "1.0", summary});
   run({sum_txt, "configure", "-state", "disabled"});
+  run({"pack", sum + ".bar", "-side", "right", "-fill", "y"});
   run({"pack", sum_txt, "-fill", "x"});
+  // Lines wrap once the dialog has its width: the height then follows the lines shown.
+  tcl::try_call(interp_, {"update", "idletasks"});
+  std::string shown_rows;
+  if (tcl::try_call(interp_, {sum_txt, "count", "-displaylines", "1.0", "end"}, &shown_rows))
+    run({sum_txt, "configure", "-height",
+         num::format_int(std::clamp<long long>(num::parse_int(shown_rows).value_or(sum_rows), 3, SUMMARY_MAX_ROWS))});
 
   run({"label", top + ".hint", "-text", t::CONFIRM_HINT, "-bg", c::PAPER, "-fg", c::ACCENT, "-font", "F_SMALL"});
   run({"pack", top + ".hint", "-anchor", "w", "-padx", "18", "-pady", "8 2"});
@@ -289,9 +310,10 @@ ManualAnswer TkWindow::manual_profile_dialog(const Json& init_values, bool remem
     run({"::vyk::apply_ref_state", ref_var, form, list_of(ref_detail)});
   }
 
+  // Packed before the form: a short dialog gives up form height, never its buttons.
   const std::string bar = top + ".btns";
   run({"frame", bar, "-bg", c::PAPER});
-  run({"pack", bar, "-side", "bottom", "-fill", "x", "-pady", "10", "-padx", "16"});
+  run({"pack", bar, "-side", "bottom", "-fill", "x", "-pady", "10", "-padx", "16", "-before", body});
   run({"checkbutton", bar + ".remember", "-text", t::MANUAL_REMEMBER, "-variable", rem_var, "-bg", c::PAPER,
        "-activebackground", c::PAPER, "-font", "F_SMALL"});
   run({"pack", bar + ".remember", "-side", "left", "-padx", "4"});

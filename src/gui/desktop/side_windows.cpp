@@ -20,7 +20,7 @@ static constexpr int WHEEL_INCREMENT_PX = 20;
 static constexpr std::string_view HELP_ITEM_FONT = "KaiTi 12 bold";  // fixed: follows no scaling
 
 static int arg_int(Tcl_Obj* obj) {
-  return static_cast<int>(num::parse_int(Tcl_GetString(obj)).value_or(0));
+  return static_cast<int>(num::parse_int(tcl::text_of(obj)).value_or(0));
 }
 
 // ::vyk::page_sync canvas: the scroll region becomes the bounding box of the page as it
@@ -34,15 +34,15 @@ static void page_sync(Tcl_Interp* interp, const std::string& cv) {
 }
 
 static int page_sync_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-  if (objc >= 2) page_sync(interp, Tcl_GetString(objv[1]));
+  if (objc >= 2) page_sync(interp, tcl::text_of(objv[1]));
   return TCL_OK;
 }
 
 // ::vyk::page_fit canvas item width: the inner frame takes the canvas's width.
 static int page_fit_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc != 4) return TCL_OK;
-  const std::string cv = Tcl_GetString(objv[1]);
-  tcl::try_call(interp, {cv, "itemconfigure", Tcl_GetString(objv[2]), "-width", Tcl_GetString(objv[3])});
+  const std::string cv = tcl::text_of(objv[1]);
+  tcl::try_call(interp, {cv, "itemconfigure", tcl::text_of(objv[2]), "-width", tcl::text_of(objv[3])});
   page_sync(interp, cv);
   return TCL_OK;
 }
@@ -51,10 +51,10 @@ static int page_fit_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const
 // break keeps the window's own binding from scrolling it again.
 static int page_wheel_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc != 4) return TCL_BREAK;
-  const std::string cv = Tcl_GetString(objv[1]);
+  const std::string cv = tcl::text_of(objv[1]);
   std::string box;
   if (tcl::try_call(interp, {cv, "bbox", "all"}, &box)) tcl::try_call(interp, {cv, "configure", "-scrollregion", box});
-  const int steps = wheel_steps_event(arg_int(objv[2]), Tcl_GetString(objv[3]));
+  const int steps = wheel_steps_event(arg_int(objv[2]), tcl::text_of(objv[3]));
   if (steps != 0) tcl::try_call(interp, {cv, "yview", "scroll", num::format_int(steps), "units"});
   return TCL_BREAK;
 }
@@ -63,7 +63,7 @@ static int page_wheel_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* con
 static int fit_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc != 5) return TCL_OK;
   if (auto w = fit_wrap(arg_int(objv[4]), arg_int(objv[2]), arg_int(objv[3])))
-    tcl::try_call(interp, {Tcl_GetString(objv[1]), "configure", "-wraplength", num::format_int(*w)});
+    tcl::try_call(interp, {tcl::text_of(objv[1]), "configure", "-wraplength", num::format_int(*w)});
   return TCL_OK;
 }
 

@@ -5,7 +5,33 @@
 
 namespace gui::tcl {
 
-static Tcl_Obj* word(std::string_view s) { return Tcl_NewStringObj(s.data(), static_cast<int>(s.size())); }
+// The utf-8 encoding, looked up once and kept for the process.
+static Tcl_Encoding utf8() {
+  static const Tcl_Encoding enc = Tcl_GetEncoding(nullptr, "utf-8");
+  return enc;
+}
+
+Tcl_Obj* new_obj(std::string_view s) {
+  Tcl_DString ds;
+  Tcl_ExternalToUtfDString(utf8(), s.data(), static_cast<int>(s.size()), &ds);
+  Tcl_Obj* obj = Tcl_NewStringObj(Tcl_DStringValue(&ds), Tcl_DStringLength(&ds));
+  Tcl_DStringFree(&ds);
+  return obj;
+}
+
+std::string text_of(Tcl_Obj* obj) {
+  int len = 0;
+  const char* bytes = Tcl_GetStringFromObj(obj, &len);
+  Tcl_DString ds;
+  Tcl_UtfToExternalDString(utf8(), bytes, len, &ds);
+  std::string out(Tcl_DStringValue(&ds), static_cast<std::size_t>(Tcl_DStringLength(&ds)));
+  Tcl_DStringFree(&ds);
+  return out;
+}
+
+void set_result(Tcl_Interp* interp, std::string_view s) { Tcl_SetObjResult(interp, new_obj(s)); }
+
+static Tcl_Obj* word(std::string_view s) { return new_obj(s); }
 
 template <class Words>
 static int eval_words(Tcl_Interp* interp, const Words& words) {
@@ -21,7 +47,7 @@ static int eval_words(Tcl_Interp* interp, const Words& words) {
   return rc;
 }
 
-static std::string result(Tcl_Interp* interp) { return Tcl_GetString(Tcl_GetObjResult(interp)); }
+static std::string result(Tcl_Interp* interp) { return text_of(Tcl_GetObjResult(interp)); }
 
 std::string call(Tcl_Interp* interp, std::initializer_list<std::string_view> words) {
   if (eval_words(interp, words) != TCL_OK) throw TclError(result(interp));
@@ -46,7 +72,7 @@ std::string list(std::initializer_list<std::string_view> items) {
   Tcl_Obj* l = Tcl_NewListObj(0, nullptr);
   Tcl_IncrRefCount(l);
   for (std::string_view it : items) Tcl_ListObjAppendElement(nullptr, l, word(it));
-  std::string text = Tcl_GetString(l);
+  std::string text = text_of(l);
   Tcl_DecrRefCount(l);
   return text;
 }
@@ -58,7 +84,7 @@ std::vector<std::string> split_list(Tcl_Interp* interp, std::string_view text) {
   Tcl_Obj** elems = nullptr;
   std::vector<std::string> out;
   if (Tcl_ListObjGetElements(interp, l, &n, &elems) == TCL_OK)
-    for (int i = 0; i < n; ++i) out.emplace_back(Tcl_GetString(elems[i]));
+    for (int i = 0; i < n; ++i) out.push_back(text_of(elems[i]));
   Tcl_DecrRefCount(l);
   return out;
 }
@@ -71,7 +97,7 @@ void set_var(Tcl_Interp* interp, std::string_view name, std::string_view value) 
 std::string get_var(Tcl_Interp* interp, std::string_view name) {
   const std::string n(name);
   Tcl_Obj* v = Tcl_GetVar2Ex(interp, n.c_str(), nullptr, TCL_GLOBAL_ONLY);
-  return v ? Tcl_GetString(v) : "";
+  return v ? text_of(v) : "";
 }
 
 namespace {

@@ -1,7 +1,9 @@
 // tcl_bridge.h: how C++ talks to the Tcl interpreter. Commands go over as lists of
 // words (Tcl_EvalObjv), never as pasted script text, so a path holding "[", "$" or a
-// blank reaches Tcl as one plain word. The post queue hands work to the interpreter's
-// thread from any thread, in the order posted.
+// blank reaches Tcl as one plain word. Every text crosses between the two sides through
+// Tcl's own utf-8 converters: Tcl keeps a character beyond U+FFFF (𠮷, an emoji) as two
+// surrogate halves, which raw bytes would carry over as six bytes of garbage. The post
+// queue hands work to the interpreter's thread from any thread, in the order posted.
 #pragma once
 
 #include <tcl.h>
@@ -19,6 +21,13 @@ namespace gui::tcl {
 struct TclError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+/// A new Tcl value holding the UTF-8 text `s`.
+Tcl_Obj* new_obj(std::string_view s);
+/// The text of a Tcl value as UTF-8.
+std::string text_of(Tcl_Obj* obj);
+/// Sets the interpreter's result to the UTF-8 text `s`.
+void set_result(Tcl_Interp* interp, std::string_view s);
 
 /// Runs one command given as words; returns its result. Throws TclError with Tcl's
 /// message on failure.

@@ -19,6 +19,9 @@ namespace t = text;
 
 static constexpr int WANT_W_PX = 1180, WANT_H_PX = 880;
 static constexpr double SCREEN_W_SHARE = 0.86, SCREEN_H_SHARE = 0.88;
+static constexpr int MIN_W_PX = 1040, MIN_H_PX = 660;
+static constexpr int SCREEN_CHROME_PX = 72;    // a task bar and the window's title bar
+static constexpr int COMPACT_BELOW_PX = 760;
 
 TkWindow::TkWindow(Tcl_Interp* interp, tcl::PostQueue& queue, Assets assets)
     : interp_(interp), queue_(queue), assets_(std::move(assets)) {}
@@ -28,25 +31,25 @@ TkWindow::TkWindow(Tcl_Interp* interp, tcl::PostQueue& queue, Assets assets)
 static int call_cmd(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   auto* win = static_cast<TkWindow*>(data);
   if (objc < 2) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::call method ?arg ...?", -1));
+    tcl::set_result(interp, "usage: ::vyk::call method ?arg ...?");
     return TCL_ERROR;
   }
   std::vector<std::string> args;
-  for (int i = 2; i < objc; ++i) args.emplace_back(Tcl_GetString(objv[i]));
+  for (int i = 2; i < objc; ++i) args.emplace_back(tcl::text_of(objv[i]));
   try {
-    win->dispatch(Tcl_GetString(objv[1]), args);
+    win->dispatch(tcl::text_of(objv[1]), args);
     return TCL_OK;
   } catch (const std::exception& e) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    tcl::set_result(interp, e.what());
   } catch (...) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("unknown error", -1));
+    tcl::set_result(interp, "unknown error");
   }
   return TCL_ERROR;
 }
 
 // Background errors go to stderr; Tk's own dialog would show a user a raw trace.
 static int bgerror_cmd(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
-  std::cerr << "vyk: background error: " << (objc > 1 ? Tcl_GetString(objv[1]) : "") << std::endl;
+  std::cerr << "vyk: background error: " << (objc > 1 ? tcl::text_of(objv[1]) : "") << std::endl;
   return TCL_OK;
 }
 
@@ -95,6 +98,8 @@ void TkWindow::register_commands() {
       {"_set_profile_path", [&a, arg](Args v) { a.set_profile_path(arg(v, 0)); }},
       {"_on_resize", [this](Args) { on_resize(); }},
       {"_resize_tpl", [this](Args) { resize_note(); }},
+      {"_fit_name", [this, arg](Args v) { fit_name(arg(v, 0)); }},
+      {"_name_tip", [this, arg](Args v) { name_tip(arg(v, 0)); }},
       {"_open_site", [this](Args) { open_site(); }},
       {"_feedback_dialog", [this](Args) { feedback_dialog(interp_); }},
       {"show_help", [this](Args) { show_help(interp_, "."); }},
@@ -134,9 +139,12 @@ void TkWindow::build(App& app) {
   const int sw = to_int(run({"winfo", "screenwidth", "."}));
   const int sh = to_int(run({"winfo", "screenheight", "."}));
   const int w = std::min(WANT_W_PX, static_cast<int>(sw * SCREEN_W_SHARE));
-  const int h = std::min(WANT_H_PX, static_cast<int>(sh * SCREEN_H_SHARE));
+  // A short screen gives the window all but the room of a task bar and a title bar, and
+  // the frame its compact spacing; the minimum size never exceeds the window itself.
+  const int h = std::min(WANT_H_PX, std::max(static_cast<int>(sh * SCREEN_H_SHARE), sh - SCREEN_CHROME_PX));
+  compact_ = h < COMPACT_BELOW_PX;
   run({"wm", "geometry", ".", num::format_int(w) + "x" + num::format_int(h)});
-  run({"wm", "minsize", ".", "1040", "660"});
+  run({"wm", "minsize", ".", num::format_int(std::min(MIN_W_PX, w)), num::format_int(std::min(MIN_H_PX, h))});
   icon_photo_ = apply_app_icon(interp_, assets_.icon, ".", true);
   if (icon_photo_) keep("_icon_photo", *icon_photo_);
   run({"bind", ".", "<Configure>", "::vyk::call _on_resize"});
@@ -220,7 +228,8 @@ bool TkWindow::shown(const std::string& path) { return run({"winfo", "manager", 
 
 void TkWindow::apply_card(const CardView& v) {
   auto marks = [this](const FileMarks& m, const char* name, const char* dot, const char* lbl) {
-    run({widget(name), "configure", "-text", m.name, "-fg", m.name_fg});
+    run({widget(name), "configure", "-fg", m.name_fg});
+    set_name(widget(name), m.name);
     run({widget(dot), "configure", "-text", m.dot, "-fg", m.dot_fg});
     run({widget(lbl), "configure", "-text", m.label, "-fg", m.label_fg});
   };

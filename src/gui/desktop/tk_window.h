@@ -91,6 +91,10 @@ class TkWindow : public Ui {
   void build_right(const std::string& parent);
   void build_timeline(const std::string& parent);
   void resize_note();
+  /// Shows `name` in the file row's name label, shortened to fit (see fit_name).
+  void set_name(const std::string& label, const std::string& name);
+  void fit_name(const std::string& label);
+  void name_tip(const std::string& label);
   void on_resize();
   void open_site();
   void register_commands();
@@ -108,10 +112,12 @@ class TkWindow : public Ui {
   Assets assets_;
   App* app_ = nullptr;
   std::map<std::string, std::string> fields_;
+  std::map<std::string, std::string> full_names_;  // file rows' name labels: the whole name
   std::map<std::string, std::function<void(const std::vector<std::string>&)>> methods_;
   std::vector<std::string> step_circle_, step_title_, step_line_;  // "" for no connector
   std::optional<double> last_scale_;
   double cur_scale_ = 1.0;
+  bool compact_ = false;  // a short screen: the frame's spacing is tightened
   std::optional<std::string> icon_photo_;
 };
 

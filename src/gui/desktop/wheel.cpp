@@ -12,26 +12,26 @@ namespace gui::desktop {
 // ::vyk::scroll canvas button delta: scrolls by the steps of one wheel event.
 static int scroll_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc != 4) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::scroll canvas button delta", -1));
+    tcl::set_result(interp, "usage: ::vyk::scroll canvas button delta");
     return TCL_ERROR;
   }
-  const int button = static_cast<int>(num::parse_int(Tcl_GetString(objv[2])).value_or(0));
-  const int steps = wheel_steps_event(button, Tcl_GetString(objv[3]));
+  const int button = static_cast<int>(num::parse_int(tcl::text_of(objv[2])).value_or(0));
+  const int steps = wheel_steps_event(button, tcl::text_of(objv[3]));
   if (steps == 0) return TCL_OK;
-  tcl::try_call(interp, {Tcl_GetString(objv[1]), "yview", "scroll", num::format_int(steps), "units"});
+  tcl::try_call(interp, {tcl::text_of(objv[1]), "yview", "scroll", num::format_int(steps), "units"});
   return TCL_OK;
 }
 
 static int bind_wheel_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc != 3) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj("usage: ::vyk::bind_wheel widget canvas", -1));
+    tcl::set_result(interp, "usage: ::vyk::bind_wheel widget canvas");
     return TCL_ERROR;
   }
   try {
-    bind_wheel(interp, Tcl_GetString(objv[1]), Tcl_GetString(objv[2]));
+    bind_wheel(interp, tcl::text_of(objv[1]), tcl::text_of(objv[2]));
     return TCL_OK;
   } catch (const std::exception& e) {
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    tcl::set_result(interp, e.what());
     return TCL_ERROR;
   }
 }

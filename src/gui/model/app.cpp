@@ -4,6 +4,7 @@
 
 #include "core/common/unicode.h"
 #include "gui/model/palette.h"
+#include "gui/model/results.h"
 #include "gui/model/window_utils.h"
 #include "gui/texts.h"
 
@@ -59,8 +60,26 @@ std::optional<FixOut> App::fix_out() const {
 }
 
 void App::set_fix_out(std::optional<FixOut> out) {
-  std::lock_guard lock(paths_mu_);
-  fix_out_ = std::move(out);
+  std::string replaced;
+  {
+    std::lock_guard lock(paths_mu_);
+    if (fix_out_ && (!out || fix_out_->work_dir != out->work_dir)) replaced = fix_out_->work_dir;
+    fix_out_ = std::move(out);
+  }
+  // Nothing can reach a replaced result any more; its copy of the thesis goes with it.
+  remove_fix_work_dir(replaced, env_.temp_dir);
+}
+
+void App::remove_temp_copies() {
+  std::string held, writing;
+  {
+    std::lock_guard lock(paths_mu_);
+    if (fix_out_) held = fix_out_->work_dir;
+    writing = fix_in_progress_;
+  }
+  remove_fix_work_dir(held, env_.temp_dir);
+  remove_fix_work_dir(writing, env_.temp_dir);
+  engine_.cleanup_conv_dirs();
 }
 
 void App::mirror_input_mode(std::string mode) { set_path(&App::input_mode_, std::move(mode)); }
@@ -89,9 +108,12 @@ static std::string file_name(const std::string& path) { return fs::path(path).fi
 void App::pick_input() {
   const std::string path = ui_.ask_open_file(t::PICK_THESIS);
   if (path.empty()) return;
+  const bool other_thesis = path != thesis_path();
   set_path(&App::thesis_path_, path);
   card_.thesis = thesis_marks(file_name(path));
   ui_.apply_card(card_);
+  // A check or fix of the earlier thesis must never be saved under this one's name.
+  if (other_thesis) drop_results(false);
 }
 
 void App::pick_template() {
@@ -107,6 +129,7 @@ void App::pick_template() {
   if (other_template) {
     set_path(&App::profile_path_, "");
     update_profile_box();
+    drop_results(true);
   }
   refresh_wizard();
 }
@@ -117,7 +140,12 @@ void App::clear_profile() {
 }
 
 void App::set_input_mode() {
-  if (input_mode() == "manual") {
+  const std::string mode = input_mode();
+  // Results made under the other source (or from the profile the template branch
+  // drops) do not belong to what step 1 will now use.
+  if (mode != last_input_mode_ || mode != "manual") drop_results(true);
+  last_input_mode_ = mode;
+  if (mode == "manual") {
     card_.manual_shown = true;
   } else {
     card_.manual_shown = false;
@@ -209,7 +237,10 @@ void App::on_step_done(int idx, std::string_view mode) {
 
 void App::on_step_error(int /*idx: the current step is the one that ran*/, std::string_view mode,
                         std::string_view err) {
-  const wizard::FailureContext ctx{(fs::path(env_.temp_dir) / t::FIX_ERROR_LOG).string(), env_.help_hint};
+  // The box names the log only when a log was written to send.
+  std::string log = (fs::path(env_.temp_dir) / t::FIX_ERROR_LOG).string();
+  if (!names_regular_file(log)) log.clear();
+  const wizard::FailureContext ctx{log, env_.help_hint};
   adopt(wizard::step_error(wizard_state(), mode, err, ctx));
 }
 
@@ -218,7 +249,46 @@ void App::go_prev() {
   const wizard::Outcome o = wizard::go_prev(before);
   if (!o.redraw) return;
   if (o.state.step_index != before.step_index) profile_abandoned_ = false;
+  // Back from a finished fix the export is out of reach; the next fix makes a new one.
+  if (before.fix_phase != o.state.fix_phase) set_fix_out(std::nullopt);
   adopt(o);
+}
+
+void App::drop_results(bool to_start) {
+  ++inputs_gen_;
+  if (to_start) ++source_gen_;
+  set_fix_out(std::nullopt);
+  check_report_saved_.reset();
+  fix_saved_.clear();
+  const int step = to_start ? 0 : std::min(step_index_, 1);
+  if (step == step_index_ && fix_phase_ == "idle" && !errored_) return;
+  step_index_ = step;
+  fix_phase_ = "idle";
+  errored_ = false;
+  if (!running_) {
+    set_status(t::STATUS_START, colour::MUTED);
+    set_bar("idle");
+  }
+  refresh_wizard();
+}
+
+void App::discard_stale_run(const std::string& mode, bool source_changed) {
+  if (mode == "fix") set_fix_out(std::nullopt);
+  // A profile built from a template the user has since replaced is not this source's.
+  if (mode == "profile" && source_changed) set_profile_path("");
+  ui_.post([this] {
+    update_profile_box();
+    set_status(t::STATUS_START, colour::MUTED);
+    set_bar("idle");
+    refresh_wizard();
+  });
+}
+
+std::vector<std::string> App::files_read(const std::string& src, const std::string& docx_path,
+                                         const std::string& profile) const {
+  std::vector<std::string> files{src, docx_path, profile, template_path(), manual_profile_path()};
+  std::erase_if(files, [](const std::string& f) { return uni::strip(f).empty(); });
+  return files;
 }
 
 void App::reset_wizard() {
@@ -236,6 +306,8 @@ void App::reset_wizard() {
   three_line_touched_ = false;
   three_line_ = true;
   ui_.set_three_line(true);
+  ++inputs_gen_;
+  ++source_gen_;
   step_index_ = o.state.step_index;
   fix_phase_ = o.state.fix_phase;
   errored_ = false;

@@ -29,6 +29,7 @@ struct FixOut {
   std::optional<std::string> check_report;   // Word check report of the fixed thesis
   std::optional<std::string> change_report;  // Word change report
   std::string work_dir;                      // the fix work directory holding all three
+  std::vector<std::string> inputs{};         // every file the fix read, the thesis first
   bool operator==(const FixOut&) const = default;
 };
 
@@ -72,8 +73,9 @@ class App {
   void do_profile(const std::string& src);
   std::string do_check(const std::string& src, const std::string& docx_path);
   bool do_fix(const std::string& src, const std::string& docx_path, const std::optional<std::string>& dst);
-  /// The main thread's handling of a finished check: saves the report, then completes the step.
-  void save_check_report(std::string report, int idx);
+  /// The main thread's handling of a finished check: saves the report, then completes the
+  /// step. `inputs`: the files the check read, none of which the report may replace.
+  void save_check_report(std::string report, int idx, std::vector<std::string> inputs = {});
 
   // Template profile (worker thread).
   /// Builds the template profile of `src` into "vyk_profile_<sha1[:10]>.json" and makes
@@ -89,7 +91,11 @@ class App {
 
   /// The last fix's results, nullopt before a fix or after a reset. Any thread.
   std::optional<FixOut> fix_out() const;
+  /// Replaces the held fix result; the work directory of the one replaced is removed.
   void set_fix_out(std::optional<FixOut> out);
+  /// Removes the desktop's temporary copies of the thesis: the held fix result, a fix
+  /// still being written and the conversion directories. When the window closes.
+  void remove_temp_copies();
 
   // Results and side actions (window's thread; see results.h).
   /// Exports a held fix result where the user chooses, then shows where it went.
@@ -147,6 +153,13 @@ class App {
 
  private:
   void adopt(const wizard::Outcome& o);
+  /// The inputs changed: the steps' results, made from the earlier ones, are dropped.
+  /// `to_start`: the format source changed, so step 1's profile goes too.
+  void drop_results(bool to_start);
+  /// The end of a run whose inputs changed while it ran: its results are thrown away.
+  void discard_stale_run(const std::string& mode, bool source_changed);
+  std::vector<std::string> files_read(const std::string& src, const std::string& docx_path,
+                                      const std::string& profile) const;
   void set_path(std::string App::*field, std::string value);
   std::string get_path(const std::string App::*field) const;
 
@@ -164,6 +177,12 @@ class App {
   std::atomic<bool> profile_abandoned_{false};
   std::atomic<bool> manual_filled_{false};
   std::atomic<bool> errored_{false};
+  // Bumped whenever the inputs change; a run whose start value differs at its end
+  // belongs to inputs that are gone. `source_gen_` counts the template and format source.
+  std::atomic<unsigned> inputs_gen_{0}, source_gen_{0};
+  std::atomic<unsigned> run_inputs_gen_{0}, run_source_gen_{0};
+  std::string last_input_mode_ = "template";  // window's thread: the mode before a switch
+  std::string fix_in_progress_;               // under paths_mu_: a fix directory being written
 
   int step_index_ = 0;
   std::string fix_phase_ = "idle";

@@ -1,5 +1,6 @@
 #include "gui/model/card.h"
 
+#include "core/common/unicode.h"
 #include "gui/model/palette.h"
 #include "gui/texts.h"
 
@@ -14,6 +15,13 @@ static FileMarks marks(const std::string& file_name, std::string_view desc, std:
   if (file_name.empty())
     return {std::string(desc), muted, std::string(t::MARK_NOT_CHOSEN), muted, std::string(none), muted};
   return {file_name, ink, std::string(t::MARK_CHOSEN), std::string(c::OKC), std::string(chosen), ink};
+}
+
+std::string middle_ellipsis(std::string_view text, std::size_t keep_cps) {
+  const std::size_t n = uni::length(text);
+  if (n <= keep_cps) return std::string(text);
+  const std::size_t tail = keep_cps / 2, head = keep_cps - tail;
+  return uni::left(text, head) + std::string(t::ELLIPSIS) + uni::slice(text, n - tail);
 }
 
 FileMarks thesis_marks(const std::string& file_name) {

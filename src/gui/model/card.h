@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace gui {
 
@@ -25,6 +26,10 @@ struct CardView {
   bool profile_shown = false;
   std::string profile_info;
 };
+
+/// `text` cut to `keep_cps` code points by taking out its middle: the start and the end
+/// (where a file name keeps its extension) stay, joined by "…". Unchanged when it fits.
+std::string middle_ellipsis(std::string_view text, std::size_t keep_cps);
 
 /// Marks of a file row before a choice (empty name) and after one.
 FileMarks thesis_marks(const std::string& file_name);

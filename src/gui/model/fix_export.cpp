@@ -7,6 +7,7 @@
 #include "gui/model/app.h"
 #include "gui/model/palette.h"
 #include "gui/model/results.h"
+#include "gui/model/window_utils.h"
 #include "gui/texts.h"
 
 namespace gui {
@@ -17,7 +18,8 @@ void App::export_fix() {
   const std::optional<FixOut> out = fix_out();
   if (!out || out->fixed.empty()) return;
 
-  const std::string thesis = uni::strip(thesis_path());
+  // Named after the thesis the fix was made from; any file the fix read is refused.
+  const std::string thesis = out->inputs.empty() ? uni::strip(thesis_path()) : out->inputs.front();
   const SaveProposal proposal = save_proposal(thesis, t::EXPORT_FALLBACK_NAME, t::FIXED_SUFFIX);
   const std::string chosen = ui_.ask_save_file({std::string(t::EXPORT_TITLE), proposal.file, proposal.dir,
                                                 std::string(t::DOCX_EXT), std::string(t::FILETYPE_WORD),
@@ -30,7 +32,9 @@ void App::export_fix() {
   const ExportTargets to = export_targets(chosen);
   std::optional<std::string> chk, rep;
   try {
-    refuse_thesis_as_target(thesis, {to.fixed, to.change_report, to.check_report});
+    std::vector<std::string> inputs = out->inputs;
+    inputs.push_back(thesis);
+    refuse_inputs_as_target(inputs, {to.fixed, to.change_report, to.check_report});
     fileio::copy_file_atomic(out->fixed, to.fixed);
     if (out->change_report) {
       fileio::copy_file_atomic(*out->change_report, to.change_report);
@@ -41,7 +45,7 @@ void App::export_fix() {
       chk = to.check_report;
     }
   } catch (const std::exception& e) {
-    ui_.show_box(BoxIcon::Error, t::EXPORT_FAILED_TITLE, std::string(e.what()) + env_.help_hint);
+    ui_.show_box(BoxIcon::Error, t::EXPORT_FAILED_TITLE, explained(t::EXPORT_FAILED_LEAD, e.what()) + env_.help_hint);
     return;
   }
 

@@ -41,6 +41,18 @@ std::string geo(int w, int h, double cur_scale) {
   return num::format_int(width) + "x" + num::format_int(height);
 }
 
+Placement fit_to_screen(std::string_view geometry, int x, int y, int screen_w, int screen_h, int chrome_h) {
+  const std::size_t cross = geometry.find('x');
+  int w = static_cast<int>(num::parse_int(geometry.substr(0, cross)).value_or(0));
+  int h = cross == std::string_view::npos ? 0 : static_cast<int>(num::parse_int(geometry.substr(cross + 1)).value_or(0));
+  const int area_h = std::max(1, screen_h - chrome_h);
+  w = std::min(w, screen_w);
+  h = std::min(h, area_h);
+  x = std::clamp(x, 0, std::max(0, screen_w - w));
+  y = std::clamp(y, 0, std::max(0, area_h - h));
+  return {w, h, x, y};
+}
+
 static bool is_wide(char32_t cp) {
   static constexpr std::pair<char32_t, char32_t> WIDE[] = {
       {0x1100, 0x115F}, {0x2E80, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},

@@ -61,6 +61,16 @@ std::optional<double> rescale_for_width(std::optional<double>& last_scale, int w
 /// A dialog's "WxH" at the current scale, never below 420x380.
 std::string geo(int w, int h, double cur_scale);
 
+/// Where a dialog goes on screen, in pixels.
+struct Placement {
+  int w, h, x, y;
+  bool operator==(const Placement&) const = default;
+};
+/// A dialog of `geometry` ("WxH", from `geo`) wanted at (x, y), made to fit the work area
+/// of a `screen_w` x `screen_h` screen (less `chrome_h` for a task bar and title bar):
+/// never larger than it, and moved back inside it where it would run over an edge.
+Placement fit_to_screen(std::string_view geometry, int x, int y, int screen_w, int screen_h, int chrome_h);
+
 /// A button width for a caption: wide East Asian code points count 2, at least 6.
 int btn_display_width(std::string_view text, int pad = 2);
 

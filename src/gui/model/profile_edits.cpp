@@ -5,6 +5,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "gui/texts.h"
 
 namespace gui::confirm {
 
@@ -20,6 +21,15 @@ static bool is_template_margin(const KeyPath& path) {
   return path[1] == "top" || path[1] == "bottom" || path[1] == "left" || path[1] == "right";
 }
 
+// A line spacing of rule "auto" or "single" counts 240ths of a line, not points: shown
+// as a multiple, it is not taken for a size in the points its row's label names.
+static constexpr double LINE_240THS = 240.0;
+static bool is_multiple_rule(const Json& profile, KeyPath path) {
+  path.back() = "line_rule";
+  const Json* rule = deep_get(profile, path);
+  return rule && rule->is_string() && (*rule == "auto" || *rule == "single");
+}
+
 std::string field_value(const Json& profile, const std::vector<KeyPath>& candidates) {
   for (const KeyPath& path : candidates) {
     const Json* v = deep_get(profile, path);
@@ -32,6 +42,8 @@ std::string field_value(const Json& profile, const std::vector<KeyPath>& candida
     }
     if (is_template_margin(path)) return n ? num::format_fixed(*n / form::TWIPS_PER_CM, 2) : s;
     if (path == KeyPath{"body", "line"}) return n ? num::format_int(static_cast<long long>(std::trunc(*n / 20.0))) : s;
+    if (path.back() == "line_val" && n && is_multiple_rule(profile, path))
+      return num::format_number(*n / LINE_240THS) + std::string(text::LINE_MULTIPLE);
     return s;
   }
   return "";

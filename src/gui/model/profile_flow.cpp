@@ -64,6 +64,7 @@ void App::open_manual_dialog() {
   }
   manual_form_values_ = values;
   manual_remember_ = remember;
+  drop_results(true);  // the steps' results came from the earlier requirements
   if (remember) save_manual_config(values);
   else manual::delete_manual_config();
   const Json profile = manual::build_manual_profile(values);

@@ -106,8 +106,13 @@ std::string body_line(const Json& body) {
   // point) only when line_val is absent or null.
   const Json* line_val = js::find_member(body, "line_val");
   std::optional<std::string> spacing;
+  const Json* rule = js::find_member(body, "line_rule");
+  const bool in_lines = rule && rule->is_string() && (*rule == "auto" || *rule == "single");
   if (line_val && !line_val->is_null()) {
-    if (js::truthy(*line_val)) spacing = confirm::stored_text(*line_val);
+    // "auto" and "single" count 240ths of a line: said in lines, never as points.
+    auto n = number(*line_val);
+    if (in_lines && n) parts.push_back(fill1(t::SUM_LINE_MULTIPLE, num::format_number(*n / 240.0)));
+    else if (js::truthy(*line_val)) spacing = confirm::stored_text(*line_val);
   } else if (const Json* line = given(body, "line")) {
     if (auto n = number(*line)) {
       const auto points = static_cast<long long>(std::trunc(*n / 20.0));

@@ -6,13 +6,14 @@
 #include "core/common/unicode.h"
 #include "gui/model/app.h"
 #include "gui/model/results.h"
+#include "gui/model/window_utils.h"
 #include "gui/texts.h"
 
 namespace gui {
 
 namespace t = text;
 
-void App::save_check_report(std::string report, int idx) {
+void App::save_check_report(std::string report, int idx, std::vector<std::string> inputs) {
   const std::string thesis = uni::strip(thesis_path());
   const SaveProposal proposal = save_proposal(thesis, t::REPORT_FALLBACK_NAME, t::REPORT_SUFFIX);
   std::string path = ui_.ask_save_file({std::string(t::SAVE_REPORT_TITLE), proposal.file, proposal.dir,
@@ -28,12 +29,13 @@ void App::save_check_report(std::string report, int idx) {
     }
     if (!path.empty()) {
       try {
-        refuse_thesis_as_target(thesis, {path});
+        inputs.push_back(thesis);
+        refuse_inputs_as_target(inputs, {path});
         engine_.md_to_docx(report, path);  // through a temporary file: a failure keeps the old one
         check_report_saved_ = path;
         saved = true;
       } catch (const std::exception& e) {
-        ui_.show_box(BoxIcon::Error, t::SAVE_FAILED_TITLE, e.what());
+        ui_.show_box(BoxIcon::Error, t::SAVE_FAILED_TITLE, explained(t::SAVE_FAILED_LEAD, e.what()));
       }
     }
   }

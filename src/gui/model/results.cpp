@@ -41,10 +41,12 @@ std::string fix_done_text(const std::string& dst, const std::optional<std::strin
   return text;
 }
 
-void refuse_thesis_as_target(const std::string& thesis, std::initializer_list<std::string> targets) {
-  if (thesis.empty()) return;
-  for (const std::string& target : targets)
-    if (fileio::same_file(thesis, target)) throw std::runtime_error(std::string(t::TARGET_IS_INPUT));
+void refuse_inputs_as_target(const std::vector<std::string>& inputs, std::initializer_list<std::string> targets) {
+  for (const std::string& input : inputs) {
+    if (uni::strip(input).empty()) continue;
+    for (const std::string& target : targets)
+      if (fileio::same_file(input, target)) throw std::runtime_error(std::string(t::TARGET_IS_INPUT));
+  }
 }
 
 void remove_fix_work_dir(const std::string& dir, const std::string& temp_dir) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gui {
 
@@ -31,9 +32,10 @@ ExportTargets export_targets(const std::string& chosen);
 std::string fix_done_text(const std::string& dst, const std::optional<std::string>& chk,
                           const std::optional<std::string>& rep);
 
-/// Throws std::runtime_error with the refusal text when any target names the thesis
-/// itself (also through another path); the thesis is never overwritten.
-void refuse_thesis_as_target(const std::string& thesis, std::initializer_list<std::string> targets);
+/// Throws std::runtime_error with the refusal text when any target names one of the
+/// files a run read (the thesis, its converted copy, the template, the profile), also
+/// through another path: no result ever replaces what it was made from.
+void refuse_inputs_as_target(const std::vector<std::string>& inputs, std::initializer_list<std::string> targets);
 
 /// Removes `dir` with its content when it is a fix work directory ("vyk_fix_…" directly
 /// in `temp_dir`); anything else is left alone. Errors are ignored.

@@ -10,6 +10,7 @@
 
 #include "core/common/unicode.h"
 #include "gui/model/app.h"
+#include "gui/model/results.h"
 #include "gui/model/window_utils.h"
 #include "gui/texts.h"
 
@@ -62,6 +63,26 @@ static std::string make_fix_dir(const std::string& temp_dir) {
 }
 
 bool App::do_fix(const std::string& src, const std::string& docx_path, const std::optional<std::string>& dst) {
+  // The work directory being written is known to the window, which removes it should it
+  // close meanwhile; a fix that fails leaves no copy of the thesis behind.
+  struct WorkDir {
+    App& app;
+    std::string dir;
+    bool kept = false;
+    void track(std::string d) {
+      dir = std::move(d);
+      std::lock_guard lock(app.paths_mu_);
+      app.fix_in_progress_ = dir;
+    }
+    ~WorkDir() {
+      if (dir.empty()) return;
+      {
+        std::lock_guard lock(app.paths_mu_);
+        app.fix_in_progress_.clear();
+      }
+      if (!kept) remove_fix_work_dir(dir, app.env_.temp_dir);
+    }
+  } work{*this, {}};
   FixOut out;
   std::string change_report, check_report;
   if (dst) {
@@ -71,6 +92,7 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
     check_report = base + std::string(t::CHECK_REPORT_SUFFIX);
   } else {
     out.work_dir = make_fix_dir(env_.temp_dir);
+    work.track(out.work_dir);
     // Named after the thesis as the user chose it, also when a converted copy is fixed.
     const fs::path stem = fs::path(out.work_dir) / fs::path(src).stem();
     out.fixed = stem.string() + std::string(t::FIXED_SUFFIX);
@@ -78,6 +100,7 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
     check_report = stem.string() + std::string(t::CHECK_REPORT_SUFFIX);
   }
   const std::string profile = ensure_profile_ready().value_or("");
+  out.inputs = files_read(src, docx_path, profile);
   const bool three_line_on = three_line();
   std::string changes = engine_.run_fix_headings(docx_path, out.fixed, profile, three_line_on, change_report);
 
@@ -106,6 +129,7 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
     debug(std::string(t::DEBUG_CHECK_REPORT_SKIPPED) + e.what());
   }
   set_fix_out(std::move(out));
+  work.kept = true;
   return true;
 }
 

@@ -8,7 +8,9 @@
 // and set_running(false) posts the end of the running look one turn later. Removing the
 // conversion directories and clearing `running` before the outcome means a step the
 // user starts from the outcome's redraw never meets this run's leftovers. Posted calls
-// carry copies of their values; the worker never calls the toolkit itself.
+// carry copies of their values; the worker never calls the toolkit itself. A run whose
+// inputs the user changed meanwhile (another thesis, template or format source) posts
+// no outcome: its results belong to inputs that are gone, and are thrown away.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -61,6 +63,8 @@ void App::run_step() {
 
   errored_ = false;
   running_ = true;
+  run_inputs_gen_ = inputs_gen_.load();
+  run_source_gen_ = source_gen_.load();
   set_running(true);
   adopt(wizard::start_step(wizard_state()));  // status, bar with the step's title
   ui_.show_running_step(idx);
@@ -86,6 +90,7 @@ void App::set_running(bool running) {
 }
 
 void App::worker(int idx, std::string mode, std::string src, std::optional<std::string> dst) {
+  const unsigned gen = run_inputs_gen_, source_gen = run_source_gen_;
   std::function<void()> outcome;
   try {
     if (mode == "profile") {
@@ -95,10 +100,17 @@ void App::worker(int idx, std::string mode, std::string src, std::optional<std::
       const auto [docx_path, note] = engine_.normalize_input(src);
       if (!note.empty()) debug(note);
       if (mode == "check" || mode == "fix") {
-        if (!confirm_profile_if_needed()) set_profile_path("");
+        if (!confirm_profile_if_needed() && !profile_path().empty()) {
+          // Set aside: the box stops claiming a profile the run does not use.
+          set_profile_path("");
+          ui_.post([this] { update_profile_box(); });
+        }
         if (mode == "check") {
           std::string report = do_check(src, docx_path);
-          outcome = [this, report = std::move(report), idx] { save_check_report(report, idx); };
+          std::vector<std::string> read = files_read(src, docx_path, profile_path());
+          outcome = [this, report = std::move(report), idx, read = std::move(read)] {
+            save_check_report(report, idx, read);
+          };
         } else {
           do_fix(src, docx_path, dst);
           outcome = [this, idx, mode] { on_step_done(idx, mode); };
@@ -114,6 +126,10 @@ void App::worker(int idx, std::string mode, std::string src, std::optional<std::
     outcome = [this, idx, mode] { on_step_error(idx, mode, ""); };
   }
   engine_.cleanup_conv_dirs();
+  if (inputs_gen_ != gen) {
+    discard_stale_run(mode, source_gen_ != source_gen);
+    outcome = nullptr;
+  }
   running_ = false;
   if (outcome) ui_.post(std::move(outcome));
   ui_.post([this] { set_running(false); });

@@ -7,12 +7,21 @@
 #include <filesystem>
 
 #include "core/common/numbers.h"
+#include "core/common/unicode.h"
+#include "gui/texts.h"
 
 namespace gui {
 
 bool names_regular_file(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string explained(std::string_view lead, std::string_view technical) {
+  const std::string message = uni::strip(technical);
+  if (uni::is_cjk(uni::first_cp(message))) return message;
+  if (message.empty()) return std::string(lead);
+  return std::string(lead) + "\n\n" + std::string(text::ERROR_DETAIL) + message;
 }
 
 int wheel_steps(std::string_view delta) {

@@ -28,6 +28,10 @@ bool names_regular_file(const std::string& path);
 /// The path without the extension of its last component ("a/b.docx" -> "a/b").
 std::string base_no_ext(std::string_view path);
 
+/// An error for a box: a message that opens in Chinese as it is; a technical one (in
+/// English, from a library) after `lead`, the Chinese sentence saying what failed.
+std::string explained(std::string_view lead, std::string_view technical);
+
 using KeyPath = std::vector<std::string>;
 
 /// The value at the key path, or nullptr when a step is missing or no object.

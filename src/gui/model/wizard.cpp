@@ -4,6 +4,7 @@
 #include "core/common/unicode.h"
 #include "gui/model/fonts.h"
 #include "gui/model/palette.h"
+#include "gui/model/window_utils.h"
 #include "gui/texts.h"
 
 namespace gui::wizard {
@@ -45,11 +46,13 @@ Outcome step_done(State s, int idx, std::string_view mode) {
 
 Outcome step_error(State s, std::string_view mode, std::string_view err, const FailureContext& ctx) {
   s.errored = true;
-  Box box{std::string(t::STEP_FAILED_TITLE), std::string(err)};
+  Box box{std::string(t::STEP_FAILED_TITLE),
+          explained(mode == "profile" ? t::PROFILE_FAILED_LEAD : t::CHECK_FAILED_LEAD, err)};
   if (mode == "fix") {
     s.fix_phase = "idle";
-    box = {std::string(t::FIX_FAILED_TITLE),
-           t::fill(t::FIX_FAILED_BODY, {err, ctx.fix_log_path}) + ctx.help_hint};
+    const std::string body = ctx.fix_log_path.empty() ? t::fill(t::FIX_FAILED_BODY_NO_LOG, {err})
+                                                      : t::fill(t::FIX_FAILED_BODY, {err, ctx.fix_log_path});
+    box = {std::string(t::FIX_FAILED_TITLE), body + ctx.help_hint};
   }
   return {s, status(t::STATUS_FAILED, c::ERRC), "error", {}, box, true};
 }

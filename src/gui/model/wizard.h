@@ -51,7 +51,8 @@ struct Outcome {
   bool redraw = false;
 };
 
-/// What a failed fix's box names: the fix-error log and the help hint closing it.
+/// What a failed fix's box names: the fix-error log (empty: none was written) and the
+/// help hint closing it.
 struct FailureContext {
   std::string fix_log_path;
   std::string help_hint;

@@ -70,9 +70,10 @@ TEST(CheckCommand, RefusedAndFailedInputs) {
       {"missing document", {"check", "nope.docx"}, 2, {"ok", "cmd", "error"}, "not found: nope.docx"},
       {"a directory", {"check", dir.path().string()}, 2, {"ok", "cmd", "error"}, "not found: " + dir.path().string()},
       {"profile option first", {"check", "--profile", "p.json"}, 2, {"ok", "cmd", "error"}, "not found: --profile"},
-      {"legacy .doc", {"check", doc}, 1, {"ok", "cmd", "error", "traceback"}, "engine::EngineError: "},
+      // The engine's own failure, by its own type.
+      {"legacy .doc", {"check", doc}, 1, {"ok", "cmd", "error", "traceback"}, "docx::PackageError: not a ZIP package: "},
       {"bad profile", {"check", example("thesis.docx"), "--profile", (dir / "bad.json").string()}, 1,
-       {"ok", "cmd", "error", "traceback"}, "engine::EngineError: "},
+       {"ok", "cmd", "error", "traceback"}, "std::runtime_error: " + (dir / "bad.json").string() + ": invalid JSON"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -145,7 +146,7 @@ TEST(SelfcheckCommand, KeysInOrderAndEveryProbeFailsSoft) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(keys(r.payload), (Args{"ok", "cmd", "cxx_runtime", "platform", "executable", "argv0", "cwd", "frozen",
                                    "docx_boot", "docx_version", "docx_dir", "docx_templates_ok", "header_create",
-                                   "engine_import"}));
+                                   "engine_import", "missing_assets"}));
   EXPECT_EQ(r.payload["ok"], true);
   EXPECT_EQ(r.payload["platform"], "linux");
   EXPECT_EQ(keys(r.payload["docx_boot"]), (Args{"program_dirs", "templates_dir", "patched", "reasons", "templates_ok"}));

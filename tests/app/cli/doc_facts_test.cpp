@@ -102,6 +102,9 @@ TEST(DocFacts, MarginsOfTheFirstSectionOnly) {
           <w:sectPr><w:pgMar w:top="1440" w:bottom="1440" w:left="1440" w:right="1440"/></w:sectPr>)",
        "{}"},
       {"malformed number", R"(<w:sectPr><w:pgMar w:top="x" w:bottom="1" w:left="1" w:right="1"/></w:sectPr>)", "{}"},
+      {"rounded from the exact value",
+       R"(<w:sectPr><w:pgMar w:top="3960" w:bottom="1701" w:left="1800" w:right="2268"/></w:sectPr>)",
+       R"({"top":6.99,"bottom":3.0,"left":3.17,"right":4.0})"},
       {"no section", "<w:p/>", "{}"},
       {"section without pgMar", "<w:sectPr/>", "{}"},
   };
@@ -131,6 +134,41 @@ TEST(DocFacts, FilesThatDoNotOpenGiveTheErrorForm) {
   }
   EXPECT_TRUE(cli::_zip_names((dir / "text.docx").string()).empty());
   EXPECT_EQ(cli::_zip_names((dir / "t.dotx").string()).front(), "[Content_Types].xml");
+}
+
+// Content types for the main part, as Word, WPS and zip tools write them: an Override, or
+// only the Default of the "xml" extension (with any letter case in the names).
+TEST(DocFacts, MainPartTypedByOverrideOrByDefault) {
+  const std::string MAIN = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+  const std::string TYPES = R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)";
+  const std::string RELS_DEFAULT =
+      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)";
+  const struct { const char* name; std::string types; bool opens; } CASES[] = {
+      {"Default for xml", TYPES + RELS_DEFAULT + R"(<Default Extension="xml" ContentType=")" + MAIN + R"("/></Types>)",
+       true},
+      {"Default in capitals", TYPES + RELS_DEFAULT + R"(<Default Extension="XML" ContentType=")" + MAIN + R"("/></Types>)",
+       true},
+      {"Override wins over Default",
+       TYPES + R"(<Default Extension="xml" ContentType=")" + MAIN +
+           R"("/><Override PartName="/word/document.xml" ContentType="application/xml"/></Types>)",
+       false},
+      {"Default of another type", TYPES + R"(<Default Extension="xml" ContentType="application/xml"/></Types>)", false},
+      {"no rule", TYPES + "</Types>", false},
+  };
+  TempDir dir;
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    DocxParts parts;
+    parts.document = testsupport::document_xml("<w:p><w:r><w:t>正文</w:t></w:r></w:p>");
+    parts.styles = STYLES;
+    parts.extra["[Content_Types].xml"] = c.types;
+    const auto path = testsupport::write_docx(dir / "d.docx", parts);
+    const Json got = cli::_doc_facts(path.string());
+    EXPECT_EQ(got.contains("error"), !c.opens) << got;
+    if (c.opens) {
+      EXPECT_EQ(got["paragraphs_nonempty"], 1);
+    }
+  }
 }
 
 TEST(DocFacts, PackageWithoutStylesResolvesAgainstTheDefaultStylesTemplate) {

@@ -133,7 +133,7 @@ TEST_F(FixTest, PayloadFileNamingAnInputIsRefusedBeforeAnythingRuns) {
     const Json p = Json::parse(o.str());
     EXPECT_EQ(p["ok"], false);
     EXPECT_EQ(p["cmd"], c.argv[0]);
-    EXPECT_EQ(p["error"].get<std::string>().rfind("--json-out names an input", 0), 0u) << p["error"];
+    EXPECT_EQ(p["error"].get<std::string>().rfind("--json-out names the ", 0), 0u) << p["error"];
   }
   EXPECT_TRUE(calls->fixer.empty());
   EXPECT_EQ(fileio::read_file(input), "THESIS REFS");

@@ -75,6 +75,18 @@ TEST(Emit, UnwritableFileIsReportedAndStdoutStillGetsThePayload) {
   EXPECT_EQ(out.str(), "{\n  \"ok\": true,\n  \"cmd\": \"selfcheck\"\n}\n");
 }
 
+TEST(Emit, DirectoryAsTargetGivesTheSystemsReasonOnce) {
+  testsupport::TempDir dir;
+  const engine::Runner runner{std::vector<engine::EngineEntry>{}};
+  std::ostringstream out, err;
+  std::filesystem::create_directory(dir / "d");
+  const std::string path = (dir / "d").string();
+  cli::_emit(cli::payload(true, "selfcheck"), path, {runner, out, err});
+  EXPECT_EQ(err.str(), "cannot write " + path + ": Is a directory\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "d"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+
 TEST(Metrics, SummaryLinesOfACheckReport) {
   const char* NULLS = R"({"paragraphs":null,"tables":null,"issues":null,"high":null,"mid":null,"low":null})";
   const struct { const char* name; const char* md; const char* want; } CASES[] = {

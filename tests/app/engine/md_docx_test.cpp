@@ -1,5 +1,6 @@
 // Tests of the Markdown-to-Word writer: how each line class becomes a paragraph, the
-// four fixed parts, and that the written package opens (here and in LibreOffice).
+// five fixed parts, and that the written package opens (here and in LibreOffice) with its
+// headings read as headings.
 #include <gtest/gtest.h>
 
 #include "app/engine/engine.h"
@@ -50,19 +51,22 @@ TEST(MdToDocx, LineClasses) {
   }
 }
 
-TEST(MdToDocx, FourFixedPartsInOrder) {
+const std::vector<std::string> PART_NAMES = {"[Content_Types].xml", "_rels/.rels", "word/document.xml",
+                                             "word/_rels/document.xml.rels", "word/styles.xml"};
+
+TEST(MdToDocx, FiveFixedPartsInOrder) {
   const auto parts = engine::md_package_parts("# t");
-  ASSERT_EQ(parts.size(), 4u);
-  const char* names[] = {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/styles.xml"};
-  for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(parts[i].first, names[i]);
+  ASSERT_EQ(parts.size(), PART_NAMES.size());
+  for (std::size_t i = 0; i < PART_NAMES.size(); ++i) {
+    SCOPED_TRACE(PART_NAMES[i]);
+    EXPECT_EQ(parts[i].first, PART_NAMES[i]);
     EXPECT_EQ(parts[i].second.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<", 0), 0u);
   }
   EXPECT_NE(parts[2].second.find("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
                                  "w:bottom=\"1440\" w:left=\"1440\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/>"
                                  "</w:sectPr></w:body></w:document>"),
             std::string::npos);
-  EXPECT_NE(parts[3].second.find("<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+  EXPECT_NE(parts[4].second.find("<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
                                  "w:val=\"Normal\"/><w:rPr><w:rFonts w:ascii=\"Calibri\" w:eastAsia=\"宋体\"/><w:sz "
                                  "w:val=\"21\"/></w:rPr></w:style>"),
             std::string::npos);
@@ -79,18 +83,57 @@ TEST(MdToDocx, WrittenPackageReopensAndReplacesAnEarlierOne) {
     names.push_back(e.name);
     EXPECT_EQ(e.method, 8) << e.name;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/styles.xml"}));
+  EXPECT_EQ(names, PART_NAMES);
   EXPECT_EQ(*pkg.read("word/document.xml"), engine::md_package_parts("# 报告\n- 正文段落：**3**\n<&>")[2].second);
   EXPECT_NO_THROW(docx::load(out));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+
+TEST(MdToDocx, StylesAreRelatedFromTheDocumentPart) {
+  const auto parts = engine::md_package_parts("# t");
+  EXPECT_EQ(parts[1].second.find("relationships/styles"), std::string::npos) << "not from the package root";
+  EXPECT_NE(parts[3].second.find("Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                                 "Target=\"styles.xml\""),
+            std::string::npos)
+      << parts[3].second;
+}
+
+TEST(MdToDocx, LibreOfficeReadsTheHeadingsAsHeadings) {
+  testsupport::TempDir dir, out;
+  const std::filesystem::path report = dir / "报告.docx";
+  engine::md_to_docx("# 论文格式校验报告\n正文一行\n## 高危问题\n- 一项\n### 第三级\n", report.string());
+  if (!testsupport::libreoffice_convert({report}, "fodt", out.path())) GTEST_SKIP() << "LibreOffice is not installed";
+  const std::string fodt = fileio::read_file(out / "报告.fodt");
+  const struct { const char* text; const char* level; } HEADINGS[] = {
+      {"论文格式校验报告", "1"}, {"高危问题", "2"}, {"第三级", "3"}};
+  for (const auto& h : HEADINGS) {
+    SCOPED_TRACE(h.text);
+    const std::size_t at = fodt.find(h.text);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t open = fodt.rfind("<text:", at);
+    ASSERT_NE(open, std::string::npos);
+    const std::string tag = fodt.substr(open, fodt.find('>', open) - open);
+    EXPECT_EQ(tag.rfind("<text:h ", 0), 0u) << tag;
+    EXPECT_NE(tag.find("text:outline-level=\"" + std::string(h.level) + "\""), std::string::npos) << tag;
+  }
+  const std::size_t body = fodt.find("正文一行");
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_EQ(fodt.compare(fodt.rfind("<text:", body), 8, "<text:p "), 0) << "plain lines stay body text";
 }
 
 TEST(MdToDocx, UnwritablePathThrowsAndWritesNothing) {
   testsupport::TempDir dir;
   EXPECT_THROW(engine::md_to_docx("x", (dir / "missing" / "r.docx").string()), fileio::FileError);
   std::filesystem::create_directory(dir / "adir");
-  EXPECT_THROW(engine::md_to_docx("x", (dir / "adir").string()), fileio::FileError);
+  try {
+    engine::md_to_docx("x", (dir / "adir").string());
+    ADD_FAILURE() << "a directory is no report file";
+  } catch (const fileio::FileError& e) {
+    EXPECT_EQ(e.reason, "Is a directory");
+    EXPECT_EQ(std::string(e.what()), "cannot write " + (dir / "adir").string() + ": Is a directory");
+  }
   EXPECT_TRUE(std::filesystem::is_directory(dir / "adir"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 
 }  // namespace

@@ -101,6 +101,55 @@ TEST(Runner, UsageStatusIsANormalEndAndOtherStatusesFail) {
   }
 }
 
+// A failure of its own that the engine reported from its handler.
+struct OddFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+TEST(Runner, FailureKeepsItsOwnTypeAndMessage) {
+  const auto engine_table = [](engine::EngineMain checker) {
+    return std::vector<engine::EngineEntry>{{"format_checker", std::move(checker)}};
+  };
+  // Like the engines' entries: the failure becomes a line on the error stream and status 2.
+  const engine::Runner handled(engine_table([](const Args&, std::ostream&, std::ostream& err) {
+    try {
+      throw OddFailure("包不可读");
+    } catch (const std::exception& e) {
+      err << "错误: " << e.what() << "\n";
+      return 2;
+    }
+  }));
+  EXPECT_THROW(
+      try { handled.run_check("a.docx"); } catch (const OddFailure& e) {
+        EXPECT_STREQ(e.what(), "包不可读");
+        throw;
+      },
+      OddFailure);
+
+  // A note written while an optional step's failure was handled, then a refusal of its own.
+  const engine::Runner refused(engine_table([](const Args&, std::ostream&, std::ostream& err) {
+    try {
+      throw OddFailure("可选步骤");
+    } catch (const std::exception&) {
+      err << "跳过可选步骤\n";
+    }
+    err << "错误: 参数不对\n";
+    return 2;
+  }));
+  EXPECT_THROW(refused.run_check("a.docx"), engine::EngineError);
+
+  // A runner started while its caller handles a failure of its own.
+  try {
+    throw OddFailure("调用方的");
+  } catch (const OddFailure&) {
+    const engine::Runner plain(engine_table([](const Args&, std::ostream&, std::ostream& err) {
+      err << "错误: 参数不对\n";
+      return 2;
+    }));
+    EXPECT_THROW(plain.run_check("a.docx"), engine::EngineError);
+  }
+}
+
 TEST(Runner, ResultFilesAreWrittenWithTheReturnedText) {
   testsupport::TempDir dir;
   Recorder rec;

@@ -53,11 +53,14 @@ TEST(Program, ReaderThatWentAwayStillGetsTheJsonFileAndTheExitCode) {
   EXPECT_EQ(Json::parse(fileio::read_file(json_out))["ok"], true);
 }
 
-TEST(Program, WithoutTheDesktopLibraryCommandsWorkAndTheWindowReportsTheMissingToolkit) {
+const std::string TK_MISSING = "无法启动：当前环境缺少 Tk 图形库。\n\n请使用官方安装包重新安装 Tcl/Tk 8.6（勾选 tcl/tk 组件），\n"
+                               "或下载本软件官方发布的 Windows / macOS / Linux 版本。\n";
+const std::string LIBRARY_BROKEN = "无法启动：桌面程序库 libvyk_gui.so 缺失或已损坏，请重新安装本软件。\n";
+
+TEST(Program, WithoutTheDesktopLibraryCommandsWorkAndTheWindowNamesTheMissingLibrary) {
   testsupport::TempDir dir;
   const fs::path vyk = bare_copy(dir.path());
-  const std::string msg = "无法启动：当前环境缺少 Tk 图形库。\n\n请使用官方安装包重新安装 Tcl/Tk 8.6（勾选 tcl/tk 组件），\n"
-                          "或下载本软件官方发布的 Windows / macOS / Linux 版本。\n";
+  const fs::path real_dir = fs::canonical(dir.path());
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{vyk.string()}, {vyk.string(), "CHECK", example("thesis.docx")},
         {vyk.string(), "--json-out", "x.json", "check"}}) {
@@ -65,7 +68,10 @@ TEST(Program, WithoutTheDesktopLibraryCommandsWorkAndTheWindowReportsTheMissingT
     spawn::Result r = spawn::run(args, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, msg);
+    EXPECT_EQ(r.err.rfind(LIBRARY_BROKEN, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find((real_dir / "libvyk_gui.so").string() + ": cannot open shared object file"), std::string::npos)
+        << "the loader's own words: " << r.err;
+    EXPECT_EQ(r.err.find("Tk 图形库"), std::string::npos) << "Tk itself is not missing";
   }
   spawn::Result check = spawn::run({vyk.string(), "check", example("thesis.docx")}, dir.path());
   EXPECT_EQ(check.status, 0) << check.err;
@@ -75,10 +81,14 @@ TEST(Program, WithoutTheDesktopLibraryCommandsWorkAndTheWindowReportsTheMissingT
 }
 
 TEST(Program, DesktopLibraryIsLoadedBesideTheProgramOrFromLibVyk) {
-  const struct { const char* name; const char* lib; const char* place; int status; const char* out; } CASES[] = {
-      {"beside the program", FAKE_GUI, "bin", 7, "desktop 2 论文.docx\n"},
-      {"in ../lib/vyk", FAKE_GUI, "lib/vyk", 7, "desktop 2 论文.docx\n"},
-      {"library without its entry", NO_ENTRY_GUI, "bin", 1, ""},
+  const struct { const char* name; std::vector<const char*> libs; const char* place; int status; const char* out;
+                 std::string err_start; std::string err_has; } CASES[] = {
+      {"beside the program", {FAKE_GUI}, "bin", 7, "desktop 2 论文.docx\n", "", ""},
+      {"in ../lib/vyk", {FAKE_GUI}, "lib/vyk", 7, "desktop 2 论文.docx\n", "", ""},
+      {"library without its entry", {NO_ENTRY_GUI}, "bin", 1, "", LIBRARY_BROKEN, "undefined symbol: vyk_gui_main"},
+      {"damaged library", {}, "bin", 1, "", LIBRARY_BROKEN, "libvyk_gui.so: file too short"},
+      {"Tk present", {TK_NEEDING_GUI, TK_STUB}, "bin", 7, "desktop with tk 1\n", "", ""},
+      {"Tk missing", {TK_NEEDING_GUI}, "bin", 1, "", TK_MISSING, ""},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -86,11 +96,20 @@ TEST(Program, DesktopLibraryIsLoadedBesideTheProgramOrFromLibVyk) {
     fs::create_directories(dir / "bin");
     const fs::path vyk = bare_copy(dir / "bin");
     fs::create_directories(dir / c.place);
-    fs::copy_file(c.lib, dir / c.place / "libvyk_gui.so");
+    if (c.libs.empty()) fileio::write_file_atomic(dir / c.place / "libvyk_gui.so", "not a library");
+    for (const char* lib : c.libs) {
+      const fs::path from(lib);
+      fs::copy_file(from, dir / c.place / from.filename());
+    }
     spawn::Result r = spawn::run({vyk.string(), "论文.docx"}, dir.path());
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err.empty(), c.status == 7) << r.err;
+    if (c.err_start.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err.rfind(c.err_start, 0), 0u) << r.err;
+      EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
+    }
   }
 }
 
@@ -114,6 +133,11 @@ TEST(Program, InstalledCopyFindsItsTemplatesFromAnotherDirectory) {
   EXPECT_TRUE(p["docx_boot"]["templates_ok"].is_number_integer());
   EXPECT_EQ(p["docx_templates_ok"], true);
   EXPECT_EQ(p["header_create"], "ok");
+  EXPECT_EQ(p["missing_assets"], Json::array()) << "every resource is installed";
+  for (const char* name : {"icon.icns", "cacert.pem", "student_background.png", "seal_student.png"})
+    EXPECT_TRUE(fs::is_regular_file(prefix / "bin" / "vyk_app" / "assets" / name)) << name;
+  EXPECT_NE(fileio::read_file(prefix / "bin" / "vyk_app" / "assets" / "cacert.pem").find("-----BEGIN CERTIFICATE-----"),
+            std::string::npos);
 }
 
 TEST(Program, SelfcheckInTheBuildTreeReportsTemplatesAndEngines) {
@@ -124,6 +148,7 @@ TEST(Program, SelfcheckInTheBuildTreeReportsTemplatesAndEngines) {
   EXPECT_EQ(p["docx_boot"]["templates_dir"], (fs::path(VYK_BUILD_DIR) / "docx" / "templates").string());
   EXPECT_EQ(p["docx_templates_ok"], true);
   EXPECT_EQ(p["header_create"], "ok");
+  EXPECT_EQ(p["missing_assets"], Json::array()) << "the build made every resource";
   bool all_engines = true;
   try {
     engine::verify_engines(engine::builtin_engines());
@@ -140,6 +165,7 @@ TEST(Program, SelfcheckOfACopyWithoutTemplatesSaysWhy) {
   ASSERT_EQ(r.status, 0) << r.err;
   const Json p = Json::parse(r.out);
   EXPECT_EQ(p["docx_templates_ok"], false);
+  EXPECT_EQ(p["missing_assets"].size(), 11u) << "a bare copy has no resources";
   EXPECT_EQ(p["docx_boot"]["templates_dir"], "");
   EXPECT_EQ(p["docx_boot"]["reasons"].at(0).get<std::string>().rfind("未在候选目录下找到 docx/templates", 0), 0u);
   EXPECT_NE(p["header_create"].get<std::string>().find("fileio::FileError"), std::string::npos);

@@ -3,8 +3,12 @@
 // file cases, and proxies in the environment that must be ignored.
 #include "app/update/update.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -103,6 +107,17 @@ class UpdateHttp : public ::testing::Test {
       std::this_thread::sleep_for(5s);
       res.set_content("{}", "application/json");
     });
+    // One byte every 200 ms for 20 s: never a long wait, but no end in sight.
+    s.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/json", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= 100) {
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(200ms);
+        return sink.write(" ", 1);
+      });
+    });
     s.Get("/api/version", [](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard guard(seen_lock_);
@@ -171,6 +186,37 @@ TEST_F(UpdateHttp, StalledReplyEndsAtTheTimeLimit) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 4500ms);
 }
 
+TEST_F(UpdateHttp, DrippingReplyEndsAtTheRequestLimit) {
+  UpdateSettings s = settings();
+  s.request_limit = 2s;
+  const auto start = std::chrono::steady_clock::now();
+  const JsonReply r = http_get_json(s, "/drip");
+  EXPECT_FALSE(r.value);
+  EXPECT_NE(r.error, "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s) << "the drip goes on for 20 s";
+}
+
+// A peer that takes the TCP connection and never says anything: the TLS handshake waits.
+TEST_F(UpdateHttp, SilentPeerEndsAtTheConnectionTimeLimit) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 4), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  UpdateSettings s = settings();
+  s.api_base = "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  const auto start = std::chrono::steady_clock::now();
+  const JsonReply r = http_get_json(s, "/ok");
+  ::close(fd);
+  EXPECT_FALSE(r.value);
+  EXPECT_NE(r.error, "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
 TEST_F(UpdateHttp, VerificationStaysOnWhateverTheCaFile) {
   write_text(dir_ / "garbage.pem", "-----BEGIN CERTIFICATE-----\nnot base64 at all\n-----END CERTIFICATE-----\n");
   EXPECT_EQ(usable_ca_file(dir_ / "garbage.pem"), std::nullopt);
@@ -226,7 +272,9 @@ TEST_F(UpdateHttp, VersionEndpointToOfferedUpdate) {
 
 TEST(UpdateSettings, BuildDefaultsAreHttpsWithTheCallersCaFile) {
   const UpdateSettings s = build_settings(fs::path("/opt/vyk/cacert.pem"));
-  EXPECT_EQ(s.timeout, DEFAULT_TIMEOUT);
+  EXPECT_EQ(s.timeout, 4s) << "the connection and each wait on the reply";
+  EXPECT_GE(s.request_limit, s.timeout);
+  EXPECT_LE(s.request_limit, 15s) << "the whole request has a limit of its own";
   EXPECT_EQ(s.api_base.rfind("https://", 0), 0u);
   EXPECT_FALSE(s.api_base.ends_with("/"));
   EXPECT_FALSE(s.own_host.empty());

@@ -115,7 +115,10 @@ TEST(TocResidue, FieldCodesAndNumberedEntriesWithPageNumbers) {
       {"TC followed by U+3000", "TC\u3000x", true},
       {"lower-case tc", "tc x", false},
       {"quote then Chapter", "\"Chapter1", true},
-      {"Chapter and a space", "see Chapter 3", true},
+      {"Chapter beside a field switch", "TOC \\o \"1-3\" \\h Chapter 1", true},
+      // A body heading in English is no leftover of a contents field.
+      {"heading holding Chapter and a space", "Chapter 3 Results", false},
+      {"sentence holding Chapter and a space", "see Chapter 3", false},
       {"lower-case chapter", "chapter 3", false},
       {"level switch and space", "TOC \\o \\l 2", true},
       {"level switch and quote", "\\l\"1-3\"", true},

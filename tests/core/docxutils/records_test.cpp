@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "docx_fixture.h"
@@ -25,6 +27,8 @@ TEST(Records, RunPropertiesTable) {
       {"bold on", R"(<w:rPr><w:b w:val="on"/></w:rPr>)", R"({"bold":true})"},
       {"theme fonts only", R"(<w:rPr><w:rFonts w:asciiTheme="minorHAnsi"/><w:sz/></w:rPr>)",
        R"({"ascii":null,"eastAsia":null,"hAnsi":null,"sz":null})"},
+      {"east asian theme", R"(<w:rPr><w:rFonts w:eastAsiaTheme="minorEastAsia"/></w:rPr>)",
+       R"({"ascii":null,"eastAsia":null,"hAnsi":null,"eastAsiaTheme":"minorEastAsia"})"},
       {"fonts and size", R"(<w:rPr><w:sz w:val="24"/><w:rFonts w:eastAsia="宋体" w:ascii="Times New Roman"/></w:rPr>)",
        R"({"ascii":"Times New Roman","eastAsia":"宋体","hAnsi":null,"sz":"24"})"},
       {"no rPr", "", "{}"},
@@ -51,6 +55,8 @@ TEST(Records, ParagraphPropertiesTable) {
       {"order ind spacing jc", R"(<w:pPr><w:jc w:val="center"/><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)",
        R"({"firstLineChars":"200","firstLine":null,"line":"360","before":null,"after":null,"lineRule":"auto","jc":"center"})"},
       {"jc without val", "<w:pPr><w:jc/></w:pPr>", R"({"jc":null})"},
+      {"spacing in lines beside points", R"(<w:pPr><w:spacing w:beforeLines="50" w:before="60" w:afterLines=""/></w:pPr>)",
+       R"({"line":null,"before":"60","after":null,"lineRule":null,"beforeLines":"50"})"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -259,9 +265,10 @@ TEST(Records, EffectivePropertiesThroughEveryKindOfChain) {
       {R"({"firstLineChars":"0","firstLine":"0","before":"480","jc":"center","line":"240","after":"0","lineRule":"auto"})", "32", "宋体"},
       {R"({"firstLine":"480","jc":"left","firstLineChars":"0","before":"480","line":"240","after":"0","lineRule":"auto"})", "30", "黑体"},
       {R"({"after":"100","firstLineChars":"200","jc":"both","line":"240","lineRule":"auto"})", "24", "宋体"},
-      {R"({"jc":"right","line":"240","after":"0","lineRule":"auto"})", "28", "Times New Roman"},
-      {R"({"line":"300","after":"0","lineRule":"auto"})", "21", "Times New Roman"},
-      {R"({"line":"240","after":"0","lineRule":"auto"})", "21", "Times New Roman"},
+      // Only a Latin font is named along these chains: the Chinese font stays unknown.
+      {R"({"jc":"right","line":"240","after":"0","lineRule":"auto"})", "28", ""},
+      {R"({"line":"300","after":"0","lineRule":"auto"})", "21", ""},
+      {R"({"line":"240","after":"0","lineRule":"auto"})", "21", ""},
       {R"({"firstLineChars":"200","jc":"both","line":"240","after":"0","lineRule":"auto"})", "24", "宋体"},
       {R"({"firstLineChars":"0","firstLine":"0","before":"480","jc":"center","line":"240","after":"0","lineRule":"auto"})", "32", "宋体"},
   };
@@ -312,4 +319,121 @@ TEST(Records, TableBordersThroughStylesInDocumentOrder) {
   std::vector<std::string> got;
   for (const Json& t : tables(d.root(), styles)) got.push_back(t.dump());
   EXPECT_EQ(got, (std::vector<std::string>{R"({"top":"single","left":"single","insideV":"single"})", R"({"top":"single"})", "{}"}));
+}
+
+// A theme as Word writes it for a Chinese document: the major East Asian font in a:ea,
+// the minor one only in the Simplified Chinese script entry.
+static const char* const THEME_XML =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" name="Office"><a:themeElements>)"
+    R"(<a:fontScheme name="Office"><a:majorFont><a:latin typeface="Calibri Light"/><a:ea typeface="黑体"/><a:cs typeface=""/></a:majorFont>)"
+    R"(<a:minorFont><a:latin typeface="Calibri"/><a:ea typeface=""/><a:cs typeface=""/>)"
+    R"(<a:font script="Jpan" typeface="游明朝"/><a:font script="Hans" typeface="宋体"/></a:minorFont>)"
+    R"(</a:fontScheme></a:themeElements></a:theme>)";
+
+// The Chinese font a reader sees comes from the East Asian slot alone: the run's, the
+// nearest style's, the document defaults', by name or through the theme; a style that
+// names only a Latin font passes the slot on to what it inherits.
+TEST(Records, EastAsianFontFromTheSlotThroughChainDefaultsAndTheme) {
+  const std::string styles =
+      R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme="minorHAnsi" w:eastAsiaTheme="minorEastAsia" w:hAnsiTheme="minorHAnsi"/>)"
+      R"(<w:sz w:val="21"/></w:rPr></w:rPrDefault></w:docDefaults>)"
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="1"><w:name w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 1"/><w:basedOn w:val="1"/>)"
+      R"(<w:rPr><w:rFonts w:eastAsiaTheme="majorEastAsia" w:eastAsia="楷体"/><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="En"><w:name w:val="Latin only"/><w:basedOn w:val="1"/>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Named"><w:name w:val="named"/><w:basedOn w:val="2"/>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="仿宋"/></w:rPr></w:style>)";
+  const std::string body =
+      R"(<w:p><w:r><w:t>无样式</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="2"/></w:pPr><w:r><w:t>标题</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="En"/></w:pPr><w:r><w:t>西文样式</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="Named"/></w:pPr><w:r><w:t>点名</w:t></w:r></w:p>)"
+      R"(<w:p><w:pPr><w:pStyle w:val="En"/></w:pPr><w:r><w:rPr><w:rFonts w:eastAsia="隶书"/></w:rPr><w:t>自带</w:t></w:r></w:p>)"
+      R"(<w:p><w:r><w:rPr><w:rFonts w:ascii="Arial" w:eastAsiaTheme="majorEastAsia"/></w:rPr><w:t>主题</w:t></w:r></w:p>)";
+  TempDir dir;
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> extra;  // the theme, and relationships naming it
+    const char* want;                          // eff_font of each paragraph, joined by "|"
+  } CASES[] = {
+      {"theme at its usual place", {{"word/theme/theme1.xml", THEME_XML}}, "宋体|黑体|宋体|仿宋|隶书|黑体"},
+      {"theme named by the relationships",
+       {{"word/theme/other.xml", THEME_XML},
+        {"word/_rels/document.xml.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+         R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme" Target="theme/other.xml"/>)"
+         R"(</Relationships>)"}},
+       "宋体|黑体|宋体|仿宋|隶书|黑体"},
+      // Without a theme the heading's own name is what is left of its slot; nothing
+      // names the defaults' font, and no Latin font stands in for it.
+      {"no theme", {}, "|楷体||仿宋|隶书|"},
+      {"damaged theme", {{"word/theme/theme1.xml", "<a:theme"}}, "|楷体||仿宋|隶书|"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::DocxParts parts;
+    parts.document = testsupport::document_xml(body);
+    parts.styles = std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+                   R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" + styles +
+                   "</w:styles>";
+    parts.extra = c.extra;
+    const auto path = testsupport::write_docx(dir / "f.docx", parts);
+    const StylesMap st = load_styles(path);
+    LoadedDocx doc = load(path);
+    std::vector<ParagraphRecord> paras = paragraphs(doc.root());
+    effective_text_props(paras, st);
+    std::string got;
+    for (std::size_t i = 0; i < paras.size(); ++i) got += (i ? "|" : "") + paras[i].eff_font;
+    EXPECT_EQ(got, c.want);
+    // The profile reads a style's run properties through the same slot.
+    EXPECT_EQ(prop(effective_style_rpr(std::string("En"), st), "eastAsia"), paras[2].eff_font);
+    EXPECT_EQ(effective_east_asia_font({}, std::string("Named"), st), "仿宋");
+  }
+}
+
+TEST(Records, EffectiveStyleRunPropertiesResolveTheSlotAndKeepTheRest) {
+  XmlDoc d = XmlDoc::parse(
+      R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Times New Roman" w:eastAsiaTheme="minorEastAsia"/><w:sz w:val="21"/></w:rPr></w:rPrDefault>)"
+      R"(<w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+      R"(<w:style w:type="paragraph" w:styleId="Normal"><w:name w:val="Normal"/><w:pPr><w:ind w:firstLineChars="200"/></w:pPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="H"><w:basedOn w:val="Normal"/><w:pPr><w:spacing w:beforeLines="50" w:before="60"/></w:pPr>)"
+      R"(<w:rPr><w:b/><w:sz w:val="32"/></w:rPr></w:style></w:styles>)");
+  StylesMap st = styles_from_root(d.root());
+  st.theme.minor_east_asia = "宋体";
+  EXPECT_EQ(effective_style_rpr(std::string("H"), st).dump(),
+            R"({"sz":"32","bold":true,"ascii":"Times New Roman","eastAsia":"宋体"})");
+  EXPECT_EQ(effective_style_ppr(std::string("H"), st).dump(),
+            R"({"before":"60","beforeLines":"50","firstLineChars":"200","line":"240","after":"0","lineRule":"auto"})");
+}
+// The cells' own borders over the table's: a Table Grid whose cells switch the side lines
+// off prints as three lines; cells can draw lines the table has not.
+TEST(Records, TableBordersWithTheCellsOwn) {
+  const std::string GRID = R"(<w:tblPr><w:tblBorders><w:top w:val="single"/><w:left w:val="single"/><w:bottom w:val="single"/><w:right w:val="single"/><w:insideH w:val="single"/><w:insideV w:val="single"/></w:tblBorders></w:tblPr>)";
+  const auto cell = [](const std::string& borders) {
+    return "<w:tc>" + (borders.empty() ? "" : "<w:tcPr><w:tcBorders>" + borders + "</w:tcBorders></w:tcPr>") +
+           "<w:p/></w:tc>";
+  };
+  const std::string OFF = R"(<w:left w:val="nil"/><w:right w:val="none"/>)";
+  const struct { const char* name; std::string tbl; const char* want; } CASES[] = {
+      {"every cell switches its sides off", "<w:tbl>" + GRID + "<w:tr>" + cell(OFF) + cell(OFF) + "</w:tr><w:tr>" +
+                                              cell(OFF) + cell(OFF) + "</w:tr></w:tbl>",
+       R"({"top":"single","bottom":"single","insideH":"single"})"},
+      {"one row keeps its left line", "<w:tbl>" + GRID + "<w:tr>" + cell(R"(<w:right w:val="nil"/>)") + cell(OFF) +
+                                        "</w:tr></w:tbl>",
+       R"({"top":"single","left":"single","bottom":"single","insideH":"single"})"},
+      {"cells draw a box the table has not", "<w:tbl><w:tr>" + cell(R"(<w:start w:val="single"/><w:end w:val="single"/>)") +
+                                                 cell(R"(<w:left w:val="single"/><w:end w:val="double"/>)") + "</w:tr></w:tbl>",
+       R"({"left":"single","right":"double","insideV":"single"})"},
+      {"cells saying nothing leave the table's", "<w:tbl>" + GRID + "<w:tr>" + cell("") + cell("") + "</w:tr></w:tbl>",
+       R"({"top":"single","left":"single","bottom":"single","right":"single","insideH":"single","insideV":"single"})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    XmlDoc d = body(c.tbl);
+    EXPECT_EQ(table_borders(d.root().find(W_TBL), StylesMap{}).dump(), c.want);
+  }
 }

@@ -43,6 +43,20 @@ inline std::string para(const std::string& text, const std::string& ppr = "", co
   return p + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
 }
 
+/// A style of `type` ("paragraph", "table") with its name and inner XML.
+inline std::string style(const std::string& type, const std::string& sid, const std::string& name,
+                         const std::string& inner, bool is_default = false) {
+  return "<w:style w:type=\"" + type + "\" w:styleId=\"" + sid + "\"" + (is_default ? " w:default=\"1\"" : "") +
+         "><w:name w:val=\"" + name + "\"/>" + inner + "</w:style>";
+}
+
+/// Whether any finding's message holds `piece`.
+inline bool has(const std::vector<format_checker::check_issue>& issues, const std::string& piece) {
+  for (const format_checker::check_issue& i : issues)
+    if (i.msg.find(piece) != std::string::npos) return true;
+  return false;
+}
+
 /// A table of one row and two cells with the given own borders (inside w:tblBorders).
 inline std::string table(const std::string& borders, const std::string& cell_text = "数据") {
   std::string tblpr = borders.empty() ? "" : "<w:tblPr><w:tblBorders>" + borders + "</w:tblBorders></w:tblPr>";

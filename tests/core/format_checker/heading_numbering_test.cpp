@@ -64,8 +64,9 @@ TEST(HeadingNumbering, SiblingGaps) {
       {"single numbers never examined", {"1 绪论", "2 方法", "4 结论"}, {}},
       {"separators", {"1.1、研究背景", "1.2．研究现状", "1.4\u3000研究内容"},
        {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
-      {"without separator the match falls back", {"1.1研究背景", "1.2.3研究", "1.3 a", "1.5 b"},
-       {{"低", "编号疑似跳号：1 下从 1.2 到 1.5，未见 1.4（若该层本就如此请忽略）。"}}},
+      // A number may stand close against its title ("2.2浏览器端").
+      {"a number close against its title", {"1.1研究背景", "1.2.3研究", "1.3 a", "1.5 b"},
+       {{"低", "编号疑似跳号：1 下从 1.1 到 1.5，未见 1.2、1.4（若该层本就如此请忽略）。"}}},
       {"level four", {"1.2.3.4.5 a", "1.2.3.1 b", "1.2.3.2 c"},
        {{"低", "编号疑似跳号：1.2.3 下从 1.2.3.1 到 1.2.3.4，未见 1.2.3.3（若该层本就如此请忽略）。"}}},
       {"four digits and long decimals are skipped", {"2019年 数据", "3.14159 圆周率", "3.1 a", "3.3 b"}, {}},
@@ -91,7 +92,7 @@ TEST(HeadingNumbering, SiblingGaps) {
 }
 
 TEST(HeadingNumbering, ChapterFindingsComeBeforeSiblingFindings) {
-  Issues got = check_headings(texts({"1.1 a", "1.2 b", "1.4 c", "第一章 绪论", "第三章 结论"}));
+  Issues got = check_headings(texts({"第一章 绪论", "1.1 a", "1.2 b", "1.4 c", "第三章 结论"}));
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].severity, "高");
   EXPECT_EQ(got[1].severity, "低");

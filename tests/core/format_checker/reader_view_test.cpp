@@ -8,22 +8,12 @@
 #include "core/format_checker/report.h"
 
 using namespace format_checker;
+using checkerfix::has;
 using checkerfix::para;
+using checkerfix::style;
 using checkerfix::sect;
 
 namespace {
-
-bool has(const std::vector<check_issue>& issues, const std::string& piece) {
-  for (const check_issue& i : issues)
-    if (i.msg.find(piece) != std::string::npos) return true;
-  return false;
-}
-
-std::string style(const std::string& type, const std::string& sid, const std::string& name, const std::string& inner,
-                  bool is_default = false) {
-  return "<w:style w:type=\"" + type + "\" w:styleId=\"" + sid + "\"" + (is_default ? " w:default=\"1\"" : "") +
-         "><w:name w:val=\"" + name + "\"/>" + inner + "</w:style>";
-}
 
 std::string cells(std::initializer_list<const char*> texts, const std::string& tblpr = "") {
   std::string row = "<w:tr>";

@@ -21,25 +21,26 @@ TEST(Stats, RunFormattingCountsOnlyWhatRunsState) {
 
 TEST(Stats, ParagraphCounts) {
   const std::string body =
-      para("封面") +                                                                     // body, no indent
+      para("封面") + "<w:p/>" +                                                          // front matter: neither
+      para("第一章 绪论", "", "", "Heading1") +                                           // builtin
       para("正文甲", R"(<w:ind w:firstLineChars="200" w:firstLine="420"/>)") +           // "200"
       para("正文乙", R"(<w:ind w:firstLine="480"/>)") +                                  // "480"
       para("正文丙", R"(<w:ind w:firstLineChars="0"/>)") +                               // indented by 0
-      "<w:p/>" +                                                                          // empty body paragraph
-      para("第一章 绪论", "", "", "Heading1") +                                           // builtin
+      "<w:p/>" +                                                                          // empty: no body text
       para("1.1 背景", "", "", "a5") +                                                     // custom
       para("1.2 现状") +                                                                   // custom, no style
-      para("致谢", "", "", "Heading1") +                                                  // heading, uncounted
-      para("第二章 方法", "", "", "heading1") +                                           // custom: lower case
+      para("正文丁") +                                                                     // body, no indent
+      para("第二章 方法", "", "", "heading1") +                                           // builtin in any case
       checkerfix::table("", "2.1 表内标题") +                                             // a cell: no heading
-      para("参考文献") + para("[1] 张三. 论文. 2020") + para("2.2 条目像标题");            // custom, after refs
+      para("参考文献") + para("[1] 张三. 论文. 2020") + para("2.2 条目像标题") +          // back matter: uncounted
+      para("致谢", "", "", "Heading1");
   Thesis t(body + checkerfix::sect("1701", "1440", "1800", "1800"));
-  EXPECT_EQ(t.st.heading_builtin, 1);
-  EXPECT_EQ(t.st.heading_custom, 4);
-  EXPECT_EQ(t.st.body_total, 5);
-  EXPECT_EQ(t.st.body_no_indent, 2);
-  EXPECT_EQ(t.st.para_count, 15);
-  EXPECT_EQ(t.st.firstline_c.items(), (V{{"None", 12}, {"200", 1}, {"480", 1}, {"0", 1}}));
+  EXPECT_EQ(t.st.heading_builtin, 2);
+  EXPECT_EQ(t.st.heading_custom, 2);
+  EXPECT_EQ(t.st.body_total, 4);
+  EXPECT_EQ(t.st.body_no_indent, 1);
+  EXPECT_EQ(t.st.para_count, 17);
+  EXPECT_EQ(t.st.firstline_c.items(), (V{{"None", 14}, {"200", 1}, {"480", 1}, {"0", 1}}));
   EXPECT_EQ(t.st.margins, (Json{{"top", "1701"}, {"bottom", "1440"}, {"left", "1800"}, {"right", "1800"}}));
   ASSERT_EQ(t.st.tables.size(), 1u);
   EXPECT_EQ(t.st.tables[0], Json::object());

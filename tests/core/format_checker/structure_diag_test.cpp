@@ -107,8 +107,9 @@ TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
       {"no keywords and short: keywords finding first", {"摘要", han(10)}, {NO_KEYWORDS, short_abstract(10)}},
       {"surrounding white space of the title does not matter", {"\u3000摘要 ", han(100), kw}, {abstract_ok(100)}},
       {"one ASCII space between the characters", {"摘 要", han(100), kw}, {abstract_ok(100)}},
-      {"two spaces are no title", {"摘  要", han(100), kw}, {NO_ABSTRACT}},
-      {"an ideographic space is no title", {"摘\u3000要", han(100), kw}, {NO_ABSTRACT}},
+      // Titles are spaced out to fill the line, with blanks or ideographic spaces.
+      {"two spaces between the characters", {"摘  要", han(100), kw}, {abstract_ok(100)}},
+      {"ideographic spaces between the characters", {"摘\u3000\u3000要", han(100), kw}, {abstract_ok(100)}},
       {"lower-case abstract is no title", {"abstract", han(100), kw}, {NO_ABSTRACT}},
       {"the title's own text is not body", {"摘要：" + han(150), kw}, {short_abstract(0)}},
       {"the first title wins", {"Abstract", "摘要", han(100), kw}, {abstract_ok(102)}},
@@ -134,6 +135,10 @@ TEST(StructuralPages, Declaration) {
   EXPECT_EQ(run({"学位论文原创性声明"})[2], DECLARATION);
   EXPECT_EQ(run({"学术诚信声明"})[2], DECLARATION);
   EXPECT_EQ(run({"声明"})[2], NO_DECLARATION);
+  for (const char* title : {"诚信声明", "诚信责任书", "独创性声明", "版权声明", "郑重声明", "声明书", "独\u3000创\u3000性\u3000声\u3000明"}) {
+    SCOPED_TRACE(title);
+    EXPECT_EQ(run({title})[2], DECLARATION);
+  }
   std::vector<std::string> late(30, "");
   late.push_back("原创性声明");
   EXPECT_EQ(run(late)[2], NO_DECLARATION);
@@ -160,8 +165,9 @@ TEST(StructuralPages, AcknowledgementsAndAppendixAnywhere) {
       {"附录十", false, true},
       {"APPENDIX", false, true},
       {"Appendices:", false, true},
-      {"附录十一", false, false},
-      {"附录A 调查问卷", false, false},
+      // An appendix is titled with its number and often its name.
+      {"附录十一", false, true},
+      {"附录A 调查问卷", false, true},
       {"Appendix A", false, false},
   };
   for (const auto& c : CASES) {

@@ -145,7 +145,8 @@ TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
   ps[2].ppr.set_text("before", "300");
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
             (Issues{{"低", "一级标题「第一章 绪论」段前应为 24 磅（模板），实为 15 磅。"},
-                    {"中", "标题「1.1 研究背景」未使用学校指定样式（应为 a6 / a6），当前样式 Heading2。"},
+                    // Heading2 is a built-in heading of the level: the school's style under
+                    // another id, judged by its formatting.
                     {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"},
                     // Without a style of its own a heading has the default paragraph style.
                     {"中", "标题「1.2 研究现状」未使用学校指定样式（应为 a6 / a6），当前样式 Normal。"}}));
@@ -274,6 +275,30 @@ TEST(TemplateChecks, SpacingEdges) {
     SCOPED_TRACE(c.name);
     Json profile = {{"levels", {{"body", {{"before_pt", 12}, {"after_pt", 12}}}}}};
     EXPECT_EQ(template_driven_checks(thesis_with({rec("本段正文。", c.ppr)}), stats{}, profile), c.want);
+  }
+}
+
+// Spacing in lines holds over the points beside it, in the paragraph as in the profile;
+// lines and points are never compared with each other.
+TEST(TemplateChecks, SpacingInLines) {
+  const std::string ex = "正文「本段正文。…」";
+  const Json in_lines = {{"before_lines", 0.5}, {"after_lines", 1}};
+  const Json in_points = {{"before_pt", 12}, {"after_pt", 12}};
+  const struct { const char* name; Json want; Json ppr; Issues issues; } CASES[] = {
+      {"lines agree beside stale points", in_lines,
+       {{"beforeLines", "50"}, {"before", "40"}, {"afterLines", "100"}, {"after", "0"}}, {}},
+      {"lines within 0.05 pass", in_lines, {{"beforeLines", "55"}, {"afterLines", "95"}}, {}},
+      {"lines that differ", in_lines, {{"beforeLines", "100"}, {"afterLines", "50"}},
+       {{"低", ex + "段前应为 0.5 行（模板），实为 1 行。"}, {"低", ex + "段后应为 1 行（模板），实为 0.5 行。"}}},
+      {"lines asked, points given", in_lines, {{"before", "240"}, {"after", "0"}}, {}},
+      {"points asked, lines laid out", in_points, {{"beforeLines", "50"}, {"before", "0"}, {"afterLines", "100"}}, {}},
+      {"points asked, 0 lines leave the points", in_points, {{"beforeLines", "0"}, {"before", "0"}},
+       {{"低", ex + "段前应为 12 磅（模板），实为 0 磅。"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json profile = {{"levels", {{"body", c.want}}}};
+    EXPECT_EQ(template_driven_checks(thesis_with({rec("本段正文。", c.ppr)}), stats{}, profile), c.issues);
   }
 }
 

@@ -63,8 +63,9 @@ TEST(Thesis, CleanThesisGivesNoFindingsAndItsStatistics) {
   EXPECT_EQ(generic_checks(t), Issues{});
   EXPECT_EQ(t.st.heading_builtin, 5);
   EXPECT_EQ(t.st.heading_custom, 0);
-  EXPECT_EQ(t.st.body_total, 6);
-  EXPECT_EQ(t.st.body_no_indent, 2);
+  // Body text is the body's prose: the cover line and the caption are none.
+  EXPECT_EQ(t.st.body_total, 4);
+  EXPECT_EQ(t.st.body_no_indent, 0);
   EXPECT_EQ(t.st.para_count, 16);
   EXPECT_EQ(t.st.font_c.size(), 2u);
   EXPECT_EQ(t.st.sz_c.size(), 3u);
@@ -98,11 +99,12 @@ TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
                        "文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"},
                 {"中", "共 1 个表格含左右边线或竖线（非标准三线表特征，表 1）；三线表应仅含顶线/底线/栏目线三条横线，"
                        "无左右边线、无竖线。"},
-                {"中", "中文字体疑似随意混用：检测到 3 种（黑体(7)、宋体(3)、楷体(1)）。中文正文通常应统一（如正文宋体、"
+                // The cover line's 黑体 is not the body's.
+                {"中", "中文字体疑似随意混用：检测到 3 种（黑体(6)、宋体(3)、楷体(1)）。中文正文通常应统一（如正文宋体、"
                        "英文 Times New Roman），标题可用黑体。"},
                 {"低", "字号种类较多（4 种：16pt、14pt、12pt、10pt），正文与标题应明显分层（如正文小四/12pt、"
                        "一级标题小二/18pt）。"},
-                {"中", "正文段落（共 9 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符（firstLineChars=200）。"},
+                {"中", "正文段落（共 8 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符（firstLineChars=200）。"},
                 {"中", "页边距上下不对称（上 3.0cm / 下 2.0cm），多数学校要求上下一致（常见 2.5–3cm）。"},
                 {"中", "中文正文检测到 1 处半角标点（应为全角 ，。；：！？（））。示例：本文研究,方法如下所述。"},
                 {"中", "参考文献编号不连续，缺 [n]：[3, 4]"},

@@ -10,6 +10,7 @@
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
 #include "docx_fixture.h"
+#include "styles_fixture.h"
 
 namespace fpt {
 
@@ -75,8 +76,7 @@ inline std::filesystem::path write_template(const std::filesystem::path& path, c
 
 /// A styles table built from the inside of w:styles.
 inline docx::StylesMap styles_of(const std::string& inner) {
-  docx::XmlDoc doc = docx::XmlDoc::parse(styles_part(inner));
-  return docx::styles_from_root(doc.root());
+  return testsupport::kept_styles(docx::XmlDoc::parse(styles_part(inner)));
 }
 
 }  // namespace fpt

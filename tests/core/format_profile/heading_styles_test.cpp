@@ -43,7 +43,7 @@ TEST(HeadingStyleMap, MostUsedRealHeadingStylePerLevel) {
   EXPECT_EQ(m["1"].dump(), R"({"level":1,"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32","xml":)" +
                                Json(m["1"]["xml"]).dump() + "}");
   EXPECT_NE(m["1"]["xml"].get<std::string>().find(R"(w:styleId="Heading1")"), std::string::npos);
-  EXPECT_EQ(m["2"]["font"], "Arial");
+  EXPECT_EQ(m["2"]["font"], "") << "a Latin font alone states no Chinese font";
   EXPECT_EQ(m["2"]["size"], "30");
   EXPECT_EQ(m["3"]["styleId"], "H3b");
   EXPECT_EQ(m["3"]["size"], "");

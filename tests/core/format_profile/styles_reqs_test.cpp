@@ -24,10 +24,11 @@ TEST(StyleSpec, RecordsFromStyleProperties) {
       {"nothing", "{}", "{}", "{}"},
       {"all three fonts", R"({"ascii":"Times New Roman","eastAsia":"黑体","hAnsi":"Times New Roman"})", "{}",
        R"({"zh_font":"黑体","en_font":"Times New Roman"})"},
-      {"ascii alone serves both", R"({"ascii":"Times New Roman","eastAsia":null,"hAnsi":null})", "{}",
-       R"({"zh_font":"Times New Roman","en_font":"Times New Roman"})"},
-      {"chinese font in hAnsi leaves latin open", R"({"ascii":"Times New Roman","hAnsi":"宋体"})", "{}",
-       R"({"zh_font":"Times New Roman"})"},
+      {"ascii alone is no Chinese font", R"({"ascii":"Times New Roman","eastAsia":null,"hAnsi":null})", "{}",
+       R"({"en_font":"Times New Roman"})"},
+      {"chinese font in hAnsi leaves latin open", R"({"ascii":"Times New Roman","hAnsi":"宋体"})", "{}", "{}"},
+      {"spacing in lines beside points", "{}", R"({"before":"40","beforeLines":"50","after":"0","afterLines":"0"})",
+       R"({"before_lines":0.5,"after_pt":0})"},
       {"size and bold", R"({"sz":"24","bold":false})", "{}", R"({"sz":24,"bold":false})"},
       {"empty size", R"({"sz":""})", "{}", "{}"},
       {"size with unit is left out", R"({"sz":"12pt","bold":true})", "{}", R"({"bold":true})"},
@@ -109,7 +110,8 @@ TEST(ParaXmlSpec, OverlaysDirectFormattingOnTheOwnStyle) {
       fpt::style("Body", "body", R"(<w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/>)",
                  R"(<w:ind w:firstLineChars="200"/><w:jc w:val="both"/>)") +
       fpt::style("Base", "base", R"(<w:b/>)") +
-      fpt::style("Child", "child", "", R"(<w:jc w:val="left"/>)"));
+      R"(<w:style w:type="paragraph" w:styleId="Child"><w:name w:val="child"/><w:basedOn w:val="Body"/>)"
+      R"(<w:pPr><w:jc w:val="left"/></w:pPr><w:rPr><w:rFonts w:ascii="Arial"/></w:rPr></w:style>)");
   const struct {
     const char* name;
     const char* body;
@@ -122,8 +124,9 @@ TEST(ParaXmlSpec, OverlaysDirectFormattingOnTheOwnStyle) {
        R"(<w:p><w:r><w:rPr><w:sz w:val="21"/></w:rPr></w:r></w:p>)", R"({"sz":21})"},
       {"unknown style: direct formatting alone",
        R"(<w:p><w:pPr><w:pStyle w:val="Nope"/><w:jc w:val="right"/></w:pPr></w:p>)", R"({"align":"right"})"},
-      {"based-on chain is not followed",
-       R"(<w:p><w:pPr><w:pStyle w:val="Child"/></w:pPr></w:p>)", R"({"align":"left"})"},
+      {"the style shows what its chain gives, the Chinese font not from ascii",
+       R"(<w:p><w:pPr><w:pStyle w:val="Child"/></w:pPr></w:p>)",
+       R"({"zh_font":"宋体","en_font":"Arial","sz":24,"align":"left","indent_type":"first","indent_chars":2})"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -144,6 +147,9 @@ TEST(MergeSpecs, CommentValuesOverrideKeyByKey) {
                 .dump(),
             R"({"indent_type":"first","indent_chars":2})");
   EXPECT_EQ(_merge_specs(nullptr, nullptr).dump(), "{}");
+  EXPECT_EQ(_merge_specs(Json::parse(R"({"before_lines":0.5,"after_lines":1})"), Json::parse(R"({"before_pt":12})")).dump(),
+            R"({"after_lines":1,"before_pt":12})")
+      << "a comment's points replace the style's lines on that side";
   EXPECT_EQ(_merge_specs(Json::parse(R"({"sz":24,"bold":true})"), Json::parse(R"({"size":"小三","sz":30})")).dump(),
             R"({"sz":30,"bold":true,"size":"小三"})");
 }

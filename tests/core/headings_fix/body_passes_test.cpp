@@ -137,14 +137,29 @@ TEST(BodyPasses, HeadingByStyleOnly) {
   }
 }
 
-TEST(BodyPasses, TextBoxUnderAlternateContentIsChangedOnce) {
+// A text box's lines are a drawing's labels, not prose: neither pass touches them, in
+// the mc:Choice or in its fallback copy.
+TEST(BodyPasses, TextBoxLinesAreLeftAlone) {
   const std::string box = p("框内,甲", NUM);
   Thesis t("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:inline><a:graphic><a:graphicData>"
            "<wps:wsp><wps:txbx><w:txbxContent>" + box + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic>"
            "</wp:inline></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" + box +
            "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>");
-  EXPECT_EQ(texts(t.punct()), "框内，甲");
-  EXPECT_EQ(texts(t.numbering()), "框内，甲");
+  EXPECT_EQ(texts(t.punct()), "");
+  EXPECT_EQ(texts(t.numbering()), "");
+  for (Element q : t.doc.root().iter(docx::W_TXBXCONTENT)) EXPECT_EQ(_text_of(q), "框内,甲");
+}
+
+TEST(BodyPasses, CodeAndCaptionsInACaptionStyleKeepTheirMarks) {
+  const std::string mono = R"(<w:r><w:rPr><w:rFonts w:ascii="Consolas" w:hAnsi="Consolas"/></w:rPr><w:t>)";
+  Thesis t("<w:p>" + mono + "SELECT * FROM 订单 WHERE 状态 IN (1,2); -- 查询,统计</w:t></w:r></w:p>" +
+           p("本文技术路线,流程", styled("Cap")) + p("正文,乙"));
+  t.styles.put("Cap", [] {
+    docx::StyleRecord r;
+    r.name = "caption";
+    return r;
+  }());
+  EXPECT_EQ(texts(t.punct()), "正文，乙");
 }
 
 TEST(BodyPasses, ContentsMaterialOfTheZoneReadingIsLeftAlone) {
@@ -160,4 +175,23 @@ TEST(BodyPasses, ContentsMaterialOfTheZoneReadingIsLeftAlone) {
   const docx::DocZones zones = docx::read_zones(docx::paragraphs(u.doc.root()), u.styles);
   EXPECT_EQ(texts(_punctuation_pass(u.doc.root(), 1, u.ref_start, u.tbl_ps, u.caps, u.styles, u.heading_sids, &zones)),
             "正文，乙");
+}
+
+TEST(BodyPasses, AListWordNumbersKeepsItsNumbers) {
+  // numId 3 is defined: Word draws "1." and "2." before the items, which the text lacks.
+  const auto numbering = docx::XmlDoc::parse(
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+      R"(<w:lvlText w:val="%1."/></w:lvl></w:abstractNum><w:num w:numId="3"><w:abstractNumId w:val="0"/></w:num>)"
+      R"(</w:numbering>)");
+  const std::string stray = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr>)";
+  Thesis t(p("管理员登录后台的系统", NUM) + p("查看订单", NUM) + p("无定义的编号", stray));
+  auto recs = _remove_numbering_pass(t.doc.root(), Thesis::FIRST_CHAP, t.ref_start, t.tbl_ps, t.caps, t.styles,
+                                     t.heading_sids, nullptr, numbering.root());
+  EXPECT_EQ(texts(recs), "无定义的编号");  // only the number Word never drew goes
+  EXPECT_TRUE(t.paras[2].child(docx::W_PPR).child(docx::W_NUMPR));
+  EXPECT_TRUE(t.paras[3].child(docx::W_PPR).child(docx::W_NUMPR));
+  EXPECT_TRUE(_remove_numbering_pass(t.doc.root(), Thesis::FIRST_CHAP, t.ref_start, t.tbl_ps, t.caps, t.styles,
+                                     t.heading_sids, nullptr, numbering.root())
+                  .empty());
 }

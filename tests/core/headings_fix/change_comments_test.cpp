@@ -128,15 +128,16 @@ TEST(ChangeComments, OneCommentPerRecordWithAParagraph) {
                                         rec("table_caption", ps[1]), rec("punctuation", ps[0]),
                                         rec("figure_note", ps[2]),  rec("figure_note", ps[2])};
   // Paragraph 1 references comment 5, whose text is not the hint's: the hint is added.
+  // New comments take the smallest ids that no comment uses, 5 passed over.
   docx::Replacements rep;
   EXPECT_EQ(_apply_comments(d.pkg, d.root(), changes, rep, std::nullopt, NOON), 6);
   EXPECT_EQ(comments_in(rep),
             "5:导师:题注格式：\nx:导师:not an integer id\n"
-            "6:Varnel:标题样式：（无样式） → ，套样式后可生成目录\n"
-            "7:Varnel·提示:" + hint + "\n8:Varnel:" + hint + "\n9:Varnel:标点修正：半角→全角（0处）\n"
-            "10:Varnel·提示:" + hint + "\n11:Varnel·提示:" + hint + "\n");
+            "0:Varnel:标题样式：（无样式） → ，套样式后可生成目录\n"
+            "1:Varnel·提示:" + hint + "\n2:Varnel:" + hint + "\n3:Varnel:标点修正：半角→全角（0处）\n"
+            "4:Varnel·提示:" + hint + "\n6:Varnel·提示:" + hint + "\n");
   EXPECT_NE(rep.find("[Content_Types].xml"), nullptr);
-  EXPECT_EQ(markers(ps[0]), "S9 S6 E6 R6 E9 R9 ");
+  EXPECT_EQ(markers(ps[0]), "S3 S0 E0 R0 E3 R3 ");
 
   // A hint whose text a referenced source comment already carries is skipped and takes no id;
   // a change comment with that text is added all the same.
@@ -148,7 +149,7 @@ TEST(ChangeComments, OneCommentPerRecordWithAParagraph) {
   EXPECT_EQ(_apply_comments(again.pkg, again.root(), {rec("table_note", p), rec("figure_caption", p)}, rep2,
                             std::nullopt, NOON),
             1);
-  EXPECT_EQ(comments_in(rep2), "3:导师:" + hint + "\n4:Varnel:" + hint + "\n");
+  EXPECT_EQ(comments_in(rep2), "3:导师:" + hint + "\n0:Varnel:" + hint + "\n");
 }
 
 TEST(ChangeComments, NothingWrittenWithoutAParagraphAndFirstIdZeroWithoutAPart) {

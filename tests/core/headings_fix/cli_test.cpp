@@ -66,6 +66,8 @@ TEST(FixerCli, FailuresPrintNothingAndWriteNothing) {
       {"profile not JSON", {src.string(), (dir / "o.docx").string(), "--profile", (dir / "bad.json").string()}},
       {"missing input", {(dir / "none.docx").string(), (dir / "o.docx").string()}},
       {"options before the paths", {"--profile", (dir / "bad.json").string(), src.string(), (dir / "o.docx").string()}},
+      {"report over the input", {src.string(), (dir / "o.docx").string(), "--report", src.string()}},
+      {"report over the output", {src.string(), (dir / "o.docx").string(), "--report", (dir / "./o.docx").string()}},
   };
   const std::string before = fileio::read_file(src);
   for (const auto& c : CASES) {

@@ -40,11 +40,11 @@ PassResult fix_pass(Element root, const docx::StylesMap& styles) {
   const auto target = _resolve_heading_style(std::string("Heading1"), styles, 1);
   for (Element p : root.iter(docx::W_P)) {
     if (is_heading(p)) {
-      if (!_heading_needs_fix(p, HEADING, target)) continue;
+      if (!_heading_needs_fix(p, HEADING, target, styles)) continue;
       _format_runs(p, HEADING);
       _set_para_format(p, HEADING, target);
     } else {
-      if (!_para_needs_fix(p, BODY)) continue;
+      if (!_para_needs_fix(p, BODY, styles)) continue;
       _format_runs(p, BODY);
       _set_para_format(p, BODY);
     }

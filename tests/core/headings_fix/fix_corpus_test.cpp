@@ -109,14 +109,18 @@ TEST(FixCorpus, AFixedThesisLosesTheFindingsTheFixHandles) {
   // Words of the findings about headings' styles, body format, captions, half-width
   // punctuation, margins and three-line tables.
   const char* const FIXED_WORDS[] = {"样式", "字体", "字号", "首行缩进", "行距", "半角标点", "页边距", "三线表", "题注"};
+  // A caption left out is text only its author can write: the fix adds none.
+  const char* const LEFT_TO_THE_AUTHOR = "缺题注";
   auto fixable = [&](const format_checker::diagnosis& d) {
     std::vector<std::string> hits;
-    for (const auto& i : d.all_issues)
+    for (const auto& i : d.all_issues) {
+      if (i.msg.find(LEFT_TO_THE_AUTHOR) != std::string::npos) continue;
       for (const char* w : FIXED_WORDS)
         if (i.msg.find(w) != std::string::npos) {
           hits.push_back(i.msg);
           break;
         }
+    }
     return hits;
   };
   testsupport::TempDir dir;

@@ -144,6 +144,19 @@ TEST(LatePasses, MarginsAndThreeLineTables) {
   fix_options tl;
   tl.three_line = true;
   EXPECT_EQ(run(CHAPTER + grid_table, Json(), tl).res.tl_count, 1);
+
+  // The cover's fill-in form (value cells underlined) before the first chapter is a
+  // layout table: it keeps its lines; the body's table is converted.
+  const std::string underline = "<w:tcPr><w:tcBorders><w:bottom w:val=\"single\" w:sz=\"4\"/></w:tcBorders></w:tcPr>";
+  const std::string form = "<w:tbl><w:tblPr/><w:tr><w:tc>" + p("学院") + "</w:tc><w:tc>" + underline + p("计算机学院") +
+                           "</w:tc></w:tr><w:tr><w:tc>" + p("学号") + "</w:tc><w:tc>" + underline + p("2022001") +
+                           "</w:tc></w:tr></w:tbl>";
+  const FixedRun cover = run(p("临江理工大学硕士学位论文") + form + CHAPTER + grid_table, Json(), tl);
+  EXPECT_EQ(cover.res.tl_count, 1);
+  const auto tables = cover.out->root().iter(docx::W_TBL);
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0].iter(docx::WR + "tcBorders").size(), 2u);
+  EXPECT_FALSE(tables[0].find(docx::WR + "tblBorders"));
 }
 
 TEST(HeadingBodyPass, SmallTextBesideATableIsOnlyFlagged) {
@@ -249,6 +262,85 @@ TEST(CaptionPass, LongFigureCaptionsStayButLongTableCaptionsDoNot) {
   for (const auto& c : r.applied)
     if (c.kind.ends_with("_caption")) cap_kinds.push_back(c.kind);
   EXPECT_EQ(cap_kinds, (std::vector<std::string>{"figure_caption", "table_caption"}));
+}
+
+}  // namespace
+}  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+TEST(HeadingBodyPass, TypedContentsEndsAtTheFirstChapterWithoutAPageBreak) {
+  const std::string body = p("本章介绍交通标志识别的研究背景，并梳理国内外研究现状与本文的主要工作。");
+  const struct { const char* name; std::string contents; } CASES[] = {
+      {"leader dots and page numbers", p("目　　录") + p("第一章 绪论……………1") + p("1.1 研究背景……………1") +
+                                           p("第二章 相关理论……………5") + p("参考文献……………20")},
+      {"tab before the page number", p("目录") + p("第一章 绪论\t1") + p("1.1 研究背景\t1") + p("第二章 相关理论\t5")},
+      {"titles only", p("目录") + p("第一章 绪论") + p("1.1 研究背景") + p("第二章 相关理论")},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const FixedRun r = run(c.contents + p("第一章 绪论") + body + p("1.1 研究背景") + body, Json());
+    EXPECT_EQ(kinds_of(r.all, "heading"),
+              (std::vector<std::string>{"heading:第一章 绪论", "heading:1.1 研究背景"}));
+    EXPECT_EQ(kinds_of(r.all, "body").size(), 2u);
+  }
+}
+
+}  // namespace
+}  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+// Word and WPS shapes the heading and body pass must leave as the reader sees them: a
+// caption numbered by Word in a caption style with an outline level, a text box's
+// label, a code listing and a Word-numbered list item.
+TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
+  const std::string styles = WORD_STYLES +
+      R"(<w:style w:type="paragraph" w:styleId="5"><w:name w:val="caption"/><w:pPr><w:numPr><w:ilvl w:val="1"/><w:numId w:val="4"/></w:numPr><w:jc w:val="center"/><w:outlineLvl w:val="3"/></w:pPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/>)"
+      R"(<w:pPr><w:ind w:left="420" w:hanging="420"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1"/></w:lvl>)"
+      R"(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="图%1-%2"/></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="3"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="4"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+  const std::string box =
+      R"(<w:p><w:r><w:drawing><wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="3" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">)"
+      R"(<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>0</wp:posOffset></wp:positionH>)"
+      R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx="1656000" cy="324000"/>)"
+      R"(<wp:wrapTopAndBottom/><wp:docPr id="5" name="box"/><a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">)"
+      R"(<wps:wsp><wps:txbx><w:txbxContent><w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:rPr><w:sz w:val="18"/></w:rPr><w:t>开始节点</w:t></w:r></w:p>)"
+      R"(</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>)";
+  const std::string code = p("    if (x > 0) { y = f(x); }  // 取正值,再计算", "",
+                             R"(<w:rFonts w:ascii="Consolas" w:hAnsi="Consolas"/><w:sz w:val="20"/>)");
+  const std::string item = p("管理员登录后台的系统", R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr>)");
+  const std::string body = CHAPTER + box + code + item + styled("本文技术路线", "5") + p("正文之后的一段内容。");
+
+  testsupport::TempDir dir;
+  const auto src = testsupport::write_docx(
+      dir / "in.docx", {testsupport::document_xml(body), "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + styles + "</w:styles>",
+                        {{"word/numbering.xml", numbering}}});
+  std::ostringstream err;
+  const fix_result res = fix(src, dir / "out.docx", Json(), {}, err);
+  std::vector<std::string> texts;
+  for (const auto& c : res.applied) texts.push_back(c.kind + ":" + c.text);
+  for (const auto& c : res.low_conf) texts.push_back(c.kind + ":" + c.text);
+  // Only the chapter heading and the prose are touched.
+  EXPECT_EQ(texts, (std::vector<std::string>{"heading:第一章 绪论", "body:正文内容。", "body:管理员登录后台的系统",
+                                              "body:正文之后的一段内容。"}));
+  const auto out = docx::load(dir / "out.docx");
+  const auto paras = out.root().iter(docx::W_P);
+  const auto in = docx::load(src);
+  const auto in_paras = in.root().iter(docx::W_P);
+  for (std::size_t i : {3u, 4u, 6u}) {  // the box's label, the code line, the caption
+    SCOPED_TRACE(i);
+    EXPECT_EQ(docx::to_fragment_xml(paras[i]), docx::to_fragment_xml(in_paras[i]));
+  }
+  // The list item keeps its number, and with it the hanging indent of its level.
+  EXPECT_TRUE(paras[5].child(docx::W_PPR).child(docx::W_NUMPR));
+  EXPECT_FALSE(paras[5].child(docx::W_PPR).child(docx::W_IND).has_attr(docx::WR + "firstLineChars"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // alone, and a second fix of the output finding nothing more to change.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sstream>
 
 #include "core/docxutils/records.h"
@@ -133,19 +135,24 @@ TEST(FixPipeline, TemplateModeInjectsTheDefinitionsItApplies) {
   const fix_result r = fix(src, dir / "out.docx", template_profile(), {}, err);
   EXPECT_TRUE(r.sinfo.template_exact);
   EXPECT_EQ(r.sinfo.tmpl_name, "学校.docx");
-  EXPECT_EQ(r.sinfo.used_styles, (std::vector<std::string>{"T1"}));
+  // The thesis's own T1 is no level-1 heading: the template's goes in under a fresh id.
+  EXPECT_EQ(r.sinfo.used_styles, (std::vector<std::string>{"VarnelT1"}));
   EXPECT_TRUE(r.sinfo.has_outline);
   ASSERT_EQ(kinds(r), (std::vector<std::string>{"heading", "heading"}));
-  EXPECT_EQ(r.applied[0].new_, "T1");
+  EXPECT_EQ(r.applied[0].new_, "VarnelT1");
   EXPECT_EQ(r.applied[0].new_name, "论文一级标题");
   EXPECT_EQ(r.applied[1].new_name, "Heading2");  // a bare style id is its own display name
 
   const docx::Package pkg = docx::Package::open(dir / "out.docx");
   const auto styles = docx::read_part(pkg, "word/styles.xml");
-  const auto defs = styles->root().children(docx::W_STYLE);
-  ASSERT_EQ(defs.size(), 2u);  // the thesis's T1 replaced by the template's
-  EXPECT_EQ(defs[1].attr(docx::W_STYLEID), "T1");
-  EXPECT_EQ(defs[1].child(docx::W_PPR).child(docx::W_OUTLINELVL).attr(docx::W_VAL), "0");
+  std::map<std::string, docx::Element> defs;
+  for (docx::Element st : styles->root().children(docx::W_STYLE)) defs[std::string(st.attr(docx::W_STYLEID))] = st;
+  // The thesis's styles stay; the template's, the level-2 heading style the thesis lacked
+  // and the comment marks' style are added.
+  EXPECT_EQ(defs.size(), 5u);
+  EXPECT_EQ(defs["T1"].child(docx::W_NAME).attr(docx::W_VAL), "old one");
+  EXPECT_EQ(defs["VarnelT1"].child(docx::W_PPR).child(docx::W_OUTLINELVL).attr(docx::W_VAL), "0");
+  EXPECT_EQ(defs["Heading2"].child(docx::W_PPR).child(docx::W_OUTLINELVL).attr(docx::W_VAL), "1");
 
   // A second run finds the headings in their style and conforming.
   const fix_result again = fix(dir / "out.docx", dir / "out2.docx", template_profile(), {}, err);
@@ -181,8 +188,10 @@ TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
   std::ostringstream err;
   fix(src, dir / "out.docx", profile, {}, err);
   const auto part = docx::read_part(docx::Package::open(dir / "out.docx"), "word/styles.xml");
-  const auto defs = part->root().children(docx::W_STYLE);
-  ASSERT_EQ(defs.size(), 1u);
+  std::vector<docx::Element> defs;
+  for (docx::Element st : part->root().children(docx::W_STYLE))
+    if (st.attr(docx::W_STYLEID) == "Heading1") defs.push_back(st);
+  ASSERT_EQ(defs.size(), 1u);  // the comment marks' style is defined beside it
   // The template's definition, with the thesis's own numbering in its schema place.
   EXPECT_EQ(fixture::kids(defs[0].child(docx::W_PPR)), "numPr spacing(before=240) jc(val=center)");
   EXPECT_EQ(defs[0].child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), "7");
@@ -194,7 +203,7 @@ TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
 namespace headings_fix {
 namespace {
 
-TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreFixedAndRecordedOnce) {
+TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreLeftAlone) {
   const auto box = [](const std::string& inner) {
     return "<w:txbxContent>" + pipeline_fixture::p("文本框中的一段说明文字。", "", "<w:sz w:val=\"21\"/>") + inner +
            "</w:txbxContent>";
@@ -209,9 +218,10 @@ TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreFixedAndRecordedOnce) {
       dir / "in.docx", pipeline_fixture::p("第一章 绪论") + pipeline_fixture::p("正文。") + alt, pipeline_fixture::WORD_STYLES);
   std::ostringstream err;
   const fix_result r = fix(src, dir / "out.docx", Json(), {}, err);
+  // A text box's lines are a drawing's labels, not prose: neither copy is rewritten.
   int box_records = 0;
   for (const auto& c : r.applied) box_records += c.text == "文本框中的一段说明文字。";
-  EXPECT_EQ(box_records, 1);
+  EXPECT_EQ(box_records, 0);
   EXPECT_EQ(static_cast<std::size_t>(r.sinfo.comment_count), pipeline_fixture::comment_count(dir / "out.docx"));
 }
 

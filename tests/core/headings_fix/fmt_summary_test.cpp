@@ -33,28 +33,32 @@ TEST(FmtSummary, WhatTheParagraphCarries) {
        R"(<w:p><w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/></w:rPr><w:t>a</w:t></w:r>)"
        R"(<w:r><w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr><w:t>b</w:t></w:r></w:p>)",
        "字体黑体 / 字号16pt / 无缩进"},
-      {"21 half-points", R"(<w:p><w:r><w:rPr><w:sz w:val="21"/></w:rPr></w:r></w:p>)", "字号10pt / 无缩进"},
-      {"25 half-points", R"(<w:p><w:r><w:rPr><w:sz w:val="25"/></w:rPr></w:r></w:p>)", "字号12pt / 无缩进"},
+      {"21 half-points", R"(<w:p><w:r><w:rPr><w:sz w:val="21"/></w:rPr><w:t>a</w:t></w:r></w:p>)", "字号10pt / 无缩进"},
+      {"25 half-points", R"(<w:p><w:r><w:rPr><w:sz w:val="25"/></w:rPr><w:t>a</w:t></w:r></w:p>)", "字号12pt / 无缩进"},
       {"size and font from different runs",
-       R"(<w:p><w:r><w:rPr><w:sz w:val="28"/></w:rPr></w:r><w:r><w:rPr><w:rFonts w:eastAsia="楷体"/></w:rPr></w:r></w:p>)",
+       R"(<w:p><w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>a</w:t></w:r><w:r><w:rPr><w:rFonts w:eastAsia="楷体"/></w:rPr><w:t>a</w:t></w:r></w:p>)",
        "字体楷体 / 字号14pt / 无缩进"},
       {"runs inside a hyperlink",
-       R"(<w:p><w:hyperlink><w:r><w:rPr><w:rFonts w:eastAsia="仿宋"/></w:rPr></w:r></w:hyperlink></w:p>)",
+       R"(<w:p><w:hyperlink><w:r><w:rPr><w:rFonts w:eastAsia="仿宋"/></w:rPr><w:t>a</w:t></w:r></w:hyperlink></w:p>)",
        "字体仿宋 / 无缩进"},
       {"empty font and size passed over",
-       R"(<w:p><w:r><w:rPr><w:rFonts w:eastAsia=""/><w:sz w:val=""/></w:rPr></w:r></w:p>)", "无缩进"},
+       R"(<w:p><w:r><w:rPr><w:rFonts w:eastAsia=""/><w:sz w:val=""/></w:rPr><w:t>a</w:t></w:r></w:p>)", "无缩进"},
       {"a size that is no whole number is passed over",
-       R"(<w:p><w:r><w:rPr><w:sz w:val="10.5"/></w:rPr></w:r><w:r><w:rPr><w:sz w:val="24"/></w:rPr></w:r></w:p>)",
+       R"(<w:p><w:r><w:rPr><w:sz w:val="10.5"/></w:rPr><w:t>a</w:t></w:r><w:r><w:rPr><w:sz w:val="24"/></w:rPr><w:t>a</w:t></w:r></w:p>)",
        "字号12pt / 无缩进"},
       {"nothing at all", "<w:p/>", "无缩进"},
       {"first line chars", R"(<w:p><w:pPr><w:ind w:firstLineChars="200"/></w:pPr></w:p>)", "有缩进"},
-      {"first line chars 0", R"(<w:p><w:pPr><w:ind w:firstLineChars="0"/></w:pPr></w:p>)", "有缩进"},
-      {"first line in twips only", R"(<w:p><w:pPr><w:ind w:firstLine="480"/></w:pPr></w:p>)", "无缩进"},
+      // What the reader sees: a zero indent is none, one in twips is one.
+      {"first line chars 0", R"(<w:p><w:pPr><w:ind w:firstLineChars="0"/></w:pPr></w:p>)", "无缩进"},
+      {"first line in twips only", R"(<w:p><w:pPr><w:ind w:firstLine="480"/></w:pPr></w:p>)", "有缩进"},
+      {"a run without text is not seen",
+       R"(<w:p><w:r><w:rPr><w:sz w:val="40"/></w:rPr></w:r><w:r><w:rPr><w:sz w:val="24"/></w:rPr><w:t>a</w:t></w:r></w:p>)",
+       "字号12pt / 无缩进"},
       {"hanging", R"(<w:p><w:pPr><w:ind w:left="420" w:hanging="420"/></w:pPr></w:p>)", "无缩进"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     auto d = fixture::doc(c.p);
-    EXPECT_EQ(_current_fmt(fixture::first_p(d)), c.want);
+    EXPECT_EQ(_current_fmt(fixture::first_p(d), docx::StylesMap()), c.want);
   }
 }

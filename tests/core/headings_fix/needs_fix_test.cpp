@@ -10,6 +10,9 @@ using docx::StyleRecord;
 
 namespace {
 
+// No styles: the paragraph's own formatting is all a reader sees.
+const StylesMap NO_STYLES;
+
 const char* const TNR_RUN = R"(<w:r><w:rPr><w:rFonts w:ascii="Times New Roman"/></w:rPr><w:t>正文</w:t></w:r>)";
 
 std::string run_with(const std::string& rpr_inner, const char* text = "正文") {
@@ -17,7 +20,9 @@ std::string run_with(const std::string& rpr_inner, const char* text = "正文") 
 }
 
 // A Times New Roman run with more run properties.
-std::string tnr_run(const std::string& more) { return run_with(R"(<w:rFonts w:ascii="Times New Roman"/>)" + more); }
+std::string tnr_run(const std::string& more, const char* text = "正文") {
+  return run_with(R"(<w:rFonts w:ascii="Times New Roman"/>)" + more, text);
+}
 
 std::string para(const std::string& ppr, const std::string& runs) { return "<w:p>" + ppr + runs + "</w:p>"; }
 
@@ -41,13 +46,19 @@ TEST(BodyNeedsFix, RunSteps) {
       {"size asked, run without properties", R"({"sz":24})", para("", "<w:r><w:t>x</w:t></w:r>"), true},
       {"empty record, run without fonts", "{}", para("", run_with("<w:b/>")), false},
       {"empty record, Arial", "{}", para("", run_with(R"(<w:rFonts w:ascii="Arial"/>)")), false},
-      {"font asked, Arial", R"({"zh_font":"宋体"})", para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Arial"/>)")), true},
+      {"font asked, Arial", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Arial"/>)", "正文 text")), true},
+      // A font slot shows only on the characters it serves.
+      {"font asked, Arial on Chinese text only", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Arial"/>)")), false},
+      {"font asked, 仿宋 on Latin text only", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="仿宋" w:ascii="Times New Roman"/>)", "2024 text")), false},
       {"empty ascii, hAnsi read", "{}", para("", run_with(R"(<w:rFonts w:ascii="" w:hAnsi="Times New Roman"/>)")), false},
       {"ascii wins over hAnsi", "{}", para("", run_with(R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Arial"/>)")), false},
       {"theme fonts only", R"({"zh_font":"宋体"})",
-       para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:asciiTheme="minorHAnsi"/>)")), true},
+       para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:asciiTheme="minorHAnsi"/>)", "正文 text")), true},
       {"Chinese font in the Latin slot asks for Times New Roman", R"({"en_font":"宋体"})", para("", TNR_RUN), false},
-      {"Latin font asked", R"({"en_font":"Arial"})", para("", TNR_RUN), true},
+      {"Latin font asked", R"({"en_font":"Arial"})", para("", tnr_run("", "text")), true},
       {"East Asian font matches", R"({"zh_font":"宋体"})",
        para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Times New Roman"/>)")), false},
       {"East Asian font alias differs", R"({"zh_font":"宋体"})",
@@ -72,7 +83,7 @@ TEST(BodyNeedsFix, RunSteps) {
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     auto d = fixture::doc(c.p);
-    EXPECT_EQ(_para_needs_fix(fixture::first_p(d), fixture::spec(c.rec)), c.want);
+    EXPECT_EQ(_para_needs_fix(fixture::first_p(d), fixture::spec(c.rec), NO_STYLES), c.want);
   }
 }
 
@@ -81,16 +92,22 @@ TEST(BodyNeedsFix, ParagraphSteps) {
   const Case CASES[] = {
       {"first line met", R"({"indent_type":"first","indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), false},
       {"first line without type met", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), false},
-      {"first line 199", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="199"/>)"), R), true},
+      {"first line 199, within a hundredth", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="199"/>)"), R), false},
+      {"first line 198", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="198"/>)"), R), true},
       {"first line in twips only", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLine="480"/>)"), R), true},
       {"first line, no properties", R"({"indent_chars":2})", para("", R), true},
       {"first line 2.5", R"({"indent_chars":2.5})", para(ppr(R"(<w:ind w:firstLineChars="250"/>)"), R), false},
-      {"first line 2.01 never met", R"({"indent_chars":2.01})", para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), true},
-      {"first line 1.15 never met", R"({"indent_chars":1.15})", para(ppr(R"(<w:ind w:firstLineChars="115"/>)"), R), true},
-      {"no indent, zero left indent present", R"({"indent_type":"none"})", para(ppr(R"(<w:ind w:left="0"/>)"), R), true},
+      {"first line 2.01 met by what the writer writes", R"({"indent_chars":2.01})",
+       para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), false},
+      {"first line 1.15 met", R"({"indent_chars":1.15})", para(ppr(R"(<w:ind w:firstLineChars="115"/>)"), R), false},
+      {"no indent, zero left indent present", R"({"indent_type":"none"})", para(ppr(R"(<w:ind w:left="0"/>)"), R), false},
+      {"no indent, first line present", R"({"indent_type":"none"})", para(ppr(R"(<w:ind w:firstLine="420"/>)"), R), true},
+      {"no indent, hanging present", R"({"indent_type":"none"})", para(ppr(R"(<w:ind w:left="420" w:hanging="420"/>)"), R), true},
       {"no indent met", R"({"indent_type":"none","indent_chars":2})", para(ppr("<w:jc w:val=\"both\"/>"), R), false},
+      {"indent 0 asks for no indent, zero met", R"({"indent_type":"first","indent_chars":0})",
+       para(ppr(R"(<w:ind w:firstLineChars="0"/>)"), R), false},
       {"indent 0 asks for no indent", R"({"indent_type":"first","indent_chars":0})",
-       para(ppr(R"(<w:ind w:firstLineChars="0"/>)"), R), true},
+       para(ppr(R"(<w:ind w:firstLineChars="100"/>)"), R), true},
       {"indent text 0 asks for a zero first line", R"({"indent_type":"first","indent_chars":"0"})",
        para(ppr(R"(<w:ind w:firstLineChars="0"/>)"), R), false},
       {"first line and hanging asked at once", R"({"indent_chars":2,"hanging_cm":0.74})",
@@ -98,15 +115,24 @@ TEST(BodyNeedsFix, ParagraphSteps) {
       {"align 居中 met by center", R"({"align":"居中"})", para(ppr(R"(<w:jc w:val="center"/>)"), R), false},
       {"justify met by both", R"({"align":"justify"})", para(ppr(R"(<w:jc w:val="both"/>)"), R), false},
       {"unknown align met only by both", R"({"align":"distribute"})", para(ppr(R"(<w:jc w:val="distribute"/>)"), R), true},
-      {"jc without val", R"({"align":"left"})", para(ppr("<w:jc/>"), R), true},
-      {"jc missing", R"({"align":"left"})", para("", R), true},
+      // No alignment shows as left alignment.
+      {"jc without val", R"({"align":"left"})", para(ppr("<w:jc/>"), R), false},
+      {"jc missing", R"({"align":"left"})", para("", R), false},
+      {"jc missing, both asked", R"({"align":"both"})", para("", R), true},
+      {"start is left", R"({"align":"left"})", para(ppr(R"(<w:jc w:val="start"/>)"), R), false},
       {"before 0 within 20", R"({"before_pt":0})", para(ppr(R"(<w:spacing w:before="20"/>)"), R), false},
       {"before 0 off by 21", R"({"before_pt":0})", para(ppr(R"(<w:spacing w:before="21"/>)"), R), true},
-      {"before missing", R"({"before_pt":0})", para(ppr(R"(<w:spacing w:after="0"/>)"), R), true},
+      {"before missing reads 0", R"({"before_pt":0})", para(ppr(R"(<w:spacing w:after="0"/>)"), R), false},
+      {"before missing, 6 asked", R"({"before_pt":6})", para(ppr(R"(<w:spacing w:after="0"/>)"), R), true},
       {"before 7.5 asks 140", R"({"before_pt":7.5})", para(ppr(R"(<w:spacing w:before="160"/>)"), R), false},
       {"before 7.5 off by 21", R"({"before_pt":7.5})", para(ppr(R"(<w:spacing w:before="161"/>)"), R), true},
       {"after in points text", R"({"after_pt":"6磅"})", para(ppr(R"(<w:spacing w:after="120"/>)"), R), false},
       {"before not a whole number", R"({"before_pt":6})", para(ppr(R"(<w:spacing w:before="120.0"/>)"), R), true},
+      {"lines met beside other points", R"({"before_lines":0.5,"before_pt":12})",
+       para(ppr(R"(<w:spacing w:beforeLines="50" w:before="0"/>)"), R), false},
+      {"lines within 0.05", R"({"after_lines":1})", para(ppr(R"(<w:spacing w:afterLines="95"/>)"), R), false},
+      {"lines off by 0.06", R"({"after_lines":1})", para(ppr(R"(<w:spacing w:afterLines="94"/>)"), R), true},
+      {"lines asked, points given", R"({"before_lines":0.5})", para(ppr(R"(<w:spacing w:before="156"/>)"), R), true},
       {"exact line met", R"({"line_rule":"exact","line_val":20})",
        para(ppr(R"(<w:spacing w:line="400" w:lineRule="exact"/>)"), R), false},
       {"exact line without rule", R"({"line_rule":"exact","line_val":20})", para(ppr(R"(<w:spacing w:line="400"/>)"), R),
@@ -140,7 +166,7 @@ TEST(BodyNeedsFix, ParagraphSteps) {
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     auto d = fixture::doc(c.p);
-    EXPECT_EQ(_para_needs_fix(fixture::first_p(d), fixture::spec(c.rec)), c.want);
+    EXPECT_EQ(_para_needs_fix(fixture::first_p(d), fixture::spec(c.rec), NO_STYLES), c.want);
   }
 }
 
@@ -158,9 +184,9 @@ TEST(HeadingNeedsFix, Steps) {
       {"no style wanted, none present", "{}", std::nullopt, para("", BARE), false},
       {"empty id is not a missing one", "{}", "", para("", BARE), true},
       {"style differs", "{}", "Heading1", para(ppr(R"(<w:pStyle w:val="Heading2"/>)"), BARE), true},
-      {"inherited values never conflict",
+      {"no style states the values",
        R"({"zh_font":"黑体","sz":32,"align":"center","before_pt":24,"after_pt":18})", "Heading1", para(ppr(H1), BARE),
-       false},
+       true},
       {"exact line must be direct", R"({"line_rule":"exact","line_val":20})", "Heading1", para(ppr(H1), BARE), true},
       {"exact line met", R"({"line_rule":"exact","line_val":20})", "Heading1",
        para(ppr(H1 + R"(<w:spacing w:line="400" w:lineRule="exact"/>)"), BARE), false},
@@ -180,10 +206,11 @@ TEST(HeadingNeedsFix, Steps) {
        para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="宋体"/>)")), true},
       {"East Asian alias differs", R"({"zh_font":"黑体"})", "Heading1",
        para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="SimHei"/>)")), true},
-      {"run without fonts", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), run_with("<w:b/>")), false},
-      {"run without properties", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), BARE), false},
-      {"size asked, Latin font compared", R"({"sz":32})", "Heading1",
-       para(ppr(H1), run_with(R"(<w:rFonts w:ascii="Arial"/>)")), true},
+      {"run without fonts", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), run_with("<w:b/>")), true},
+      {"run without properties", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), BARE), true},
+      // Fonts are judged where the record names one, as the run writer writes them.
+      {"size asked, Latin font not compared", R"({"sz":32})", "Heading1",
+       para(ppr(H1), run_with(R"(<w:rFonts w:ascii="Arial"/><w:sz w:val="32"/>)", "Chapter")), false},
       {"nothing of fonts asked, Latin font not compared", R"({"bold":false,"align":""})", "Heading1",
        para(ppr(H1), run_with(R"(<w:rFonts w:ascii="Arial"/>)")), false},
       {"size differs", R"({"sz":32})", "Heading1", para(ppr(H1), run_with(R"(<w:sz w:val="30"/>)")), true},
@@ -197,15 +224,21 @@ TEST(HeadingNeedsFix, Steps) {
        false},
       {"before 7.5 off by 21", R"({"before_pt":7.5})", "Heading1",
        para(ppr(H1 + R"(<w:spacing w:before="161"/>)"), BARE), true},
-      {"after missing is no conflict", R"({"after_pt":12})", "Heading1",
-       para(ppr(H1 + R"(<w:spacing w:before="0"/>)"), BARE), false},
+      {"after missing reads 0", R"({"after_pt":12})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:before="0"/>)"), BARE), true},
       {"after not a whole number", R"({"after_pt":12})", "Heading1",
        para(ppr(H1 + R"(<w:spacing w:after="240.0"/>)"), BARE), true},
+      {"lines missing reads 0", R"({"before_lines":1})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:before="0"/>)"), BARE), true},
+      {"lines within 5 hundredths", R"({"before_lines":1})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:beforeLines="96"/>)"), BARE), false},
+      {"lines differ", R"({"before_lines":1})", "Heading1",
+       para(ppr(H1 + R"(<w:spacing w:beforeLines="50"/>)"), BARE), true},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     auto d = fixture::doc(c.p);
-    EXPECT_EQ(_heading_needs_fix(fixture::first_p(d), fixture::spec(c.rec), c.target), c.want);
+    EXPECT_EQ(_heading_needs_fix(fixture::first_p(d), fixture::spec(c.rec), c.target, NO_STYLES), c.want);
   }
 }
 
@@ -248,6 +281,7 @@ TEST(NeedsFixAfterWriters, BodyRecordsHold) {
       R"({"zh_font":"宋体","sz":21,"hanging_cm":0.74,"hanging_chars":2,"indent_type":"hanging","line_rule":"single","line_val":240})",
       R"({"en_font":"Times New Roman","indent_chars":1.5,"line_val":22})",
       R"({"size":"五号","sz":21})",  // no font asked: the runs keep none, and that conforms
+      R"({"before_lines":0.5,"after_lines":1,"before_pt":12})",
       R"({"align":"both"})",
   };
   const std::string PARAS[] = {
@@ -266,7 +300,7 @@ TEST(NeedsFixAfterWriters, BodyRecordsHold) {
       const Json spec = fixture::spec(rec);
       _format_runs(p, spec);
       _set_para_format(p, spec);
-      EXPECT_FALSE(_para_needs_fix(p, spec));
+      EXPECT_FALSE(_para_needs_fix(p, spec, NO_STYLES));
     }
   }
 }
@@ -280,17 +314,16 @@ TEST(NeedsFixAfterWriters, TextBoxParagraphHolds) {
       R"(</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>)");
   auto p = fixture::first_p(d);
   const Json spec = fixture::spec(R"({"zh_font":"宋体","sz":24})");
-  EXPECT_TRUE(_para_needs_fix(p, spec));
+  EXPECT_TRUE(_para_needs_fix(p, spec, NO_STYLES));
   _format_runs(p, spec);
   _set_para_format(p, spec);
-  EXPECT_FALSE(_para_needs_fix(p, spec));
+  EXPECT_FALSE(_para_needs_fix(p, spec, NO_STYLES));
 }
 
 TEST(NeedsFixAfterWriters, RecordsTheWritersCannotMeetStayFailing) {
-  // Known limits: 2.01 characters is written as 200 hundredths but asks for 200.99...;
-  // a first-line and a hanging indent at once are written in the hanging form only.
+  // Known limit: a first-line and a hanging indent at once are written in the hanging
+  // form only.
   const char* const RECORDS[] = {
-      R"({"zh_font":"宋体","indent_chars":2.01})",
       R"({"zh_font":"宋体","indent_chars":2,"hanging_cm":0.74})",
   };
   for (const char* rec : RECORDS) {
@@ -300,7 +333,7 @@ TEST(NeedsFixAfterWriters, RecordsTheWritersCannotMeetStayFailing) {
     const Json spec = fixture::spec(rec);
     _format_runs(p, spec);
     _set_para_format(p, spec);
-    EXPECT_TRUE(_para_needs_fix(p, spec));
+    EXPECT_TRUE(_para_needs_fix(p, spec, NO_STYLES));
   }
 }
 
@@ -329,10 +362,10 @@ TEST(NeedsFixAfterWriters, HeadingRecordsHold) {
       auto d = fixture::doc(p_xml);
       auto p = fixture::first_p(d);
       const Json spec = fixture::spec(rec);
-      EXPECT_TRUE(_heading_needs_fix(p, spec, target));
+      EXPECT_TRUE(_heading_needs_fix(p, spec, target, NO_STYLES));
       _format_runs(p, spec);
       _set_para_format(p, spec, target);
-      EXPECT_FALSE(_heading_needs_fix(p, spec, target));
+      EXPECT_FALSE(_heading_needs_fix(p, spec, target, NO_STYLES));
     }
   }
 }

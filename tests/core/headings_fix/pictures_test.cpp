@@ -125,18 +125,22 @@ TEST(Pictures, RecordsOfThePass) {
        pic_p(drawing(false, wide, "100"), "", R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"),
        "超宽缩放 / 段落格式归一化", "（图片段落）"},
       {"floating and wide", pic_p(drawing(true, wide, "100")), "浮动→内嵌 / 超宽缩放", "（图片段落）"},
+      // Drawings that share a paragraph are laid out together: they stay floating.
       {"two floating wide drawings", pic_p(drawing(true, wide, "100") + drawing(true, wide, "100"), "", ""),
-       "浮动→内嵌 / 超宽缩放 / 浮动→内嵌 / 超宽缩放 / 段落格式归一化", "（图片段落）"},
+       "超宽缩放 / 超宽缩放 / 段落格式归一化", "（图片段落）"},
       {"VML only", "<w:p><w:r><w:pict><v:shape/></w:pict></w:r></w:p>", "段落格式归一化", "（图片段落）"},
       {"text beside a fitting inline picture", pic_p(drawing(false, "1000", "500"), "图1"), "", ""},
-      {"long text cut to 40 characters", pic_p(drawing(true, "1000", "500"), "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"),
-       "浮动→内嵌", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"},
+      {"long text cut to 40 characters", pic_p(drawing(false, wide, "500"), "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"),
+       "超宽缩放", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"},
+      // A picture anchored in a sentence (or in its caption line) keeps its place.
+      {"floating picture beside text stays floating", pic_p(drawing(true, "1000", "500"), "其结构如图2-1所示"), "", ""},
       {"picture in a table cell", "<w:tbl><w:tr><w:tc>" + pic_p(drawing(true, "1000", "500")) + "</w:tc></w:tr></w:tbl>",
        "浮动→内嵌", "（图片段落）"},
-      {"a drawing in a text box is reported with the text box's paragraph",
+      // A text box lays out what it holds.
+      {"a drawing in a text box is left to the box",
        "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline><wp:extent cx=\"1000\" cy=\"1000\"/><a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent>" +
            pic_p(drawing(true, "500", "500")) + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>",
-       "浮动→内嵌", "（图片段落）"},
+       "", ""},
       {"a size that does not read is left; the next picture is still done",
        pic_p(drawing(false, "abc", "100")) + pic_p(drawing(true, wide, "100")), "浮动→内嵌 / 超宽缩放", "（图片段落）"},
   };
@@ -211,4 +215,69 @@ TEST(Pictures, PictureParagraphFormat) {
   auto d = fixture::doc(R"(<w:p><w:pPr><w:jc w:val="left"/></w:pPr><w:r><w:t>图1</w:t></w:r></w:p>)");
   EXPECT_FALSE(_normalize_image_para_format(fixture::first_p(d)));
   EXPECT_EQ(fixture::kids(fixture::first_p(d).child(docx::W_PPR)), "jc(val=left)");
+}
+
+namespace {
+
+/// A floating Word shape (wps:wsp) with a text-box label, as a flowchart box is drawn.
+std::string shape(const std::string& label, const std::string& y) {
+  return R"(<w:drawing><wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="3" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">)"
+         R"(<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>1872020</wp:posOffset></wp:positionH>)"
+         R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>)" + y + R"(</wp:posOffset></wp:positionV>)"
+         R"(<wp:extent cx="1656000" cy="324000"/><wp:wrapTopAndBottom/><wp:docPr id="5" name="box"/><wp:cNvGraphicFramePr/>)"
+         R"(<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp>)"
+         R"(<wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1656000" cy="324000"/></a:xfrm><a:prstGeom prst="rect"/></wps:spPr>)"
+         R"(<wps:txbx><w:txbxContent><w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>)" + label +
+         R"(</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>)";
+}
+
+}  // namespace
+
+TEST(Pictures, ShapesAndPicturesBesideTextKeepTheirPlaces) {
+  const struct { const char* name; std::string body; std::size_t anchors_left; } CASES[] = {
+      {"a flowchart of separate floating boxes", pic_p(shape("开始", "76200") + shape("结束", "616200"), "", ""), 2},
+      {"one floating shape alone", pic_p(shape("开始", "76200"), "", ""), 1},
+      {"a picture anchored in a sentence",
+       "<w:p><w:r><w:t>其典型结构如图2-1所示</w:t></w:r><w:r>" + drawing(true, "1000", "500") +
+           "</w:r><w:r><w:t>，各层之间通过前向连接。</w:t></w:r></w:p>",
+       1},
+      {"a picture anchored in its caption line", pic_p(drawing(true, "1000", "500"), "深度可分离卷积结构示意图"), 1},
+      {"a picture alone on its line", pic_p(drawing(true, "1000", "500")), 0},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.body + SECT);
+    const std::string text_before = _text_of(d.root());
+    _normalize_images(d.root());
+    EXPECT_EQ(d.root().iter(docx::WPR + "anchor").size(), c.anchors_left);
+    EXPECT_EQ(_text_of(d.root()), text_before);
+  }
+}
+
+TEST(Pictures, APictureLineShowsItsPictureWholeAndCentred) {
+  // Normal fixes the line at 20 pt and indents two characters, as many school templates do.
+  const std::string styles_xml =
+      R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="1"><w:name w:val="Normal"/><w:pPr>)"
+      R"(<w:spacing w:line="400" w:lineRule="exact"/><w:ind w:firstLine="480" w:firstLineChars="200"/></w:pPr></w:style></w:styles>)";
+  const auto styles_doc = docx::XmlDoc::parse(styles_xml);
+  const docx::StylesMap styles = docx::styles_from_root(styles_doc.root());
+  const struct { const char* name; std::string ppr; bool changed; const char* want; } CASES[] = {
+      {"newly inline picture under Normal's exact height", "", true,
+       "spacing(lineRule=auto,line=240) ind(firstLine=0,firstLineChars=0) jc(val=center)"},
+      {"explicit zero indent and single spacing stay",
+       R"(<w:pPr><w:spacing w:line="240" w:lineRule="auto"/><w:ind w:firstLine="0" w:firstLineChars="0"/><w:jc w:val="center"/></w:pPr>)",
+       false, "spacing(line=240,lineRule=auto) ind(firstLine=0,firstLineChars=0) jc(val=center)"},
+      {"own indent becomes zero, not Normal's",
+       R"(<w:pPr><w:spacing w:line="240" w:lineRule="auto"/><w:ind w:firstLine="480"/><w:jc w:val="center"/></w:pPr>)",
+       true, "spacing(line=240,lineRule=auto) ind(firstLine=0,firstLineChars=0) jc(val=center)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc("<w:p>" + c.ppr + "<w:r>" + drawing(true, "1000", "500") + "</w:r></w:p>" + SECT);
+    Element p = fixture::first_p(d);
+    EXPECT_EQ(_normalize_image_para_format(p, &styles), c.changed);
+    EXPECT_EQ(fixture::kids(p.child(docx::W_PPR)), c.want);
+    EXPECT_FALSE(_normalize_image_para_format(p, &styles));  // a second run changes nothing
+  }
 }

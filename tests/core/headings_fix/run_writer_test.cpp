@@ -126,7 +126,7 @@ TEST(RunWriter, SymbolFontRunsKeepTheirFonts) {
     EXPECT_EQ(fixture::kids(run.child(W_RPR)), c.want);
     // The needs-fix test agrees: a rewritten text paragraph passes next time.
     if (run.child(docx::W_T)) {
-      EXPECT_FALSE(_para_needs_fix(fixture::first_p(d), spec));
+      EXPECT_FALSE(_para_needs_fix(fixture::first_p(d), spec, docx::StylesMap()));
     }
   }
 }

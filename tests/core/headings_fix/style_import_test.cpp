@@ -67,12 +67,15 @@ TEST(StyleImport, DefinitionsKeepTheNamespacesTheirIgnorableListNames) {
   }
 }
 
-TEST(StyleImport, RemoveIndentTakesOnlyTheIndent) {
-  EXPECT_EQ(pPr_kids(_remove_indent_from_style_xml(def("H", R"(<w:pPr><w:ind w:firstLineChars="200"/><w:jc w:val="left"/></w:pPr>)"))),
-            "jc(val=left)");
-  // Nothing to remove: the same definition comes back.
-  for (const std::string& in : {def("H", R"(<w:rPr><w:b/></w:rPr>)"), def("H", R"(<w:pPr><w:jc w:val="left"/></w:pPr>)")})
-    EXPECT_EQ(fixture::kids(XmlDoc::parse(_remove_indent_from_style_xml(in)).root()), fixture::kids(XmlDoc::parse(in).root()));
+TEST(StyleImport, RemoveIndentWritesAZeroIndent) {
+  // A zero indent of its own: without one the style would take its base style's indent.
+  EXPECT_EQ(pPr_kids(_remove_indent_from_style_xml(
+                def("H", R"(<w:pPr><w:ind w:left="420" w:firstLineChars="200" w:hanging="100"/><w:jc w:val="left"/></w:pPr>)"))),
+            "ind(left=420,firstLineChars=0,firstLine=0) jc(val=left)");
+  EXPECT_EQ(pPr_kids(_remove_indent_from_style_xml(def("H", R"(<w:rPr><w:b/></w:rPr>)"))),
+            "ind(firstLineChars=0,firstLine=0)");
+  EXPECT_EQ(pPr_kids(_remove_indent_from_style_xml(def("H", R"(<w:pPr><w:jc w:val="left"/></w:pPr>)"))),
+            "ind(firstLineChars=0,firstLine=0) jc(val=left)");
 }
 
 TEST(StyleImport, RequirementReadBackFromADefinition) {
@@ -118,15 +121,15 @@ TEST(StyleImport, NeedDefsFromTheProfile) {
   EXPECT_EQ(got[0].first, "T1");  // the later T1 replaced the earlier one in its place
   EXPECT_EQ(pPr_kids(got[0].second), "jc(val=left)");  // the text "0" forbids no indent
   EXPECT_EQ(got[1].first, "T6");
-  EXPECT_EQ(pPr_kids(got[1].second), "");
+  EXPECT_EQ(pPr_kids(got[1].second), "ind(left=420,firstLineChars=0,firstLine=0)");
   const std::string e = err.str();
   EXPECT_NE(e.find("[样式定义注入跳过] definition of T2 does not parse"), std::string::npos) << e;
   EXPECT_NE(e.find("[样式定义注入跳过] definition filed under T3"), std::string::npos) << e;
 
-  // The first T1 alone: outline injected, indent removed.
+  // The first T1 alone: outline injected, indent zero.
   profile["headingStyles"].erase(std::string("4"));
   got = _build_need_defs(profile, err);
-  EXPECT_EQ(pPr_kids(got[0].second), "outlineLvl(val=0)");
+  EXPECT_EQ(pPr_kids(got[0].second), "ind(firstLineChars=0,firstLine=0) outlineLvl(val=0)");
 }
 
 TEST(StyleImport, InjectedDefinitionsReplaceEveryStyleOfTheirId) {

@@ -17,6 +17,7 @@
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
 #include "engine_run.h"
+#include "styles_fixture.h"
 
 namespace rr = ref_reformat;
 namespace fs = std::filesystem;
@@ -32,10 +33,7 @@ fs::path synthetic_thesis() {
   return fs::exists(p) ? p : fs::path();
 }
 
-docx::StylesMap styles_of(const docx::LoadedDocx& d) {
-  const auto part = docx::read_part(d.pkg, "word/styles.xml");
-  return part ? docx::styles_from_root(part->root()) : docx::StylesMap{};
-}
+docx::StylesMap styles_of(const docx::LoadedDocx& d) { return testsupport::kept_styles(d.pkg); }
 
 // Texts of the paragraphs that lie outside the reference list, in document order.
 std::vector<std::string> outside_list(const fs::path& pkg) {

@@ -200,7 +200,7 @@ TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
   EXPECT_EQ(docx::paragraphs(out.root())[2].style, "a9");
 }
 
-TEST(ReplaceInDocx, IdsContinueAfterExistingCommentsWhichStay) {
+TEST(ReplaceInDocx, NewIdsAreTheSmallestUnusedAndExistingCommentsStay) {
   TempDir tmp;
   // The fixer's comment 41 sits on entry 2, which the rewrite changes.
   const std::string entry2 =
@@ -216,11 +216,11 @@ TEST(ReplaceInDocx, IdsContinueAfterExistingCommentsWhichStay) {
   ASSERT_EQ(cs.size(), 4u);
   EXPECT_EQ(cs[0].id, "40");
   EXPECT_EQ(cs[1].id, "41");
-  EXPECT_EQ(cs[2].id, "42");
+  EXPECT_EQ(cs[2].id, "0");
   EXPECT_EQ(cs[2].text, rr::WARN_NO_YEAR);
-  EXPECT_EQ(cs[3].id, "43");
+  EXPECT_EQ(cs[3].id, "1");
   EXPECT_EQ(cs[3].text, rr::_CLEAN_NOTE);
-  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"42", "41", "43"}));
+  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"0", "41", "1"}));
   EXPECT_EQ(texts(dst)[3], "[2] 王五. 文[C]// 集, 2019.");
   // The content types already named the part: no second Override.
   const std::string ct = part(dst, "[Content_Types].xml");
@@ -260,7 +260,7 @@ TEST(ReplaceInDocx, ContinuationKeepsItsStructure) {
   EXPECT_EQ(paras[1].text, "[1] 张三. 题目 续行[J]. 刊, 2020.");
   EXPECT_TRUE(paras[1].el.child(docx::W_PPR).child(docx::W_SECTPR));
   EXPECT_EQ(d.root().iter(docx::W_SECTPR).size(), 1u);
-  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"41", "42"}));
+  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"41", "0"}));
   EXPECT_EQ(paras[1].el.children(docx::W_COMMENT_RANGE_START).size(), 2u);
 }
 

@@ -5,6 +5,8 @@
 // installed.
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -30,16 +32,22 @@ class FakeEngine : public gui::Engine {
     act();
     return "# 检查报告\n";
   }
-  std::string run_fix_headings(const std::string&, const std::string&, const std::string&, bool,
+  // The "fixed" thesis is a copy of the input, so an export has bytes to carry.
+  std::string run_fix_headings(const std::string& in, const std::string& out, const std::string&, bool,
                                const std::string&) override {
     act();
+    std::error_code ec;
+    std::filesystem::copy_file(in, out, std::filesystem::copy_options::overwrite_existing, ec);
     return "# 修改清单\n";
   }
   std::string run_reformat_refs(const std::string&, const std::string&) override {
     act();
     return "";
   }
-  void md_to_docx(const std::string&, const std::string&) override { act(); }
+  void md_to_docx(const std::string& markdown, const std::string& out) override {
+    act();
+    std::ofstream(out, std::ios::binary) << markdown;
+  }
   void cleanup_conv_dirs() noexcept override {}
 
  private:

@@ -4,6 +4,7 @@
 set ::failures 0
 set ::dialog_log {}
 set ::open_answers {}
+set ::save_answers {}
 
 proc check {name got want} {
     if {$got ne $want} {
@@ -27,13 +28,70 @@ proc tk_getOpenFile {args} {
 }
 proc tk_getSaveFile {args} {
     lappend ::dialog_log [list tk_getSaveFile {*}$args]
-    return ""
+    set answer [lindex $::save_answers 0]
+    set ::save_answers [lrange $::save_answers 1 end]
+    return $answer
 }
 proc tk_messageBox {args} {
     lappend ::dialog_log [list tk_messageBox {*}$args]
     return ok
 }
 proc last_dialog {} { return [lindex $::dialog_log end] }
+# The dialogs of one kind logged so far (tk_getSaveFile, tk_messageBox, ...).
+proc dialogs_of {kind} { return [lsearch -all -inline -index 0 $::dialog_log $kind] }
+
+# A file's bytes, or "" when it does not exist.
+proc file_bytes {path} {
+    if {![file exists $path]} { return "" }
+    set f [open $path rb]
+    set data [read $f]
+    close $f
+    return $data
+}
+proc write_file {path data} {
+    set f [open $path wb]
+    puts -nonewline $f $data
+    close $f
+}
+
+# The vyk_* folders left in TMPDIR (a scenario ends with none).
+proc temp_folders {} {
+    return [lsort [glob -nocomplain -types d -directory $::env(TMPDIR) vyk_*]]
+}
+
+# Every button under `top` lies whole inside the screen and inside its toplevel: the
+# list of those that do not.
+proc cut_buttons {top} {
+    set bad {}
+    set T [winfo toplevel $top]
+    set sw [winfo screenwidth $T]
+    set sh [winfo screenheight $T]
+    set tx [winfo rootx $T]
+    set ty [winfo rooty $T]
+    set tw [winfo width $T]
+    set th [winfo height $T]
+    set todo [list $top]
+    while {[llength $todo]} {
+        set w [lindex $todo 0]
+        set todo [lrange $todo 1 end]
+        lappend todo {*}[winfo children $w]
+        if {[winfo class $w] ni {TButton Button Checkbutton Radiobutton}} continue
+        if {![winfo ismapped $w]} {
+            # Hidden on purpose (its row is not shown) is fine; given no room is not.
+            if {[winfo manager $w] ne "" && [winfo viewable [winfo parent $w]]} { lappend bad "$w unmapped" }
+            continue
+        }
+        set x [winfo rootx $w]
+        set y [winfo rooty $w]
+        set r [expr {$x + [winfo width $w]}]
+        set b [expr {$y + [winfo height $w]}]
+        if {$x < 0 || $y < 0 || $r > $sw || $b > $sh || $x < $tx || $y < $ty || $r > $tx + $tw || $b > $ty + $th
+            || [winfo width $w] < [winfo reqwidth $w] || [winfo height $w] < [winfo reqheight $w]} {
+            lappend bad "$w [winfo width $w]x[winfo height $w]+$x+$y"
+        }
+    }
+    return $bad
+}
 
 # One value of the state dump: a JSON string member decoded, or a bare literal.
 proc state {key} {
@@ -93,4 +151,37 @@ proc choose_thesis_and_template {} {
     [w _thesis_box].row.btn invoke
     [w _template_box].row.btn invoke
     settle
+}
+
+# Presses the next button and waits until the step has ended (running look gone).
+proc next_step {} {
+    [w _next_btn] invoke
+    update
+    return [wait_until {[state running] eq "false" && [mapped progress] == 0
+        && [[w _next_btn] cget -state] eq "normal"}]
+}
+
+# The main window as a user sees it: every button whole, the status bar and the footer
+# inside the window.
+proc check_main_layout {what} {
+    settle
+    check "$what: buttons whole" [cut_buttons .] {}
+    set bottom [expr {[winfo rooty .] + [winfo height .]}]
+    foreach {name widget} {"status bar" .bar.left "footer" .foot.note "footer link" .foot.row} {
+        check_true "$what: $name shown" {[winfo ismapped $widget] && [winfo height $widget] > 5
+            && [winfo rooty $widget] + [winfo height $widget] <= $bottom}
+    }
+    check "$what: window inside the screen" [expr {[winfo rootx .] + [winfo width .] <= [winfo screenwidth .]
+        && $bottom <= [winfo screenheight .]}] 1
+}
+
+# Presses button `index` of the newest generic modal once it is on screen (the caller
+# is then waiting inside the modal); a shot of it is taken first when `shot_name` is given.
+proc press_modal_later {index {shot_name ""}} {
+    after 400 [list apply {{index shot_name} {
+        set m [lindex [lsearch -all -inline [winfo children .] .vyk_modal*] end]
+        if {$m eq ""} { press_modal_later $index $shot_name; return }
+        if {$shot_name ne ""} { shot $shot_name }
+        $m.buttons.b$index invoke
+    }} $index $shot_name]
 }

@@ -92,3 +92,27 @@ TEST_F(PostQueueTest, NothingRunsOnceTheQueueIsClosed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text crosses between Tcl and C++ whole: characters beyond U+FFFF, which Tcl holds as
+// two surrogate halves, come back as the UTF-8 that went in, through words, results,
+// variables and lists, and Tcl sees one character where C++ sees one code point.
+TEST(TclText, EveryCodePointSurvivesTheRoundTrip) {
+  Tcl_FindExecutable(nullptr);
+  Tcl_Interp* interp = Tcl_CreateInterp();
+  const std::string samples[] = {"𠮷野家", "论文😀.docx", "/tmp/𠮷 [x] $y/é", "plain"};
+  for (const std::string& s : samples) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(gui::tcl::call(interp, {"set", "::v", s}), s);
+    EXPECT_EQ(gui::tcl::get_var(interp, "::v"), s);
+    gui::tcl::set_var(interp, "::w", s);
+    EXPECT_EQ(gui::tcl::call(interp, {"set", "::w"}), s);
+    EXPECT_EQ(gui::tcl::split_list(interp, gui::tcl::list({s, "b"})), (std::vector<std::string>{s, "b"}));
+  }
+  // A surrogate pair counts as two Tcl characters; the text stays one whole character.
+  EXPECT_EQ(gui::tcl::call(interp, {"string", "range", "𠮷野", "0", "1"}), "𠮷");
+  Tcl_DeleteInterp(interp);
+}
+
+}  // namespace

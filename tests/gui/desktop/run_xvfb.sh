@@ -28,4 +28,8 @@ if [ "${VYK_GUI_NO_ASSETS:-}" = 1 ]; then
   harness="$work/app/$(basename "$harness")"
 fi
 cd "$work"  # the assets are found beside the library, not in the working directory
+# A TMPDIR naming no directory, for the desktop only (xvfb-run needs a usable one).
+if [ "${VYK_GUI_TMPDIR_MISSING:-}" = 1 ]; then
+  exec xvfb-run -a -s "-screen 0 $screen" env TMPDIR="$work/no-such-dir" "$harness"
+fi
 exec xvfb-run -a -s "-screen 0 $screen" "$harness"

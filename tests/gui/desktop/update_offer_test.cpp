@@ -87,11 +87,13 @@ TEST_F(UpdateOffer, ClosingTheWindowWhileTheServiceHangsEndsTheProcess) {
   const auto start = std::chrono::steady_clock::now();
   const proc::Captured r = run_window(true);
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_NE(r.out.find("closing"), std::string::npos) << r.out;
+  const std::string seen = "out: " + r.out + "\nerr: " + r.err + "\ntook " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + " ms";
+  EXPECT_EQ(r.exit_status, 0) << seen;
+  EXPECT_NE(r.out.find("closing"), std::string::npos) << seen;
   // The service holds the request for 30 s; the process must not wait for it.
-  EXPECT_LT(took, 20s);
-  EXPECT_EQ(r.out.find("question:"), std::string::npos);
+  EXPECT_LT(took, 20s) << seen;
+  EXPECT_EQ(r.out.find("question:"), std::string::npos) << seen;
 }
 
 }  // namespace

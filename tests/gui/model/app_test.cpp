@@ -200,7 +200,6 @@ TEST_F(AppTest, StepOutcomesRedrawThenReport) {
   app.on_step_error(2, "fix", "坏");
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[1].first, "一键修正失败");
-  EXPECT_NE(ui.boxes[1].second.find("/tmp/vyk_fix_error.log"), std::string::npos);
   EXPECT_TRUE(ui.boxes[1].second.ends_with("留言。"));
 
   app.on_step_done(2, "fix");

@@ -94,7 +94,7 @@ class Results : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   // A fix work directory as a fix leaves it, recorded in the window.
-  fs::path make_fix_result(bool with_check = true, bool with_changes = true) {
+  fs::path make_fix_result(bool with_check = true, bool with_changes = true, std::vector<std::string> inputs = {}) {
     std::string tmpl = (tmp / "vyk_fix_XXXXXX").string();
     EXPECT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path work(tmpl);
@@ -104,6 +104,7 @@ class Results : public ::testing::Test {
     write(out.fixed, "FIXED");
     if (with_check) write(*(out.check_report = (work / "张三_检查报告.docx").string()), "CHECK");
     if (with_changes) write(*(out.change_report = (work / "张三_修改报告.docx").string()), "CHANGES");
+    out.inputs = std::move(inputs);
     app.set_fix_out(out);
     return work;
   }
@@ -306,11 +307,11 @@ TEST_F(Results, ExportTargetNamesFollowTheChosenPathAndMissingReports) {
 }
 
 TEST_F(Results, ExportRefusesEveryTargetThatIsTheThesisAndCancelWritesNothing) {
-  const fs::path work = make_fix_result();
   // A thesis named like a change report: choosing its base name would overwrite it.
   fs::rename(thesis, docs / "稿_修改报告.docx");
   ui.open_answers = {(docs / "稿_修改报告.docx").string()};
   app.pick_input();
+  const fs::path work = make_fix_result();
   ui.save_answers = {(docs / "稿.docx").string()};
   app.export_fix();
   ASSERT_EQ(ui.boxes.size(), 1u);
@@ -323,7 +324,8 @@ TEST_F(Results, ExportRefusesEveryTargetThatIsTheThesisAndCancelWritesNothing) {
   app.export_fix();  // the dialog is cancelled
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].first, "未导出");
-  EXPECT_EQ(ui.boxes[0].second, "未选择保存位置，本次修正结果未导出。\n如需导出，请点“上一步”回到第③步重新执行。");
+  // The advice keeps the result: "上一步" would throw it away.
+  EXPECT_EQ(ui.boxes[0].second, "未选择保存位置，本次修正结果未导出。\n如需导出，请再点「保存修正后论文」。");
   EXPECT_TRUE(fs::exists(work));
 
   app.set_fix_out(std::nullopt);
@@ -441,6 +443,106 @@ TEST(FitWrap, TheWrapLengthFollowsTheContainerAboveEightyPixels) {
     SCOPED_TRACE(c.width);
     EXPECT_EQ(fit_wrap(c.width, c.padx, c.extra), c.want);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gui;
+
+// A fix made from one thesis never reaches the disk under another's name: choosing
+// another thesis, template or format source drops it with its copy in the temporary folder.
+TEST_F(Results, ChangedInputsDropTheResultsMadeFromTheEarlierOnes) {
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    int step_after;
+  } CASES[] = {
+      {"another thesis", [this] {
+         write(docs / "李四.docx", "B BYTES");
+         ui.open_answers = {(docs / "李四.docx").string()};
+         app.pick_input();
+       }, 1},
+      {"another template", [this] {
+         write(docs / "模板.docx", "T");
+         ui.open_answers = {(docs / "模板.docx").string()};
+         app.pick_template();
+       }, 0},
+      {"the format source switched", [this] {
+         app.mirror_input_mode("manual");
+         app.set_input_mode();
+       }, 0},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    app.reset_wizard();
+    ui.open_answers = {thesis.string()};
+    app.pick_input();
+    app.on_step_done(0, "profile");
+    app.on_step_done(1, "check");
+    app.on_step_done(2, "fix");
+    const fs::path work = make_fix_result(true, true, {thesis.string()});
+    ASSERT_EQ(app.dump()["fix_phase"], "fixed");
+    c.change();
+    EXPECT_FALSE(app.fix_out());
+    EXPECT_FALSE(fs::exists(work)) << "the copy of the earlier thesis is removed";
+    EXPECT_EQ(app.dump()["step_index"], c.step_after);
+    EXPECT_EQ(app.dump()["fix_phase"], "idle");
+    ui.save_dialogs.clear();
+    app.export_fix();
+    EXPECT_TRUE(ui.save_dialogs.empty()) << "nothing is left to export";
+    EXPECT_EQ(read(thesis), "THESIS BYTES");
+    ui.run_posted();
+    app.mirror_input_mode("template");
+  }
+}
+
+TEST_F(Results, SavesRefuseEveryFileTheRunRead) {
+  const fs::path tpl = docs / "模板.docx";
+  write(tpl, "TEMPLATE");
+  make_fix_result(true, true, {thesis.string(), tpl.string()});
+  ui.save_answers = {tpl.string()};
+  app.export_fix();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].first, "导出失败");
+  EXPECT_EQ(ui.boxes[0].second, "保存位置不能是原论文文件。" + HINT);
+  EXPECT_EQ(read(tpl), "TEMPLATE");
+
+  ui.save_answers = {tpl.string()};
+  app.save_check_report("# 报告", 1, {thesis.string(), tpl.string()});
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].first, "保存失败");
+  EXPECT_EQ(read(tpl), "TEMPLATE");
+}
+
+// A result nothing can reach any more takes its copy of the thesis with it.
+TEST_F(Results, ReplacedOrAbandonedFixResultsLeaveNoCopyBehind) {
+  const fs::path first = make_fix_result();
+  const fs::path second = make_fix_result();
+  EXPECT_FALSE(fs::exists(first)) << "replaced by a new fix";
+  EXPECT_TRUE(fs::exists(second));
+  app.on_step_done(0, "profile");
+  app.on_step_done(1, "check");
+  app.on_step_done(2, "fix");
+  app.go_prev();
+  EXPECT_FALSE(fs::exists(second)) << "back from the fixed phase: the export is out of reach";
+  const fs::path third = make_fix_result();
+  app.remove_temp_copies();
+  EXPECT_FALSE(fs::exists(third)) << "the window closes";
+}
+
+// The box of a failed fix names the log file only when there is one to send.
+TEST_F(Results, FailedFixNamesTheLogOnlyWhenItExists) {
+  const std::string log = (tmp / "vyk_fix_error.log").string();
+  app.on_step_error(2, "fix", "not a ZIP package: a.docx");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].second.find("vyk_fix_error.log"), std::string::npos);
+  EXPECT_NE(ui.boxes[0].second.find("not a ZIP package: a.docx"), std::string::npos);
+  write(log, "====");
+  app.on_step_error(2, "fix", "坏");
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_NE(ui.boxes[1].second.find(log), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Wheel deltas, output base names and nested profile values.
 #include "gui/model/window_utils.h"
 
+#include "gui/model/card.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +84,40 @@ TEST(DeepSet, MakesMissingLevelsAndReplacesNonObjects) {
   Json existing = Json::parse(R"({"spec": {"page": {"top_cm": "2", "left_cm": "3"}}})");
   deep_set(existing, {"spec", "page", "top_cm"}, "2.54");
   EXPECT_EQ(existing, Json::parse(R"({"spec": {"page": {"top_cm": "2.54", "left_cm": "3"}}})"));
+}
+
+TEST(Explained, ATechnicalErrorFollowsTheChineseSentenceAChineseOneStandsAlone) {
+  const struct {
+    const char* name;
+    const char* error;
+    const char* want;
+  } CASES[] = {
+      {"library text", "not a ZIP package: a.docx", "检查未能完成。\n\n错误信息：\nnot a ZIP package: a.docx"},
+      {"Chinese text as it is", " 文档损坏：第 3 段", "文档损坏：第 3 段"},
+      {"nothing to add", "", "检查未能完成。"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(explained("检查未能完成。", c.error), c.want);
+  }
+}
+
+TEST(MiddleEllipsis, KeepsTheStartAndTheEndOfALongName) {
+  const struct {
+    const char* name;
+    const char* text;
+    std::size_t keep;
+    const char* want;
+  } CASES[] = {
+      {"fits", "论文.docx", 7, "论文.docx"},
+      {"cut in the middle, the end kept", "一二三四五六七八九十.docx", 8, "一二三四…docx"},
+      {"odd count: the start takes the extra", "abcdefghij", 5, "abc…ij"},
+      {"beyond the basic plane counts one", "𠮷😀𠮷😀𠮷😀", 4, "𠮷😀…𠮷😀"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(middle_ellipsis(c.text, c.keep), c.want);
+  }
 }
 
 }  // namespace

@@ -1,14 +1,35 @@
-# On a 1366x768 screen the window asks for 86 % by 88 % of it.
+# On a small screen the window takes 86 % of its width and all of its height but a task
+# bar's and a title bar's room (72 px), and keeps every button, the status bar and the
+# footer in view: fresh, with the template's profile box shown, in manual mode and after
+# the three steps. The _1280 and _1024 scenarios run this on their screens.
 source $env(VYK_GUI_TEST_LIB)
 settle
-check "window width" [winfo width .] 1174
-check "window height" [winfo height .] 675
-check "minimum size" [wm minsize .] {1040 660}
-check "fonts keep their sizes at this width" [font configure F_TITLE -size] 20
-# Every control of the file card stays on screen; the status bar, packed after the
-# body, is what a 768-pixel screen gives up first.
-set chk [w _three_line_chk]
-check "three-line switch fully visible" [expr {[winfo rooty $chk] + [winfo height $chk] <= [winfo rooty .] + 675}] 1
-check "footer visible" [expr {[winfo height .foot.note] > 10}] 1
-shot small_screen_1366
+set tag $env(VYK_GUI_SCENARIO)
+set sw [winfo screenwidth .]
+set sh [winfo screenheight .]
+check "window width" [winfo width .] [expr {min(1180, int($sw * 0.86))}]
+check "window height" [winfo height .] [expr {min(880, max(int($sh * 0.88), $sh - 72))}]
+check "minimum size within the window" [wm minsize .] [list [expr {min(1040, [winfo width .])}] [expr {min(660, [winfo height .])}]]
+check_main_layout "$tag fresh"
+shot ${tag}_fresh
+
+choose_thesis_and_template
+::vyk::call _set_profile_path [file join $env(TMPDIR) profile.json]
+write_file [file join $env(TMPDIR) profile.json] "{}"
+::vyk::call _update_profile_box
+check "profile box shown" [mapped profile_box] 1
+check_main_layout "$tag profile box"
+shot ${tag}_profile_box
+
+set ::input_mode manual
+::vyk::call _set_input_mode
+check_main_layout "$tag manual"
+
+set ::input_mode template
+::vyk::call _set_input_mode
+::vyk::call _on_step_done 0 profile
+::vyk::call _on_step_done 1 check
+::vyk::call _on_step_done 2 fix
+check_main_layout "$tag fixed"
+shot ${tag}_fixed
 finish

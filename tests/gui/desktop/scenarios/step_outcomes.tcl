@@ -31,6 +31,13 @@ check "next keeps its caption" [text_of _next_btn] "② 开始检查"
 shot check_failed
 
 ::vyk::call _on_step_done 1 check
+# No log was written: the box names none, and a technical text follows a Chinese sentence.
+::vyk::call _on_step_error 2 fix "not a ZIP package: a.docx"
+settle
+set msg [dict get [lrange [last_dialog] 1 end] -message]
+check_true "fix error without a log names none" {[string first vyk_fix_error.log $msg] < 0}
+check_true "fix error opens in Chinese" {[string match "一键修正未能完成*not a ZIP package: a.docx*" $msg]}
+write_file [file join $env(TMPDIR) vyk_fix_error.log] "===="
 ::vyk::call _on_step_error 2 fix "磁盘已满"
 settle
 set box [lrange [last_dialog] 1 end]

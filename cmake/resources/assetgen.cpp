@@ -1,18 +1,27 @@
-// assetgen.cpp: writes the desktop's images at build time: the application mark
-// (icon.png, and icon.ico wrapping the same PNG) and the placeholder for the support
-// contact's code image (qrcode.png). Drawn here from the palette; no image is copied.
+// assetgen.cpp: makes every resource the program ships, at build time, into the build's
+// vyk_app/assets: the pictures are drawn here from the palette (no image is copied), the
+// certificate bundle is the system's own, taken from the given file. The list of what
+// to make is the program's own REQUIRED_ASSETS; a name without a recipe, a bundle without
+// a certificate, a resource the program then cannot find, or one it must not ship, fails
+// the build.
 //
-// Usage: vyk_assetgen <output directory>
+// Usage: vyk_assetgen <output directory> <system CA bundle>
+// The tool lives in the build directory beside vyk_app, where the program's own resource
+// lookup finds the output directory first.
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "app/assetpath/assetpath.h"
 
 namespace {
 
@@ -137,7 +146,7 @@ Image draw_icon(int n) {
 
 // A stand-in for the support contact's code: three finder squares and a fixed
 // pseudo-random module field, recognisable as a placeholder and never a real code.
-Image draw_code_placeholder() {
+Image draw_code_placeholder(std::uint32_t seed) {
   constexpr int MODULES = 29, QUIET = 4, SCALE = 6;
   constexpr int N = (MODULES + 2 * QUIET) * SCALE;
   Image img(N, N, Rgba{0xff, 0xff, 0xff, 0xff});
@@ -149,7 +158,6 @@ Image draw_code_placeholder() {
     auto near = [](int v, int o) { return v >= o && v < o + 8; };
     return (near(x, 0) && near(y, 0)) || (near(x, MODULES - 8) && near(y, 0)) || (near(x, 0) && near(y, MODULES - 8));
   };
-  std::uint32_t seed = 0x5eed1234u;
   for (int y = 0; y < MODULES; ++y)
     for (int x = 0; x < MODULES; ++x) {
       seed = seed * 1664525u + 1013904223u;
@@ -165,30 +173,116 @@ Image draw_code_placeholder() {
   return img;
 }
 
+// A round seal: a cinnabar ring around the mark's V.
+Image draw_seal(int n) {
+  Image img(n, n, CLEAR);
+  const double c = n / 2.0, r = n * 0.46;
+  auto ring = [=](double x, double y) {
+    const double d = std::hypot(x - c, y - c);
+    return d <= r && d >= r * 0.86;
+  };
+  paint(img, CINNABAR, ring);
+  const double s = n / 128.0;
+  paint(img, CINNABAR, thick_segment(42 * s, 40 * s, 64 * s, 88 * s, 6 * s));
+  paint(img, CINNABAR, thick_segment(86 * s, 40 * s, 64 * s, 88 * s, 6 * s));
+  return img;
+}
+
+// The student edition's window background: paper with faint ruled lines and an accent
+// band at the top.
+Image draw_background(int w, int h) {
+  Image img(w, h, PAPER);
+  paint(img, Rgba{ACCENT.r, ACCENT.g, ACCENT.b, 0x30}, rounded_rect(0, 0, w, h * 0.12, 0));
+  for (int y = static_cast<int>(h * 0.2); y < h; y += 32)
+    paint(img, Rgba{INK.r, INK.g, INK.b, 0x10}, rounded_rect(w * 0.06, y, w * 0.94, y + 1.0, 0));
+  return img;
+}
+
+// A macOS icon file holding the mark as PNG at 128 and 256 pixels (types ic07, ic08).
+std::string wrap_icns(const std::string& png128, const std::string& png256) {
+  std::string body;
+  auto be32 = [](std::string& out, std::uint32_t v) { put_u32(out, v); };
+  for (auto [type, png] : {std::pair{"ic07", &png128}, {"ic08", &png256}}) {
+    body += type;
+    be32(body, static_cast<std::uint32_t>(png->size() + 8));
+    body += *png;
+  }
+  std::string icns = "icns";
+  be32(icns, static_cast<std::uint32_t>(body.size() + 8));
+  return icns + body;
+}
+
+std::string read_bytes(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot read " + p.string());
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The system's certificate bundle as it stands; a file without a certificate is no bundle.
+std::string ca_bundle(const std::filesystem::path& system_bundle) {
+  std::string pem = read_bytes(system_bundle);
+  if (pem.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+    throw std::runtime_error(system_bundle.string() + " holds no certificate (install the ca-certificates package)");
+  return pem;
+}
+
+// Writes only when the bytes differ, so that an unchanged resource keeps its time stamp.
 void write(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(p, ec) && read_bytes(p) == bytes) return;
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!f) throw std::runtime_error("cannot write " + p.string());
+}
+
+std::map<std::string, std::function<std::string()>> recipes(const std::filesystem::path& system_bundle) {
+  constexpr int ICON_PX = 128;
+  return {
+      {"brand_mark.png", [] { return encode_png(draw_icon(256)); }},
+      {"icon.png", [] { return encode_png(draw_icon(ICON_PX)); }},
+      {"icon.ico", [] { return wrap_ico(encode_png(draw_icon(ICON_PX)), ICON_PX); }},
+      {"icon.icns", [] { return wrap_icns(encode_png(draw_icon(128)), encode_png(draw_icon(256))); }},
+      {"qrcode.png", [] { return encode_png(draw_code_placeholder(0x5eed1234u)); }},
+      {"gz_qrcode.png", [] { return encode_png(draw_code_placeholder(0x6a7a0001u)); }},
+      {"kf_qrcode.png", [] { return encode_png(draw_code_placeholder(0x6b660002u)); }},
+      {"miniapp_qrcode.png", [] { return encode_png(draw_code_placeholder(0x6d690003u)); }},
+      {"cacert.pem", [system_bundle] { return ca_bundle(system_bundle); }},
+      {"student_background.png", [] { return encode_png(draw_background(960, 600)); }},
+      {"seal_student.png", [] { return encode_png(draw_seal(200)); }},
+  };
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: vyk_assetgen <output directory>\n";
+  if (argc != 3) {
+    std::cerr << "usage: vyk_assetgen <output directory> <system CA bundle>\n";
     return 2;
   }
   try {
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
-    constexpr int ICON_PX = 128;
-    const std::string icon = encode_png(draw_icon(ICON_PX));
-    write(dir / "icon.png", icon);
-    write(dir / "icon.ico", wrap_ico(icon, ICON_PX));
-    write(dir / "qrcode.png", encode_png(draw_code_placeholder()));
+    const auto made = recipes(argv[2]);
+    for (const std::string& name : assetpath::REQUIRED_ASSETS) {
+      const auto recipe = made.find(name);
+      if (recipe == made.end()) throw std::runtime_error("no recipe for the resource " + name);
+      write(dir / name, recipe->second());
+    }
+    int faults = 0;
+    for (const std::string& name : assetpath::missing_assets()) {
+      std::cerr << "vyk_assetgen: the program does not find its resource " << name << "\n";
+      ++faults;
+    }
+    for (const auto* list : {&assetpath::FORBIDDEN_ASSETS, &assetpath::MOCKUP_UPLOAD_NAMES})
+      for (const std::string& name : *list) {
+        std::error_code ec;
+        if (!std::filesystem::exists(dir / name, ec)) continue;
+        std::cerr << "vyk_assetgen: " << (dir / name).string() << " must not ship with this edition\n";
+        ++faults;
+      }
+    return faults == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "vyk_assetgen: " << e.what() << "\n";
     return 1;
   }
-  return 0;
 }

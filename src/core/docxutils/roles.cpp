@@ -1,0 +1,95 @@
+// roles.cpp: what a paragraph's text and formatting make of it besides prose: a figure
+// or table caption, a formula or its number, a line of a code listing. A thesis puts
+// these among its body paragraphs, and a reader never reads them as sentences, headings
+// or the start of a list, so neither may a check.
+#include <algorithm>
+#include <array>
+
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/zones.h"
+
+namespace docx {
+
+namespace {
+
+// A caption or a note is a line; a longer text that opens with a label is prose about it.
+constexpr std::size_t MAX_CAPTION_CHARS = 60;
+// A formula line is short; longer lines are prose that holds a formula.
+constexpr std::size_t MAX_FORMULA_CHARS = 80;
+
+// Share of the letters that are Chinese, in [0, 1]; 0 for a text without letters.
+double cjk_share(std::string_view text) {
+  std::size_t cjk = 0, letters = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = uni::next_cp(text, i);
+    if (uni::is_space(cp)) continue;
+    ++letters;
+    if (uni::is_cjk(cp)) ++cjk;
+  }
+  return letters ? static_cast<double>(cjk) / static_cast<double>(letters) : 0.0;
+}
+
+}  // namespace
+
+bool is_caption_label(std::string_view label) {
+  static const rx::Regex LABEL("^\\s*[（(]?\\s*(?:续\\s*)?(?:表|图|Table|Tab\\.?|Figure|Fig\\.?)\\s*[\\d一二三四五六七八九十]",
+                               rx::IGNORECASE);
+  return LABEL.match(label).has_value();
+}
+
+bool is_caption_text(std::string_view text) {
+  static const rx::Regex CONTINUED("^[（(]?\\s*续\\s*表");
+  static const rx::Regex NOTE("^\\s*(?:资料来源|数据来源|来源|注|Source|Note)\\s*[:：]", rx::IGNORECASE);
+  const std::string_view t = uni::strip_view(text);
+  if (t.empty() || uni::length(t) > MAX_CAPTION_CHARS) return false;
+  if (CONTINUED.match(t) || NOTE.match(t)) return true;
+  // Prose that opens with a label ("图3-1给出了……。") ends as a sentence ends.
+  return is_caption_label(t) && !t.ends_with("。");
+}
+
+bool is_formula_number(std::string_view text) {
+  static const rx::Regex NUMBER("^[（(]\\s*[A-Za-z]?\\d+(?:\\s*[-.．‐–—]\\s*\\d+)*\\s*[)）]$");
+  return NUMBER.match(uni::strip_view(text)).has_value();
+}
+
+bool is_formula_text(std::string_view text) {
+  static const rx::Regex NUMBERED("^(.*?)\\s*[（(]\\s*[A-Za-z]?\\d+(?:\\s*[-.．‐–—]\\s*\\d+)*\\s*[)）]$");
+  const std::string_view t = uni::strip_view(text);
+  if (t.empty() || uni::length(t) > MAX_FORMULA_CHARS) return false;
+  if (is_formula_number(t)) return true;
+  // A typed formula with its number at the end: an equation, no Chinese but its number.
+  auto m = NUMBERED.match(t);
+  if (!m) return false;
+  const std::string body = m->group(1);
+  return !body.empty() && uni::contains(body, "=") && !uni::has_cjk(body);
+}
+
+bool is_monospace_font(std::string_view name) {
+  static constexpr std::string_view NAMES[] = {"consolas",        "courier",         "monaco",     "menlo",
+                                               "lucida console",  "source code pro", "fira code",  "inconsolata",
+                                               "jetbrains mono",  "cascadia",        "andale mono", "ocr a",
+                                               "lucida sans typewriter"};
+  const std::string n = uni::lower(uni::strip(name));
+  if (n.empty()) return false;
+  if (n.find("mono") != std::string::npos) return true;
+  return std::any_of(std::begin(NAMES), std::end(NAMES), [&](std::string_view w) { return n.find(w) != std::string::npos; });
+}
+
+bool looks_like_code(std::string_view text) {
+  static const rx::Regex OPENING(
+      "^\\s*(?:#include\\b|#!|//|/\\*|\\*/|#\\s|def\\s|class\\s|import\\s|from\\s+\\S+\\s+import\\b|return\\b|"
+      "public\\s|private\\s|protected\\s|static\\s|void\\s|int\\s|var\\s|let\\s|const\\s|function\\b|"
+      "if\\s*\\(|for\\s*\\(|while\\s*\\(|else\\b|elif\\s|try:|except\\b|package\\s|using\\s|SELECT\\s|"
+      "print\\(|[{}]\\s*$|@\\w+)");
+  static const rx::Regex ENDING("(?:[;{}]|\\):|\\)\\s*\\{?)\\s*$");
+  static const rx::Regex CALL_OR_ASSIGN("[A-Za-z_][\\w.]*\\s*(?:\\(|\\[|=[^=])");
+  const std::string_view t = text;
+  if (uni::strip_view(t).empty()) return false;
+  if (OPENING.match(t)) return true;
+  // Indented by four blanks, as listings indent their blocks.
+  if (t.starts_with("    ") || t.starts_with("\t")) return cjk_share(t) < 0.5 || CALL_OR_ASSIGN.test(t);
+  return cjk_share(t) < 0.2 && ENDING.test(t) && CALL_OR_ASSIGN.test(t);
+}
+
+}  // namespace docx

@@ -1,0 +1,210 @@
+// style_placement.cpp: puts the school's heading style definitions into the thesis
+// without breaking a style of the thesis. Style ids mean different things in different
+// programs: WPS numbers its styles ("1" is Normal, "2" heading 1) where Chinese Word
+// writes "1" for heading 1 and "a" for Normal, and a template's numbering ids, base
+// styles and linked styles name things of the template. So each definition goes in
+// under an id that is free or already names the same heading in the thesis, stands on
+// the thesis's own styles, states the level's requirement itself, and keeps the
+// thesis's own numbering of that heading.
+#include <algorithm>
+#include <set>
+
+#include "core/common/numbers.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/zones.h"
+#include "core/headings_fix/detail.h"
+#include "core/headings_fix/passes.h"
+
+namespace headings_fix {
+
+using namespace docx;
+
+namespace {
+
+const std::string FRESH_PREFIX = "Varnel";
+const std::string W_NEXT = WR + "next";
+const std::string W_LINK = WR + "link";
+
+std::string folded_name(std::string_view name) { return uni::lower(uni::strip(name)); }
+
+bool is_paragraph_style(const StyleRecord& rec) { return rec.type.empty() || rec.type == "paragraph"; }
+
+// The outline level (Word's count, 0 for level 1) the style's basedOn chain gives.
+std::optional<int> chain_outline(const std::string& sid, const StylesMap& styles) {
+  std::set<std::string> seen;
+  for (std::optional<std::string> cur = sid; cur && !cur->empty() && seen.insert(*cur).second;) {
+    const StyleRecord* rec = styles.find(*cur);
+    if (!rec) break;
+    if (rec->outline_level) return rec->outline_level;
+    cur = rec->based_on;
+  }
+  return std::nullopt;
+}
+
+// Whether the thesis's style `sid` is the heading of `level` the definition named `name`
+// stands for: the same name, or a heading of that level by outline or style name.
+bool same_heading(const std::string& sid, const StyleRecord& rec, int level, const std::string& name,
+                  const StylesMap& styles) {
+  if (!is_paragraph_style(rec)) return false;
+  if (!name.empty() && folded_name(rec.name.value_or("")) == name) return true;
+  if (chain_outline(sid, styles) == level - 1) return true;
+  return heading_style_level(sid, styles) == level;
+}
+
+// The thesis's paragraph style of that name; nullopt when it has none.
+std::optional<std::string> style_named(const std::string& name, const StylesMap& styles) {
+  if (name.empty()) return std::nullopt;
+  for (const auto& [id, rec] : styles.items())
+    if (id && is_paragraph_style(rec) && folded_name(rec.name.value_or("")) == name) return id;
+  return std::nullopt;
+}
+
+// The element of the thesis's style `sid`; empty when the thesis's styles are not at hand.
+Element thesis_style(Element styles_root, const std::string& sid) {
+  for (Element st : styles_root.kids(W_STYLE))
+    if (st.attr(W_STYLEID) == sid) return st;
+  return {};
+}
+
+void set_child_val(Element parent, const std::string& name, std::string_view val) {
+  parent.ensure(name).set(W_VAL, val);
+}
+
+void remove_children(Element parent, const std::string& name) {
+  for (Element e : parent.children(name)) e.remove();
+}
+
+// Writes the level's requirement into the definition's own properties, so that it holds
+// whatever the style it now stands on gives (the template's base style is not there).
+void state_requirement(const XmlDoc& doc, Element def, const level_spec& want) {
+  if (!want.is_object() || want.empty()) return;
+  Element rpr = def.ensure(W_RPR);
+  const bool zh = key_set(want, "zh_font");
+  if (zh || key_set(want, "en_font")) {
+    Element fonts = rpr.ensure(W_RFONTS);
+    const std::string en = _eff_en(want);
+    for (const char* slot : {"ascii", "hAnsi", "cs"}) fonts.set(WR + slot, en);
+    if (zh) fonts.set(W_EASTASIA, js::text_of(want, "zh_font"));
+  }
+  if (key_set(want, "sz")) {
+    const std::string sz = num::format_int(detail::whole(_num(want.at("sz"))));
+    if (sz != "0") {
+      set_child_val(rpr, W_SZ, sz);
+      set_child_val(rpr, W_SZCS, sz);
+    }
+  }
+  if (const Json* b = js::find_member(want, "bold"); b && b->is_boolean()) {
+    remove_children(rpr, W_B);
+    Element e = doc.create(W_B);
+    if (!b->get<bool>()) e.set(W_VAL, "0");
+    rpr.insert_ordered(e);
+  }
+  if (rpr.child_count() == 0) rpr.remove();
+
+  // The paragraph writer writes the paragraph properties of the record; a scratch
+  // paragraph carries them over onto the style's own.
+  XmlDoc scratch(W_P);
+  Element p = scratch.root();
+  if (Element own = def.child(W_PPR)) p.append(own.clone_into(scratch));
+  Element ppr = p.ensure(W_PPR);
+  // The writer rebuilds alignment and spacing from the record alone; what the record
+  // does not state stays as the template wrote it.
+  const Element keep_jc = ppr.child(W_JC) ? ppr.child(W_JC).clone_into(scratch) : Element{};
+  const Element keep_sp = ppr.child(W_SPACING) ? ppr.child(W_SPACING).clone_into(scratch) : Element{};
+  _set_para_format(p, want);
+  if (keep_jc && !ppr.child(W_JC)) ppr.insert_ordered(keep_jc);
+  if (keep_sp) {
+    if (Element sp = ppr.child(W_SPACING)) {
+      for (const auto& a : keep_sp.attrs())
+        if (!sp.has_attr(a.name)) sp.set(a.name, a.value);
+    } else {
+      ppr.insert_ordered(keep_sp);
+    }
+  }
+  if (Element old = def.child(W_PPR)) old.remove();
+  if (ppr.child_count() > 0) def.insert_ordered(ppr.clone_into(doc));
+}
+
+// The template's numbering ids name lists of the template: the definition drops its
+// own and takes the thesis's numbering of the style it replaces.
+void keep_thesis_numbering(const XmlDoc& doc, Element def, Element thesis_def) {
+  Element ppr = def.child(W_PPR);
+  if (ppr) remove_children(ppr, W_NUMPR);
+  const Element numpr = thesis_def.child(W_PPR).child(W_NUMPR);
+  if (!numpr) return;
+  def.ensure(W_PPR).insert_ordered(numpr.clone_into(doc));
+}
+
+}  // namespace
+
+NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const StylesMap& thesis, Element thesis_root,
+                           std::map<std::string, std::string>& placed_as, std::ostream& err) {
+  // First every definition's id in the thesis, so that base styles can be mapped.
+  std::set<std::string> taken;
+  std::vector<std::string> ids;
+  for (const TemplateStyleDef& d : defs) {
+    std::string name;
+    try {
+      name = folded_name(XmlDoc::parse(d.xml).root().child(W_NAME).attr(W_VAL));
+    } catch (const XmlError&) {
+    }
+    std::string id;
+    const StyleRecord* same_id = thesis.find(d.id);
+    if (same_id && same_heading(d.id, *same_id, d.level, name, thesis)) id = d.id;
+    else if (auto named = style_named(name, thesis)) id = *named;
+    else if (!same_id) id = d.id;
+    if (id.empty() || taken.count(id)) {
+      id = FRESH_PREFIX + d.id;
+      for (int n = 2; thesis.find(id) || taken.count(id); ++n) id = FRESH_PREFIX + d.id + "_" + std::to_string(n);
+    }
+    taken.insert(id);
+    ids.push_back(id);
+    placed_as[d.id] = id;
+  }
+
+  const std::string base = thesis.base_paragraph_style();
+  NeedDefs out;
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    const TemplateStyleDef& d = defs[i];
+    const std::string& id = ids[i];
+    try {
+      XmlDoc doc = XmlDoc::parse(d.xml);
+      Element def = doc.root();
+      def.set(W_STYLEID, id);
+      def.remove_attr(W_DEFAULT);  // a heading never becomes the default paragraph style
+      const Element thesis_def = thesis.find(id) ? thesis_style(thesis_root, id) : Element{};
+
+      // Base style: what the replaced style stood on, else the thesis's default paragraph
+      // style (the template's Normal). Never another heading: a heading 2 standing on a
+      // heading 1 would take its chapter numbering.
+      const StyleRecord* replaced = thesis.find(id);
+      std::string based =
+          replaced && replaced->based_on && thesis.find(*replaced->based_on) ? *replaced->based_on : base;
+      if (based == id || !thesis.find(based)) based.clear();
+      if (based.empty()) remove_children(def, W_BASEDON);
+      else set_child_val(def, W_BASEDON, based);
+
+      // The paragraph after a heading is body text of the thesis.
+      if (Element next = def.child(W_NEXT)) {
+        const bool self = next.attr(W_VAL) == d.id;
+        if (self) next.set(W_VAL, id);
+        else if (thesis.find(base)) next.set(W_VAL, base);
+        else next.remove();
+      }
+      // A linked character style is the thesis's, when the replaced style had one.
+      remove_children(def, W_LINK);
+      if (Element link = thesis_def.child(W_LINK); link && thesis.find(std::string(link.attr(W_VAL))))
+        def.insert_ordered(link.clone_into(doc));
+
+      keep_thesis_numbering(doc, def, thesis_def);
+      state_requirement(doc, def, d.want);
+      out.emplace_back(id, detail::definition_text(def));
+    } catch (const XmlError& e) {
+      err << "[样式定义注入跳过] definition of " << d.id << " does not parse: " << e.what() << "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace headings_fix

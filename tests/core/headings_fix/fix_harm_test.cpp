@@ -1,0 +1,353 @@
+// The fix changes only what is wrong: paragraphs judged by their effective formatting,
+// template heading styles put in without breaking the thesis's styles (WPS numeric ids,
+// ids and numbering that mean other things), a forbidden indent written as zero, a
+// thesis's own heading styles kept in generic mode, and a second fix that records nothing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "core/docxutils/records.h"
+#include "core/docxutils/zones.h"
+#include "core/headings_fix/para_format.h"
+#include "fixture.h"
+#include "pipeline_fixture.h"
+#include "styles_fixture.h"
+
+namespace headings_fix {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pipeline_fixture;
+using docx::Element;
+
+// ---- Effective formatting in the needs-fix tests ----------------------------------
+
+const std::string NORMAL_INDENTED =
+    R"(<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="21"/></w:rPr></w:rPrDefault></w:docDefaults>)"
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+    R"(<w:pPr><w:spacing w:line="400" w:lineRule="exact"/><w:ind w:firstLineChars="200" w:firstLine="480"/><w:jc w:val="both"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Twips"><w:name w:val="twips indent"/><w:basedOn w:val="Normal"/>)"
+    R"(<w:pPr><w:ind w:firstLine="480"/></w:pPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="H1"><w:name w:val="论文一级标题"/><w:basedOn w:val="Normal"/>)"
+    R"(<w:pPr><w:ind w:firstLineChars="0" w:firstLine="0"/><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
+    R"(<w:style w:type="character" w:styleId="Em"><w:name w:val="emphasis"/><w:rPr><w:rFonts w:eastAsia="楷体"/></w:rPr></w:style>)";
+
+const char* const BODY_REQ =
+    R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"indent_type":"first","indent_chars":2,"align":"both","line_rule":"exact","line_val":20})";
+const char* const H1_REQ =
+    R"({"zh_font":"黑体","sz":32,"bold":true,"align":"center","indent_type":"none","before_pt":0,"line_rule":"single"})";
+
+docx::StylesMap styles_of(const std::string& inner) {
+  return testsupport::kept_styles(
+      docx::XmlDoc::parse(std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + inner + "</w:styles>"));
+}
+
+TEST(EffectiveFormat, NeedsFixReadsStyleChainAndDocumentDefaults) {
+  const docx::StylesMap styles = styles_of(NORMAL_INDENTED);
+  const struct {
+    const char* name;
+    std::string p;
+    const char* req;
+    bool body_needs_fix;
+    const char* before;  // _current_fmt
+  } CASES[] = {
+      {"Normal gives everything", p("正文内容。"), BODY_REQ, false, "字体宋体 / 字号12pt / 有缩进"},
+      {"own font wrong", p("正文内容。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)"), BODY_REQ, true, "字体仿宋 / 字号12pt / 有缩进"},
+      {"own zero indent", p("正文内容。", R"(<w:ind w:firstLineChars="0" w:firstLine="0"/>)"), BODY_REQ, true,
+       "字体宋体 / 字号12pt / 无缩进"},
+      {"indent in twips only, 12 pt", styled("正文内容。", "Twips"), BODY_REQ, false, "字体宋体 / 字号12pt / 有缩进"},
+      {"own size over the style", p("正文内容。", "", R"(<w:sz w:val="21"/>)"), BODY_REQ, true, "字体宋体 / 字号10pt / 有缩进"},
+      {"character style's font", p("正文内容。", "", R"(<w:rStyle w:val="Em"/>)"), BODY_REQ, true, "字体楷体 / 字号12pt / 有缩进"},
+      {"line spacing differs", p("正文内容。", R"(<w:spacing w:line="360" w:lineRule="auto"/>)"), BODY_REQ, true,
+       "字体宋体 / 字号12pt / 有缩进"},
+      {"heading style gives the heading requirement", styled("第一章 绪论", "H1"), H1_REQ, false, "字体黑体 / 字号16pt / 无缩进"},
+      {"no indent asked over an indenting Normal", p("第一章 绪论", "", R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)"),
+       H1_REQ, true, "字体黑体 / 字号16pt / 有缩进"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const docx::XmlDoc d = fixture::doc(c.p);
+    const Element para = fixture::first_p(d);
+    EXPECT_EQ(_para_needs_fix(para, fixture::spec(c.req), styles), c.body_needs_fix);
+    EXPECT_EQ(_current_fmt(para, styles), c.before);
+  }
+}
+
+TEST(EffectiveFormat, HeadingInItsStyleIsNotRecordedAgain) {
+  const docx::StylesMap styles = styles_of(NORMAL_INDENTED);
+  const docx::XmlDoc d = fixture::doc(styled("第一章 绪论", "H1"));
+  const Element h = fixture::first_p(d);
+  EXPECT_FALSE(_heading_needs_fix(h, fixture::spec(H1_REQ), std::string("H1"), styles));
+  EXPECT_TRUE(_heading_needs_fix(h, fixture::spec(H1_REQ), std::string("Heading1"), styles));
+  // The writers bring a Normal paragraph to the no-indent requirement with a zero indent.
+  const docx::XmlDoc d2 = fixture::doc(p("第一章 绪论"));
+  const Element q = fixture::first_p(d2);
+  _format_runs(q, fixture::spec(H1_REQ));
+  _set_para_format(q, fixture::spec(H1_REQ), std::string("Normal"));
+  EXPECT_EQ(fixture::kids(q.child(docx::W_PPR)).find("ind(firstLineChars=0,firstLine=0)") != std::string::npos, true)
+      << fixture::kids(q.child(docx::W_PPR));
+  EXPECT_FALSE(_heading_needs_fix(q, fixture::spec(H1_REQ), std::string("Normal"), styles));
+}
+
+// ---- Whole packages ----------------------------------------------------------------
+
+struct Fixed {
+  fix_result first, second;
+  fs::path out;
+};
+
+// Fixes `src` twice (the second time the first fix's output), comments on.
+Fixed fix_twice(const testsupport::TempDir& dir, const fs::path& src, const Json& profile, const std::string& tag) {
+  std::ostringstream err;
+  Fixed f;
+  f.out = dir / (tag + "_1.docx");
+  f.first = fix(src, f.out, profile, {}, err);
+  f.second = fix(f.out, dir / (tag + "_2.docx"), profile, {}, err);
+  return f;
+}
+
+std::size_t records(const fix_result& r) { return r.applied.size() + r.low_conf.size(); }
+
+std::string record_list(const fix_result& r) {
+  std::string out;
+  for (const auto* list : {&r.applied, &r.low_conf})
+    for (const auto& c : *list) out += c.kind + " [" + c.text + "] " + c.old + " -> " + c.new_ + "\n";
+  return out;
+}
+
+/// What a reader of the written package would meet: the styles and the paragraphs.
+struct Written {
+  docx::StylesMap styles;
+  std::vector<docx::ParagraphRecord> paras;
+  docx::DocZones zones;
+  std::string styles_xml;
+  std::string document_xml;
+};
+
+Written read_written(const fs::path& path) {
+  Written w;
+  const docx::Package pkg = docx::Package::open(path);
+  w.styles_xml = *pkg.read("word/styles.xml");
+  w.document_xml = *pkg.read("word/document.xml");
+  static std::vector<docx::LoadedDocx> keep;  // the records' elements live as long as the test binary
+  keep.push_back(docx::load(path));
+  w.styles = docx::load_styles(path);
+  w.paras = docx::paragraphs(keep.back().root());
+  w.zones = docx::read_zones(w.paras, w.styles);
+  return w;
+}
+
+std::size_t outline_headings(const Written& w) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < w.paras.size(); ++i)
+    if (w.zones[i].outline_level) ++n;
+  return n;
+}
+
+/// Every style a paragraph, a run, a style's basedOn/next/link names is defined.
+void expect_named_styles_defined(const Written& w) {
+  std::set<std::string> named;
+  const docx::XmlDoc doc = docx::XmlDoc::parse(w.document_xml);
+  for (Element e : doc.root().iter(docx::W_PSTYLE)) named.insert(std::string(e.attr(docx::W_VAL)));
+  for (Element e : doc.root().iter(docx::W_RSTYLE)) named.insert(std::string(e.attr(docx::W_VAL)));
+  const docx::XmlDoc st = docx::XmlDoc::parse(w.styles_xml);
+  for (Element s : st.root().children(docx::W_STYLE))
+    for (const char* k : {"basedOn", "next", "link"})
+      if (Element e = s.child(docx::WR + k)) named.insert(std::string(e.attr(docx::W_VAL)));
+  for (const std::string& id : named) EXPECT_TRUE(w.styles.find(id)) << "style " << id << " is not defined";
+}
+
+std::string heading_def(const std::string& id, const std::string& name, int outline, const std::string& based,
+                        const std::string& next, const std::string& link, const std::string& num_id,
+                        const std::string& rpr) {
+  return R"(<w:style xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" w:type="paragraph" w:styleId=")" +
+         id + R"("><w:name w:val=")" + name + R"("/><w:basedOn w:val=")" + based + R"("/><w:next w:val=")" + next +
+         R"("/><w:link w:val=")" + link + R"("/><w:qFormat/><w:pPr><w:keepNext/><w:numPr><w:ilvl w:val="0"/><w:numId w:val=")" +
+         num_id + R"("/></w:numPr><w:outlineLvl w:val=")" + std::to_string(outline) + R"("/></w:pPr><w:rPr>)" + rpr +
+         "</w:rPr></w:style>";
+}
+
+Json heading_profile(const std::vector<std::pair<int, std::string>>& defs, const Json& levels) {
+  Json hs = Json::object();
+  for (const auto& [lv, xml] : defs) {
+    const docx::XmlDoc d = docx::XmlDoc::parse(xml);
+    hs[std::to_string(lv)] = {{"level", lv},
+                              {"styleId", std::string(d.root().attr(docx::W_STYLEID))},
+                              {"name", std::string(d.root().child(docx::W_NAME).attr(docx::W_VAL))},
+                              {"xml", xml}};
+  }
+  return {{"source", "school.docx"}, {"headingStyles", hs}, {"levels", levels}};
+}
+
+const Json LEVELS = js::parse(R"({
+  "1": {"zh_font":"黑体","sz":32,"bold":true,"align":"center","indent_type":"none"},
+  "2": {"zh_font":"黑体","sz":28,"bold":true,"indent_type":"first","indent_chars":0},
+  "body": {"zh_font":"宋体","en_font":"Times New Roman","sz":24,"indent_type":"first","indent_chars":2,"line_rule":"exact","line_val":20}})");
+
+// WPS: "1" is Normal (indenting), "2" heading 1 (numbered by list 1), "3" heading 2.
+const std::string WPS_STYLES =
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="1"><w:name w:val="Normal"/>)"
+    R"(<w:pPr><w:spacing w:line="400" w:lineRule="exact"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 1"/><w:basedOn w:val="1"/><w:next w:val="1"/>)"
+    R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr><w:ind w:firstLineChars="0" w:firstLine="0"/><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="3"><w:name w:val="heading 2"/><w:basedOn w:val="1"/><w:next w:val="1"/>)"
+    R"(<w:pPr><w:ind w:firstLineChars="0" w:firstLine="0"/><w:outlineLvl w:val="1"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="15"><w:name w:val="正文段落"/><w:basedOn w:val="1"/></w:style>)"
+    R"(<w:style w:type="table" w:styleId="10"><w:name w:val="Table Grid"/></w:style>)";
+
+const std::string THESIS_BODY =
+    styled("第一章 绪论", "2") + p("本文研究某问题，方法如下。") + styled("1.1 研究背景", "3") +
+    styled("研究背景的正文，写得很长很长。", "15") + p("字体不对的正文一段。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)") +
+    R"(<w:tbl><w:tblPr><w:tblStyle w:val="10"/></w:tblPr><w:tr><w:tc>)" + p("格") + "</w:tc></w:tr></w:tbl>" +
+    styled("第二章 方法", "2") + p("方法一段。");
+
+TEST(StyleInjection, WpsNumericIdsWithAWordTemplatesHeadings) {
+  testsupport::TempDir dir;
+  const fs::path src = testsupport::docx_with_body(dir / "wps.docx", THESIS_BODY, WPS_STYLES);
+  // Chinese Word files heading 1 as "1" and heading 2 as "2", Normal as "a"; the
+  // template numbers its chapters with its list 7.
+  const std::string RPR1 = R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)";
+  const std::string RPR2 = R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/>)";
+  const Json profile = heading_profile({{1, heading_def("1", "heading 1", 0, "a", "a", "10", "7", RPR1)},
+                                        {2, heading_def("2", "heading 2", 1, "1", "a", "20", "7", RPR2)}},
+                                       LEVELS);
+  const Written before = read_written(src);
+  const Fixed f = fix_twice(dir, src, profile, "wps");
+  const Written after = read_written(f.out);
+
+  // Only the paragraph whose font is wrong is changed.
+  EXPECT_EQ(records(f.first), 1u) << record_list(f.first);
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  ASSERT_TRUE(after.styles.default_paragraph_style());
+  EXPECT_EQ(*after.styles.default_paragraph_style(), "1");
+  EXPECT_EQ(after.styles.find("1")->name, std::optional<std::string>("Normal"));
+  EXPECT_EQ(after.styles.find("15")->based_on, std::optional<std::string>("1"));
+  EXPECT_EQ(after.styles.find("10")->type, "table");
+  EXPECT_EQ(after.styles.find("2")->num_id, std::optional<std::string>("1"));  // the thesis's own chapter list
+  EXPECT_EQ(fixture::count_of(after.styles_xml, R"(<w:numId w:val="7"/>)"), 0u);
+  EXPECT_EQ(outline_headings(after), outline_headings(before));
+  for (std::size_t i = 0; i < before.paras.size(); ++i) EXPECT_EQ(after.paras[i].style, before.paras[i].style) << i;
+  expect_named_styles_defined(after);
+}
+
+TEST(StyleInjection, TemplateIdsThatMeanOtherThingsInTheThesis) {
+  testsupport::TempDir dir;
+  // A Word thesis: "a5" is its caption style, numbered by list 3; "a" is a character style.
+  const std::string styles =
+      WORD_STYLES +
+      R"(<w:style w:type="paragraph" w:styleId="a5"><w:name w:val="题注"/><w:basedOn w:val="Normal"/>)"
+      R"(<w:pPr><w:numPr><w:numId w:val="3"/></w:numPr><w:jc w:val="center"/></w:pPr></w:style>)"
+      R"(<w:style w:type="character" w:styleId="a"><w:name w:val="Default Paragraph Font"/></w:style>)";
+  const std::string body = styled("第一章 绪论", "Heading1") + p("正文一段，写得长一些。") + styled("图表说明", "a5") +
+                           styled("第二章 方法", "Heading1") + p("正文二段。");
+  const fs::path src = testsupport::docx_with_body(dir / "word.docx", body, styles);
+  const Json profile = heading_profile(
+      {{1, heading_def("a5", "论文一级标题", 0, "a", "a6", "a7", "3", R"(<w:rFonts w:eastAsia="黑体"/>)")}},
+      js::parse(R"({"1": {"zh_font":"黑体"}})"));
+  const Written before = read_written(src);
+  const Fixed f = fix_twice(dir, src, profile, "word");
+  const Written after = read_written(f.out);
+
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const docx::StyleRecord* caption = after.styles.find("a5");
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(caption->name, std::optional<std::string>("题注"));  // the thesis's caption style survives
+  const docx::StyleRecord* placed = after.styles.find("Varnela5");
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->name, std::optional<std::string>("论文一级标题"));
+  EXPECT_EQ(placed->based_on, std::optional<std::string>("Normal"));
+  EXPECT_FALSE(placed->num_id);
+  EXPECT_EQ(outline_headings(after), outline_headings(before));
+  EXPECT_EQ(after.paras[2].style, std::optional<std::string>("a5"));
+  expect_named_styles_defined(after);
+}
+
+TEST(StyleInjection, NoIndentLevelOverAnIndentingNormal) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+      R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading2"><w:name w:val="heading 2"/><w:basedOn w:val="Normal"/>)"
+      R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/></w:rPr></w:style>)";
+  const std::string body = p("第一章 绪论") + p("正文。") + styled("1.1 研究背景", "Heading2") + p("正文。");
+  const fs::path src = testsupport::docx_with_body(dir / "indent.docx", body, styles);
+  const std::string def = R"(<w:style xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" w:type="paragraph" w:styleId="Heading2">)"
+                          R"(<w:name w:val="heading 2"/><w:basedOn w:val="Normal"/><w:pPr><w:ind w:firstLineChars="200"/><w:outlineLvl w:val="1"/></w:pPr>)"
+                          R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/></w:rPr></w:style>)";
+  const Fixed f = fix_twice(dir, src, heading_profile({{2, def}}, LEVELS), "indent");
+  const Written after = read_written(f.out);
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  // The style states the zero indent itself; the heading shows none.
+  EXPECT_NE(after.styles_xml.find(R"(w:firstLineChars="0")"), std::string::npos);
+  const docx::PropDict eff = docx::effective_ppr(after.paras[2], after.styles);
+  EXPECT_TRUE(docx::prop(eff, "firstLineChars") == "0") << eff.dump();
+}
+
+TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a5"><w:name w:val="论文一级标题"/><w:basedOn w:val="Normal"/>)"
+      R"(<w:pPr><w:pageBreakBefore/><w:ind w:firstLineChars="0" w:firstLine="0"/><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="黑体"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a6"><w:name w:val="论文二级标题"/><w:basedOn w:val="Normal"/>)"
+      R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr><w:rPr><w:rFonts w:eastAsia="宋体"/></w:rPr></w:style>)";
+  const std::string body = styled("第一章 绪论", "a5") + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a6") +
+                           p("正文二段，写得长一些。") + styled("第二章 方法", "a5") + p("正文三段。");
+  const fs::path src = testsupport::docx_with_body(dir / "custom.docx", body, styles);
+  const Fixed f = fix_twice(dir, src, Json(), "generic");
+  const Written after = read_written(f.out);
+  // Only the level-2 heading, whose style gives it 宋体, gets 黑体; it keeps its style.
+  ASSERT_EQ(records(f.first), 1u) << record_list(f.first);
+  EXPECT_EQ(f.first.applied[0].kind, "heading");
+  EXPECT_EQ(f.first.applied[0].new_, "a6");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const std::vector<std::optional<std::string>> want = {"a5", std::nullopt, "a6", std::nullopt, "a5", std::nullopt};
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(after.paras[i].style, want[i]) << i;
+}
+
+TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
+  testsupport::TempDir dir;
+  const std::string styles = R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/></w:style>)";
+  const std::string body = p("第一章 绪论") + p("正文一段，写得长一些。") + p("1.1 研究背景") + p("正文二段。");
+  const fs::path src = testsupport::docx_with_body(dir / "bare.docx", body, styles);
+  const Fixed f = fix_twice(dir, src, Json(), "bare");
+  const Written after = read_written(f.out);
+  expect_named_styles_defined(after);
+  ASSERT_TRUE(after.styles.find("Heading1"));
+  EXPECT_EQ(after.styles.find("Heading1")->outline_level, std::optional<int>(0));
+  EXPECT_EQ(after.styles.find("Heading2")->based_on, std::optional<std::string>("a"));
+  EXPECT_EQ(after.zones[0].outline_level, std::optional<int>(1));
+  EXPECT_EQ(after.zones[2].outline_level, std::optional<int>(2));
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
+TEST(CommentStyles, TheCommentMarksStyleIsDefined) {
+  testsupport::TempDir dir;
+  const std::string body = p("第一章 绪论") + p("正文,内容。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)");
+  // Without a comment reference style, and with a Chinese Word one filed under "a9".
+  const std::string cn_ref = R"(<w:style w:type="character" w:styleId="a9"><w:name w:val="annotation reference"/></w:style>)";
+  for (const std::string& extra : {std::string(), cn_ref}) {
+    SCOPED_TRACE(extra.empty() ? "none" : "a9");
+    const fs::path src = testsupport::docx_with_body(dir / "c.docx", body, WORD_STYLES + extra);
+    std::ostringstream err;
+    const fix_result r = fix(src, dir / "c_out.docx", Json(), {}, err);
+    ASSERT_GT(r.sinfo.comment_count, 0);
+    const Written w = read_written(dir / "c_out.docx");
+    expect_named_styles_defined(w);
+    EXPECT_EQ(fixture::count_of(w.document_xml, extra.empty() ? R"(w:rStyle w:val="CommentReference")" : R"(w:rStyle w:val="a9")"),
+              static_cast<std::size_t>(r.sinfo.comment_count));
+  }
+}
+
+}  // namespace
+}  // namespace headings_fix
