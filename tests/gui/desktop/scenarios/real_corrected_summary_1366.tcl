@@ -39,7 +39,7 @@ proc correct_when_asked {} {
     $top.body.canvas yview moveto [expr {double([winfo y $form.l5] - 4) / [winfo height $form]}]
     settle
     check "confirmation: buttons whole" [cut_buttons $top] {}
-    shot real_corrected_summary_1366_confirm
+    shot real_corrected_summary_confirm
     set ::corrected 1
     $top.btns.ok invoke
 }
@@ -86,7 +86,7 @@ wm geometry .report_view 900x250+20+360
 text .report_view.t -wrap word -font F_SMALL
 pack .report_view.t -fill both -expand 1
 .report_view.t insert end [join $summary \n]
-shot real_corrected_summary_1366_report
+shot real_corrected_summary_report
 destroy .report_view
 check_main_layout "checked"
 
