@@ -15,6 +15,7 @@
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/requirements.h"
+#include "core/docxutils/units.h"
 #include "detail.h"
 
 namespace format_profile {
@@ -95,14 +96,6 @@ static Json applied_level(const Json& levels, const std::string& key) {
   return rec;
 }
 
-struct MarginSide {
-  const char* side;    // the template's section margin, in twips, under the root page
-  const char* cm_key;  // the required margin, in centimetres, under spec -> page
-  const char* label;
-};
-constexpr MarginSide MARGIN_SIDES[] = {
-    {"top", "top_cm", "上"}, {"bottom", "bottom_cm", "下"}, {"left", "left_cm", "左"}, {"right", "right_cm", "右"}};
-
 /// The margins line: each side as the run requires it when a requirement reads as a
 /// number (that is the margin the check compares and the fix sets), else the template's
 /// section margin; no line when neither the root page nor a requirement holds anything.
@@ -111,7 +104,7 @@ static std::optional<std::string> margins_line(const Json& profile) {
   const Json& required = object_member(object_member(profile, "spec"), "page");
   std::vector<std::string> parts;
   bool any_required = false;
-  for (const MarginSide& s : MARGIN_SIDES) {
+  for (const docx::MarginSide& s : docx::MARGIN_SIDES) {
     const std::optional<double> cm = js::number_value(member(required, s.cm_key));
     any_required = any_required || cm.has_value();
     parts.push_back(std::string(s.label) + " " + (cm ? num::format_fixed(*cm, 2) + "cm" : _cm(member(page, s.side))));
