@@ -306,6 +306,18 @@ std::string remove_ws(std::string_view s) {
   return out;
 }
 
+std::optional<std::string> remove_ws_within(std::string_view s, std::size_t max_cps) {
+  std::string out;
+  std::size_t kept = 0;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t start = pos;
+    if (is_space(next_cp(s, pos))) continue;
+    if (++kept > max_cps) return std::nullopt;
+    out.append(s.substr(start, pos - start));
+  }
+  return out;
+}
+
 // Whether every character is ASCII or lies in a block without case (CJK punctuation, kana,
 // ideographs, Yi, the general punctuation, full-width punctuation): lower-casing such a
 // text changes only its ASCII capitals, which spares the round trip through UTF-16.

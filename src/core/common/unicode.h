@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ std::string rstrip(std::string_view s);
 std::vector<std::string> split_ws(std::string_view s);
 /// Removes every Unicode white space character.
 std::string remove_ws(std::string_view s);
+/// remove_ws(s) when that keeps at most `max_cps` code points, else nullopt. It stops
+/// reading at the first code point past the limit: a test for a short name ("heading 1")
+/// costs little on a name of any length.
+std::optional<std::string> remove_ws_within(std::string_view s, std::size_t max_cps);
 
 /// Unicode-aware lower-casing (full case mapping, root locale).
 std::string lower(std::string_view s);

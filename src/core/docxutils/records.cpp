@@ -12,13 +12,25 @@
 namespace docx {
 
 const StyleRecord* StylesMap::find(std::string_view id) const {
-  auto it = index_.find(std::string(id));
+  if (id.size() > longest_id_bytes_) return nullptr;
+  auto it = index_.find(id);
   return it == index_.end() ? nullptr : &items_[it->second].second;
+}
+
+std::vector<const StyleRecord*> StylesMap::chain(std::string_view id) const {
+  std::vector<const StyleRecord*> out;
+  std::unordered_set<const StyleRecord*> seen;  // one record per id: a record met again is an id met again
+  for (const StyleRecord* rec = id.empty() ? nullptr : find(id); rec && seen.insert(rec).second;) {
+    out.push_back(rec);
+    rec = rec->based_on && !rec->based_on->empty() ? find(*rec->based_on) : nullptr;
+  }
+  return out;
 }
 
 void StylesMap::put(std::optional<std::string> id, StyleRecord rec) {
   if (!default_para_ && id && rec.is_default && rec.type == "paragraph") default_para_ = *id;
   if (id) {
+    longest_id_bytes_ = std::max(longest_id_bytes_, id->size());
     auto [it, fresh] = index_.try_emplace(*id, items_.size());
     if (!fresh) { items_[it->second].second = std::move(rec); return; }
   } else {
@@ -180,21 +192,14 @@ static void fill_unset(PropDict& out, const PropDict& d) {
 
 // The properties (`which` of each style) a style chain gives: each key from the nearest
 // style that sets it, in the order the styles are met (cycles end).
-static PropDict chain_props(const std::optional<std::string>& start, const StylesMap& styles,
-                            PropDict StyleRecord::*which) {
+static PropDict chain_props(std::string_view start, const StylesMap& styles, PropDict StyleRecord::*which) {
   PropDict out;
-  std::unordered_set<std::string> visited;
-  for (std::optional<std::string> cur = start; cur && !cur->empty() && visited.insert(*cur).second;) {
-    const StyleRecord* rec = styles.find(*cur);
-    if (!rec) break;
-    fill_unset(out, rec->*which);
-    cur = rec->based_on;
-  }
+  for (const StyleRecord* rec : styles.chain(start)) fill_unset(out, rec->*which);
   return out;
 }
 
 PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
-  return chain_props(style_id, styles, &StyleRecord::rpr);
+  return chain_props(style_id ? std::string_view(*style_id) : std::string_view(), styles, &StyleRecord::rpr);
 }
 
 std::string east_asia_slot(const PropDict& rpr, const ThemeFonts& theme) {
@@ -205,27 +210,22 @@ std::string east_asia_slot(const PropDict& rpr, const ThemeFonts& theme) {
 
 // The East Asian font the chain from `start` and the document defaults state: the slot
 // is one property, so the nearest level that states it decides, by name or by theme.
-static std::string chain_east_asia(const std::optional<std::string>& start, const StylesMap& styles) {
-  std::unordered_set<std::string> visited;
-  for (std::optional<std::string> cur = start; cur && !cur->empty() && visited.insert(*cur).second;) {
-    const StyleRecord* rec = styles.find(*cur);
-    if (!rec) break;
-    if (std::string font = east_asia_slot(rec->rpr, styles.theme); !font.empty()) return font;
-    cur = rec->based_on;
-  }
+static std::string chain_east_asia(std::string_view start, const StylesMap& styles) {
+  for (const StyleRecord* rec : styles.chain(start))
+      if (std::string font = east_asia_slot(rec->rpr, styles.theme); !font.empty()) return font;
   return east_asia_slot(styles.doc_rpr, styles.theme);
 }
 
 std::string effective_east_asia_font(const PropDict& run_rpr, const std::optional<std::string>& style_id,
                                      const StylesMap& styles) {
   if (std::string own = east_asia_slot(run_rpr, styles.theme); !own.empty()) return own;
-  return chain_east_asia(style_id, styles);
+  return chain_east_asia(style_id ? std::string_view(*style_id) : std::string_view(), styles);
 }
 
 PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
   PropDict chain = _style_chain_rpr(style_id, styles);
   fill_unset(chain, styles.doc_rpr);
-  const std::string east = chain_east_asia(style_id, styles);
+  const std::string east = chain_east_asia(style_id ? std::string_view(*style_id) : std::string_view(), styles);
   PropDict out;
   for (const PropDict::Entry& e : chain) {
     if (e.key == "eastAsiaTheme") continue;
@@ -236,14 +236,14 @@ PropDict effective_style_rpr(const std::optional<std::string>& style_id, const S
   return out;
 }
 
-static std::optional<std::string> chain_start(const ParagraphRecord& p, const StylesMap& styles) {
-  const bool has_style = p.style && !p.style->empty();
-  return has_style ? p.style : std::optional<std::string>(styles.base_paragraph_style());
+// The id a paragraph's style chain starts at; `base` holds base_paragraph_style.
+static std::string_view chain_start(const ParagraphRecord& p, const std::string& base) {
+  return p.style && !p.style->empty() ? std::string_view(*p.style) : std::string_view(base);
 }
 
 // The paragraph properties a style chain gives, the document defaults under them: each
 // key from the nearest level that sets it, in the order the levels are met.
-static PropDict chain_ppr(const std::optional<std::string>& start, const StylesMap& styles) {
+static PropDict chain_ppr(std::string_view start, const StylesMap& styles) {
   PropDict out = chain_props(start, styles, &StyleRecord::ppr);
   fill_unset(out, styles.doc_ppr);
   return out;
@@ -261,22 +261,24 @@ static PropDict own_over_chain(const PropDict& own, const PropDict& chain, PropP
 }
 
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
-  return own_over_chain(p.ppr, chain_ppr(chain_start(p, styles), styles));
+  const std::string base = styles.base_paragraph_style();
+  return own_over_chain(p.ppr, chain_ppr(chain_start(p, base), styles));
 }
 
 PropDict effective_style_ppr(const std::optional<std::string>& style_id, const StylesMap& styles) {
-  return chain_ppr(style_id, styles);
+  return chain_ppr(style_id ? std::string_view(*style_id) : std::string_view(), styles);
 }
 
 // The run properties a paragraph style chain gives, the document defaults under them.
-static PropDict chain_rpr(const std::string& start, const StylesMap& styles) {
-  PropDict rpr = _style_chain_rpr(start, styles);
+static PropDict chain_rpr(std::string_view start, const StylesMap& styles) {
+  PropDict rpr = chain_props(start, styles, &StyleRecord::rpr);
   fill_unset(rpr, styles.doc_rpr);
   return rpr;
 }
 
 StyleDefaults style_defaults(const std::optional<std::string>& para_style, const StylesMap& styles) {
-  const std::string start = para_style && !para_style->empty() ? *para_style : styles.base_paragraph_style();
+  const std::string base = styles.base_paragraph_style();
+  const std::string_view start = para_style && !para_style->empty() ? std::string_view(*para_style) : base;
   return {chain_rpr(start, styles), chain_ppr(start, styles)};
 }
 
@@ -294,12 +296,14 @@ struct ChainProps {
 }  // namespace
 
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles) {
-  std::unordered_map<std::string, ChainProps> chains;  // chain start -> what it gives
+  // Chain start -> what it gives. An id the table lacks starts an empty chain, as the
+  // empty id does: they share its entry, so no id is copied or hashed beyond the table's.
+  std::unordered_map<std::string_view, ChainProps> chains;
   PropPool pool;
   const std::string base = styles.base_paragraph_style();
   for (auto& p : paras) {
-    const bool has_style = p.style && !p.style->empty();
-    const std::string& start = has_style ? *p.style : base;
+    std::string_view start = chain_start(p, base);
+    if (!styles.find(start)) start = {};
     auto it = chains.find(start);
     if (it == chains.end()) {
       const PropDict rpr = chain_rpr(start, styles);
@@ -604,14 +608,8 @@ Json table_borders(Element tbl, const StylesMap& styles) {
   const Element tbl_pr = tbl.child(W_TBLPR);
   // The border elements that decide each edge: the table's own, then its style chain's.
   std::vector<Element> levels{tbl_pr.child(W_TBLBORDERS)};
-  std::unordered_set<std::string> seen;
-  for (std::optional<std::string> cur = std::string(tbl_pr.child(W_TBLSTYLE).attr(W_VAL));
-       cur && !cur->empty() && seen.insert(*cur).second;) {
-    const StyleRecord* st = styles.find(*cur);
-    if (!st) break;
+  for (const StyleRecord* st : styles.chain(tbl_pr.child(W_TBLSTYLE).attr(W_VAL)))
     levels.push_back(st->el.child(W_TBLPR).child(W_TBLBORDERS));
-    cur = st->based_on;
-  }
   Json m = Json::object();
   for (const auto& [edge, name] : BORDER_EDGES) {
     for (Element b : levels) {

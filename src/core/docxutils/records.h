@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,12 @@ struct StyleRecord {
 /// first place and its last record). A style without an identifier has key nullopt.
 class StylesMap {
  public:
+  /// The record of `id`; nullptr when the table has none. An id longer than every id of
+  /// the table is answered without reading it, so a reference of any length costs little.
   const StyleRecord* find(std::string_view id) const;
+  /// The records of the basedOn chain from `id`, nearest first: it ends at an empty id,
+  /// at an id the table lacks, and at a style met before (a cycle).
+  std::vector<const StyleRecord*> chain(std::string_view id) const;
   void put(std::optional<std::string> id, StyleRecord rec);
   const std::vector<std::pair<std::optional<std::string>, StyleRecord>>& items() const { return items_; }
   bool empty() const { return items_.empty(); }
@@ -63,8 +69,14 @@ class StylesMap {
   ThemeFonts theme;
 
  private:
+  // Looks an id up by view, without a copy of it.
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+  };
   std::vector<std::pair<std::optional<std::string>, StyleRecord>> items_;
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> index_;
+  std::size_t longest_id_bytes_ = 0;
   std::optional<std::string> default_para_;
 };
 

@@ -4,6 +4,7 @@
 // numeric cell ("0.5") is never a heading.
 #include "core/docxutils/zones.h"
 
+#include <map>
 #include <unordered_set>
 
 #include "core/common/numbers.h"
@@ -228,34 +229,49 @@ class StyleFactsCache {
   const StyleFacts& of(const std::optional<std::string>& sid) {
     static const StyleFacts NONE;
     if (!sid || sid->empty()) return NONE;
-    auto [it, fresh] = cache_.try_emplace(*sid);
-    if (fresh) it->second = read(*sid);
+    // A long id the table lacks is neither copied nor hashed: its facts come from its
+    // first characters alone, and the few answers they can give are kept instead.
+    constexpr std::size_t LONG_ID_BYTES = 256;
+    if (sid->size() > LONG_ID_BYTES && !styles_.find(*sid)) {
+      const std::pair<std::optional<int>, bool> key{heading_style_level(sid, styles_), is_contents_style(sid, styles_)};
+      auto [it, fresh] = unknown_.try_emplace(key);
+      if (fresh) it->second = read(*sid);
+      return it->second;
+    }
+    auto it = cache_.find(std::string_view(*sid));
+    if (it == cache_.end()) it = cache_.emplace(*sid, read(*sid)).first;
     return it->second;
   }
 
  private:
-  StyleFacts read(const std::string& sid) const {
+  // Looks an id up by view, without a copy of it.
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+  };
+
+  StyleFacts read(std::string_view sid) const {
     StyleFacts f;
-    f.heading_level = heading_style_level(sid, styles_);
-    f.contents = is_contents_style(sid, styles_);
-    std::unordered_set<std::string> seen;
-    for (std::optional<std::string> cur = sid; cur && !cur->empty() && seen.insert(*cur).second;) {
-      const StyleRecord* st = styles_.find(*cur);
-      if (!st) break;
+    const std::optional<std::string> id(sid);
+    f.heading_level = heading_style_level(id, styles_);
+    f.contents = is_contents_style(id, styles_);
+    std::string_view cur = sid;
+    for (const StyleRecord* st : styles_.chain(sid)) {
       if (!f.outline) f.outline = st->outline_level;
       if (!f.num_id) f.num_id = st->num_id;
       f.page_break_before = f.page_break_before || st->page_break_before;
-      const std::string name = st->name.value_or(*cur);
+      const std::string_view name = st->name ? std::string_view(*st->name) : cur;
       f.caption = f.caption || names_caption_style(name);
       f.code = f.code || names_code_style(name);
       f.shaded = f.shaded || visible_shading(st->el.child(W_PPR).child(W_SHD));
-      cur = st->based_on;
+      cur = st->based_on ? std::string_view(*st->based_on) : std::string_view();
     }
-    f.code = f.code || is_monospace_font(prop(_style_chain_rpr(sid, styles_), "ascii"));
+    f.code = f.code || is_monospace_font(prop(_style_chain_rpr(id, styles_), "ascii"));
     return f;
   }
   const StylesMap& styles_;
-  std::unordered_map<std::string, StyleFacts> cache_;
+  std::unordered_map<std::string, StyleFacts, IdHash, std::equal_to<>> cache_;
+  std::map<std::pair<std::optional<int>, bool>, StyleFacts> unknown_;
 };
 
 // Longest text, in bytes, that the contents tests look at: a contents entry is short.
@@ -328,7 +344,7 @@ void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::v
 std::optional<int> outline_of(const ParagraphRecord& rec, const OwnProps& own, const std::string& base_style,
                               StyleFactsCache& facts) {
   std::optional<int> raw = own.outline;
-  if (!raw) raw = facts.of(rec.style && !rec.style->empty() ? rec.style : std::optional(base_style)).outline;
+  if (!raw) raw = (rec.style && !rec.style->empty() ? facts.of(rec.style) : facts.of(base_style)).outline;
   if (!raw || *raw < 0 || *raw >= MAX_OUTLINE_LEVEL) return std::nullopt;
   return *raw + 1;
 }
@@ -407,22 +423,35 @@ bool in_toc_content_control(Element p) {
 bool is_contents_style(const std::optional<std::string>& sid, const StylesMap& styles) {
   if (!sid || sid->empty()) return false;
   if (_is_toc_style(sid, styles)) return true;
-  const std::string id = uni::lower(*sid);
+  // The id's first characters decide: no more of it is lower-cased than the longest
+  // prefix looked for ("contents").
+  const std::string id = uni::lower(uni::left(*sid, 8));
   return id.starts_with("toc") || id.starts_with("contents");
 }
 
-std::optional<int> heading_style_level(const std::optional<std::string>& sid, const StylesMap& styles) {
+// The level a heading style's name or id names ("heading 1", "标题 9", "Heading1").
+static std::optional<int> named_heading_level(std::string_view name) {
   static const rx::Regex HEADING_NAME("^(?:heading|标题)([1-9])$");
-  std::unordered_set<std::string> seen;
-  for (std::optional<std::string> cur = sid; cur && !cur->empty() && seen.insert(*cur).second;) {
-    const StyleRecord* st = styles.find(*cur);
-    for (const std::string& name : {*cur, st && st->name ? *st->name : std::string()}) {
-      if (auto m = HEADING_NAME.match(uni::lower(uni::remove_ws(name)))) return static_cast<int>(cn2int(m->group(1)));
-    }
-    if (!st) break;
-    cur = st->based_on;
-  }
+  // No name of more characters than "heading1", white space aside, can match.
+  const std::optional<std::string> compact = uni::remove_ws_within(name, 8);
+  if (!compact) return std::nullopt;
+  if (auto m = HEADING_NAME.match(uni::lower(*compact))) return static_cast<int>(cn2int(m->group(1)));
   return std::nullopt;
+}
+
+std::optional<int> heading_style_level(const std::optional<std::string>& sid, const StylesMap& styles) {
+  if (!sid || sid->empty()) return std::nullopt;
+  // Each style of the chain by its id, then by its name; an id the table lacks by itself.
+  std::string_view id = *sid;
+  const std::vector<const StyleRecord*> chain = styles.chain(id);
+  if (chain.empty()) return named_heading_level(id);
+  for (const StyleRecord* st : chain) {
+    if (auto level = named_heading_level(id)) return level;
+    if (auto level = named_heading_level(st->name ? std::string_view(*st->name) : std::string_view())) return level;
+    id = st->based_on ? std::string_view(*st->based_on) : std::string_view();
+  }
+  // The chain ended at an id the table lacks, or at a style met before.
+  return id.empty() || styles.find(id) ? std::nullopt : named_heading_level(id);
 }
 
 DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles, Element numbering_root) {

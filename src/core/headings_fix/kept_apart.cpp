@@ -56,8 +56,11 @@ bool is_caption_style(Element p, const StylesMap& styles) {
   const std::optional<std::string> sid = _cur_style_id(p);
   if (!sid || sid->empty()) return false;
   const StyleRecord* st = styles.find(*sid);
-  const std::string name = uni::lower(uni::remove_ws(st && st->name ? *st->name : *sid));
-  return name == "caption" || name == "题注" || name == "图表标题";
+  // No name of more characters than "caption", white space aside, is one of these.
+  const std::optional<std::string> name = uni::remove_ws_within(st && st->name ? *st->name : *sid, 7);
+  if (!name) return false;
+  const std::string folded = uni::lower(*name);
+  return folded == "caption" || folded == "题注" || folded == "图表标题";
 }
 
 // A blank line with a shading of its own: a line of a shaded block (the empty line of a

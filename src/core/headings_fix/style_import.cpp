@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <ostream>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
@@ -174,22 +176,25 @@ std::string _inject_style_defs(const Package& src, const NeedDefs& need_defs, st
     defs.push_back(XmlDoc::parse(text));
   }
   // Every style of an injected id goes, so that no second definition of it survives.
-  for (Element st : root.children(W_STYLE)) {
-    for (const XmlDoc& d : defs)
-      if (st.attr(W_STYLEID) == d.root().attr(W_STYLEID)) {
-        st.remove();
-        break;
-      }
+  std::unordered_set<std::string_view> injected;
+  for (const XmlDoc& d : defs) injected.insert(d.root().attr(W_STYLEID));
+  for (Element st : root.children(W_STYLE))
+    if (injected.count(st.attr(W_STYLEID))) st.remove();
+  // Prefixes the definition declared (an mc:Ignorable list may name them) are declared on
+  // the styles part too, unless the part uses the prefix or the namespace otherwise. The
+  // part's prefixes and namespaces are looked up by hash: a part may declare thousands.
+  std::unordered_set<std::string> prefixes, namespaces;
+  for (const auto& [p, u] : styles.ns_decls()) {
+    prefixes.insert(p);
+    namespaces.insert(u);
   }
   for (const XmlDoc& d : defs) {
     root.append(d.root().clone_into(styles));
-    // Prefixes the definition declared (an mc:Ignorable list may name them) are
-    // declared on the styles part too, unless the part uses the prefix otherwise.
     for (const auto& [prefix, ns] : d.ns_decls()) {
-      bool known = false;
-      for (const auto& [p, u] : styles.ns_decls())
-        if (p == prefix || u == ns) known = true;
-      if (!known && !prefix.empty()) styles.declare(prefix, ns);
+      if (prefixes.count(prefix) || namespaces.count(ns) || prefix.empty()) continue;
+      styles.declare(prefix, ns);
+      prefixes.insert(prefix);
+      namespaces.insert(ns);
     }
   }
   return to_doc_xml(root);
