@@ -63,7 +63,7 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
     if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, z[idx]) || is_structural_title(t))) continue;
     if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
     // A text box's lines, code (an SQL literal's "(" is code) and captions keep their marks.
-    if (detail::kept_apart(p, z[idx], styles_map)) continue;
+    if (z[idx].set_apart()) continue;
     out.push_back({idx, p, std::move(t)});
   }
   return out;
