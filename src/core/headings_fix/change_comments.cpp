@@ -2,7 +2,9 @@
 // paragraph, and the removal of the comments an earlier run left, so that a thesis fixed
 // again carries only the last run's comments while the user's and the school's stay.
 // Hint comments (notes, suspected captions) are signed by the hint author and are not
-// repeated where the paragraph already carries the same text.
+// repeated where the paragraph already carries the same text. A note that changes
+// nothing and that an earlier fix already gave its paragraph is no new record: its
+// comment stays, so a thesis fixed again records nothing.
 #include <algorithm>
 
 #include "core/docxutils/comments.h"
@@ -28,6 +30,24 @@ std::optional<XmlDoc> source_comments(const Package& z) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+// The ids and texts of the source comments that paragraph `p` references.
+std::vector<std::pair<std::string, std::string>> referenced_comments(const std::optional<XmlDoc>& comments, Element p) {
+  std::set<std::string> ids;
+  for (Element ref : p.iter(W_COMMENT_REFERENCE))
+    if (std::optional<std::string> id = ref.attr_opt(W_ID)) ids.insert(*id);
+  std::vector<std::pair<std::string, std::string>> out;
+  if (ids.empty() || !comments) return out;
+  for (Element c : comments->root().children(W_COMMENT))
+    if (std::optional<std::string> id = c.attr_opt(W_ID); id && ids.count(*id)) out.emplace_back(*id, para_text(c));
+  return out;
+}
+
+// A record that only points at something for the author to check and changes nothing
+// in the thesis: the keywords and appendix notes, a suspected caption left as it was.
+bool changes_nothing(const change_record& c) {
+  return c.kind == "keywords_note" || c.kind == "appendix_note" || c.kind == "suspected_caption";
 }
 
 std::string header_rows_text(const std::optional<std::vector<int>>& rows) {
@@ -66,16 +86,28 @@ std::string _comment_text_for_change(const change_record& c) {
 }
 
 std::set<std::string> _existing_comment_texts(const Package& z, Element p) {
-  std::set<std::string> ids;
-  for (Element ref : p.iter(W_COMMENT_REFERENCE))
-    if (std::optional<std::string> id = ref.attr_opt(W_ID)) ids.insert(*id);
-  if (ids.empty()) return {};
-  std::optional<XmlDoc> comments = source_comments(z);
-  if (!comments) return {};
+  if (!p.find(W_COMMENT_REFERENCE)) return {};
   std::set<std::string> texts;
-  for (Element c : comments->root().children(W_COMMENT))
-    if (std::optional<std::string> id = c.attr_opt(W_ID); id && ids.count(*id)) texts.insert(para_text(c));
+  for (const auto& [id, text] : referenced_comments(source_comments(z), p)) texts.insert(text);
   return texts;
+}
+
+std::set<std::string> _drop_notes_already_given(const Package& z, std::vector<change_record>& changes) {
+  std::set<std::string> kept;
+  if (std::none_of(changes.begin(), changes.end(), [](const change_record& c) { return changes_nothing(c) && c._para; }))
+    return kept;
+  const std::optional<XmlDoc> comments = source_comments(z);
+  std::erase_if(changes, [&](const change_record& c) {
+    if (!changes_nothing(c) || !c._para) return false;
+    const std::string text = _comment_text_for_change(c);
+    for (const auto& [id, given] : referenced_comments(comments, c._para))
+      if (given == text) {
+        kept.insert(id);
+        return true;
+      }
+    return false;
+  });
+  return kept;
 }
 
 int _apply_comments(const Package& z, Element root, const std::vector<change_record>& changes,
@@ -104,7 +136,7 @@ int _apply_comments(const Package& z, Element root, const std::vector<change_rec
 }
 
 int _strip_our_comments(const Package& z, Element root, Replacements& replacements,
-                        const std::optional<std::string>& author) {
+                        const std::optional<std::string>& author, const std::set<std::string>& keep_ids) {
   const std::string base = author && !author->empty() ? *author : DEFAULT_COMMENT_AUTHOR;
   std::optional<XmlDoc> comments = source_comments(z);
   if (!comments) return 0;
@@ -114,7 +146,7 @@ int _strip_our_comments(const Package& z, Element root, Replacements& replacemen
   for (Element c : comments->root().children(W_COMMENT)) {
     std::optional<std::string> id = c.attr_opt(W_ID);
     std::string_view who = c.attr(W_AUTHOR);
-    if (!id || !(who == base || who.rfind(base + "·", 0) == 0)) continue;
+    if (!id || keep_ids.count(*id) || !(who == base || who.rfind(base + "·", 0) == 0)) continue;
     our_ids.insert(*id);
     ours.push_back(c);
   }

@@ -1,5 +1,6 @@
-// fix_finish.cpp: the end of a run: records split by confidence, the tool's earlier
-// comments removed and one comment added per change, the main part serialised once, the
+// fix_finish.cpp: the end of a run: notes an earlier fix already gave dropped, records
+// split by confidence, the tool's earlier comments removed (but those notes) and one
+// comment added per change, the main part serialised once, the
 // template's heading style definitions injected, the package written and its comments
 // checked, and the result assembled.
 #include <algorithm>
@@ -87,11 +88,12 @@ void define_comment_ref_style(FixRun& r) {
 
 fix_result finish(FixRun& r) {
   fix_result out;
+  const std::set<std::string> notes_kept = _drop_notes_already_given(r.doc.pkg, r.changes);
   for (const auto& c : r.changes) (c.conf >= APPLIED_MIN_CONF ? out.applied : out.low_conf).push_back(c);
 
   long long comment_count = 0;
   if (r.opts.add_comments) {
-    _strip_our_comments(r.doc.pkg, r.root(), r.replacements, r.opts.author);
+    _strip_our_comments(r.doc.pkg, r.root(), r.replacements, r.opts.author, notes_kept);
     comment_count = _apply_comments(r.doc.pkg, r.root(), r.changes, r.replacements, r.opts.author);
   }
   const std::optional<std::string> ref_style = comment_ref_style(r.styles_map);

@@ -57,10 +57,19 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   // The generic rules ask for a heading style, not for Word's built-in one: a thesis's
   // own heading style of the level (centred, page-breaking, numbered) stays, and only
   // the requirement's properties are brought to it.
-  const bool keep_own = !r.template_exact && cur && !cur->empty() && style_gives_level(r, p, idx, lv);
+  const bool own_level = cur && !cur->empty() && style_gives_level(r, p, idx, lv);
+  const bool keep_own = !r.template_exact && own_level;
   const std::string target =
       keep_own ? *cur : _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
   const std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
+  // A heading that its own style already makes a heading of the level, and that shows
+  // what the school asks, is right as it stands: moving it to the school's style id
+  // would change nothing the reader sees. This also keeps a second fix from moving the
+  // headings to the definitions the first fix added beside the thesis's own styles.
+  if (r.template_exact && own_level && hspec && !hspec->empty() && !_para_needs_fix(p, *hspec, r.styles_map)) {
+    ++r.already_ok;
+    return;
+  }
 
   if (hspec && !hspec->empty()) {
     if (!_heading_needs_fix(p, *hspec, target, r.styles_map)) {

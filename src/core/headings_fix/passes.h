@@ -172,8 +172,10 @@ bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles
 /// The picture pass: every picture paragraph outside `skip_paras` and outside text
 /// boxes gets its over-wide drawings scaled and, without text, its paragraph format
 /// normalised (`styles` as for _normalize_image_para_format); a floating picture (pic:pic)
-/// that is the paragraph's only graphic, in a paragraph without text, becomes inline.
-/// Shapes, groups and drawings beside text or other drawings stay floating. One "image"
+/// that is the paragraph's only graphic, in a paragraph without text, becomes inline,
+/// unless it already shows as a picture line (wrapped top and bottom, centred in the
+/// column, at the top of its paragraph). Shapes, groups and drawings beside text or other
+/// drawings stay floating. One "image"
 /// record per changed paragraph. Content of an mc:Fallback is not visited (its
 /// mc:Choice is). Throws ImageError before changing anything when the text width cannot
 /// be read.
@@ -199,10 +201,18 @@ int _apply_comments(const docx::Package& z, docx::Element root, const std::vecto
 
 /// Removes the comments an earlier run of the tool left (author `author`, default
 /// "Varnel", or that name followed by "·…") from the comments part and their range
-/// markers and references from `root`, wherever they stand. Returns the number of ids
-/// removed; 0 (and nothing touched) without such comments or a readable part.
+/// markers and references from `root`, wherever they stand; those of `keep_ids` stay.
+/// Returns the number of ids removed; 0 (and nothing touched) without such comments or
+/// a readable part.
 int _strip_our_comments(const docx::Package& z, docx::Element root, docx::Replacements& replacements,
-                        const std::optional<std::string>& author = std::nullopt);
+                        const std::optional<std::string>& author = std::nullopt,
+                        const std::set<std::string>& keep_ids = {});
+
+/// Removes from `changes` the notes that change nothing (keywords and appendix notes,
+/// suspected captions) whose paragraph already references a source comment of exactly
+/// their comment text: an earlier fix gave them, and a fix again records nothing.
+/// Returns the ids of those comments, for _strip_our_comments to keep.
+std::set<std::string> _drop_notes_already_given(const docx::Package& z, std::vector<change_record>& changes);
 
 // ---- Punctuation and numbering in the body ------------------------------------------
 

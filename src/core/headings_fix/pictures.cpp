@@ -1,5 +1,7 @@
 // pictures.cpp: the picture pass. A floating picture that stands alone on its line
-// becomes inline so that it flows with the text; drawings wider than the text area
+// becomes inline so that it flows with the text, unless it already shows as a picture
+// line (text above and below only, centred, at its paragraph): the reader sees nothing
+// wrong there, and the check reports nothing. Drawings wider than the text area
 // shrink to its width with their aspect ratio, and picture paragraphs without text get
 // the format of a picture line. Shapes, groups of shapes, drawings beside text and
 // several drawings sharing a paragraph stay floating: their places are the layout (a
@@ -76,6 +78,30 @@ bool is_picture_drawing(Element drawing) {
       for (Element gd : k.child(A_GRAPHIC).children(AR + "graphicData"))
         if (gd.child(PICR + "pic")) return true;
   return false;
+}
+
+// The text of the anchor's only child of tag `name`; "" when it is missing.
+std::string_view child_text(Element anchor, const std::string& name) {
+  for (Element k : anchor.child(name).children())
+    if (k.is(WPR + "posOffset") || k.is(WPR + "align")) return k.text();
+  return "";
+}
+
+// Whether a floating drawing already lays out as a picture line: the text wraps above
+// and below it only (never beside it, over or under it), it is centred across the text
+// column and it stands at the top of its own paragraph, where an inline picture would be.
+bool shows_as_picture_line(Element drawing) {
+  Element anchor = drawing.child(WP_ANCHOR);
+  if (!anchor || !anchor.child(WPR + "wrapTopAndBottom") || anchor.attr("simplePos") == "1") return false;
+  Element h = anchor.child(WPR + "positionH");
+  const std::string_view h_from = h.attr("relativeFrom");
+  if ((h_from != "column" && h_from != "margin") || !h.child(WPR + "align") || child_text(anchor, WPR + "positionH") != "center")
+    return false;
+  Element v = anchor.child(WPR + "positionV");
+  const std::string_view v_from = v.attr("relativeFrom");
+  if (v_from != "paragraph" && v_from != "line") return false;
+  const std::string_view v_at = child_text(anchor, WPR + "positionV");
+  return v.child(WPR + "align") ? v_at == "top" : num::parse_int(v_at) == std::optional<long long>(0);
 }
 
 }  // namespace
@@ -158,7 +184,8 @@ std::vector<change_record> _normalize_images(Element root, const Json& profile, 
     std::vector<std::string> details;
     for (Element drawing : graphics) {
       if (!drawing.is(W_DRAWING)) continue;
-      if (alone && is_picture_drawing(drawing) && _convert_anchor_to_inline(drawing)) details.push_back("浮动→内嵌");
+      if (alone && is_picture_drawing(drawing) && !shows_as_picture_line(drawing) && _convert_anchor_to_inline(drawing))
+        details.push_back("浮动→内嵌");
       if (_scale_oversized_drawing(drawing, max_w)) details.push_back("超宽缩放");
     }
     if (_normalize_image_para_format(p, styles)) details.push_back("段落格式归一化");

@@ -1,12 +1,17 @@
 // structural_pass.cpp: the pages outside the chapters. Keywords lines get a note (their
-// bold label and plain keywords share runs, so they are never rewritten); the titles of
-// the abstracts (front matter) and of the acknowledgements and appendix (back matter)
-// take their title requirement; the abstracts' and acknowledgements' text takes the
-// page's requirement up to the next title or the first line that reads as a heading.
+// bold label and plain keywords share runs, so they are never rewritten) where the line
+// does not show its label bold and its keywords plain; the titles of the abstracts
+// (front matter) and of the acknowledgements and appendix (back matter) take their
+// title requirement, a rewritten appendix title with a note on the appendix's body; the
+// abstracts' and acknowledgements' text takes the page's requirement up to the next
+// title or the first line that reads as a heading. A note is no change: a line that is
+// right gets none, so a thesis fixed again gets none either.
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
+#include "core/headings_fix/para_format.h"
 
 namespace headings_fix::run {
 
@@ -32,8 +37,42 @@ change_record note(const char* kind, const std::string& text, Element p) {
   return c;
 }
 
-bool is_toc_para(const FixRun& r, Element p) {
-  return _is_toc_style(_cur_style_id(p), r.styles_map) || _para_has_toc_field(p);
+// A contents line ("摘　　要\t1", a field's entry, a contents style) names a page and
+// is never its title nor its text.
+bool is_toc_para(const FixRun& r, std::size_t i) {
+  const Element p = r.zones.paras_list[i];
+  return r.zones.contents[i] || _is_toc_style(_cur_style_id(p), r.styles_map) || _para_has_toc_field(p);
+}
+
+// The end of a keywords label in a run's text: just after its first colon (full or half
+// width); npos when the run holds none.
+std::size_t label_end(std::string_view text) {
+  const std::size_t full = text.find("：");
+  const std::size_t half = text.find(':');
+  if (full == std::string_view::npos && half == std::string_view::npos) return std::string_view::npos;
+  return full < half ? full + std::string_view("：").size() : half + 1;
+}
+
+// Whether a keywords line shows what its note asks the user to check: the label up to
+// its colon bold, the keywords after it plain (as the reader sees them, styles counted).
+// Label and keywords in one run cannot differ, so such a line keeps its note.
+bool label_bold_keywords_plain(Element p, const docx::StylesMap& styles) {
+  const detail::EffectiveFormat eff(p, styles);
+  bool in_label = true;
+  for (Element run : text_runs(p)) {
+    const bool bold = docx::prop_bold(eff.run(run)).value_or(false);
+    if (!in_label) {
+      if (bold) return false;
+      continue;
+    }
+    if (!bold) return false;
+    const std::string text = detail::run_own_text(run);
+    const std::size_t end = label_end(text);
+    if (end == std::string::npos) continue;
+    in_label = false;
+    if (!uni::strip(std::string_view(text).substr(end)).empty()) return false;
+  }
+  return !in_label;
 }
 
 }  // namespace
@@ -53,7 +92,8 @@ void structural_pages_pass(FixRun& r) {
       Element p = paras[i];
       if (r.zones.passed_over(i)) continue;
       const std::string kt = uni::strip(_text_of(p));
-      if (!kt.empty() && _is_keywords_line(kt)) r.changes.push_back(note("keywords_note", kt, p));
+      if (!kt.empty() && _is_keywords_line(kt) && !label_bold_keywords_plain(p, r.styles_map))
+        r.changes.push_back(note("keywords_note", kt, p));
     }
   if (specs.empty()) return;
 
@@ -61,7 +101,7 @@ void structural_pages_pass(FixRun& r) {
   std::vector<Title> titles;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.passed_over(i) || is_toc_para(r, p)) continue;
+    if (r.zones.passed_over(i) || is_toc_para(r, i)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
     const auto cat = docx::classify_structural_title(t, seen_en_abstract);
@@ -78,10 +118,12 @@ void structural_pages_pass(FixRun& r) {
   for (std::size_t k = 0; k < titles.size(); ++k) {
     const Title& t = titles[k];
     const std::string title_text = uni::strip(_text_of(t.p));
-    if (const Json* tspec = r.requirement(t.cat + "_title"))
-      rewrite_to(r, t.p, title_text, *tspec, "structural_title", STRUCT_EXCERPT, STRUCT_CONF);
+    const Json* tspec = r.requirement(t.cat + "_title");
+    const bool rewritten = tspec && rewrite_to(r, t.p, title_text, *tspec, "structural_title", STRUCT_EXCERPT, STRUCT_CONF);
+    // The note says that the title was brought to the school's format and that the
+    // appendix's body is the author's to check: it goes with that change only.
     if (t.cat == "appendix") {
-      r.changes.push_back(note("appendix_note", title_text, t.p));
+      if (rewritten) r.changes.push_back(note("appendix_note", title_text, t.p));
       continue;
     }
     if (t.cat == "keywords" || t.cat == "en_keywords") continue;
@@ -94,7 +136,7 @@ void structural_pages_pass(FixRun& r) {
     }
     for (std::size_t j = t.index + 1; j < end; ++j) {
       Element cp = paras[j];
-      if (r.zones.passed_over(j) || is_toc_para(r, cp)) continue;
+      if (r.zones.passed_over(j) || is_toc_para(r, j)) continue;
       const std::string ct = uni::strip(_text_of(cp));
       if (ct.empty() || _has_image(cp)) continue;
       // detect_heading gives levels 1 to 4 only; every level ends the page's text.

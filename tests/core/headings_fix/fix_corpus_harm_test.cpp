@@ -1,7 +1,8 @@
 // The fixer on the synthetic theses of the shared corpus changes only what is wrong: the
-// clean thesis gets no change with its school's profile or without one, and the text a
-// reader sees stays letter for letter; each faulty thesis gets heading and body changes
-// only on the paragraphs its truth lists as faulty; a second fix records nothing.
+// clean thesis gets no record and no comment with its school's profile or without one,
+// and the text a reader sees stays letter for letter; each faulty thesis gets records
+// only on the paragraphs, tables and margins its truth lists as faulty (the count stated
+// per thesis); a second fix records nothing.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/punct.h"
 #include "core/format_profile/format_profile.h"
 #include "pipeline_fixture.h"
 
@@ -17,18 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The kinds the other passes make (pictures, punctuation, numbering, tables, margins):
-/// they answer faults of their own and are tested with those passes.
-bool paragraph_format_kind(const std::string& kind) {
-  return kind != "image" && kind != "punctuation" && kind != "numbering" && kind != "table" && kind != "margin" &&
-         kind != "suspected_caption" && kind != "keywords_note" && kind != "appendix_note";
-}
-
-std::vector<const change_record*> format_records(const fix_result& r) {
+std::vector<const change_record*> all_records(const fix_result& r) {
   std::vector<const change_record*> out;
   for (const auto* list : {&r.applied, &r.low_conf})
-    for (const auto& c : *list)
-      if (paragraph_format_kind(c.kind)) out.push_back(&c);
+    for (const auto& c : *list) out.push_back(&c);
   return out;
 }
 
@@ -72,11 +66,12 @@ TEST(FixCorpusHarm, CleanThesisGetsNoChangeWithItsProfileOrWithout) {
     SCOPED_TRACE(profile.is_null() ? "generic" : "school B");
     std::ostringstream err;
     const fs::path out = dir / ("clean_" + std::to_string(n++) + ".docx");
+    // Nothing at all: no change, no note, no picture made inline, no comment.
     const fix_result r = fix(thesis, out, profile, {}, err);
-    const auto recs = format_records(r);
-    EXPECT_EQ(recs.size(), 0u) << shown(recs);
+    EXPECT_EQ(all_records(r).size(), 0u) << shown(all_records(r));
+    EXPECT_EQ(r.sinfo.comment_count, 0);
     const fix_result again = fix(out, dir / ("again_" + std::to_string(n) + ".docx"), profile, {}, err);
-    EXPECT_EQ(format_records(again).size(), 0u) << shown(format_records(again));
+    EXPECT_EQ(all_records(again).size(), 0u) << shown(all_records(again));
     outs.push_back(out);
   }
   const fs::path txt_dir = dir / "txt";
@@ -86,33 +81,62 @@ TEST(FixCorpusHarm, CleanThesisGetsNoChangeWithItsProfileOrWithout) {
   for (const fs::path& out : outs) EXPECT_EQ(text_export(out, txt_dir), before) << out.filename();
 }
 
+/// What a fix with the school's profile may record on a faulty thesis beyond its truth's
+/// faults: where the profile read from the school's template asks what the thesis, right
+/// by the school's stated rules, does not show (the reference heading's record of school
+/// A holds the body's 小四 and 1.5 lines; school C's abstract title asks bold Times New
+/// Roman, its acknowledgements 1.5 lines where the body's 22 pt is kept, and its appendix
+/// title names no Latin font, so Times New Roman is asked over the heading's Arial).
+struct Expected {
+  std::size_t records;
+  std::vector<std::string> beyond_truth;  // kind:text of the records no fault explains
+};
+
+/// The record's paragraph is one the truth lists (a fault's text, first 12 characters,
+/// half-width marks read as the fix writes them), or it answers a fault without one.
+bool explained(const change_record& c, const Json& faults) {
+  const std::string head = uni::left(uni::strip(c.text), 12);
+  std::size_t boxed = 0;
+  for (const Json& f : faults) {
+    const std::string type = f.value("type", "");
+    if (type == "table_boxed") ++boxed;
+    if (c.kind == "margin" && type == "margins") return true;
+    if (!f.contains("text_head") || c.kind == "table") continue;
+    const std::string fixed = docx::replace_punct_in_text(f.value("text_head", "")).first;
+    if (uni::left(uni::strip(fixed), 12) == head) return true;
+  }
+  // A table record names the table by its place among the converted ones.
+  return c.kind == "table" && c.text.rfind("表", 0) == 0 && boxed > 0;
+}
+
 TEST(FixCorpusHarm, FaultyThesesChangeOnlyTheirFaultyParagraphs) {
-  // Heading and body changes of each thesis with its school's profile: every one on a
-  // paragraph its truth lists (a heading without its style, a body font, a missing
-  // first-line indent).
-  const std::map<std::string, std::size_t> WANT = {
-      {"thesis-medium-faults.docx", 6}, {"thesis-builtin-faults.docx", 6}, {"thesis-autonum-faults.docx", 3}};
+  // Every record of each thesis fixed with its school's profile: headings without their
+  // style, body fonts and indents, half-width marks, boxed tables and margins that its
+  // truth lists, and nothing else but the profile's own differences named above.
+  const std::map<std::string, Expected> WANT = {
+      {"thesis-medium-faults.docx", {15, {}}},
+      {"thesis-builtin-faults.docx", {14, {"reference_heading:参考文献"}}},
+      {"thesis-autonum-faults.docx",
+       {16,
+        {"structural_title:ABSTRACT", "structural:本论文是在导师的悉心指导下完成的。从论文选题、方案设计到最终定稿，导师都倾注了大量心血，其严谨的治学",
+         "structural:感谢课题组的各位老师和同学在学习和生活中给予的帮助与支持，与大家一起讨论问题、开展实验的时光令人难忘",
+         "structural:最后，感谢我的家人多年来的理解与支持，他们是我不断前进的动力。", "structural_title:附录A　主要符号说明",
+         "appendix_note:附录A　主要符号说明"}}}};
   testsupport::TempDir dir;
   for (const auto& [name, want] : WANT) {
     const fs::path thesis = synthetic(name);
     if (thesis.empty() || !fs::exists(thesis)) GTEST_SKIP() << "../shared/corpus is absent";
     SCOPED_TRACE(name);
     const Json truth = js::read_file(fs::path(thesis).replace_extension(".truth.json"));
-    std::vector<std::string> faulty;
-    for (const Json& f : truth.at("faults"))
-      if (f.contains("text_head")) faulty.push_back(uni::left(uni::strip(f.value("text_head", "")), 12));
     std::ostringstream err;
     const fix_result r = fix(thesis, dir / name, profile_of(thesis), {}, err);
-    std::size_t heading_body = 0;
-    for (const auto* c : format_records(r)) {
-      if (c->kind != "heading" && c->kind != "body") continue;
-      ++heading_body;
-      const std::string head = uni::left(uni::strip(c->text), 12);
-      EXPECT_NE(std::find(faulty.begin(), faulty.end(), head), faulty.end()) << c->kind << " [" << c->text << "]";
-    }
-    EXPECT_EQ(heading_body, want) << shown(format_records(r));
+    std::vector<std::string> beyond;
+    for (const auto* c : all_records(r))
+      if (!explained(*c, truth.at("faults"))) beyond.push_back(c->kind + ":" + c->text);
+    EXPECT_EQ(all_records(r).size(), want.records) << shown(all_records(r));
+    EXPECT_EQ(beyond, want.beyond_truth);
     const fix_result again = fix(dir / name, dir / ("again_" + name), profile_of(thesis), {}, err);
-    EXPECT_EQ(format_records(again).size(), 0u) << shown(format_records(again));
+    EXPECT_EQ(all_records(again).size(), 0u) << shown(all_records(again));
   }
 }
 

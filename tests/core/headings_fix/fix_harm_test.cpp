@@ -208,32 +208,43 @@ const std::string THESIS_BODY =
     styled("第二章 方法", "2") + p("方法一段。");
 
 TEST(StyleInjection, WpsNumericIdsWithAWordTemplatesHeadings) {
-  testsupport::TempDir dir;
-  const fs::path src = testsupport::docx_with_body(dir / "wps.docx", THESIS_BODY, WPS_STYLES);
-  // Chinese Word files heading 1 as "1" and heading 2 as "2", Normal as "a"; the
-  // template numbers its chapters with its list 7.
   const std::string RPR1 = R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)";
   const std::string RPR2 = R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/>)";
-  const Json profile = heading_profile({{1, heading_def("1", "heading 1", 0, "a", "a", "10", "7", RPR1)},
-                                        {2, heading_def("2", "heading 2", 1, "1", "a", "20", "7", RPR2)}},
-                                       LEVELS);
-  const Written before = read_written(src);
-  const Fixed f = fix_twice(dir, src, profile, "wps");
-  const Written after = read_written(f.out);
+  const struct { const char* name; std::string level1, level2; } CASES[] = {
+      // Chinese Word files heading 1 as "1" and heading 2 as "2", Normal as "a"; the
+      // template numbers its chapters with its list 7.
+      {"Word's heading ids", heading_def("1", "heading 1", 0, "a", "a", "10", "7", RPR1),
+       heading_def("2", "heading 2", 1, "1", "a", "20", "7", RPR2)},
+      // The school's own heading styles go in under their free ids "a5" and "a6" while
+      // the headings stay in the thesis's heading 1 and 2, which already show what the
+      // school asks: a second fix must not move them to the styles the first one added.
+      {"the school's styles under free ids", heading_def("a5", "论文一级标题", 0, "a", "a", "a8", "7", RPR1),
+       heading_def("a6", "论文二级标题", 1, "a", "a", "a9", "7", RPR2)},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const fs::path src = testsupport::docx_with_body(dir / "wps.docx", THESIS_BODY, WPS_STYLES);
+    const Written before = read_written(src);
+    const Fixed f = fix_twice(dir, src, heading_profile({{1, c.level1}, {2, c.level2}}, LEVELS), "wps");
 
-  // Only the paragraph whose font is wrong is changed.
-  EXPECT_EQ(records(f.first), 1u) << record_list(f.first);
-  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
-  ASSERT_TRUE(after.styles.default_paragraph_style());
-  EXPECT_EQ(*after.styles.default_paragraph_style(), "1");
-  EXPECT_EQ(after.styles.find("1")->name, std::optional<std::string>("Normal"));
-  EXPECT_EQ(after.styles.find("15")->based_on, std::optional<std::string>("1"));
-  EXPECT_EQ(after.styles.find("10")->type, "table");
-  EXPECT_EQ(after.styles.find("2")->num_id, std::optional<std::string>("1"));  // the thesis's own chapter list
-  EXPECT_EQ(fixture::count_of(after.styles_xml, R"(<w:numId w:val="7"/>)"), 0u);
-  EXPECT_EQ(outline_headings(after), outline_headings(before));
-  for (std::size_t i = 0; i < before.paras.size(); ++i) EXPECT_EQ(after.paras[i].style, before.paras[i].style) << i;
-  expect_named_styles_defined(after);
+    // Only the paragraph whose font is wrong is changed.
+    EXPECT_EQ(records(f.first), 1u) << record_list(f.first);
+    EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+    for (const fs::path& out : {f.out, dir / "wps_2.docx"}) {
+      const Written after = read_written(out);
+      ASSERT_TRUE(after.styles.default_paragraph_style());
+      EXPECT_EQ(*after.styles.default_paragraph_style(), "1");
+      EXPECT_EQ(after.styles.find("1")->name, std::optional<std::string>("Normal"));
+      EXPECT_EQ(after.styles.find("15")->based_on, std::optional<std::string>("1"));
+      EXPECT_EQ(after.styles.find("10")->type, "table");
+      EXPECT_EQ(after.styles.find("2")->num_id, std::optional<std::string>("1"));  // the thesis's own chapter list
+      EXPECT_EQ(fixture::count_of(after.styles_xml, R"(<w:numId w:val="7"/>)"), 0u);
+      EXPECT_EQ(outline_headings(after), outline_headings(before));
+      for (std::size_t i = 0; i < before.paras.size(); ++i) EXPECT_EQ(after.paras[i].style, before.paras[i].style) << i;
+      expect_named_styles_defined(after);
+    }
+  }
 }
 
 TEST(StyleInjection, TemplateIdsThatMeanOtherThingsInTheThesis) {

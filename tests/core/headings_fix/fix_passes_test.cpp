@@ -8,6 +8,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/records.h"
 #include "core/headings_fix/para_format.h"
+#include "fixture.h"
 #include "pipeline_fixture.h"
 
 namespace headings_fix {
@@ -89,12 +90,13 @@ TEST(ReferencePass, NothingWithoutAProfileOrAReferenceHeading) {
 TEST(StructuralPass, AbstractKeywordsAcknowledgementsAndAppendix) {
   const Json profile = js::parse(R"({"levels": {
       "abstract": {"zh_font": "宋体"}, "abstract_title": {"zh_font": "黑体"},
-      "ack": {"zh_font": "楷体"}, "appendix": {"zh_font": "宋体"}}})");
+      "ack": {"zh_font": "楷体"}, "appendix": {"zh_font": "宋体"}, "appendix_title": {"zh_font": "黑体"}}})");
   const FixedRun r = run(p("摘要") + p("本文研究论文格式问题。") + p("关键词：格式；论文") + p("不再属于摘要的一行。") + CHAPTER +
                         p("参考文献") + p("[1] 甲") + p("致谢") + p("感谢导师。") + p("附录A 问卷"),
                     profile);
   EXPECT_EQ(kinds_of(r.all, "keywords_note"), (std::vector<std::string>{"keywords_note:关键词：格式；论文"}));
-  EXPECT_EQ(kinds_of(r.all, "structural_title"), (std::vector<std::string>{"structural_title:摘要"}));
+  EXPECT_EQ(kinds_of(r.all, "structural_title"),
+            (std::vector<std::string>{"structural_title:摘要", "structural_title:附录A 问卷"}));
   EXPECT_EQ(kinds_of(r.all, "structural"),
             (std::vector<std::string>{"structural:本文研究论文格式问题。", "structural:感谢导师。"}));
   EXPECT_EQ(kinds_of(r.all, "appendix_note"), (std::vector<std::string>{"appendix_note:附录A 问卷"}));
@@ -106,6 +108,70 @@ TEST(StructuralPass, AbstractKeywordsAcknowledgementsAndAppendix) {
   quiet.add_comments = false;
   EXPECT_TRUE(kinds_of(run(p("关键词：格式；论文") + CHAPTER, profile, quiet).all, "keywords_note").empty());
   EXPECT_TRUE(kinds_of(run(p("摘要") + p("摘要正文。") + CHAPTER, Json()).all, "structural").empty());
+}
+
+TEST(StructuralPass, NotesOnlyWhereSomethingIsLeftToCheck) {
+  // A note changes nothing: a keywords line that shows its label bold and its keywords
+  // plain, and an appendix title already in the school's format, get none; a line that
+  // got its note keeps it on a second fix, which records nothing.
+  const Json profile = js::parse(R"({"levels": {"appendix": {"zh_font": "宋体"}, "appendix_title": {"zh_font": "黑体"}}})");
+  const std::string BOLD = "<w:b/>";
+  auto keywords = [](const std::string& label_rpr, const std::string& words_rpr) {
+    return "<w:p><w:r><w:rPr>" + label_rpr + "</w:rPr><w:t>关键词：</w:t></w:r><w:r><w:rPr>" + words_rpr +
+           "</w:rPr><w:t>格式；论文</w:t></w:r></w:p>";
+  };
+  const std::string BOLD_STYLE = R"(<w:style w:type="character" w:styleId="Strong"><w:name w:val="Strong"/><w:rPr><w:b/></w:rPr></w:style>)";
+  const struct { const char* name; std::string body; std::string styles; std::vector<std::string> want; } CASES[] = {
+      {"label bold, keywords plain", keywords(BOLD, ""), "", {}},
+      {"label bold by its character style", keywords(R"(<w:rStyle w:val="Strong"/>)", ""), BOLD_STYLE, {}},
+      {"label plain", keywords("", ""), "", {"keywords_note:关键词：格式；论文"}},
+      {"keywords bold too", keywords(BOLD, BOLD), "", {"keywords_note:关键词：格式；论文"}},
+      {"label and keywords in one bold run", p("Key words: format", "", BOLD), "", {"keywords_note:Key words: format"}},
+      {"appendix title already 黑体", p("附录A 问卷", "", R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="黑体"/>)"), "", {}},
+      {"appendix title rewritten", p("附录A 问卷"), "", {"structural_title:附录A 问卷", "appendix_note:附录A 问卷"}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const bool front = std::string(c.name).find("appendix") == std::string::npos;
+    const std::string body = front ? c.body + CHAPTER : CHAPTER + p("参考文献") + p("[1] 甲") + c.body;
+    const auto src = testsupport::docx_with_body(dir / "in.docx", body, WORD_STYLES + c.styles);
+    std::ostringstream err;
+    const fix_result first = fix(src, dir / "out.docx", profile, {}, err);
+    std::vector<std::string> got;
+    for (const auto& r : first.applied)
+      if (r.kind != "heading" && r.kind != "body") got.push_back(r.kind + ":" + r.text);
+    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(first.sinfo.comment_count, static_cast<long long>(first.applied.size()));
+
+    const fix_result again = fix(dir / "out.docx", dir / "again.docx", profile, {}, err);
+    EXPECT_TRUE(again.applied.empty() && again.low_conf.empty()) << kinds_of(again.applied).size();
+    // A keywords note given on the first fix is still there, once; the appendix note
+    // went with the change it explained, as every comment of an earlier fix does.
+    const docx::Package pkg = docx::Package::open(dir / "again.docx");
+    const std::string comments = pkg.has("word/comments.xml") ? pkg.read_required("word/comments.xml") : "";
+    EXPECT_EQ(fixture::count_of(comments, "Varnel·提示"), kinds_of(first.applied, "keywords_note").size());
+  }
+}
+
+TEST(StructuralPass, TypedContentsLinesAreNoTitles) {
+  // 「摘　　要⇥1」 in a hand-typed contents block names the abstract's page; taken for its
+  // title it would be set as one (黑体 三号, centred) and the next line as its text.
+  const Json profile = js::parse(R"({"levels": {"abstract": {"zh_font": "宋体"}, "abstract_title": {"zh_font": "黑体"},
+      "en_abstract": {"zh_font": "宋体"}, "en_abstract_title": {"zh_font": "黑体"}}})");
+  auto line = [](const std::string& title, const std::string& page) {
+    return "<w:p><w:pPr><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" w:pos=\"8788\"/></w:tabs></w:pPr><w:r><w:t>" + title +
+           "</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>" + page + "</w:t></w:r></w:p>";
+  };
+  const std::string HEI = R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="黑体"/>)";
+  const std::string SONG = R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/>)";
+  const std::string body = p("摘　　要", "", HEI) + p("本文研究论文格式问题。", "", SONG) + p("ABSTRACT", "", HEI) +
+                           p("This thesis studies formats.", "", SONG) + p("目　　录", "", HEI) + line("摘　　要", "I") +
+                           line("ABSTRACT", "II") + line("第一章 绪论", "1") + line("1.1 研究背景", "1") +
+                           line("第二章 方法", "3") + line("参考文献", "9") + CHAPTER;
+  const FixedRun r = run(body, profile);
+  EXPECT_EQ(kinds_of(r.all, "structural_title"), std::vector<std::string>{});
+  EXPECT_EQ(kinds_of(r.all, "structural"), std::vector<std::string>{});
 }
 
 TEST(CaptionPass, BodyZoneCaptionsTakeTheirCategory) {

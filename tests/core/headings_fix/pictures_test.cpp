@@ -97,6 +97,46 @@ TEST(Pictures, FloatingBecomesInlineWithoutPositionOrWrapping) {
   EXPECT_EQ(fixture::kids(d2.root().find(docx::W_DRAWING).child_at(0)).find("effectExtent"), std::string::npos);
 }
 
+TEST(Pictures, AFloatingPictureThatAlreadyShowsAsAPictureLineStays) {
+  // Word's "top and bottom" wrapping, centred in the column at the top of its own empty
+  // paragraph, as generated and real theses carry it: the reader sees a picture line.
+  auto floating = [](const std::string& wrap, const std::string& h, const std::string& v) {
+    std::string d = drawing(true, "1000", "500");
+    const auto swap = [&d](const std::string& from, const std::string& to) { d.replace(d.find(from), from.size(), to); };
+    swap(R"(<wp:wrapSquare wrapText="bothSides"/>)", wrap);
+    swap(R"(<wp:positionH relativeFrom="column"><wp:posOffset>10</wp:posOffset></wp:positionH>)", h);
+    swap(R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>20</wp:posOffset></wp:positionV>)", v);
+    return d;
+  };
+  const std::string TOP_BOTTOM = "<wp:wrapTopAndBottom/>";
+  const std::string CENTRED = R"(<wp:positionH relativeFrom="column"><wp:align>center</wp:align></wp:positionH>)";
+  const std::string AT_PARA = R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>0</wp:posOffset></wp:positionV>)";
+  const struct { const char* name; std::string drawing; const char* want_new; } CASES[] = {
+      {"top and bottom, centred, at its paragraph", floating(TOP_BOTTOM, CENTRED, AT_PARA), ""},
+      {"centred in the margins, aligned to the top of its line",
+       floating(TOP_BOTTOM, R"(<wp:positionH relativeFrom="margin"><wp:align>center</wp:align></wp:positionH>)",
+                R"(<wp:positionV relativeFrom="line"><wp:align>top</wp:align></wp:positionV>)"),
+       ""},
+      {"text beside it", floating(R"(<wp:wrapSquare wrapText="bothSides"/>)", CENTRED, AT_PARA), "浮动→内嵌"},
+      {"over the text", floating("<wp:wrapNone/>", CENTRED, AT_PARA), "浮动→内嵌"},
+      {"off centre", floating(TOP_BOTTOM, R"(<wp:positionH relativeFrom="column"><wp:posOffset>10</wp:posOffset></wp:positionH>)", AT_PARA),
+       "浮动→内嵌"},
+      {"centred on the page", floating(TOP_BOTTOM, R"(<wp:positionH relativeFrom="page"><wp:align>center</wp:align></wp:positionH>)", AT_PARA),
+       "浮动→内嵌"},
+      {"moved down from its paragraph",
+       floating(TOP_BOTTOM, CENTRED, R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>584200</wp:posOffset></wp:positionV>)"),
+       "浮动→内嵌"},
+      {"placed on the page", floating(TOP_BOTTOM, CENTRED, R"(<wp:positionV relativeFrom="page"><wp:posOffset>0</wp:posOffset></wp:positionV>)"),
+       "浮动→内嵌"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(pic_p(c.drawing) + SECT);
+    EXPECT_EQ(news(_normalize_images(d.root())), c.want_new);
+    EXPECT_EQ(d.root().iter(docx::WPR + "anchor").size(), std::string(c.want_new).empty() ? 1u : 0u);
+  }
+}
+
 TEST(Pictures, OverWideDrawingsShrinkToTheTextWidth) {
   auto d = fixture::doc(pic_p(drawing(false, "7911465", "5274310")) + SECT);  // 3:2, wider than the text
   auto recs = _normalize_images(d.root());

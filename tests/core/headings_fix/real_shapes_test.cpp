@@ -55,11 +55,6 @@ std::string letters_and_digits(std::string_view text) {
   return uni::encode(out);
 }
 
-/// The kinds that change the document (notes and hints excluded).
-const std::set<std::string> FIX_KINDS = {"heading",  "body",       "image",          "table_caption", "figure_caption",
-                                         "table_note", "figure_note", "structural_title", "structural",
-                                         "reference_heading", "reference", "margin", "punctuation", "numbering", "table"};
-
 void expect_shapes_kept(const Json& truth, const Body& in, const Body& out, Element styles) {
   ASSERT_EQ(in.paras.size(), out.paras.size());
   for (const Json& m : truth["must_keep"]) {
@@ -165,13 +160,11 @@ TEST(FixRealShapes, ShapesStayFaultsGoAndTheTextIsTheReaders) {
     // The generic rules ask no heading size: the faults are the school's.
     if (!profile.is_null()) expect_faults_fixed(truth, got);
 
-    // A second fix of the output finds nothing more to change. Headings set to the
-    // school's injected styles are still read as unfixed with the profile: left out here
-    // until the heading-style check reads the injected definitions.
+    // A second fix of the output finds nothing more to change, and notes nothing again.
     const fix_result second = fix(out, dir / "again.docx", profile, opts, err);
     std::vector<std::string> again;
-    for (const auto& c : second.applied)
-      if (FIX_KINDS.count(c.kind) && !(c.kind == "heading" && !profile.is_null())) again.push_back(c.kind + ":" + c.text);
+    for (const auto* list : {&second.applied, &second.low_conf})
+      for (const auto& c : *list) again.push_back(c.kind + ":" + c.text);
     EXPECT_EQ(again, std::vector<std::string>{});
   }
 

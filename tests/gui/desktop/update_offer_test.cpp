@@ -84,15 +84,19 @@ TEST_F(UpdateOffer, OlderForeignOrDisguisedRepliesShowNothing) {
 TEST_F(UpdateOffer, ClosingTheWindowWhileTheServiceHangsEndsTheProcess) {
   hang = true;
   reply = R"({"latest_version": "1.3.171", "download_url": "https://dl.vyk.test/get"})";
-  const auto start = std::chrono::steady_clock::now();
   const proc::Captured r = run_window(true);
-  const auto took = std::chrono::steady_clock::now() - start;
-  const std::string seen = "out: " + r.out + "\nerr: " + r.err + "\ntook " +
-                           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + " ms";
+  const auto ended = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::string seen = "out: " + r.out + "\nerr: " + r.err;
   EXPECT_EQ(r.exit_status, 0) << seen;
-  EXPECT_NE(r.out.find("closing"), std::string::npos) << seen;
-  // The service holds the request for 30 s; the process must not wait for it.
-  EXPECT_LT(took, 20s) << seen;
+  EXPECT_TRUE(std::filesystem::exists(hit)) << "the service was never asked\n" << seen;
+  // The service holds the request for 30 s and the check gives up on a silent service
+  // after 4 s: a window that waited for it would end seconds after it closed. Measured
+  // from the closing itself, so that a slow start (a first font cache) does not count.
+  const auto at = r.out.find("closing at ");
+  ASSERT_NE(at, std::string::npos) << seen;
+  const long long closed = std::stoll(r.out.substr(at + 11));
+  EXPECT_LT(ended - closed, 3000) << seen;
   EXPECT_EQ(r.out.find("question:"), std::string::npos) << seen;
 }
 

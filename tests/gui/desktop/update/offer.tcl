@@ -7,10 +7,11 @@ proc tk_messageBox {args} {
     lappend ::dialog_log $args
     return yes
 }
+# A first start on a fresh machine may spend seconds building the font cache.
 set waited 0
-while {![file exists $env(VYK_OFFER_HIT)] && $waited < 6000} { after 50; update; incr waited 50 }
+while {![file exists $env(VYK_OFFER_HIT)] && $waited < 20000} { after 50; update; incr waited 50 }
 if {[info exists env(VYK_OFFER_CLOSE)]} {
-    puts "closing"
+    puts "closing at [clock milliseconds]"
     flush stdout
     destroy .
     return
