@@ -47,6 +47,17 @@ struct Candidate {
   std::string text;  // stripped
 };
 
+// Calls fn(idx, p, zone) for every paragraph of the tree in document order, with its
+// entry of the zone reading: the caller's, or one read here.
+template <class Fn>
+void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZones* zones, Fn&& fn) {
+  const std::vector<Element> paras = detail::all_paragraphs(root);
+  std::optional<DocZones> own;
+  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
+  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) fn(idx, paras[idx], z[idx]);
+}
+
 // The body-zone paragraphs the numbering pass may change, with their index and stripped text:
 // not in a table, no picture, no fallback copy, no caption, and, when they hold text,
 // neither contents material nor a structural title.
@@ -54,20 +65,15 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
                                        const CapTargets& cap_targets, const StylesMap& styles_map,
                                        const StyleIdSet& heading_sids, const DocZones* zones) {
   std::vector<Candidate> out;
-  const std::vector<Element> paras = detail::all_paragraphs(root);
-  std::optional<DocZones> own;
-  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
-  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
-  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
-    Element p = paras[idx];
-    if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) continue;
+  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const ParaZone& zone) {
+    if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) return;
     std::string t = uni::strip(_text_of(p));
-    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, z[idx]) || is_structural_title(t))) continue;
-    if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
-    // A text box's lines, code (an SQL literal's "(" is code) and captions keep their marks.
-    if (z[idx].set_apart()) continue;
+    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, zone) || is_structural_title(t))) return;
+    if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) return;
+    // A text box's lines, code and captions keep their numbering.
+    if (zone.set_apart()) return;
     out.push_back({idx, p, std::move(t)});
-  }
+  });
   return out;
 }
 
@@ -75,16 +81,11 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
 
 std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones* zones) {
   std::vector<change_record> changes;
-  const std::vector<Element> paras = detail::all_paragraphs(root);
-  std::optional<DocZones> own;
-  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
-  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
-  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
-    Element p = paras[idx];
+  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const ParaZone& zone) {
     // The check counts as fixable the marks of exactly these paragraphs.
-    if (!punct_fix_applies(z[idx], p, uni::strip(own_text(p)))) continue;
+    if (!punct_fix_applies(zone, p, uni::strip(own_text(p)))) return;
     punct_counts counts = replace_punct_in_paragraph(p);
-    if (counts.empty()) continue;
+    if (counts.empty()) return;
     change_record rec;
     rec.kind = "punctuation";
     rec.text = detail::excerpt(_text_of(p), 40);
@@ -97,7 +98,7 @@ std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styl
     rec.para_index = static_cast<long long>(idx);
     rec._para = p;
     changes.push_back(std::move(rec));
-  }
+  });
   return changes;
 }
 
