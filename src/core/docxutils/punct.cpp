@@ -148,7 +148,10 @@ std::string own_text(Element p) {
   return text;
 }
 
-bool punct_fix_applies(const ParaZone& zone, Element p, std::string_view stripped) {
+bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p, std::string_view stripped) {
+  // Without a chapter heading, the cover and the abstracts cannot be told from the body.
+  if (!zones.first_chap) return false;
+  const ParaZone& zone = zones[idx];
   if (zone.matter != Matter::Body || zone.place != Place::Body || zone.contents) return false;
   if (zone.role != Role::Prose && zone.role != Role::ListItem) return false;
   // A picture's line: what stands beside the picture is its label, not a sentence.

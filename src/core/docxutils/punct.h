@@ -49,11 +49,12 @@ std::vector<std::size_t> punct_fix_positions(Element p);
 /// in it (a text box's lines are paragraphs of their own).
 std::string own_text(Element p);
 
-/// Whether the punctuation fix normalises the paragraph `p`, which the zone reading
-/// gives as `zone`, its own text stripped being `stripped`: prose or a list item of the
-/// body matter, outside tables and text boxes, no contents line, no picture's line and
-/// no structural title. Headings, captions, code and formulas keep their marks.
-bool punct_fix_applies(const ParaZone& zone, Element p, std::string_view stripped);
+/// Whether the punctuation fix normalises the paragraph `p` at `idx`, whose zone reading
+/// is `zones`, its own text stripped being `stripped`: prose or a list item of the body
+/// matter, outside tables and text boxes, no contents line, no picture's line and no
+/// structural title. Headings, captions, code and formulas keep their marks, and a thesis
+/// without a chapter heading has no body to normalise.
+bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p, std::string_view stripped);
 
 /// Normalises each w:t of the paragraph's own text (own_text) on its own, and returns the
 /// counts of the whole paragraph (empty when nothing changed). A text box's lines are

@@ -93,7 +93,7 @@ std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& z
     const std::string text = rec.el ? docx::own_text(rec.el) : rec.text;
     if (!has_half_punct(text)) continue;
     // The marks the fix changes, by the rule the fix itself follows.
-    const bool fixed_here = docx::punct_fix_applies(zone, rec.el, uni::strip_view(text));
+    const bool fixed_here = docx::punct_fix_applies(zones, idx, rec.el, uni::strip_view(text));
     // The body's prose and list items, in the body and its tables: a cover, a form, a
     // caption, code, a formula or a text box's label is no sentence of the thesis.
     const bool read_here = !(ref_start && idx >= *ref_start) && zone.matter == docx::Matter::Body &&

@@ -47,15 +47,15 @@ struct Candidate {
   std::string text;  // stripped
 };
 
-// Calls fn(idx, p, zone) for every paragraph of the tree in document order, with its
-// entry of the zone reading: the caller's, or one read here.
+// Calls fn(idx, p, zones) for every paragraph of the tree in document order, with the
+// zone reading of the tree: the caller's, or one read here.
 template <class Fn>
 void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZones* zones, Fn&& fn) {
   const std::vector<Element> paras = detail::all_paragraphs(root);
   std::optional<DocZones> own;
   const DocZones& z = detail::zones_of(root, styles_map, zones, own);
   assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
-  for (std::size_t idx = 0; idx < paras.size(); ++idx) fn(idx, paras[idx], z[idx]);
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) fn(idx, paras[idx], z);
 }
 
 // The body-zone paragraphs the numbering pass may change, with their index and stripped text:
@@ -65,7 +65,8 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
                                        const CapTargets& cap_targets, const StylesMap& styles_map,
                                        const StyleIdSet& heading_sids, const DocZones* zones) {
   std::vector<Candidate> out;
-  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const ParaZone& zone) {
+  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
+    const ParaZone& zone = z[idx];
     if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) return;
     std::string t = uni::strip(_text_of(p));
     if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, zone) || is_structural_title(t))) return;
@@ -81,9 +82,9 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
 
 std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones* zones) {
   std::vector<change_record> changes;
-  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const ParaZone& zone) {
+  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
     // The check counts as fixable the marks of exactly these paragraphs.
-    if (!punct_fix_applies(zone, p, uni::strip(own_text(p)))) return;
+    if (!punct_fix_applies(z, idx, p, uni::strip(own_text(p)))) return;
     punct_counts counts = replace_punct_in_paragraph(p);
     if (counts.empty()) return;
     change_record rec;

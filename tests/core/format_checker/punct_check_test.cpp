@@ -9,6 +9,12 @@ using namespace format_checker;
 using checkerfix::texts;
 using Issues = std::vector<check_issue>;
 
+// The paragraphs after a first chapter heading: the body whose marks the fix changes.
+static Paras body(std::vector<std::string> paras) {
+  paras.insert(paras.begin(), "第一章 绪论");
+  return texts(paras);
+}
+
 static const std::string HEAD = "中文正文检测到 ";
 static const std::string MID = " 处半角标点（应为全角 ，。；：！？（））。示例：";
 // The marks the fix leaves, counted apart for the hand.
@@ -45,31 +51,31 @@ TEST(PunctCheck, CountsMarksTouchingChineseCharacters) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(check_punct(texts(c.paras)), c.want);
+    EXPECT_EQ(check_punct(body(c.paras)), c.want);
   }
 }
 
 TEST(PunctCheck, ExcerptsAreEightBeforeAndSevenAfter) {
   // 10 characters, the mark, 10 characters: the excerpt starts 8 before and stops 7 after.
-  Issues got = check_punct(texts({"一二三四五六七八九十,甲乙丙丁戊己庚辛壬癸"}));
+  Issues got = check_punct(body({"一二三四五六七八九十,甲乙丙丁戊己庚辛壬癸"}));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].msg, HEAD + "1" + MID + "三四五六七八九十,甲乙丙丁戊己庚");
 }
 
 TEST(PunctCheck, FiveExcerptsButTheFullCount) {
-  Issues got = check_punct(texts({"甲,乙", "丙,丁", "戊,己", "庚,辛", "壬,癸", "子,丑"}));
+  Issues got = check_punct(body({"甲,乙", "丙,丁", "戊,己", "庚,辛", "壬,癸", "子,丑"}));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].msg, HEAD + "6" + MID + "甲,乙 │ 丙,丁 │ 戊,己 │ 庚,辛 │ 壬,癸");
 }
 
 TEST(PunctCheck, StopsAtTheReferenceHeading) {
-  EXPECT_EQ(check_punct(texts({"正文,内容", "参考文献,列表", "[1] 张三,论文"})),
+  EXPECT_EQ(check_punct(body({"正文,内容", "参考文献,列表", "[1] 张三,论文"})),
             (Issues{{"中", HEAD + "1" + MID + "正文,内容"}}));
-  EXPECT_EQ(check_punct(texts({"参考文献", "[1] 张三,论文"})), Issues{});
+  EXPECT_EQ(check_punct(body({"参考文献", "[1] 张三,论文"})), Issues{});
 }
 
 TEST(PunctCheck, MarksLeftToTheHandAreListedForTheHand) {
-  const auto [fixable, by_hand] = _split_issues(check_punct(texts({"甲,乙", "结束."})));
+  const auto [fixable, by_hand] = _split_issues(check_punct(body({"甲,乙", "结束."})));
   EXPECT_EQ(fixable, (Issues{{"中", HEAD + "1" + MID + "甲,乙"}}));
   EXPECT_EQ(by_hand, (Issues{{"中", HAND + "1" + HAND_MID + "结束."}}));
 }
