@@ -14,6 +14,9 @@
 namespace engine {
 class Runner;
 }
+namespace docx {
+class Handoff;
+}
 
 namespace cli {
 
@@ -80,8 +83,9 @@ int cmd_selfcheck(const std::vector<std::string>& argv, const Context& ctx);
 
 /// The six counts of a check report's summary lines (null where not found).
 Json _metrics(const std::string& markdown);
-/// The fingerprint of a finished .docx, or {"error": ...}; never throws.
-Json _doc_facts(const std::string& path);
+/// The fingerprint of a finished .docx, or {"error": ...}; never throws. With `handoff`,
+/// the main part's tree is taken from it when it keeps that file.
+Json _doc_facts(const std::string& path, docx::Handoff* handoff = nullptr);
 /// Member names of the ZIP archive at `path` in central-directory order; empty on failure.
 std::vector<std::string> _zip_names(const std::string& path);
 /// The short summary of a profile read back from its file.

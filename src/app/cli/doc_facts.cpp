@@ -14,6 +14,7 @@
 #include "app/failure/failure.h"
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/handoff.h"
 #include "core/docxutils/names.h"
 
 namespace cli {
@@ -121,10 +122,13 @@ static Json facts_of(const docmodel::Document& doc, const std::string& path) {
   return f;
 }
 
-Json _doc_facts(const std::string& path) {
+Json _doc_facts(const std::string& path, docx::Handoff* handoff) {
   Json err = Json::object();
   try {
-    docmodel::Document doc = docmodel::Document::open(path);
+    std::optional<docx::XmlDoc> tree;
+    if (handoff)
+      if (std::optional<docx::LoadedDocx> kept = handoff->take(path)) tree = std::move(kept->doc);
+    docmodel::Document doc = docmodel::Document::open(path, std::move(tree));
     try {
       return facts_of(doc, path);
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "app/engine/engine.h"
 #include "app/failure/failure.h"
 #include "core/common/fileio.h"
+#include "core/docxutils/handoff.h"
 
 namespace cli {
 
@@ -83,9 +84,12 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
     three_line = false;
   }
 
+  // The fixed copy, and the references copy after it, are kept in memory with their trees
+  // as they are written: each later step reads the tree instead of parsing the file again.
+  docx::Handoff handoff;
   failure::clear_trace();
   try {
-    p["fix_log"] = ctx.runner.run_fix_headings(input, *out, profile, std::nullopt, true, three_line);
+    p["fix_log"] = ctx.runner.run_fix_headings(input, *out, profile, std::nullopt, true, three_line, &handoff);
   } catch (const std::exception& e) {
     add_failure(p, "cmd_fix", e);
     _emit(p, json_out, ctx);
@@ -96,7 +100,7 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
   if (refs) {
     const FileStamp before = stamp_of(refs_path);
     try {
-      p["refs_log"] = ctx.runner.run_reformat_refs(*out, refs_path);
+      p["refs_log"] = ctx.runner.run_reformat_refs(*out, refs_path, &handoff);
       const FileStamp after = stamp_of(refs_path);
       // A copy left by an earlier run is not this run's result.
       if (after.exists && !(after == before)) {
@@ -107,12 +111,20 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
       p["refs_error"] = failure::describe(e);
     }
   }
-  p["final"] = final_doc;
-  p["doc"] = _doc_facts(final_doc);
+  // The re-check only reads the tree; the fingerprint, which keeps it, comes after it.
+  std::optional<std::string> recheck;
+  Json recheck_error;
   try {
-    p["recheck"] = _metrics(ctx.runner.run_check(final_doc, profile));
+    recheck = ctx.runner.run_check(final_doc, profile, std::nullopt, &handoff);
   } catch (const std::exception& e) {
-    p["recheck_error"] = failure::describe(e);
+    recheck_error = failure::describe(e);
+  }
+  p["final"] = final_doc;
+  p["doc"] = _doc_facts(final_doc, &handoff);
+  if (recheck) {
+    p["recheck"] = _metrics(*recheck);
+  } else {
+    p["recheck_error"] = recheck_error;
   }
   _emit(p, json_out, ctx);
   return 0;

@@ -59,7 +59,9 @@ static std::string content_type_of(const docx::Package& pkg, const std::string& 
 Document::Document(docx::XmlDoc main, std::optional<docx::XmlDoc> styles)
     : main_(std::move(main)), styles_(std::move(styles)) {}
 
-Document Document::open(const std::filesystem::path& path) {
+Document Document::open(const std::filesystem::path& path) { return open(path, std::nullopt); }
+
+Document Document::open(const std::filesystem::path& path, std::optional<docx::XmlDoc> main_tree) {
   docx::Package pkg = docx::Package::open(path);
   std::string target = rel_target(pkg, "_rels/.rels", OFFICE_DOC_REL);
   if (target.empty()) throw DocumentError("no main document part in " + path.string());
@@ -67,7 +69,7 @@ Document Document::open(const std::filesystem::path& path) {
   const std::string content_type = content_type_of(pkg, main_part);
   if (content_type != MAIN_CT)
     throw DocumentError("file '" + path.string() + "' is not a Word file, content type is '" + content_type + "'");
-  auto main = docx::read_part(pkg, main_part);
+  auto main = main_tree && main_part == "word/document.xml" ? std::move(main_tree) : docx::read_part(pkg, main_part);
   if (!main) throw DocumentError("no main document part in " + path.string());
   if (!main->root().is(docx::W_DOCUMENT)) throw DocumentError("main part is no WordprocessingML document");
 

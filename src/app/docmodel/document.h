@@ -29,6 +29,9 @@ class Document {
   /// Opens a .docx whose main part is a WordprocessingML main document (not a template
   /// or a macro-enabled document). Throws DocumentError, docx::PackageError or docx::XmlError.
   static Document open(const std::filesystem::path& path);
+  /// The same, taking `main_tree` as the parsed main part when that part is
+  /// "word/document.xml" (the tree of the package as just written) instead of parsing it.
+  static Document open(const std::filesystem::path& path, std::optional<docx::XmlDoc> main_tree);
   /// A new blank document: one empty paragraph and one section, no header.
   static Document blank();
 

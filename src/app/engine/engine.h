@@ -13,15 +13,25 @@
 #include <utility>
 #include <vector>
 
+namespace docx {
+class Handoff;
+}
+
 namespace engine {
 
 /// An engine's command-line entry point.
 using EngineMain = std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)>;
+/// The same entry reading its input document from a handoff when that keeps it, and
+/// leaving there the document it wrote, so that the next engine of a run need not parse it.
+using HandoffMain = std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                                      docx::Handoff& handoff)>;
 
-/// One row of the engine table: the module name and its entry point.
+/// One row of the engine table: the module name and its entry point, and optionally the
+/// entry point that takes a handoff (without one, the engine reads and writes files only).
 struct EngineEntry {
   std::string module;
   EngineMain main;
+  HandoffMain with_handoff = nullptr;
 };
 
 /// The modules every build must provide.
@@ -59,20 +69,24 @@ class Runner {
   /// printed. Status 0, and status 1 (its usage), count as a normal end. Any other
   /// status throws the failure the engine reported it for, with its own type, or
   /// EngineError when there was none. What the engine writes on its error stream goes on
-  /// to the program's error stream after a normal end.
-  std::string run_module_main(std::string_view module, const std::vector<std::string>& argv) const;
+  /// to the program's error stream after a normal end. With `handoff`, an engine that
+  /// takes one reads and leaves documents there.
+  std::string run_module_main(std::string_view module, const std::vector<std::string>& argv,
+                              docx::Handoff* handoff = nullptr) const;
 
   /// The Markdown check report; also written to `out_md` when that is given.
   std::string run_check(const std::string& path, const std::optional<std::string>& profile_path = std::nullopt,
-                        const std::optional<std::string>& out_md = std::nullopt) const;
+                        const std::optional<std::string>& out_md = std::nullopt,
+                        docx::Handoff* handoff = nullptr) const;
   /// The Markdown change list. With `report_docx`, a first attempt writes the Word change
   /// report and a failed one is retried without it; each failed attempt is logged.
   std::string run_fix_headings(const std::string& src, const std::string& dst,
                                const std::optional<std::string>& profile_path = std::nullopt,
                                const std::optional<std::string>& report_docx = std::nullopt, bool add_comments = true,
-                               std::optional<bool> three_line = std::nullopt) const;
+                               std::optional<bool> three_line = std::nullopt, docx::Handoff* handoff = nullptr) const;
   /// The reference report; `dst` is written only when the document has references.
-  std::string run_reformat_refs(const std::string& src, const std::string& dst) const;
+  std::string run_reformat_refs(const std::string& src, const std::string& dst,
+                                docx::Handoff* handoff = nullptr) const;
   /// The profile JSON text, also written to `out_json` (always).
   std::string run_build_profile(const std::string& template_path, const std::string& out_json) const;
 
@@ -83,7 +97,7 @@ class Runner {
   static std::string fix_log_path();
 
  private:
-  const EngineMain& find(std::string_view module) const;
+  const EngineEntry& find(std::string_view module) const;
   std::vector<EngineEntry> engines_;
   std::ostream* err_;
 };

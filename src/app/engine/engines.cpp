@@ -1,6 +1,7 @@
 // engines.cpp: the table of engines built into the program.
 #include "app/engine/engine.h"
 
+#include "core/docxutils/handoff.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
 #include "core/ref_reformat/ref_reformat.h"
@@ -12,12 +13,15 @@
 namespace engine {
 
 std::vector<EngineEntry> builtin_engines() {
+  using Args = std::vector<std::string>;
+  using Main = int (*)(const Args&, std::ostream&, std::ostream&);
+  using WithHandoff = int (*)(const Args&, std::ostream&, std::ostream&, docx::Handoff&);
   return {
-      {"format_checker", format_checker::main},
+      {"format_checker", static_cast<Main>(format_checker::main), static_cast<WithHandoff>(format_checker::main)},
 #ifdef VYK_HAVE_FIXER
-      {"headings_fix", headings_fix::main},
+      {"headings_fix", static_cast<Main>(headings_fix::main), static_cast<WithHandoff>(headings_fix::main)},
 #endif
-      {"ref_reformat", ref_reformat::main},
+      {"ref_reformat", static_cast<Main>(ref_reformat::main), static_cast<WithHandoff>(ref_reformat::main)},
       {"format_profile", format_profile::main},
   };
 }

@@ -58,19 +58,21 @@ EngineError::EngineError(std::string module_name, int code, const std::string& m
 
 Runner::Runner(std::vector<EngineEntry> engines, std::ostream* err) : engines_(std::move(engines)), err_(err) {}
 
-const EngineMain& Runner::find(std::string_view module) const {
+const EngineEntry& Runner::find(std::string_view module) const {
   for (const auto& e : engines_)
-    if (e.module == module) return e.main;
+    if (e.module == module) return e;
   throw std::logic_error("no engine " + std::string(module) + " in the table");
 }
 
-std::string Runner::run_module_main(std::string_view module, const std::vector<std::string>& argv) const {
+std::string Runner::run_module_main(std::string_view module, const std::vector<std::string>& argv,
+                                    docx::Handoff* handoff) const {
   failure::Entry entry("run_module_main");
-  const EngineMain& main_fn = find(module);
+  const EngineEntry& engine = find(module);
   std::ostringstream out;
   FailureKeepingBuf err_buf;
   std::ostream err(&err_buf);
-  const int status = main_fn(argv, out, err);
+  const int status = handoff && engine.with_handoff ? engine.with_handoff(argv, out, err, *handoff)
+                                                    : engine.main(argv, out, err);
   if (status != 0 && status != 1) {
     if (std::exception_ptr failure = err_buf.last_failure()) std::rethrow_exception(failure);
     throw EngineError(std::string(module), status, engine_message(status, std::string(module), err_buf.str()));
@@ -83,11 +85,11 @@ std::string Runner::run_module_main(std::string_view module, const std::vector<s
 static bool given(const std::optional<std::string>& v) { return v && !v->empty(); }
 
 std::string Runner::run_check(const std::string& path, const std::optional<std::string>& profile_path,
-                              const std::optional<std::string>& out_md) const {
+                              const std::optional<std::string>& out_md, docx::Handoff* handoff) const {
   failure::Entry entry("run_check");
   std::vector<std::string> argv{"format_checker", path};
   if (given(profile_path)) argv.insert(argv.end(), {"--profile", *profile_path});
-  std::string report = run_module_main("format_checker", argv);
+  std::string report = run_module_main("format_checker", argv, handoff);
   if (given(out_md)) fileio::write_file_atomic(*out_md, report);
   return report;
 }
@@ -95,7 +97,7 @@ std::string Runner::run_check(const std::string& path, const std::optional<std::
 std::string Runner::run_fix_headings(const std::string& src, const std::string& dst,
                                      const std::optional<std::string>& profile_path,
                                      const std::optional<std::string>& report_docx, bool add_comments,
-                                     std::optional<bool> three_line) const {
+                                     std::optional<bool> three_line, docx::Handoff* handoff) const {
   failure::Entry entry("run_fix_headings");
   std::vector<std::string> base{"headings-fix", src, dst};
   if (given(profile_path)) base.insert(base.end(), {"--profile", *profile_path});
@@ -114,7 +116,7 @@ std::string Runner::run_fix_headings(const std::string& src, const std::string& 
   for (const auto& [argv, label] : attempts) {
     failure::clear_trace();
     try {
-      return run_module_main("headings_fix", argv);
+      return run_module_main("headings_fix", argv, handoff);
     } catch (const std::exception& e) {
       last = std::current_exception();
       log_fix_error(src, label, e, failure::trace_text("run_fix_headings", failure::peek_trace(), e, 8),
@@ -124,9 +126,9 @@ std::string Runner::run_fix_headings(const std::string& src, const std::string& 
   std::rethrow_exception(last);
 }
 
-std::string Runner::run_reformat_refs(const std::string& src, const std::string& dst) const {
+std::string Runner::run_reformat_refs(const std::string& src, const std::string& dst, docx::Handoff* handoff) const {
   failure::Entry entry("run_reformat_refs");
-  return run_module_main("ref_reformat", {"ref-reformat", src, "-o", dst});
+  return run_module_main("ref_reformat", {"ref-reformat", src, "-o", dst}, handoff);
 }
 
 std::string Runner::run_build_profile(const std::string& template_path, const std::string& out_json) const {

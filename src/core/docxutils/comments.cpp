@@ -3,6 +3,7 @@
 #include "core/docxutils/comments.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@ const std::string CT_OVERRIDE = "{" + CT_NS + "}Override";
 const std::string CT_DEFAULT = "{" + CT_NS + "}Default";
 const std::string REL_RELATIONSHIPS = "{" + REL_NS + "}Relationships";
 const std::string REL_RELATIONSHIP = "{" + REL_NS + "}Relationship";
+const std::string W_DATE = WR + "date";
+const std::string W_INITIALS = WR + "initials";
 
 // A part as an earlier writer of this run left it in `pending`, else as the source has
 // it; nullopt when neither has it. A pending text that does not parse is passed over:
@@ -236,8 +239,23 @@ void store_comments_part(const CommentsPart& part, Replacements& replacements) {
 
 void add_comment_marker(Element para, long long comment_id, std::string_view comment_text, Element comments_root,
                         std::string_view author, std::string_view initials, const Clock& clock) {
+  CommentWriter(comments_root, author, initials, clock).add(para, comment_id, comment_text);
+}
+
+CommentWriter::CommentWriter(Element comments_root, std::string_view author, std::string_view initials, Clock clock)
+    : root_(comments_root), author_(uni::xml_safe(author)), initials_(uni::xml_safe(initials)), clock_(std::move(clock)) {
   reg_ns();
-  const std::string id = num::format_int(comment_id);
+}
+
+static bool same_second(const LocalTime& a, const LocalTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
+         a.second == b.second;
+}
+
+void CommentWriter::add(Element para, long long comment_id, std::string_view comment_text) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, comment_id).ptr;
+  const std::string_view id(digits, static_cast<std::size_t>(end - digits));
 
   Element ppr = para.child(W_PPR);
   const std::size_t start_at = ppr ? ppr.index() + 1 : 0;
@@ -247,15 +265,20 @@ void add_comment_marker(Element para, long long comment_id, std::string_view com
   ref_run.append(W_RPR).append(W_RSTYLE).set(W_VAL, "CommentReference");
   ref_run.append(W_COMMENT_REFERENCE).set(W_ID, id);
 
-  const std::string date = iso_seconds(clock()) + "Z";
-  Element comment = comments_root.append(W_COMMENT);
-  comment.set(W_ID, id)
-      .set(W_AUTHOR, uni::xml_safe(author))
-      .set(WR + "date", date)
-      .set(WR + "initials", uni::xml_safe(initials));
+  const LocalTime now = clock_();
+  if (!last_time_ || !same_second(*last_time_, now)) {
+    last_time_ = now;
+    date_ = iso_seconds(now) + "Z";
+  }
+  if (comment_text != last_text_ || last_safe_text_.empty()) {
+    last_text_ = comment_text;
+    last_safe_text_ = uni::xml_safe(comment_text);
+  }
+  Element comment = root_.append(W_COMMENT);
+  comment.set(W_ID, id).set(W_AUTHOR, author_).set(W_DATE, date_).set(W_INITIALS, initials_);
   Element t = comment.append(W_P).append(W_R).append(W_T);
   t.set(XML_SPACE, "preserve");
-  t.set_text(uni::xml_safe(comment_text));
+  t.set_text(last_safe_text_);
 }
 
 }  // namespace docx

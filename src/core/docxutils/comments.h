@@ -10,6 +10,7 @@
 //   replacements.put("word/document.xml", to_doc_xml(loaded.root()));
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,5 +106,25 @@ void store_comments_part(const CommentsPart& part, Replacements& replacements);
 void add_comment_marker(Element para, long long comment_id, std::string_view comment_text, Element comments_root,
                         std::string_view author = DEFAULT_COMMENT_AUTHOR,
                         std::string_view initials = DEFAULT_COMMENT_INITIALS, const Clock& clock = system_clock());
+
+/// add_comment_marker for many comments of one author on one comments part: the author
+/// and initials are made safe once, the date text is written once for each second the
+/// clock shows, and a text equal to the one before is not made safe again.
+class CommentWriter {
+ public:
+  CommentWriter(Element comments_root, std::string_view author = DEFAULT_COMMENT_AUTHOR,
+                std::string_view initials = DEFAULT_COMMENT_INITIALS, Clock clock = system_clock());
+  /// As add_comment_marker(para, comment_id, comment_text, ...) with this writer's part,
+  /// author, initials and clock.
+  void add(Element para, long long comment_id, std::string_view comment_text);
+
+ private:
+  Element root_;
+  std::string author_, initials_;
+  Clock clock_;
+  std::optional<LocalTime> last_time_;
+  std::string date_;
+  std::string last_text_, last_safe_text_;
+};
 
 }  // namespace docx

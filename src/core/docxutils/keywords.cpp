@@ -94,6 +94,21 @@ std::string strip_title_marks(const std::string& s) {
   return uni::encode(cps.substr(b, e - b));
 }
 
+// Whether the text holds more than `n` letters, digits and CJK ideographs (U+4000 to
+// U+9FFF). None of them is white space or a title mark, and lower-casing never takes one
+// away, so a longer text cannot reduce to a short title; counting stops at n + 1, so a
+// body paragraph is not decoded, lower-cased and searched for a title it cannot be.
+bool longer_than(std::string_view text, std::size_t n) {
+  std::size_t count = 0;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool counted = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= 0xE4 && c <= 0xE9);  // the lead byte of U+4000 to U+9FFF
+    if (counted && ++count > n) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool _kw_hit(std::string_view text, const std::vector<std::string>& keywords) {
@@ -128,6 +143,8 @@ std::optional<std::string> classify_structural_title(std::string_view text, bool
   static const rx::Regex NUMBERED_APPENDIX("^附录[a-z0-9一二三四五六七八九十]");
   constexpr std::size_t MAX_ABSTRACT_TITLE_CHARS = 8;
   constexpr std::size_t MAX_APPENDIX_TITLE_CHARS = 10;
+  constexpr std::size_t LONGEST_TITLE_CHARS = 16;  // "acknowledgements"
+  if (longer_than(text, LONGEST_TITLE_CHARS)) return std::nullopt;
 
   const std::string t = strip_title_marks(uni::lower(uni::remove_ws(uni::strip(text))));
   const std::size_t len = uni::length(t);

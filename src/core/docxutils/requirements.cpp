@@ -30,6 +30,26 @@ std::optional<SizeRow> size_of(std::string_view name) {
   return std::nullopt;
 }
 
+// Half-points of a size text as the comment reading writes it: a size name or "<points>pt".
+static std::optional<double> size_text_half_points(std::string_view text) {
+  if (std::optional<SizeRow> row = size_of(text)) return row->half_points;
+  if (text.size() <= 2) return std::nullopt;
+  const std::string_view unit = text.substr(text.size() - 2);
+  if (unit != "pt" && unit != "PT" && unit != "pT" && unit != "Pt") return std::nullopt;
+  std::optional<double> points = num::parse_float(uni::strip(text.substr(0, text.size() - 2)));
+  if (!points) return std::nullopt;
+  return static_cast<double>(num::round_half_even(*points * 2));
+}
+
+bool size_name_outdated(const level_spec& spec) {
+  const Json* size = js::find_member(spec, "size");
+  const Json* sz = js::find_member(spec, "sz");
+  if (!size || !sz || !size->is_string()) return false;
+  const std::optional<double> named = size_text_half_points(size->get_ref<const std::string&>());
+  const std::optional<double> applied = js::number_value(*sz);
+  return named && applied && *named != *applied;
+}
+
 namespace {
 
 // Chinese fonts recognised without the words "中文字体", tried in this order.

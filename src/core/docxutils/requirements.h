@@ -35,6 +35,12 @@ extern const std::vector<std::string> _SIZE_ORDER;
 /// The SIZE_MAP row of a size name ("小四"), nullopt when there is none.
 std::optional<SizeRow> size_of(std::string_view name);
 
+/// Whether a record's `size` text (a size name, or points as "15pt") names another size
+/// than its `sz` half-points, which is what the check and the fix apply: the desktop's
+/// confirmation corrects `sz` and leaves the name it was read with behind. False when
+/// either is missing or does not read as a size.
+bool size_name_outdated(const level_spec& spec);
+
 /// Reads one comment text into a requirement record; an empty object when the text
 /// names nothing the language knows. Never fails on content.
 level_spec parse_comment_spec(std::string_view text);

@@ -11,6 +11,17 @@ namespace docx {
 constexpr double TWIPS_PER_INCH = 1440.0;
 constexpr double CM_PER_INCH = 2.54;
 
+/// One side of the page: its w:pgMar attribute, which also names the template's section
+/// margin (twips) in a profile's root `page`; the key of the required margin in
+/// centimetres under the profile's spec -> page; and the side's Chinese name.
+struct MarginSide {
+  const char* side;
+  const char* cm_key;
+  const char* label;
+};
+inline constexpr MarginSide MARGIN_SIDES[] = {
+    {"top", "top_cm", "上"}, {"bottom", "bottom_cm", "下"}, {"left", "left_cm", "左"}, {"right", "right_cm", "右"}};
+
 /// Twips from centimetres: a number, or a text that holds only a number (no unit is
 /// removed), times 1440 / 2.54, to the nearest integer with ties to even. nullopt when
 /// the value does not read as a finite number (null, "2.5cm", "").

@@ -29,6 +29,20 @@ const NameIndex& known_names() {
   return index;
 }
 
+// The same names by where their bytes are: a caller that passes a names.h constant (the
+// usual case when a tree is built or edited) is answered without hashing the name's 60
+// bytes. Only the address is trusted, and only with the length: a name built elsewhere
+// from the same text has its own address and takes the hashed path.
+using AddressIndex = std::unordered_map<const char*, const std::string*>;
+const AddressIndex& known_addresses() {
+  static const AddressIndex index = [] {
+    AddressIndex m;
+    for (const std::string* s : KNOWN_NAMES) m.emplace(s->data(), s);
+    return m;
+  }();
+  return index;
+}
+
 std::uint32_t checked_size(std::size_t n) {
   if (n > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("XML text over 4 GiB");
   return static_cast<std::uint32_t>(n);
@@ -74,6 +88,9 @@ void* Arena::alloc_slow(std::size_t bytes, std::size_t align) {
 // NameTable
 
 const std::string* NameTable::intern(std::string_view braced) {
+  const AddressIndex& by_address = known_addresses();
+  if (auto it = by_address.find(braced.data()); it != by_address.end() && it->second->size() == braced.size())
+    return it->second;
   const NameIndex& known = known_names();
   if (auto it = known.find(braced); it != known.end()) return it->second;
   if (auto it = index_.find(braced); it != index_.end()) return it->second;

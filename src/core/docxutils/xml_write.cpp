@@ -93,21 +93,18 @@ class Writer {
     return false;
   }
 
-  std::string write(const Node* root) {
-    std::string body;
-    body.reserve(4096);
+  /// Appends the part to `out`. The tree is written straight into `out`, and the
+  /// declarations are slid into the root's start tag afterwards: a part of megabytes is
+  /// not copied again on its way out.
+  void write(std::string& out, const Node* root) {
+    const std::size_t start = out.size();
     root_ = root;
-    write_node(body, root);
+    write_node(out, root);
     // Declarations go on the root's start tag, which ends at the first '>' or "/>".
     std::string decl_text;
     for (const auto& [p, u] : decls_.list()) add_decl(decl_text, p, u);
-    std::size_t insert_at = body.find_first_of(" />");
-    std::string out;
-    out.reserve(body.size() + decl_text.size());
-    out.append(body, 0, insert_at);
-    out += decl_text;
-    out.append(body, insert_at);
-    return out;
+    const std::size_t insert_at = out.find_first_of(" />", start);
+    out.insert(insert_at == std::string::npos ? out.size() : insert_at, decl_text);
   }
 
  private:
@@ -225,7 +222,7 @@ std::string to_doc_xml(Element root) {
   const Node* n = root.node();
   Writer w(n->owner()->decls.list(), n, false);
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-  out += w.write(n);
+  w.write(out, n);
   return out;
 }
 
@@ -233,7 +230,9 @@ std::string to_fragment_xml(Element e) {
   reg_ns();
   const Node* n = e.node();
   Writer w(n->owner()->decls.list(), n, true);
-  return w.write(n);
+  std::string out;
+  w.write(out, n);
+  return out;
 }
 
 }  // namespace docx

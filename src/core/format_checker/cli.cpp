@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/common/fileio.h"
+#include "core/docxutils/handoff.h"
 #include "core/docxutils/heading_styles.h"
 
 namespace format_checker {
@@ -85,6 +86,11 @@ static Json load_profile(const std::string& path) {
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  docx::Handoff none;
+  return main(args, out, err, none);
+}
+
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff) {
   if (args.size() < 2) {
     for (const char* line : USAGE_LINES) out << line << "\n";
     return 1;
@@ -101,7 +107,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       throw ArgumentError("报告文件不能是论文本身: " + *report_path);
 
     Json profile = profile_path ? load_profile(*profile_path) : Json();
-    const diagnosis d = _diagnose(path, profile);
+    const diagnosis d = _diagnose(path, profile, handoff.find(path));
 
     if (json_mode) {
       out << js::dump(check_json_result(path, profile, d)) << "\n";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <unordered_map>
 
 #include "core/common/numbers.h"
@@ -21,8 +22,10 @@ static void append(std::vector<check_issue>& out, T&& more) {
   for (auto& f : more) out.push_back(std::move(f));
 }
 
-diagnosis _diagnose(const std::filesystem::path& path, const Json& profile) {
-  const docx::LoadedDocx doc = docx::load(path);
+diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, const docx::LoadedDocx* loaded) {
+  std::optional<docx::LoadedDocx> opened;
+  if (!loaded) loaded = &opened.emplace(docx::load(path));
+  const docx::LoadedDocx& doc = *loaded;
   const docx::Element root = doc.root();
   Paras paras = docx::paragraphs(root);
   // The checks accept records without effective properties, so a styles part that cannot
@@ -168,9 +171,10 @@ std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(cons
   return {std::move(auto_items), std::move(manual_items)};
 }
 
-std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile) {
+std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile,
+                                              const docx::LoadedDocx* loaded) {
   try {
-    return _split_issues(_diagnose(path, profile).all_issues).second;
+    return _split_issues(_diagnose(path, profile, loaded).all_issues).second;
   } catch (...) {
     return {};
   }

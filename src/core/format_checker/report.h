@@ -15,6 +15,11 @@
 #include "core/common/json.h"
 #include "core/format_checker/format_checker.h"
 
+namespace docx {
+struct LoadedDocx;
+class Handoff;
+}  // namespace docx
+
 namespace format_checker {
 
 // ---------------------------------------------------------------------------------------
@@ -34,8 +39,9 @@ bool profile_present(const Json& profile);
 /// Opens the thesis once and runs every check: the generic ones (without a profile) or
 /// the template-driven ones (with a profile), the structural-page diagnosis, then merges
 /// and sorts. `profile` is null for none. Throws docx::PackageError or docx::XmlError when
-/// the thesis cannot be read; nothing is written or printed.
-diagnosis _diagnose(const std::filesystem::path& path, const Json& profile);
+/// the thesis cannot be read; nothing is written or printed. `loaded`, when given, is the
+/// thesis at `path` already open (its tree is only read).
+diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, const docx::LoadedDocx* loaded = nullptr);
 
 /// Folds findings of one severity whose messages differ only in their 「…」 excerpts into
 /// one finding with the count and at most `examples` distinct excerpts; a finding met
@@ -47,8 +53,9 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
 std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(const std::vector<check_issue>& all_issues);
 
 /// The manual items of a thesis for the fixer's change report; [] when the thesis cannot
-/// be diagnosed at all, so that a fix never fails for want of them.
-std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile = Json());
+/// be diagnosed at all, so that a fix never fails for want of them. `loaded` as for _diagnose.
+std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile = Json(),
+                                              const docx::LoadedDocx* loaded = nullptr);
 
 /// Read-only advice on the cover, abstract and keywords, declaration, heading styles
 /// (from the counts of `st`), acknowledgements and appendix: six or seven findings, each
@@ -82,5 +89,7 @@ Json check_json_result(const std::string& path, const Json& profile, const diagn
 /// program name. Returns the exit status: 0 done, 1 usage, 2 an argument, the profile, the
 /// thesis or the report file failed (the reason on `err`, nothing on `out`).
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// The same, reading the thesis from `handoff` when it keeps that file.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff);
 
 }  // namespace format_checker

@@ -60,19 +60,11 @@ bool differs_by_more(long long got, double want, double tol) {
   return std::fabs(static_cast<double>(got) - want) > tol;
 }
 
-struct MarginSide {
-  const char* side;
-  const char* cm_key;
-  const char* label;
-};
-constexpr MarginSide MARGIN_SIDES[] = {
-    {"top", "top_cm", "上"}, {"bottom", "bottom_cm", "下"}, {"left", "left_cm", "左"}, {"right", "right_cm", "右"}};
-
 void margin_findings(const Json& profile, const stats& st, std::vector<check_issue>& out) {
   const Json& page = member(member(profile, "spec"), "page");
   if (!page.is_object() || page.empty()) return;
   const double tol = static_cast<double>(docx::_cm_to_twips(Json(0.12)).value_or(68));
-  for (const MarginSide& s : MARGIN_SIDES) {
+  for (const docx::MarginSide& s : docx::MARGIN_SIDES) {
     auto it = page.find(s.cm_key);
     if (it == page.end()) continue;
     std::optional<double> cm = requirement_number(*it);

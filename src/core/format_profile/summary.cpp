@@ -3,12 +3,19 @@
 // or the template had no comments, a warning says so, so that a silent fall-back to the
 // generic rules does not mislead. Profiles that the desktop rewrote may carry numbers as
 // texts ("24", "20.5"); they are read like numbers.
+//
+// The block shows what the run applies, since its findings follow below it: a size whose
+// `sz` the user corrected shows the corrected size rather than the name it was read with,
+// and a margin the run requires (the comment's or the user's, in centimetres) stands over
+// the template's own section margin.
 #include "format_profile.h"
 
 #include <array>
 
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
+#include "core/docxutils/requirements.h"
+#include "core/docxutils/units.h"
 #include "detail.h"
 
 namespace format_profile {
@@ -81,6 +88,31 @@ static std::string latin_font(const Json& spec) {
   return "英文字体 " + docx::DEFAULT_EN_FONT + "（默认，模板未指定）";
 }
 
+/// A levels entry as the run applies it: a size name that a correction of `sz` left
+/// behind is passed over, so the size shown is the one applied.
+static Json applied_level(const Json& levels, const std::string& key) {
+  Json rec = object_member(levels, key);
+  if (docx::size_name_outdated(rec)) rec.erase("size");
+  return rec;
+}
+
+/// The margins line: each side as the run requires it when a requirement reads as a
+/// number (that is the margin the check compares and the fix sets), else the template's
+/// section margin; no line when neither the root page nor a requirement holds anything.
+static std::optional<std::string> margins_line(const Json& profile) {
+  const Json& page = object_member(profile, "page");
+  const Json& required = object_member(object_member(profile, "spec"), "page");
+  std::vector<std::string> parts;
+  bool any_required = false;
+  for (const docx::MarginSide& s : docx::MARGIN_SIDES) {
+    const std::optional<double> cm = js::number_value(member(required, s.cm_key));
+    any_required = any_required || cm.has_value();
+    parts.push_back(std::string(s.label) + " " + (cm ? num::format_fixed(*cm, 2) + "cm" : _cm(member(page, s.side))));
+  }
+  if (page.empty() && !any_required) return std::nullopt;
+  return "- 页边距：" + join(parts, SEP);
+}
+
 /// A headingStyles entry as a record; a bare style id counts as {"styleId": id}.
 static Json heading_entry(const Json& hs, const std::string& key) {
   const Json& v = member(hs, key);
@@ -107,7 +139,7 @@ std::string profile_summary_block(const Json& profile) {
       {{"1", "一级标题"}, {"2", "二级标题"}, {"3", "三级标题"}}};
   for (const auto& [key, level_name] : LEVEL_NAMES) {
     const Json h = heading_entry(hs, key);
-    const Json& ls = object_member(levels, key);
+    const Json ls = applied_level(levels, key);
     std::vector<std::string> parts;
     const Json& sid = member(h, "styleId");
     parts.push_back(truthy(sid) ? "样式 `" + display(sid) + "`" : "样式（未提取）");
@@ -121,7 +153,7 @@ std::string profile_summary_block(const Json& profile) {
     lines.push_back(std::string("- ") + level_name + " L" + key + "：" + join(parts, SEP));
   }
 
-  const Json& b = object_member(levels, "body");
+  const Json b = applied_level(levels, "body");
   {
     std::vector<std::string> parts;
     const Json& zh = first_given({{&b, "zh_font"}, {&b, "font"}});
@@ -136,10 +168,7 @@ std::string profile_summary_block(const Json& profile) {
     lines.push_back("- 正文：" + join(parts, SEP));
   }
 
-  const Json& page = object_member(profile, "page");
-  if (!page.empty())
-    lines.push_back("- 页边距：上 " + _cm(member(page, "top")) + SEP + "下 " + _cm(member(page, "bottom")) + SEP +
-                    "左 " + _cm(member(page, "left")) + SEP + "右 " + _cm(member(page, "right")));
+  if (std::optional<std::string> margins = margins_line(profile)) lines.push_back(*margins);
 
   const Json& refs = member(profile, "refExample");
   const std::size_t ref_count = refs.is_array() ? refs.size() : 0;

@@ -5,6 +5,7 @@
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 
 namespace headings_fix {
@@ -60,9 +61,7 @@ std::vector<FlowEntry> _body_flow(Element root) {
 bool _has_image(Element p) {
   if (!p) return false;
   if (p.contains(W_DRAWING) || p.contains(W_PICT)) return true;
-  for (Element e : p.iter())
-    if (e.local() == "imagedata" || e.local() == "shape") return true;
-  return false;
+  return detail::any_below(p, "", [](Element e) { return e.local() == "imagedata" || e.local() == "shape"; });
 }
 
 bool _is_table_caption_text(std::string_view text) {

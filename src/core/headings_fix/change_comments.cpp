@@ -120,14 +120,16 @@ int _apply_comments(const Package& z, Element root, const std::vector<change_rec
   CommentsPart part = ensure_comments_part(z, replacements);
   CommentIds ids = new_comment_ids(z, &replacements, root);
   int added = 0;
+  // One writer per author: a thesis fixed throughout gets thousands of comments.
+  CommentWriter changes_writer(part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
+  CommentWriter hints_writer(part.root(), HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
   for (const change_record* c : para_changes) {
     const std::string text = _comment_text_for_change(*c);
     if (is_hint_kind(c->kind)) {
       if (_existing_comment_texts(z, c->_para).count(text)) continue;
-      add_comment_marker(c->_para, ids.next(), text, part.root(), HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
+      hints_writer.add(c->_para, ids.next(), text);
     } else {
-      add_comment_marker(c->_para, ids.next(), text, part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS,
-                         clock);
+      changes_writer.add(c->_para, ids.next(), text);
     }
     ++added;
   }

@@ -41,6 +41,11 @@ std::string three_line_section(int tl_count) {
 }  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  docx::Handoff handoff;
+  return main(args, out, err, handoff);
+}
+
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff) {
   if (args.size() < 3) {
     out << USAGE << "\n";
     return 1;
@@ -62,11 +67,11 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       return 2;
     }
 
-    const fix_result res = fix(src, dst, profile, opts, err);
+    const fix_result res = fix(src, dst, profile, opts, err, &handoff);
 
     std::vector<check_issue> manual_items;
     try {
-      manual_items = format_checker::collect_manual_items(dst, profile);
+      manual_items = format_checker::collect_manual_items(dst, profile, handoff.find(dst));
     } catch (const std::exception&) {
       manual_items.clear();
     }

@@ -67,6 +67,16 @@ using NumIds = std::set<std::string, std::less<>>;
 /// The instances the numbering part defines; Word draws no number for a w:numPr whose
 /// numId is not among them. Empty for an empty handle (no numbering part).
 NumIds defined_num_ids(docx::Element numbering_root);
+/// Calls `f` on `e` and its descendants named `name` ("" for every element) in document
+/// order, as e.iter(name) lists them, until `f` returns true; returns whether it did.
+/// Builds no list, so a per-paragraph reader allocates nothing. `f` only reads.
+template <class F>
+bool any_below(docx::Element e, std::string_view name, F&& f) {
+  if ((name.empty() || e.is(name)) && f(e)) return true;
+  for (docx::Element k : e.kids())
+    if (any_below(k, name, f)) return true;
+  return false;
+}
 /// The text trimmed of Unicode white space and cut to its first `n` characters.
 std::string excerpt(std::string_view text, std::size_t n);
 

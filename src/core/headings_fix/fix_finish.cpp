@@ -89,8 +89,6 @@ void define_comment_ref_style(FixRun& r) {
 fix_result finish(FixRun& r) {
   fix_result out;
   const std::set<std::string> notes_kept = _drop_notes_already_given(r.doc.pkg, r.changes);
-  for (const auto& c : r.changes) (c.conf >= APPLIED_MIN_CONF ? out.applied : out.low_conf).push_back(c);
-
   long long comment_count = 0;
   if (r.opts.add_comments) {
     _strip_our_comments(r.doc.pkg, r.root(), r.replacements, r.opts.author, notes_kept);
@@ -114,6 +112,7 @@ fix_result finish(FixRun& r) {
   if (comment_count > 0 && !ref_style) define_comment_ref_style(r);
 
   docx::write_docx_files(r.src, r.dst, r.replacements);
+  r.replacements = docx::Replacements();  // written: the parts' texts are no longer needed
 
   if (r.opts.add_comments && comment_count > 0) {
     try {
@@ -139,6 +138,14 @@ fix_result finish(FixRun& r) {
   si.comment_count = comment_count;
   out.skipped_residue = r.skipped_residue;
   out.tl_count = r.tl_count;
+  // The records move to the result once the comments are written: a thesis fixed
+  // throughout has thousands, and a copy of them all would stand beside the written part.
+  const auto applied = std::count_if(r.changes.begin(), r.changes.end(),
+                                     [](const change_record& c) { return c.conf >= APPLIED_MIN_CONF; });
+  out.applied.reserve(static_cast<std::size_t>(applied));
+  out.low_conf.reserve(r.changes.size() - static_cast<std::size_t>(applied));
+  for (auto& c : r.changes) (c.conf >= APPLIED_MIN_CONF ? out.applied : out.low_conf).push_back(std::move(c));
+  r.changes.clear();
   return out;
 }
 

@@ -183,7 +183,7 @@ void set_up(FixRun& r) {
 }  // namespace run
 
 fix_result fix(const std::filesystem::path& src, const std::filesystem::path& dst, const Json& profile,
-               const fix_options& options, std::ostream& err) {
+               const fix_options& options, std::ostream& err, docx::Handoff* handoff) {
   // The input is read while the output is written: two names for one file are refused
   // before anything is opened.
   if (detail::same_path(src, dst))
@@ -192,7 +192,7 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
   run::check_shape(prof);
   docx::normalize_heading_styles(prof);
 
-  run::FixRun r(docx::load(src));
+  run::FixRun r(docx::load(src, handoff));
   r.src = src;
   r.dst = dst;
   r.profile = std::move(prof);
@@ -210,7 +210,16 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
   run::structural_pages_pass(r);
   run::reference_pass(r);
   run::late_passes(r);
-  return run::finish(r);
+  fix_result res = run::finish(r);
+  if (handoff) {
+    // The tree is what was just written: the next reader of `dst` takes it as it is.
+    try {
+      handoff->put(dst, docx::LoadedDocx{docx::Package::open(dst), std::move(r.doc.doc)});
+    } catch (const docx::PackageError&) {
+      handoff->clear();
+    }
+  }
+  return res;
 }
 
 }  // namespace headings_fix

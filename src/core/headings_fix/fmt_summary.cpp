@@ -4,6 +4,7 @@
 
 #include "core/common/numbers.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/requirements.h"
 #include "core/headings_fix/detail.h"
 
 namespace headings_fix {
@@ -22,7 +23,13 @@ static std::string join_parts(const std::vector<std::string>& parts) {
 std::string _fmt_summary(const level_spec& spec) {
   std::vector<std::string> parts;
   if (key_set(spec, "zh_font")) parts.push_back("字体" + js::text_of(spec, "zh_font"));
-  if (key_set(spec, "size")) parts.push_back("字号" + js::text_of(spec, "size"));
+  // A size name that a correction of `sz` left behind is not the size written.
+  if (docx::size_name_outdated(spec)) {
+    if (std::optional<double> half_points = js::number_value(spec.at("sz")))
+      parts.push_back("字号" + num::format_g(*half_points / 2) + "pt");
+  } else if (key_set(spec, "size")) {
+    parts.push_back("字号" + js::text_of(spec, "size"));
+  }
   if (spec.is_object() && spec.value("indent_type", Json()) == "first") {
     const Json ic = spec.value("indent_chars", Json());
     parts.push_back("首行缩进" + _num_str(ic, "字符"));

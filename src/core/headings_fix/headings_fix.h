@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/docxutils/handoff.h"
 #include "core/headings_fix/change_report.h"
 
 namespace headings_fix {
@@ -32,13 +33,16 @@ struct fix_options {
 /// Fixes `src` into `dst` (two different files; `src` is only read). `profile` is null or
 /// an empty object for the generic rules. Skip notes of the optional passes go to `err`.
 /// Throws docx::PackageError / docx::XmlError (unreadable input, unwritable output) and
-/// ProfileError; nothing is written to `dst` then.
+/// ProfileError; nothing is written to `dst` then. With `handoff`, the input is taken from
+/// it when it keeps `src`, and the written copy is kept in it with its fixed tree.
 fix_result fix(const std::filesystem::path& src, const std::filesystem::path& dst, const Json& profile = Json(),
-               const fix_options& options = {}, std::ostream& err = std::cerr);
+               const fix_options& options = {}, std::ostream& err = std::cerr, docx::Handoff* handoff = nullptr);
 
 /// `headings-fix 输入.docx 输出.docx [--profile p.json] [--report r.docx] [--no-comments]
 /// [--three-line | --no-three-line]`; args[0] is the program name. Prints the change list
 /// on `out`. Returns 0 done, 1 usage, 2 a failure (the reason on `err`).
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// The same, reading the input through `handoff` and leaving the written copy in it.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff);
 
 }  // namespace headings_fix

@@ -12,19 +12,6 @@ using namespace docx;
 
 namespace {
 
-struct Side {
-  const char* attr;
-  const char* key;
-  const char* label;
-};
-
-constexpr Side SIDES[] = {
-    {"top", "top_cm", "上"},
-    {"bottom", "bottom_cm", "下"},
-    {"left", "left_cm", "左"},
-    {"right", "right_cm", "右"},
-};
-
 std::string cm_shown(double cm) { return num::format_fixed(cm, 2) + "cm"; }
 
 double twips_to_cm(long long twips) { return static_cast<double>(twips) / 1440.0 * 2.54; }
@@ -52,7 +39,7 @@ std::vector<Element> live_sections(Element root) {
 }
 
 struct Planned {
-  const Side* side;
+  const MarginSide* side;
   long long twips;
   std::string old_shown, new_shown;
 };
@@ -79,17 +66,17 @@ MarginResult _fix_sect_margins(Element root, const Json& profile) {
   // Every side is read and checked before any is written, so that a bad value in the
   // document leaves the section as it was.
   std::vector<Planned> plan;
-  for (const Side& side : SIDES) {
-    auto it = page->find(side.key);
+  for (const MarginSide& side : MARGIN_SIDES) {
+    auto it = page->find(side.cm_key);
     if (it == page->end()) continue;
     const std::optional<long long> want = _cm_to_twips(*it);
     if (!want) continue;
     const double want_cm = it->is_number() ? it->get<double>() : num::parse_float(it->get<std::string>()).value_or(0);
     std::string old_shown = "（默认）";
-    if (auto cur_text = pgmar.attr_opt(WR + side.attr)) {
+    if (auto cur_text = pgmar.attr_opt(WR + side.side)) {
       const std::optional<long long> cur = num::parse_int(*cur_text);
       if (!cur)
-        throw MarginError(std::string("page margin ") + side.attr + " \"" + *cur_text + "\" is not a whole number of twips");
+        throw MarginError(std::string("page margin ") + side.side + " \"" + *cur_text + "\" is not a whole number of twips");
       if (*cur == *want) continue;
       old_shown = cm_shown(twips_to_cm(*cur));
     }
@@ -105,7 +92,7 @@ MarginResult _fix_sect_margins(Element root, const Json& profile) {
     for (const auto& [attr, twips] : NEW_PGMAR_DEFAULTS) pgmar.set(WR + attr, twips);
   }
   for (const Planned& pl : plan) {
-    pgmar.set(WR + pl.side->attr, num::format_int(pl.twips));
+    pgmar.set(WR + pl.side->side, num::format_int(pl.twips));
     res.entries.push_back({pl.side->label, pl.old_shown, pl.new_shown});
   }
   res.changed = true;

@@ -27,9 +27,7 @@ bool _is_toc_para(Element p, const StylesMap& styles, const StyleIdSet& heading_
 
 bool _run_has_cjk_text(Element run) {
   static const rx::Regex CJK_TEXT(R"([\x{3000}-\x{303f}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}])");
-  for (Element t : run.iter(W_T))
-    if (!t.text().empty() && CJK_TEXT.test(t.text())) return true;
-  return false;
+  return detail::any_below(run, W_T, [](Element t) { return !t.text().empty() && CJK_TEXT.test(t.text()); });
 }
 
 bool _run_has_image(Element run) { return has_picture(run); }

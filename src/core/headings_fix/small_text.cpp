@@ -20,11 +20,12 @@ constexpr std::ptrdiff_t MAX_FLOW_DISTANCE = 2;
 constexpr std::size_t MAX_SMALL_TEXT_CHARS = 80;
 
 std::optional<long long> _para_font_size_half_pt(Element p) {
-  for (Element run : p.iter(W_R)) {
-    Element sz = run.child(W_RPR).child(W_SZ);
-    if (std::optional<long long> v = num::parse_int(sz.attr(W_VAL))) return v;
-  }
-  return std::nullopt;
+  std::optional<long long> found;
+  detail::any_below(p, W_R, [&](Element run) {
+    found = num::parse_int(run.child(W_RPR).child(W_SZ).attr(W_VAL));
+    return found.has_value();
+  });
+  return found;
 }
 
 ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt, const CapTargets& cap_targets,

@@ -27,9 +27,24 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
   return fileio::same_file(a, b);
 }
 
+// Keeps the copy just written at `path` with its tree; a copy that cannot be opened again
+// is left to be read from its file.
+void keep_written(docx::Handoff& handoff, const std::filesystem::path& path, docx::XmlDoc tree) {
+  try {
+    handoff.put(path, docx::LoadedDocx{docx::Package::open(path), std::move(tree)});
+  } catch (const docx::PackageError&) {
+    handoff.clear();
+  }
+}
+
 }  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  docx::Handoff handoff;
+  return main(args, out, err, handoff);
+}
+
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff) {
   if (args.size() < 2) {
     out << USAGE << "\n";
     return 1;
@@ -51,19 +66,24 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
 
   try {
-    const docx::LoadedDocx doc = docx::load(input);
+    docx::LoadedDocx doc = docx::load(input, &handoff);
+    // The records and the section are read once: the write-back edits the paragraphs
+    // that this walk found.
+    const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(doc.root());
+    const std::vector<SectionEntry> entries = walk_document(doc, paras);
     std::vector<ref_entry> refs;
-    for (SectionEntry& e : walk_document(doc, docx::paragraphs(doc.root()))) refs.push_back(std::move(e.entry));
-    if (refs.empty()) {
-      out << NO_SECTION << "\n";
+    for (const SectionEntry& e : entries) refs.push_back(e.entry);
+    if (refs.empty() || !output) {
+      if (refs.empty()) out << NO_SECTION << "\n";
+      else out << _render(reformat(refs)) << "\n";
+      handoff.put(input, std::move(doc));
       return 0;
     }
     const std::vector<ref_result> results = reformat(refs);
     out << _render(results) << "\n";
-    if (output) {
-      _replace_in_docx(input, *output, results);
-      out << WRITTEN << output->string() << "\n";
-    }
+    _replace_in_docx(doc, paras, entries, input, *output, results);
+    keep_written(handoff, *output, std::move(doc.doc));
+    out << WRITTEN << output->string() << "\n";
     return 0;
   } catch (const std::exception& e) {
     err << "ref-reformat: " << e.what() << "\n";

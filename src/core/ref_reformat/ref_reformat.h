@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/docxutils/handoff.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
@@ -139,6 +140,11 @@ std::string _fallback_normalize(std::string_view raw);
 /// RefReformatError when the entries found do not match `results` in number.
 void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
                       const std::vector<ref_result>& results);
+/// The same on `doc`, the package at `src` already loaded, whose `paras` records gave
+/// `entries` (walk_document): its tree is edited in place and written to `dst`.
+void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
+                      const std::vector<SectionEntry>& entries, const std::filesystem::path& src,
+                      const std::filesystem::path& dst, const std::vector<ref_result>& results);
 /// Puts `text` into paragraph `p`: a field wholly inside `p` that shows a result goes
 /// whole (its result is part of `text`), the first plain text run takes `text`, the
 /// other plain text runs go, runs that carry structure (comment and note marks, the
@@ -159,5 +165,8 @@ std::string _render(const std::vector<ref_result>& results);
 /// after a message on `err` when the run fails (bad arguments, an unreadable input, an
 /// output that cannot be written). The report goes to `out`.
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// The same, reading the input through `handoff` and leaving in it the written copy (or
+/// the input, when nothing is written) with its tree.
+int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff);
 
 }  // namespace ref_reformat

@@ -118,7 +118,12 @@ void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::p
                       const std::vector<ref_result>& results) {
   docx::LoadedDocx doc = docx::load(src);
   const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(doc.root());
-  const std::vector<SectionEntry> entries = walk_document(doc, paras);
+  _replace_in_docx(doc, paras, walk_document(doc, paras), src, dst, results);
+}
+
+void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
+                      const std::vector<SectionEntry>& entries, const std::filesystem::path& src,
+                      const std::filesystem::path& dst, const std::vector<ref_result>& results) {
   if (entries.size() != results.size())
     throw RefReformatError("参考文献条目数与重排结果数不一致（" + num::format_int(entries.size()) + " / " +
                            num::format_int(results.size()) + "）：" + src.string());
@@ -141,9 +146,8 @@ void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::p
   if (!pend.empty()) {
     docx::CommentsPart comments = docx::ensure_comments_part(doc.pkg, repl);
     docx::CommentIds ids = docx::new_comment_ids(doc.pkg, &repl, doc.root());
-    for (const auto& [p, note] : pend)
-      docx::add_comment_marker(p, ids.next(), note, comments.root(), docx::HINT_COMMENT_AUTHOR,
-                               docx::HINT_COMMENT_INITIALS);
+    docx::CommentWriter writer(comments.root(), docx::HINT_COMMENT_AUTHOR, docx::HINT_COMMENT_INITIALS);
+    for (const auto& [p, note] : pend) writer.add(p, ids.next(), note);
     docx::store_comments_part(comments, repl);
   }
   repl.put(docx::MAIN_DOCUMENT_PART, docx::to_doc_xml(doc.root()));

@@ -93,6 +93,11 @@ TEST(StructuralTitle, Categories) {
       {"附录：数据表", false, std::nullopt},
       {"Appendix A", false, std::nullopt},
       {"。：摘要；,", false, "abstract"},
+      // The longest title, spread out and wrapped in marks, is still found; a text with
+      // more letters than any title can hold is none.
+      {"：：A c k n o w l e d g e m e n t s。。。，，，；；；", false, "ack"},
+      {"Acknowledgementss", false, std::nullopt},
+      {"摘要：本文研究了土壤重金属的迁移转化规律", false, std::nullopt},
       {"结论", false, std::nullopt},
       {"参考文献", false, std::nullopt},
       {"目录", false, std::nullopt},

@@ -238,3 +238,30 @@ TEST(CheckerCli, FirstElementIsTheThesisEvenWhenItLooksLikeAnOption) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Json::parse(r.out)["file"], "--json");
 }
+
+// The profile after the desktop's confirmation corrected the first level's size to 小二
+// and the top margin to 3 cm: the summary above the findings shows the values that the
+// findings demand, not the size name and the section margin the template had.
+TEST(CheckerCli, SummaryShowsTheCorrectedValues) {
+  testsupport::TempDir dir;
+  const std::string faulty = testsupport::docx_with_body(dir / "faulty.docx", faulty_body()).string();
+  Json profile = Json::parse(PROFILE);
+  profile["levels"]["1"]["size"] = "三号";
+  profile["levels"]["1"]["sz"] = "36";
+  profile["spec"]["page"]["top_cm"] = "3.0";
+  profile["spec"]["page"]["top"] = "1701";
+  fileio::write_file_atomic(dir / "corrected.json", profile.dump());
+
+  const EngineRun r = run({faulty, "--profile", (dir / "corrected.json").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t level_line = r.out.find("- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18 ｜ 对齐 center\n");
+  const std::size_t margins_line = r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm\n");
+  const std::size_t size_finding = r.out.find("字号应为 18pt（模板）");
+  const std::size_t margin_finding = r.out.find("页边距上边应为 3.0cm（批注要求）");
+  EXPECT_NE(level_line, std::string::npos) << r.out;
+  EXPECT_NE(margins_line, std::string::npos) << r.out;
+  ASSERT_NE(size_finding, std::string::npos) << r.out;
+  ASSERT_NE(margin_finding, std::string::npos) << r.out;
+  EXPECT_LT(margins_line, size_finding);
+  EXPECT_EQ(r.out.find("三号"), std::string::npos) << "the size name the correction replaced";
+}

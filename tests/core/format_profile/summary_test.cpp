@@ -131,3 +131,72 @@ TEST(ProfileSummaryBlock, DisplayOfSizesAndMargins) {
     EXPECT_EQ(_cm(c.in), c.cm);
   }
 }
+
+// A profile as the desktop's confirmation leaves it after the user corrected the first
+// level's size to 小二, the body's to 五号 and the top margin to 3 cm: `sz` and the
+// required margin change, the size name and the template's own section margin stay.
+TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
+  const Json corrected = Json::parse(R"({
+    "source": "模板.docx",
+    "headingStyles": {"1": {"styleId": "Heading1", "size": "三号"}},
+    "levels": {
+      "1": {"zh_font": "黑体", "sz": "36", "size": "三号"},
+      "2": {"sz": 28, "size": "四号"},
+      "body": {"zh_font": "宋体", "sz": "21", "size": "小四", "line_val": "20", "line_rule": "exact"}
+    },
+    "page": {"top": "1417", "bottom": "1417", "left": "1701", "right": "1417"},
+    "spec": {"page": {"top_cm": "3.0", "bottom_cm": 2.5, "left_cm": 3.0, "right_cm": "2.5cm", "top": "1701"}},
+    "comment_count": 4
+  })");
+  const std::string block = profile_summary_block(corrected);
+  for (const char* line : {
+           "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18\n",
+           "- 二级标题 L2：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 四号\n",
+           "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 10.5 ｜ 首行缩进 — ｜ 行距 20\n",
+           "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm\n",
+       }) {
+    EXPECT_NE(block.find(line), std::string::npos) << line << "\nin\n" << block;
+  }
+
+  // A size name is kept wherever it agrees with `sz` or cannot be judged.
+  const struct {
+    const char* body;
+    const char* want;
+  } SIZES[] = {
+      {R"({"size":"小四","sz":24})", "字号 小四"},
+      {R"({"size":"小四","sz":"24"})", "字号 小四"},
+      {R"({"size":"10.5pt","sz":21})", "字号 10.5pt"},
+      {R"({"size":"15pt","sz":"32"})", "字号 16"},
+      {R"({"size":"小四","sz":"abc"})", "字号 小四"},
+      {R"({"size":"特大","sz":36})", "字号 特大"},
+      {R"({"size":"小四"})", "字号 小四"},
+  };
+  for (const auto& c : SIZES) {
+    SCOPED_TRACE(c.body);
+    const Json p = Json::parse(std::string(R"({"source":"t","levels":{"body":)") + c.body + "}}");
+    EXPECT_NE(profile_summary_block(p).find(std::string("｜ ") + c.want + " ｜"), std::string::npos);
+  }
+
+  // Margins: the requirement stands over the section; a side required by nothing shows
+  // the section's margin, and a requirement alone still gives the line.
+  const struct {
+    const char* name;
+    const char* page;
+    const char* spec_page;
+    const char* want;
+  } MARGINS[] = {
+      {"section only", R"({"top":"1701"})", "{}", "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —\n"},
+      {"requirement over section", R"({"top":"1701","left":"1417"})", R"({"left_cm":3.17})",
+       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 3.17cm ｜ 右 —\n"},
+      {"requirement that is no number", R"({"top":"1701"})", R"({"top_cm":"宽"})",
+       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —\n"},
+      {"requirement without a section", "{}", R"({"bottom_cm":2})", "- 页边距：上 — ｜ 下 2.00cm ｜ 左 — ｜ 右 —\n"},
+  };
+  for (const auto& c : MARGINS) {
+    SCOPED_TRACE(c.name);
+    const Json p = Json::parse(std::string(R"({"source":"t","page":)") + c.page + R"(,"spec":{"page":)" + c.spec_page + "}}");
+    EXPECT_NE(profile_summary_block(p).find(c.want), std::string::npos) << profile_summary_block(p);
+  }
+  const Json nothing = Json::parse(R"({"source":"t","page":{},"spec":{"page":{"top_cm":null}}})");
+  EXPECT_EQ(profile_summary_block(nothing).find("页边距"), std::string::npos);
+}

@@ -53,6 +53,36 @@ TEST(FixerCli, ProfileSummaryOnlyForANonEmptyProfile) {
   EXPECT_FALSE(docx::Package::open(dir / "o2.docx").has("word/comments.xml"));
 }
 
+// The profile after the desktop's confirmation corrected the first level's size to 小二,
+// the body's to 五号 and the top margin to 3 cm: the report's summary and its change list
+// name the sizes and the margin the fix wrote, not the template's size names and section
+// margin.
+TEST(FixerCli, ReportShowsTheCorrectedValues) {
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(
+      dir / "in.docx", styled("第一章 绪论", "Heading1") + p("正文内容。") +
+                            R"(<w:sectPr><w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1800" )"
+                            R"(w:header="851" w:footer="992" w:gutter="0"/></w:sectPr>)",
+      WORD_STYLES);
+  fileio::write_file_atomic(dir / "p.json", R"({
+    "source": "学校.docx",
+    "levels": {"1": {"zh_font": "黑体", "sz": "36", "size": "三号"},
+               "body": {"zh_font": "宋体", "sz": "21", "size": "小四", "indent_type": "first", "indent_chars": 2}},
+    "page": {"top": "1417", "bottom": "1417", "left": "1701", "right": "1701"},
+    "spec": {"page": {"top_cm": "3.0", "top": "1701"}},
+    "comment_count": 2
+  })");
+  const auto r = run_engine(&main, "headings-fix",
+                            {src.string(), (dir / "o.docx").string(), "--profile", (dir / "p.json").string(), "--no-comments"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("｜ 字号 18\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("｜ 字号 10.5 ｜"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("| 无缩进 | 字体宋体 / 字号10.5pt / 首行缩进2字符 | 正文内容。 |"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("| 页边距 | 2.54cm | 3.00cm | 上边距 |"), std::string::npos) << r.out;
+  for (const char* old : {"三号", "小四"}) EXPECT_EQ(r.out.find(old), std::string::npos) << old << " in\n" << r.out;
+}
+
 TEST(FixerCli, FailuresPrintNothingAndWriteNothing) {
   testsupport::TempDir dir;
   const auto src = testsupport::docx_with_body(dir / "in.docx", BODY, WORD_STYLES);

@@ -20,6 +20,10 @@ TEST(FmtSummary, WhatTheRecordAsksFor) {
       {R"({"line_rule":"exact","line_val":"20磅"})", "固定值20磅"},
       {R"({"sz":24,"bold":true})", "（同模板）"},
       {R"({"zh_font":"","size":"12pt","en_font":"Arial","align":"center"})", "字号12pt"},
+      // A size corrected in `sz` names what is written, not the name left beside it.
+      {R"({"size":"小四","sz":"21"})", "字号10.5pt"},
+      {R"({"size":"小四","sz":24})", "字号小四"},
+      {R"({"size":"12pt","sz":"36"})", "字号18pt"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.rec);

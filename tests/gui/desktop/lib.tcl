@@ -60,7 +60,8 @@ proc temp_folders {} {
 }
 
 # Every button under `top` lies whole inside the screen and inside its toplevel: the
-# list of those that do not.
+# list of those that do not. Other toplevels (dialogs) are checked on their own, and the
+# inside of a scrolling page (a canvas) is reached by scrolling it.
 proc cut_buttons {top} {
     set bad {}
     set T [winfo toplevel $top]
@@ -74,7 +75,9 @@ proc cut_buttons {top} {
     while {[llength $todo]} {
         set w [lindex $todo 0]
         set todo [lrange $todo 1 end]
-        lappend todo {*}[winfo children $w]
+        foreach c [winfo children $w] {
+            if {[winfo toplevel $c] eq $T && [winfo class $w] ne "Canvas"} { lappend todo $c }
+        }
         if {[winfo class $w] ni {TButton Button Checkbutton Radiobutton}} continue
         if {![winfo ismapped $w]} {
             # Hidden on purpose (its row is not shown) is fine; given no room is not.
@@ -114,8 +117,21 @@ proc settle {} {
     update
 }
 
+# A screenshot of the whole screen. In a scenario run on a small screen (named _1366,
+# _1280 or _1024) the shot's name carries the screen, so that one script run on two
+# screens keeps both, and what it shows is checked as a user would look at it: every
+# button of every window whole, the main window's status bar and footer in view.
 proc shot {name} {
     settle
+    if {[regexp {_(1366|1280|1024)$} $::env(VYK_GUI_SCENARIO) -> screen]} {
+        if {![string match "*_$screen*" $name]} { append name _$screen }
+        check_main_layout "shot $name"
+        foreach t [winfo children .] {
+            if {[winfo toplevel $t] eq $t && [winfo viewable $t]} {
+                check "shot $name: buttons of $t whole" [cut_buttons $t] {}
+            }
+        }
+    }
     exec import -window root [file join $::env(VYK_GUI_SHOTS) "$name.png"]
 }
 

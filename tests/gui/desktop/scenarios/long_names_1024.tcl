@@ -30,5 +30,5 @@ foreach {field box path} [list _thesis_name _thesis_box $thesis _template_name _
 }
 check "path kept whole" [state thesis_path] $thesis
 event generate [w _thesis_name] <Enter>
-shot long_names_1024
+shot long_names
 finish

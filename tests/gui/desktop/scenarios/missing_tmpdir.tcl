@@ -5,4 +5,5 @@ settle
 check "the variable is dropped" [info exists env(TMPDIR)] 0
 check_true "noted in the debug list" {[string first "\[临时目录不存在，已改用系统默认\] TMPDIR=" [::vyk::dump]] >= 0}
 check "the window is up" [winfo ismapped .] 1
+shot missing_tmpdir
 finish

@@ -24,6 +24,17 @@ check "甲's fix holds 甲" [file_bytes [file join $work 甲_已修正.docx]] "T
 check_main_layout "$tag fixed"
 shot ${tag}_fixed
 
+# No place chosen: "未导出" points back at the export button, which still offers 甲's fix.
+set ::save_answers [list ""]
+[w _next_btn] invoke
+settle
+set box [lrange [last_dialog] 1 end]
+check "未导出 title" [dict get $box -title] 未导出
+check "未导出 points at the export button" [dict get $box -message] "未选择保存位置，本次修正结果未导出。\n如需导出，请再点「保存修正后论文」。"
+check "still fixed" [state fix_phase] fixed
+check "export still offered" [text_of _next_btn] 保存修正后论文
+check "甲's fix kept" [file_bytes [file join $work 甲_已修正.docx]] "THESIS A"
+
 set ::open_answers [list $B]
 [w _thesis_box].row.btn invoke
 settle

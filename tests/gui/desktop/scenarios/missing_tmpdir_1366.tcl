@@ -1,0 +1,2 @@
+# The missing_tmpdir scenario on a 1366x768 screen.
+source [file join [file dirname [info script]] missing_tmpdir.tcl]

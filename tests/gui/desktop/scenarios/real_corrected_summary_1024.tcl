@@ -1,0 +1,2 @@
+# The real_corrected_summary_1366 scenario on a 1024x768 screen.
+source [file join [file dirname [info script]] real_corrected_summary_1366.tcl]

@@ -1,0 +1,113 @@
+# A size and a margin corrected in the profile confirmation are what the saved check
+# report's "学校模板画像摘要" shows, above the findings that demand them: the example
+# template asks for 三号 first-level headings and a 2.5 cm top margin; the user corrects
+# them to 小二 and 3.2 cm before the check, with the program's engines; the fix that
+# follows reports the same values in its check report and sets the corrected margin.
+source $env(VYK_GUI_TEST_LIB)
+settle
+
+set dir [file join $env(TMPDIR) 论文]
+file mkdir $dir
+set thesis [file join $dir 论文.docx]
+file copy [file join $::repo_root examples thesis.docx] $thesis
+set ::open_answers [list $thesis [file join $::repo_root examples template.docx]]
+[w _thesis_box].row.btn invoke
+[w _template_box].row.btn invoke
+check_main_layout "start"
+
+check_true "profile: finished" {[next_step]}
+check "profile: no error" [state errored] false
+
+# The confirmation: the rows as the template gives them, then the two corrections.
+set ::corrected 0
+proc correct_when_asked {} {
+    if {[catch {w _confirm_dlg} top] || ![winfo exists $top]} {
+        after 100 correct_when_asked
+        return
+    }
+    set form $top.body.canvas.form
+    check "size row label" [$form.l5 cget -text] 一级标题字号
+    check "size row as extracted" [$form.w5 get] 16
+    check "top margin row label" [$form.l11 cget -text] "页边距 上(厘米)"
+    check "top margin row as extracted" [$form.w11 get] 2.5
+    $form.w5 delete 0 end
+    $form.w5 insert 0 小二
+    $form.w11 delete 0 end
+    $form.w11 insert 0 3.2
+    settle
+    # The corrected rows in view for the shot.
+    $top.body.canvas yview moveto [expr {double([winfo y $form.l5] - 4) / [winfo height $form]}]
+    settle
+    check "confirmation: buttons whole" [cut_buttons $top] {}
+    shot real_corrected_summary_confirm
+    set ::corrected 1
+    $top.btns.ok invoke
+}
+after 100 correct_when_asked
+
+set report [file join $dir 论文_格式检查报告.docx]
+set ::save_answers [list $report]
+press_modal_later 1
+check_true "check: finished" {[next_step]}
+check "check: no error" [state errored] false
+check "corrected in the dialog" $::corrected 1
+check "report saved" [file exists $report] 1
+
+# The saved report's text, one line per paragraph.
+proc report_lines {path} {
+    set f [open |[list unzip -p $path word/document.xml] r]
+    fconfigure $f -encoding utf-8
+    set xml [read $f]
+    close $f
+    set lines {}
+    foreach p [regexp -all -inline {<w:p[ >].*?</w:p>} $xml] {
+        set text ""
+        foreach {- t} [regexp -all -inline {<w:t(?: [^>]*)?>([^<]*)</w:t>} $p] { append text $t }
+        lappend lines [string map {&amp; & &lt; < &gt; > &quot; \"} $text]
+    }
+    return $lines
+}
+set lines [report_lines $report]
+set start [lsearch -glob $lines "学校模板画像摘要*"]
+check_true "summary in the report" {$start >= 0}
+set summary [lrange $lines $start [expr {$start + 7}]]
+set level1 [lsearch -inline -glob $summary "• 一级标题 L1*"]
+set margins [lsearch -inline -glob $summary "• 页边距：*"]
+check_true "first level shows the corrected size" {[string match "*｜ 字号 18 ｜*" $level1]}
+check "margins show the corrected top" $margins "• 页边距：上 3.20cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm"
+check_true "no finding demands the old top margin" {[lsearch -glob $lines "*上边应为 2.5cm*"] < 0}
+check_true "a finding demands the corrected size" {[lsearch -glob $lines "*字号应为 18pt（模板）*"] >= 0}
+check_true "a finding demands the corrected top margin" {[lsearch -glob $lines "*页边距上边应为 3.2cm*"] >= 0}
+
+# The summary as the report shows it, beside the window, for the screenshot.
+toplevel .report_view
+wm title .report_view [file tail $report]
+wm geometry .report_view 900x250+20+360
+text .report_view.t -wrap word -font F_SMALL
+pack .report_view.t -fill both -expand 1
+.report_view.t insert end [join $summary \n]
+shot real_corrected_summary_report
+destroy .report_view
+check_main_layout "checked"
+
+# The fix runs with the same corrected profile, and its reports say so too.
+check_true "fix: finished" {[next_step]}
+check "fix: no error" [state errored] false
+set fixed [file join $dir 论文_已修正.docx]
+set ::save_answers [list $fixed]
+press_modal_later 1
+[w _next_btn] invoke
+settle
+check "fix saved" [state fix_phase] saved
+set lines [report_lines [file join $dir 论文_已修正_检查报告.docx]]
+check "check report of the fix: first level shows the corrected size" \
+    [string match "*｜ 字号 18 ｜*" [lsearch -inline -glob $lines "• 一级标题 L1*"]] 1
+check "check report of the fix: margins show the corrected top" [lsearch -inline -glob $lines "• 页边距：*"] \
+    "• 页边距：上 3.20cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm"
+# The change report's table, a cell a paragraph: the top margin went to the corrected value.
+set lines [report_lines [file join $dir 论文_已修正_修改报告.docx]]
+set at [lsearch $lines 上边距]
+check "change report: top margin row" [lrange $lines [expr {$at - 3}] $at] {页边距 2.50cm 3.20cm 上边距}
+check_main_layout "saved"
+check "no vyk folder left" [temp_folders] {}
+finish

@@ -1,0 +1,2 @@
+# The result_dialogs scenario on a 1024x768 screen.
+source [file join [file dirname [info script]] result_dialogs.tcl]
