@@ -6,7 +6,9 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/zones.h"
 
 namespace docx {
 
@@ -40,12 +42,19 @@ bool _is_cjk(std::string_view ch) {
   return is_cjk_cp(uni::next_cp(ch, pos));
 }
 
-std::pair<std::string, punct_counts> replace_punct_in_text(std::string_view text) {
-  punct_counts counts = Json::object();
-  if (text.empty()) return {std::string(text), counts};
-  std::u32string cps = uni::decode(text);
-  const std::size_t n = cps.size();
+namespace {
 
+// One mark the normaliser replaces: its code point position, its full-width form, its kind.
+struct Replacement {
+  std::size_t at;
+  char32_t to;
+  const char* kind;
+};
+
+// The replacements in `cps`, in text order.
+std::vector<Replacement> replacements_in(std::u32string_view cps) {
+  const std::size_t n = cps.size();
+  std::vector<Replacement> out;
   // cjk_before[i]: number of CJK characters in cps[0, i), so that whether a pair holds
   // one is a subtraction, whatever the nesting.
   std::vector<std::size_t> cjk_before(n + 1, 0);
@@ -68,18 +77,86 @@ std::pair<std::string, punct_counts> replace_punct_in_text(std::string_view text
   for (std::size_t i = 0; i < n; ++i) {
     const bool after_cjk = i > 0 && is_cjk_cp(cps[i - 1]);
     switch (cps[i]) {
-      case U',': if (after_cjk) { cps[i] = U'，'; count_one(counts, "comma"); } break;
-      case U';': if (after_cjk) { cps[i] = U'；'; count_one(counts, "semicolon"); } break;
-      case U':': if (after_cjk) { cps[i] = U'：'; count_one(counts, "colon"); } break;
-      case U'?': if (after_cjk) { cps[i] = U'？'; count_one(counts, "question"); } break;
-      case U'!': if (after_cjk) { cps[i] = U'！'; count_one(counts, "exclaim"); } break;
-      case U'(': if (convert_paren[i]) { cps[i] = U'（'; count_one(counts, "parenthesis"); } break;
-      case U')': if (convert_paren[i]) { cps[i] = U'）'; count_one(counts, "parenthesis"); } break;
+      case U',': if (after_cjk) out.push_back({i, U'，', "comma"}); break;
+      case U';': if (after_cjk) out.push_back({i, U'；', "semicolon"}); break;
+      case U':': if (after_cjk) out.push_back({i, U'：', "colon"}); break;
+      case U'?': if (after_cjk) out.push_back({i, U'？', "question"}); break;
+      case U'!': if (after_cjk) out.push_back({i, U'！', "exclaim"}); break;
+      case U'(': if (convert_paren[i]) out.push_back({i, U'（', "parenthesis"}); break;
+      case U')': if (convert_paren[i]) out.push_back({i, U'）', "parenthesis"}); break;
       default: break;
     }
   }
-  if (counts.empty()) return {std::string(text), counts};
+  return out;
+}
+
+// Applies `reps` to `cps` and counts them by kind.
+punct_counts apply(std::u32string& cps, const std::vector<Replacement>& reps) {
+  punct_counts counts = Json::object();
+  for (const Replacement& r : reps) {
+    cps[r.at] = r.to;
+    count_one(counts, r.kind);
+  }
+  return counts;
+}
+
+// The w:t elements of the paragraph's own text, in order: a paragraph nested in it (a
+// text box's line) holds its own.
+void collect_own_texts(Element e, std::vector<Element>& out) {
+  for (Element k : e.kids()) {
+    if (k.is(W_P)) continue;
+    if (k.is(W_T)) out.push_back(k);
+    else collect_own_texts(k, out);
+  }
+}
+
+}  // namespace
+
+std::pair<std::string, punct_counts> replace_punct_in_text(std::string_view text) {
+  if (text.empty()) return {std::string(text), Json::object()};
+  std::u32string cps = uni::decode(text);
+  const std::vector<Replacement> reps = replacements_in(cps);
+  if (reps.empty()) return {std::string(text), Json::object()};
+  punct_counts counts = apply(cps, reps);
   return {uni::encode(cps), counts};
+}
+
+std::vector<std::size_t> punct_fix_positions(std::u32string_view text) {
+  std::vector<std::size_t> at;
+  for (const Replacement& r : replacements_in(text)) at.push_back(r.at);
+  return at;
+}
+
+std::vector<std::size_t> punct_fix_positions(Element p) {
+  std::vector<Element> ts;
+  collect_own_texts(p, ts);
+  std::vector<std::size_t> at;
+  std::size_t offset = 0;
+  for (Element t : ts) {
+    const std::u32string cps = uni::decode(t.text());
+    for (const Replacement& r : replacements_in(cps)) at.push_back(offset + r.at);
+    offset += cps.size();
+  }
+  return at;
+}
+
+std::string own_text(Element p) {
+  std::vector<Element> ts;
+  collect_own_texts(p, ts);
+  std::string text;
+  for (Element t : ts) text += t.text();
+  return text;
+}
+
+bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p, std::string_view stripped) {
+  // Without a chapter heading, the cover and the abstracts cannot be told from the body.
+  if (!zones.first_chap) return false;
+  const ParaZone& zone = zones[idx];
+  if (zone.matter != Matter::Body || zone.place != Place::Body || zone.contents) return false;
+  if (zone.role != Role::Prose && zone.role != Role::ListItem) return false;
+  // A picture's line: what stands beside the picture is its label, not a sentence.
+  if (p.contains(W_DRAWING) || p.contains(W_PICT)) return false;
+  return !is_structural_title(stripped);
 }
 
 std::string punct_counts_summary(const punct_counts& counts) {
@@ -102,8 +179,10 @@ long long punct_total(const punct_counts& counts) {
 }
 
 punct_counts replace_punct_in_paragraph(Element p) {
+  std::vector<Element> ts;
+  collect_own_texts(p, ts);
   punct_counts total = Json::object();
-  for (Element t : p.iter(W_T)) {
+  for (Element t : ts) {
     auto [text, counts] = replace_punct_in_text(t.text());
     if (counts.empty()) continue;
     t.set_text(text);

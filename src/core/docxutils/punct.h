@@ -1,7 +1,9 @@
 // punct.h: the conservative half-width to full-width punctuation normaliser for
 // Chinese text, with counts by kind and their one-line Chinese summary. A mark is
 // replaced only where the text around it shows that it stands in Chinese text; every
-// replacement is one character for one, so positions never move.
+// replacement is one character for one, so positions never move. Which paragraphs the
+// fix normalises is decided here too, so that the check counts as fixable exactly the
+// marks the fix changes.
 #pragma once
 
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "core/common/json.h"
 #include "core/docxutils/xml.h"
+#include "core/docxutils/zones.h"
 
 namespace docx {
 
@@ -35,8 +38,27 @@ std::string punct_counts_summary(const punct_counts& counts);
 /// Sum of all counts; 0 for null or an empty object.
 long long punct_total(const punct_counts& counts);
 
-/// Normalises every w:t below the paragraph, each text on its own, and returns the
-/// counts of the whole paragraph (empty when nothing changed). Nothing else changes.
+/// The code point positions of `text` whose marks replace_punct_in_text replaces, in
+/// ascending order.
+std::vector<std::size_t> punct_fix_positions(std::u32string_view text);
+/// The code point positions of own_text(p) whose marks replace_punct_in_paragraph
+/// replaces, in ascending order.
+std::vector<std::size_t> punct_fix_positions(Element p);
+
+/// The paragraph's own text: its w:t texts in order, without those of a paragraph nested
+/// in it (a text box's lines are paragraphs of their own).
+std::string own_text(Element p);
+
+/// Whether the punctuation fix normalises the paragraph `p` at `idx`, whose zone reading
+/// is `zones`, its own text stripped being `stripped`: prose or a list item of the body
+/// matter, outside tables and text boxes, no contents line, no picture's line and no
+/// structural title. Headings, captions, code and formulas keep their marks, and a thesis
+/// without a chapter heading has no body to normalise.
+bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p, std::string_view stripped);
+
+/// Normalises each w:t of the paragraph's own text (own_text) on its own, and returns the
+/// counts of the whole paragraph (empty when nothing changed). A text box's lines are
+/// paragraphs of their own and stay as they are. Nothing else changes.
 punct_counts replace_punct_in_paragraph(Element p);
 
 }  // namespace docx

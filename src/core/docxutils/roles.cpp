@@ -66,14 +66,28 @@ bool is_formula_text(std::string_view text) {
 }
 
 bool is_monospace_font(std::string_view name) {
-  static constexpr std::string_view NAMES[] = {"consolas",        "courier",         "monaco",     "menlo",
-                                               "lucida console",  "source code pro", "fira code",  "inconsolata",
-                                               "jetbrains mono",  "cascadia",        "andale mono", "ocr a",
-                                               "lucida sans typewriter"};
+  // Families whose name starts so, spaces, hyphens and underscores left out ("Courier
+  // New", "OCR A Extended", "Cascadia Code"); a prefix, not any substring, so that a
+  // family such as "Democratica" is no OCR font.
+  static constexpr std::string_view FAMILIES[] = {"consolas",      "courier",   "lucidaconsole", "lucidasanstypewriter",
+                                                  "menlo",         "monaco",    "sourcecodepro", "firacode",
+                                                  "inconsolata",   "cascadia",  "andalemono",    "ocra",
+                                                  "ocrb",          "sfmono"};
+  // Any other family that calls itself monospace does so with a word that is or ends in
+  // "mono" ("DejaVu Sans Mono", "Noto Sans Mono CJK SC", "FiraMono"); "Monotype Corsiva"
+  // is a script face.
   const std::string n = uni::lower(uni::strip(name));
-  if (n.empty()) return false;
-  if (n.find("mono") != std::string::npos) return true;
-  return std::any_of(std::begin(NAMES), std::end(NAMES), [&](std::string_view w) { return n.find(w) != std::string::npos; });
+  std::string joined;
+  bool mono_word = false;
+  for (std::size_t from = 0; from < n.size();) {
+    const std::size_t end = std::min(n.find_first_of(" -_", from), n.size());
+    const std::string_view word = std::string_view(n).substr(from, end - from);
+    mono_word = mono_word || word.ends_with("mono");
+    joined += word;
+    from = end + 1;
+  }
+  if (joined.empty()) return false;
+  return mono_word || std::any_of(std::begin(FAMILIES), std::end(FAMILIES), [&](std::string_view f) { return joined.starts_with(f); });
 }
 
 bool looks_like_code(std::string_view text) {

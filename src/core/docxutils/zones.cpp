@@ -388,6 +388,30 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
   return Role::Prose;
 }
 
+// A blank line shaded like the listing it stands in (the empty line between two blocks of
+// code) is a line of that listing: its reader sees the shaded band go on. A run of such
+// lines next to a code line, before or after it, takes the code role.
+void mark_listing_blanks(const OwnScan& scan, const std::vector<ParagraphRecord>& paras, StyleFactsCache& facts,
+                         std::vector<ParaZone>& zones) {
+  const auto shaded_blank = [&](std::size_t i) {
+    return zones[i].role == Role::Empty && !scan.props[i].fallback &&
+           (scan.props[i].shaded || facts.of(paras[i].style).shaded);
+  };
+  for (std::size_t i = 0; i < zones.size();) {
+    if (!shaded_blank(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < zones.size() && shaded_blank(end)) ++end;
+    const bool after_code = i > 0 && zones[i - 1].role == Role::Code;
+    const bool before_code = end < zones.size() && zones[end].role == Role::Code;
+    if (after_code || before_code)
+      for (std::size_t k = i; k < end; ++k) zones[k].role = Role::Code;
+    i = end;
+  }
+}
+
 // Front matter before the first chapter, back matter from the reference heading or the
 // first appendix or acknowledgements title after it.
 void mark_matter(const std::vector<std::string_view>& texts, DocZones& dz) {
@@ -500,6 +524,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     if (!dz.ref_start && is_reference_heading(t) && !is_reference_toc_line(t)) dz.ref_start = i;
     if (!dz.first_chap && z.heading_level == 1 && !z.reads_as_body) dz.first_chap = i;
   }
+  mark_listing_blanks(scan, paras, facts, dz.paras);
   mark_matter(texts, dz);
   return dz;
 }

@@ -27,7 +27,8 @@ enum class Place : std::uint8_t { Body, TableCell, TextBox };
 enum class Role : std::uint8_t {
   /// Under mc:Fallback: a copy of content already read from its mc:Choice; never read again.
   Copy,
-  /// No text of its own (a text box's anchor holds its box's text, not its own).
+  /// No text of its own (a text box's anchor holds its box's text, not its own), unless
+  /// it is a blank line of a shaded code listing.
   Empty,
   /// Table-of-contents material (ParaZone::contents).
   Contents,
@@ -39,7 +40,8 @@ enum class Role : std::uint8_t {
   Heading,
   /// A formula, or a formula's number alone ("（1-1）").
   Formula,
-  /// A line of a code listing: a code style, a monospace font, or shading over code-shaped text.
+  /// A line of a code listing: a code style, a monospace font, or shading over code-shaped
+  /// text; and a blank line shaded like the listing next to it.
   Code,
   /// An item of a list that Word numbers (or bullets), not a heading or caption.
   ListItem,
@@ -93,6 +95,10 @@ struct ParaZone {
   /// table-of-contents material.
   bool body_level() const { return place == Place::Body && !contents; }
   bool in_table() const { return place == Place::TableCell; }
+  /// Set apart from the body's prose and from headings, whatever its style's outline level
+  /// or its place in the body: a text box's line, a line of code, a caption. The passes
+  /// that format, number or punctuate the body leave it as it is.
+  bool set_apart() const { return place == Place::TextBox || role == Role::Code || role == Role::Caption; }
   /// Prose of the body: the paragraphs whose fonts, sizes, indents, alignment and
   /// punctuation the body checks judge (body matter, body level, role Prose).
   bool body_prose() const { return matter == Matter::Body && body_level() && role == Role::Prose; }
@@ -136,7 +142,8 @@ bool is_caption_text(std::string_view text);
 bool is_formula_number(std::string_view text);
 /// A formula line: a formula number alone, or an equation without Chinese that ends with one.
 bool is_formula_text(std::string_view text);
-/// Whether a font name names a monospace font (Consolas, Courier New, "... Mono", ...).
+/// Whether a font name names a monospace font: Consolas, Courier New, a family with a word
+/// that is or ends in "Mono" ("DejaVu Sans Mono"); never "Monotype Corsiva".
 bool is_monospace_font(std::string_view name);
 /// Whether a line reads as program code: a keyword or comment opening, a four-blank
 /// indent, or mostly Latin text that ends like a statement and holds a call or assignment.

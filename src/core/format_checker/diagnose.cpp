@@ -159,8 +159,9 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
 }
 
 std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(const std::vector<check_issue>& all_issues) {
-  // Structural pages differ too much between schools for the fixer to rebuild them.
-  static constexpr std::string_view MANUAL_KW[] = {"封面", "声明", "结构页", "附录", "原创性声明"};
+  // Structural pages differ too much between schools for the fixer to rebuild them; a
+  // finding that says it needs a hand ("需手动") counts what the fix leaves.
+  static constexpr std::string_view MANUAL_KW[] = {"封面", "声明", "结构页", "附录", "原创性声明", "需手动"};
   std::vector<check_issue> auto_items, manual_items;
   for (const check_issue& f : all_issues) {
     const bool manual = std::any_of(std::begin(MANUAL_KW), std::end(MANUAL_KW),

@@ -1,7 +1,9 @@
 // punct_check.cpp: half-width punctuation written directly against Chinese characters,
-// counted over the body's prose before its reference list (whose entries use half-width
-// marks by design) and quoted in up to five short excerpts. List numbers and names or
-// notation in Latin letters ("connect()", "g(z)") keep their marks.
+// quoted in up to five short excerpts. The marks the fix changes (the shared rule of
+// docxutils/punct.h: same paragraphs, same marks) are counted as fixable; the other marks
+// touching Chinese text in the body's prose before its reference list (whose entries use
+// half-width marks by design) are counted apart, to be changed by hand. List numbers and
+// names or notation in Latin letters ("connect()", "g(z)") keep their marks.
 #include "core/format_checker/format_checker.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/punct.h"
 
 namespace format_checker {
 
@@ -22,24 +25,6 @@ static constexpr auto IS_HALF_PUNCT_BYTE = [] {
 }();
 
 std::vector<check_issue> check_punct(const Paras& paras) { return check_punct(paras, zones_of(paras)); }
-
-// Whether byte `b` starts a three-byte sequence (a lead byte and two continuation
-// bytes), as every Chinese character is written.
-static bool is_three_byte_char(std::string_view text, std::size_t b) {
-  const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  return at(b) >= 0xE0 && at(b) < 0xF0 && b + 2 < text.size() && (at(b + 1) & 0xC0) == 0x80 &&
-         (at(b + 2) & 0xC0) == 0x80;
-}
-
-// Whether the character that ends just before byte `b` is Chinese. A Chinese character
-// takes three bytes and starts with a lead byte, which no other sequence can hold, so the
-// text decodes to one there exactly when those three bytes decode to one.
-static bool cjk_before(std::string_view text, std::size_t b) {
-  if (b < 3) return false;
-  std::size_t pos = b - 3;
-  const char32_t cp = uni::next_cp(text, pos);
-  return pos == b && is_cjk(cp);
-}
 
 // The excerpt quoted for the mark at byte `b`: up to eight characters before it, the mark
 // and seven after, on one line.
@@ -72,40 +57,87 @@ static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std
   return out;
 }
 
-std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones) {
-  const std::optional<std::size_t> ref_start = zones.ref_start;
+namespace {
+
+// Marks counted for one finding, with the excerpts of the first five.
+struct Tally {
   long long count = 0;
   std::vector<std::string> examples;
+
+  void add(std::string_view text, std::size_t b) {
+    ++count;
+    if (examples.size() < 5) examples.push_back(excerpt_at(text, b));
+  }
+  std::string quoted() const {
+    std::string out;
+    for (std::size_t i = 0; i < examples.size(); ++i) out += (i ? " │ " : "") + examples[i];
+    return out;
+  }
+};
+
+// Whether the text holds any byte of HALF_PUNCT: most paragraphs hold none.
+bool has_half_punct(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return IS_HALF_PUNCT_BYTE[static_cast<unsigned char>(c)]; });
+}
+
+}  // namespace
+
+std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones) {
+  const std::optional<std::size_t> ref_start = zones.ref_start;
+  Tally fixable, by_hand;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
-    if (ref_start && idx >= *ref_start) break;
+    const docx::ParaZone& zone = zones[idx];
+    const docx::ParagraphRecord& rec = paras[idx];
+    // A text box's lines are paragraphs of their own: the paragraph that anchors the box
+    // is read without them.
+    const std::string text = rec.el ? docx::own_text(rec.el) : rec.text;
+    if (!has_half_punct(text)) continue;
+    // The marks the fix changes, by the rule the fix itself follows.
+    const bool fixed_here = docx::punct_fix_applies(zones, idx, rec.el, uni::strip_view(text));
     // The body's prose and list items, in the body and its tables: a cover, a form, a
     // caption, code, a formula or a text box's label is no sentence of the thesis.
-    const docx::ParaZone& zone = zones[idx];
-    if (zone.matter != docx::Matter::Body || zone.place == docx::Place::TextBox || zone.contents) continue;
-    if (zone.role != docx::Role::Prose && zone.role != docx::Role::ListItem) continue;
-    const std::string& text = paras[idx].text;
+    const bool read_here = !(ref_start && idx >= *ref_start) && zone.matter == docx::Matter::Body &&
+                           zone.place != docx::Place::TextBox && !zone.contents &&
+                           (zone.role == docx::Role::Prose || zone.role == docx::Role::ListItem);
+    if (!fixed_here && !read_here) continue;
+
+    std::vector<std::size_t> starts;  // byte offset of each code point
+    std::u32string cps;
+    for (std::size_t b = 0; b < text.size();) {
+      starts.push_back(b);
+      cps.push_back(uni::next_cp(text, b));
+    }
+    std::vector<std::size_t> fixed;
+    if (fixed_here) fixed = rec.el ? docx::punct_fix_positions(rec.el) : docx::punct_fix_positions(cps);
+    for (std::size_t i : fixed) fixable.add(text, starts[i]);
+    if (!read_here) continue;
+
+    // The rest: marks touching a Chinese character that the fix leaves (a mark before
+    // Chinese text, a full stop, a mark in a table cell, a mark that opens a run), to be
+    // changed by hand. Only the
+    // direct neighbours decide: a blank or a digit between keeps a mark legal.
     const auto spans = notation_spans(text);
     const auto in_notation = [&](std::size_t b) {
       return std::any_of(spans.begin(), spans.end(), [b](const auto& s) { return b >= s.first && b < s.second; });
     };
-    for (std::size_t b = 0; b < text.size(); ++b) {
-      if (is_three_byte_char(text, b)) {
-        b += 2;  // its continuation bytes are never marks
-        continue;
-      }
-      if (!IS_HALF_PUNCT_BYTE[static_cast<unsigned char>(text[b])] || in_notation(b)) continue;
-      // Only the direct neighbours decide: a blank or a digit between keeps a mark legal.
-      std::size_t after = b + 1;
-      const bool right_cjk = after < text.size() && is_cjk(uni::next_cp(text, after));
-      if (!right_cjk && !cjk_before(text, b)) continue;
-      ++count;
-      if (examples.size() < 5) examples.push_back(excerpt_at(text, b));
+    for (std::size_t i = 0, f = 0; i < cps.size(); ++i) {
+      while (f < fixed.size() && fixed[f] < i) ++f;
+      if (f < fixed.size() && fixed[f] == i) continue;
+      if (HALF_PUNCT.find(cps[i]) == std::u32string_view::npos || in_notation(starts[i])) continue;
+      const bool left_cjk = i > 0 && is_cjk(cps[i - 1]);
+      const bool right_cjk = i + 1 < cps.size() && is_cjk(cps[i + 1]);
+      if (left_cjk || right_cjk) by_hand.add(text, starts[i]);
     }
   }
-  if (count == 0) return {};
-  std::string msg = "中文正文检测到 " + num::format_int(count) + " 处半角标点（应为全角 ，。；：！？（））。示例：";
-  for (std::size_t i = 0; i < examples.size(); ++i) msg += (i ? " │ " : "") + examples[i];
-  return {{"中", msg}};
+  std::vector<check_issue> out;
+  if (fixable.count)
+    out.push_back({"中", "中文正文检测到 " + num::format_int(fixable.count) +
+                             " 处半角标点（应为全角 ，。；：！？（））。示例：" + fixable.quoted()});
+  if (by_hand.count)
+    out.push_back({"中", "中文正文另有 " + num::format_int(by_hand.count) +
+                             " 处半角标点需手动修改（一键修正只改中文后的 ,;:?! 与括住中文的括号）。示例：" +
+                             by_hand.quoted()});
+  return out;
 }
 
 }  // namespace format_checker

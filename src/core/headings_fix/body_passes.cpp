@@ -1,7 +1,9 @@
-// body_passes.cpp: the two late passes over the body zone: half-width punctuation in
-// Chinese prose becomes full-width, and a paragraph's own automatic numbering is removed
-// where it is not a heading. Both leave tables, pictures, contents material, structural
-// titles and captions alone; the numbering pass knows a heading by its style only. It
+// body_passes.cpp: the two late passes over the body: half-width punctuation in Chinese
+// prose becomes full-width, in the paragraphs the shared punctuation rule names (the
+// check counts as fixable the marks of those paragraphs), and a paragraph's own automatic
+// numbering is removed where it is not a heading. Both leave tables, pictures, contents
+// material, structural titles and captions alone; the numbering pass knows a heading by
+// its style only. It
 // removes only a stray w:numPr, one whose numbering instance the numbering part does not
 // define: Word draws no number for it. A list Word numbers keeps its numbers, since the
 // reader sees them and they are nowhere in the text.
@@ -45,55 +47,59 @@ struct Candidate {
   std::string text;  // stripped
 };
 
-// The body-zone paragraphs both passes may change, with their index and stripped text:
+// Calls fn(idx, p, zones) for every paragraph of the tree in document order, with the
+// zone reading of the tree: the caller's, or one read here.
+template <class Fn>
+void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZones* zones, Fn&& fn) {
+  const std::vector<Element> paras = detail::all_paragraphs(root);
+  std::optional<DocZones> own;
+  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
+  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) fn(idx, paras[idx], z);
+}
+
+// The body-zone paragraphs the numbering pass may change, with their index and stripped text:
 // not in a table, no picture, no fallback copy, no caption, and, when they hold text,
 // neither contents material nor a structural title.
 std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
                                        const CapTargets& cap_targets, const StylesMap& styles_map,
                                        const StyleIdSet& heading_sids, const DocZones* zones) {
   std::vector<Candidate> out;
-  const std::vector<Element> paras = detail::all_paragraphs(root);
-  std::optional<DocZones> own;
-  const DocZones& z = detail::zones_of(root, styles_map, zones, own);
-  assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
-  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
-    Element p = paras[idx];
-    if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) continue;
+  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
+    const ParaZone& zone = z[idx];
+    if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) return;
     std::string t = uni::strip(_text_of(p));
-    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, z[idx]) || is_structural_title(t))) continue;
-    if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) continue;
-    // A text box's lines, code (an SQL literal's "(" is code) and captions keep their marks.
-    if (detail::kept_apart(p, z[idx], styles_map)) continue;
+    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, zone) || is_structural_title(t))) return;
+    if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) return;
+    // A text box's lines, code and captions keep their numbering.
+    if (zone.set_apart()) return;
     out.push_back({idx, p, std::move(t)});
-  }
+  });
   return out;
 }
 
 }  // namespace
 
-std::vector<change_record> _punctuation_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
-                                             const ParaSet& tbl_ps, const CapTargets& cap_targets,
-                                             const StylesMap& styles_map, const StyleIdSet& heading_sids,
-                                             const DocZones* zones) {
+std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones* zones) {
   std::vector<change_record> changes;
-  for (const Candidate& c : body_candidates(root, first_chap, ref_start, tbl_ps, cap_targets, styles_map,
-                                            heading_sids, zones)) {
-    if (c.text.empty() || detect_heading(c.text).level) continue;  // a heading by its text keeps its marks
-    punct_counts counts = replace_punct_in_paragraph(c.p);
-    if (counts.empty()) continue;
+  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
+    // The check counts as fixable the marks of exactly these paragraphs.
+    if (!punct_fix_applies(z, idx, p, uni::strip(own_text(p)))) return;
+    punct_counts counts = replace_punct_in_paragraph(p);
+    if (counts.empty()) return;
     change_record rec;
     rec.kind = "punctuation";
-    rec.text = detail::excerpt(_text_of(c.p), 40);
+    rec.text = detail::excerpt(_text_of(p), 40);
     rec.old = "半角标点";
     rec.new_ = punct_counts_summary(counts);
     rec.new_name = rec.new_;
     rec.conf = 0.9;
     rec.count = punct_total(counts);
     rec.counts = std::move(counts);
-    rec.para_index = static_cast<long long>(c.idx);
-    rec._para = c.p;
+    rec.para_index = static_cast<long long>(idx);
+    rec._para = p;
     changes.push_back(std::move(rec));
-  }
+  });
   return changes;
 }
 

@@ -62,14 +62,6 @@ std::string definition_text(docx::Element root);
 /// Whether two paths name one file: the same existing file, or the same path once
 /// resolved (a file still to be written).
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
-/// A line of a code listing: every run with text is set in a monospace font (its own,
-/// else its style chain's).
-bool is_code_line(docx::Element p, const docx::StylesMap& styles);
-/// The paragraph's own style is a caption style ("caption", "题注").
-bool is_caption_style(docx::Element p, const docx::StylesMap& styles);
-/// Neither heading nor prose for a reader: a text box's line, a code line or a caption
-/// in a caption style (kept_apart.cpp).
-bool kept_apart(docx::Element p, const docx::ParaZone& zone, const docx::StylesMap& styles);
 /// Numbering instance ids (w:num/@w:numId).
 using NumIds = std::set<std::string, std::less<>>;
 /// The instances the numbering part defines; Word draws no number for a w:numPr whose

@@ -51,8 +51,6 @@ void prepare(FixRun& r) {
   r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);
 
   r.cap_targets = _caption_targets(r.root());
-  r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
-  r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());
 
   ParaSet cover;
   if (r.zones.first_chap)

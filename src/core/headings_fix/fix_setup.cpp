@@ -175,7 +175,9 @@ void set_up(FixRun& r) {
     r.disp = DISP_GENERIC;
     r.tmpl_name = "通用 Heading 样式";
   }
-  r.zones = paragraph_zones(r.root(), r.styles_map, r.heading_sids);
+  r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
+  r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());
+  r.zones = paragraph_zones(r.root(), r.styles_map, r.heading_sids, r.numbering ? r.numbering->root() : docx::Element());
 }
 
 }  // namespace run

@@ -29,10 +29,11 @@ bool is_toc_material(Element p, std::string_view stripped, const docx::StylesMap
 
 bool para_zones::in_body(std::size_t i) const { return detail::in_body_zone(i, first_chap, ref_start); }
 
-para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const StyleIdSet& heading_sids) {
+para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const StyleIdSet& heading_sids,
+                           Element numbering_root) {
   para_zones z;
   z.records = docx::paragraphs(root);
-  z.shared = docx::read_zones(z.records, styles);
+  z.shared = docx::read_zones(z.records, styles, numbering_root);
   const docx::DocZones& dz = z.shared;
   const std::size_t n = z.records.size();
   z.paras_list.reserve(n);

@@ -47,7 +47,9 @@ struct para_zones {
 bool is_toc_material(Element p, std::string_view stripped, const docx::StylesMap& styles,
                      const StyleIdSet& heading_sids);
 
-/// The zones of the main document part below `root`.
-para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const StyleIdSet& heading_sids);
+/// The zones of the main document part below `root`, read with the root of its
+/// numbering part when given (the labels Word draws: a caption numbered by Word).
+para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const StyleIdSet& heading_sids,
+                           Element numbering_root = {});
 
 }  // namespace headings_fix

@@ -186,9 +186,9 @@ void heading_body_pass(FixRun& r) {
       ++r.skipped_residue;
       continue;
     }
-    // Text boxes, code and captions in a caption style are neither headings (whatever
-    // their style's outline level) nor prose.
-    if (detail::kept_apart(p, r.zones.shared[idx], r.styles_map)) continue;
+    // Text boxes, code and captions (by their label, their style or Word's number) are
+    // neither headings, whatever their style's outline level, nor prose.
+    if (r.zones.shared[idx].set_apart()) continue;
     docx::heading_info h = docx::detect_heading(txt);
     // A heading whose number Word draws (no number in its text) is read at the level
     // the shared reading gives it, so it is never formatted as body text.

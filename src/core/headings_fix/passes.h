@@ -220,21 +220,20 @@ std::set<std::string> _drop_notes_already_given(const docx::Package& z, std::vec
 /// named with "heading" or "标题", or Heading1..3). Never looks at the text.
 bool _is_heading_para(docx::Element p, const docx::StylesMap& styles_map, const StyleIdSet& heading_sids);
 
-/// Half-width to full-width punctuation in the prose paragraphs of the body zone; one
-/// "punctuation" record per changed paragraph. `zones`: the zone reading of the same
-/// tree (docx::read_zones); read here when not given. Its table-of-contents material is
-/// passed over like a contents style or field.
-std::vector<change_record> _punctuation_pass(docx::Element root, ParaIndex first_chap, ParaIndex ref_start,
-                                             const ParaSet& tbl_ps, const CapTargets& cap_targets,
-                                             const docx::StylesMap& styles_map, const StyleIdSet& heading_sids,
+/// Half-width to full-width punctuation in the paragraphs docx::punct_fix_applies names
+/// (the prose and list items of the body matter); one "punctuation" record per changed
+/// paragraph. `zones`: the zone reading of the same tree (docx::read_zones), taken before
+/// any pass changed it; read here when not given.
+std::vector<change_record> _punctuation_pass(docx::Element root, const docx::StylesMap& styles_map,
                                              const docx::DocZones* zones = nullptr);
 
 /// Removes the paragraph's own stray w:numPr from body-zone paragraphs that are not
 /// heading-styled: one whose numId the numbering part (`numbering_root`, empty for a
 /// package without one) does not define, so that Word draws nothing for it. A numbering
 /// Word draws stays (its number is what the reader sees), and so does numId "0", which
-/// switches numbering off. One "numbering" record per changed paragraph. `zones` as for
-/// _punctuation_pass.
+/// switches numbering off. One "numbering" record per changed paragraph. `zones`: the
+/// zone reading of the same tree, read here when not given; its table-of-contents
+/// material is passed over like a contents style or field.
 std::vector<change_record> _remove_numbering_pass(docx::Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
                                                   const docx::StylesMap& styles_map,
@@ -251,7 +250,7 @@ std::optional<long long> _para_font_size_half_pt(docx::Element p);
 /// Body-level paragraphs of the body zone within two flow positions of a table or a
 /// picture paragraph, set explicitly at least 1 pt under the body size and at most 80
 /// characters long. `body_sz_half_pt` may be a number or a text ("24"); null, 0 or
-/// unreadable gives the empty set. `zones` as for _punctuation_pass.
+/// unreadable gives the empty set. `zones` as for _remove_numbering_pass.
 ParaSet _find_small_text_near_objects(docx::Element root, const Json& body_sz_half_pt,
                                       const CapTargets& cap_targets, ParaIndex first_chap, ParaIndex ref_start,
                                       const ParaSet& tbl_ps, const docx::StylesMap& styles_map,

@@ -99,6 +99,15 @@ TEST(PunctParagraph, EachTextOnItsOwnAndCountsAddUp) {
     EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), "{}");
   }
   {
+    SCOPED_TRACE("a text box's line is a paragraph of its own, left to its own reading");
+    XmlDoc d = para("<w:r><w:t>锚段,甲</w:t></w:r><w:r><w:pict><w:txbxContent><w:p><w:r><w:t>框内,乙</w:t></w:r></w:p>"
+                    "</w:txbxContent></w:pict></w:r>");
+    EXPECT_EQ(own_text(d.root()), "锚段,甲");
+    EXPECT_EQ(punct_fix_positions(d.root()), std::vector<std::size_t>{2});
+    EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), R"({"comma":1})");
+    EXPECT_NE(to_fragment_xml(d.root()).find("框内,乙"), std::string::npos);
+  }
+  {
     SCOPED_TRACE("runs at any depth, properties and attributes kept");
     XmlDoc d = para(
         "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">中,文 </w:t></w:r>"

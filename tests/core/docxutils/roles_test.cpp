@@ -147,6 +147,24 @@ TEST(Roles, CodeListings) {
   }
 }
 
+TEST(Roles, MonospaceFontNames) {
+  const struct { const char* name; bool want; } CASES[] = {
+      {"Consolas", true},         {"Courier New", true},        {"courier", true},
+      {"Lucida Console", true},   {"Lucida Sans Typewriter", true}, {"OCR A Extended", true},
+      {"Cascadia Code", true},    {"Source Code Pro", true},    {"DejaVu Sans Mono", true},
+      {"Noto Sans Mono CJK SC", true}, {"FiraMono-Regular", true}, {"SFMono-Regular", true},
+      {"Monotype Corsiva", false}, {"Monotype Sorts", false},   {"Democratica", false},
+      {"Times New Roman", false}, {"宋体", false},              {"", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_monospace_font(c.name), c.want);
+  }
+  // A quotation set in a script face is prose, not a line of code.
+  const std::string corsiva = R"(<w:rFonts w:ascii="Monotype Corsiva" w:hAnsi="Monotype Corsiva"/>)";
+  EXPECT_EQ(read(p("The quick brown fox", "", corsiva)).zones[0].role, Role::Prose);
+}
+
 TEST(Roles, ListsFormulasAndWordNumberedHeadings) {
   Doc d = read(numbered("", "7", 0, "数据预处理") + numbered("", "7", 0, "模型训练") + p("（1-1）") +
                    p("y = Wx + b    (2-3)") + numbered("", "4", 0, "绪论") + numbered("", "4", 1, "研究背景") +

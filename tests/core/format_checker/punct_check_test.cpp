@@ -3,28 +3,39 @@
 
 #include "checker_fixture.h"
 #include "core/format_checker/format_checker.h"
+#include "core/format_checker/report.h"
 
 using namespace format_checker;
 using checkerfix::texts;
 using Issues = std::vector<check_issue>;
 
+// The paragraphs after a first chapter heading: the body whose marks the fix changes.
+static Paras body(std::vector<std::string> paras) {
+  paras.insert(paras.begin(), "第一章 绪论");
+  return texts(paras);
+}
+
 static const std::string HEAD = "中文正文检测到 ";
 static const std::string MID = " 处半角标点（应为全角 ，。；：！？（））。示例：";
+// The marks the fix leaves, counted apart for the hand.
+static const std::string HAND = "中文正文另有 ";
+static const std::string HAND_MID = " 处半角标点需手动修改（一键修正只改中文后的 ,;:?! 与括住中文的括号）。示例：";
 
 TEST(PunctCheck, CountsMarksTouchingChineseCharacters) {
   const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
       {"comma between hanzi", {"甲,乙"}, {{"中", HEAD + "1" + MID + "甲,乙"}}},
       {"latin only", {"Hello, world. (Yes)"}, {}},
-      {"mark at start judged by its one neighbour", {",中文"}, {{"中", HEAD + "1" + MID + ",中文"}}},
+      {"mark at start judged by its one neighbour, left to the hand", {",中文"}, {{"中", HAND + "1" + HAND_MID + ",中文"}}},
       {"mark alone", {"中文", ","}, {}},
       {"second of two commas does not count", {"中,,x"}, {{"中", HEAD + "1" + MID + "中,,x"}}},
-      {"both commas touch hanzi", {"中,,文"}, {{"中", HEAD + "2" + MID + "中,,文 │ 中,,文"}}},
+      {"both commas touch hanzi, the second before it", {"中,,文"},
+       {{"中", HEAD + "1" + MID + "中,,文"}, {"中", HAND + "1" + HAND_MID + "中,,文"}}},
       {"decimal point between digits", {"约3.5倍"}, {}},
       {"colon after hanzi", {"如下:1"}, {{"中", HEAD + "1" + MID + "如下:1"}}},
       {"blank between keeps the mark legal", {"中文 , x"}, {}},
       {"full-width marks never count", {"中文，句号。"}, {}},
       {"kana is not chinese", {"カ,タ 中"}, {}},
-      {"line feed becomes blank", {"上\n,下"}, {{"中", HEAD + "1" + MID + "上 ,下"}}},
+      {"line feed becomes blank", {"上\n,下"}, {{"中", HAND + "1" + HAND_MID + "上 ,下"}}},
       {"mark at the end judged by its one neighbour", {"中文。中文!"}, {{"中", HEAD + "1" + MID + "中文。中文!"}}},
       {"a text that is one mark", {","}, {}},
       {"first and last characters of the range", {"\u3400,\u9FFF"}, {{"中", HEAD + "1" + MID + "\u3400,\u9FFF"}}},
@@ -33,29 +44,38 @@ TEST(PunctCheck, CountsMarksTouchingChineseCharacters) {
       {"malformed byte between hanzi and mark", {"中\xFF,x"}, {}},
       {"truncated hanzi before the mark", {"a\xE4\xB8,x"}, {}},
       {"stray lead byte before a hanzi", {"\xE4中,x"}, {{"中", HEAD + "1" + MID + "\uFFFD中,x"}}},
-      {"two-byte letter before, hanzi after", {"é,中"}, {{"中", HEAD + "1" + MID + "é,中"}}},
+      {"two-byte letter before, hanzi after", {"é,中"}, {{"中", HAND + "1" + HAND_MID + "é,中"}}},
+      {"brackets around Chinese text", {"(中文)"}, {{"中", HEAD + "2" + MID + "(中文) │ (中文)"}}},
+      {"brackets around English after Chinese", {"模型(CNN)"}, {{"中", HAND + "1" + HAND_MID + "模型(CNN)"}}},
+      {"a full stop after Chinese text", {"结束."}, {{"中", HAND + "1" + HAND_MID + "结束."}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(check_punct(texts(c.paras)), c.want);
+    EXPECT_EQ(check_punct(body(c.paras)), c.want);
   }
 }
 
 TEST(PunctCheck, ExcerptsAreEightBeforeAndSevenAfter) {
   // 10 characters, the mark, 10 characters: the excerpt starts 8 before and stops 7 after.
-  Issues got = check_punct(texts({"一二三四五六七八九十,甲乙丙丁戊己庚辛壬癸"}));
+  Issues got = check_punct(body({"一二三四五六七八九十,甲乙丙丁戊己庚辛壬癸"}));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].msg, HEAD + "1" + MID + "三四五六七八九十,甲乙丙丁戊己庚");
 }
 
 TEST(PunctCheck, FiveExcerptsButTheFullCount) {
-  Issues got = check_punct(texts({"甲,乙", "丙,丁", "戊,己", "庚,辛", "壬,癸", "子,丑"}));
+  Issues got = check_punct(body({"甲,乙", "丙,丁", "戊,己", "庚,辛", "壬,癸", "子,丑"}));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].msg, HEAD + "6" + MID + "甲,乙 │ 丙,丁 │ 戊,己 │ 庚,辛 │ 壬,癸");
 }
 
 TEST(PunctCheck, StopsAtTheReferenceHeading) {
-  EXPECT_EQ(check_punct(texts({"正文,内容", "参考文献,列表", "[1] 张三,论文"})),
+  EXPECT_EQ(check_punct(body({"正文,内容", "参考文献,列表", "[1] 张三,论文"})),
             (Issues{{"中", HEAD + "1" + MID + "正文,内容"}}));
-  EXPECT_EQ(check_punct(texts({"参考文献", "[1] 张三,论文"})), Issues{});
+  EXPECT_EQ(check_punct(body({"参考文献", "[1] 张三,论文"})), Issues{});
+}
+
+TEST(PunctCheck, MarksLeftToTheHandAreListedForTheHand) {
+  const auto [fixable, by_hand] = _split_issues(check_punct(body({"甲,乙", "结束."})));
+  EXPECT_EQ(fixable, (Issues{{"中", HEAD + "1" + MID + "甲,乙"}}));
+  EXPECT_EQ(by_hand, (Issues{{"中", HAND + "1" + HAND_MID + "结束."}}));
 }

@@ -51,14 +51,16 @@ TEST(ReaderView, EachFaultOfReadingIsMended) {
     std::vector<std::string> want;     // pieces of findings that must be there
     std::vector<std::string> unwanted;  // pieces that must not
   } CASES[] = {
+      // The body's half-width mark is seen (fixable, or for the hand where the thesis has
+      // no chapter heading and so no body the fix works in).
       {"a table header cell that begins with 参考文献 ends nothing",
        cells({"参考文献取值", "3"}) + para("正文,内容") + para("参考文献") + para("[1] 张三. 论文. 2020") +
            para("[3] 李四. 论文. 2021"),
-       "", Json(), {"中文正文检测到 1 处半角标点", "缺 [n]：[2]"}, {}},
+       "", Json(), {" 1 处半角标点", "缺 [n]：[2]"}, {}},
       {"a contents line with a Roman page number ends nothing",
        para("目录") + para("参考文献……IV") + para("第一章 绪论") + para("正文,内容") + para("参考文献") +
            para("[1] 张三. 论文. 2020") + para("[3] 李四. 论文. 2021"),
-       "", Json(), {"中文正文检测到 1 处半角标点", "缺 [n]：[2]"}, {"缺 [n]：[1"}},
+       "", Json(), {" 1 处半角标点", "缺 [n]：[2]"}, {"缺 [n]：[1"}},
       {"numeric cells are no headings", para("1 绪论") + cells({"0.5", "2.52", "1.1 参数"}), "", Json(),
        {"检测到 1 处文本层级标题，其中 1 处使用「自定义样式」"}, {}},
       {"indent and line spacing from the default style",

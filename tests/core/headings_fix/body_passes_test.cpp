@@ -40,9 +40,7 @@ struct Thesis {
       for (Element q : tbl.iter(docx::W_P)) tbl_ps.insert(q);
     caps = _caption_targets(doc.root());
   }
-  std::vector<change_record> punct(std::optional<std::size_t> first = FIRST_CHAP) {
-    return _punctuation_pass(doc.root(), first, ref_start, tbl_ps, caps, styles, heading_sids);
-  }
+  std::vector<change_record> punct() { return _punctuation_pass(doc.root(), styles); }
   std::vector<change_record> numbering(std::optional<std::size_t> first = FIRST_CHAP) {
     return _remove_numbering_pass(doc.root(), first, ref_start, tbl_ps, caps, styles, heading_sids);
   }
@@ -84,14 +82,11 @@ TEST(BodyPasses, PunctuationOnlyInTheProseOfTheBodyZone) {
     EXPECT_TRUE(found) << kept;
   }
   EXPECT_TRUE(t.punct().empty());  // a second run finds nothing
-  EXPECT_TRUE(Thesis(p("正文,甲")).punct(std::nullopt).empty());
 }
 
 TEST(BodyPasses, PunctuationWithoutAReferenceListRunsToTheEnd) {
-  Thesis t(p("正文,甲"));
-  t.ref_start = 0;
-  auto recs = _punctuation_pass(t.doc.root(), 1, std::nullopt, t.tbl_ps, t.caps, t.styles, t.heading_sids);
-  EXPECT_EQ(texts(recs), "正文，甲 | 作者，题名");  // the entry after the heading too
+  auto d = fixture::doc(p("摘要,内容") + p("第一章 绪论") + p("正文,甲") + p("作者,题名"));
+  EXPECT_EQ(texts(_punctuation_pass(d.root(), {})), "正文，甲 | 作者，题名");
 }
 
 TEST(BodyPasses, NumberingRemovedFromBodyParagraphsThatAreNotHeadings) {
@@ -173,7 +168,7 @@ TEST(BodyPasses, ContentsMaterialOfTheZoneReadingIsLeftAlone) {
   // The caller's zone reading is used as given.
   Thesis u(toc_control + p("正文,乙", NUM));
   const docx::DocZones zones = docx::read_zones(docx::paragraphs(u.doc.root()), u.styles);
-  EXPECT_EQ(texts(_punctuation_pass(u.doc.root(), 1, u.ref_start, u.tbl_ps, u.caps, u.styles, u.heading_sids, &zones)),
+  EXPECT_EQ(texts(_punctuation_pass(u.doc.root(), u.styles, &zones)),
             "正文，乙");
 }
 

@@ -227,3 +227,47 @@ TEST(FixPipeline, ATextBoxAndItsFallbackCopyAreLeftAlone) {
 
 }  // namespace
 }  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+// What the shared zone reading sets apart stays as it is: a caption whose 图1-1 Word
+// draws from its numbering, in a style named like no caption style and carrying an
+// outline level, and the shaded blank line inside a code listing.
+TEST(FixPipeline, WordNumberedCaptionsAndListingBlanksAreLeftAlone) {
+  const std::string styles =
+      pipeline_fixture::WORD_STYLES +
+      R"(<w:style w:type="paragraph" w:styleId="a7"><w:name w:val="论文图片标签"/><w:pPr><w:jc w:val="center"/>)"
+      R"(<w:outlineLvl w:val="1"/><w:numPr><w:numId w:val="13"/></w:numPr></w:pPr><w:rPr><w:sz w:val="21"/></w:rPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+      R"(<w:lvlText w:val="图%1"/></w:lvl></w:abstractNum><w:num w:numId="13"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const std::string consolas = R"(<w:rFonts w:ascii="Consolas" w:hAnsi="Consolas"/><w:sz w:val="20"/>)";
+  const std::string shaded = R"(<w:shd w:val="clear" w:color="auto" w:fill="F2F2F2"/>)";
+  const std::string body = pipeline_fixture::p("第一章 绪论") + pipeline_fixture::p("正文。") +
+                           pipeline_fixture::styled("系统总体架构", "a7") +
+                           pipeline_fixture::p("def train(model):", shaded, consolas) +
+                           "<w:p><w:pPr>" + shaded + "</w:pPr></w:p>" +
+                           pipeline_fixture::p("    return model.fit()", shaded, consolas);
+  testsupport::TempDir dir;
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.styles = R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" + styles + "</w:styles>";
+  parts.extra["word/numbering.xml"] = numbering;
+  const auto src = testsupport::write_docx(dir / "in.docx", parts);
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "out.docx", Json(), {}, err);
+  std::vector<std::string> touched;
+  for (const auto* list : {&r.applied, &r.low_conf})
+    for (const auto& c : *list) touched.push_back(c.kind + ":" + c.text);
+  for (const std::string& t : touched) {
+    EXPECT_EQ(t.find("系统总体架构"), std::string::npos) << t;  // neither heading nor body text
+    EXPECT_NE(t, "body:") << "the listing's blank line was formatted as body text";
+    EXPECT_EQ(t.find("def train"), std::string::npos) << t;
+  }
+  EXPECT_NE(std::find(touched.begin(), touched.end(), "body:正文。"), touched.end());
+}
+
+}  // namespace
+}  // namespace headings_fix

@@ -50,7 +50,7 @@ Outcome run_passes(docx::LoadedDocx& d, const fs::path& src, const fs::path* dst
   }
   _find_small_text_near_objects(root, 24, caps, zones.first_chap, zones.ref_start, tbl_ps, *styles, heading_sids,
                                 &zones);
-  add(_punctuation_pass(root, zones.first_chap, zones.ref_start, tbl_ps, caps, *styles, heading_sids, &zones));
+  add(_punctuation_pass(root, *styles, &zones));
   add(_remove_numbering_pass(root, zones.first_chap, zones.ref_start, tbl_ps, caps, *styles, heading_sids, &zones));
   if (!dst) return out;
   docx::Replacements rep;

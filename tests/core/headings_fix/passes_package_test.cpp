@@ -116,7 +116,7 @@ FixRun fix_once(const std::filesystem::path& src, const std::filesystem::path& d
     note._para = el;
     run.records.push_back(note);
   }
-  add(_punctuation_pass(root, first_chap, std::nullopt, tbl_ps, caps, styles, heading_sids));
+  add(_punctuation_pass(root, styles));
   add(_remove_numbering_pass(root, first_chap, std::nullopt, tbl_ps, caps, styles, heading_sids));
 
   docx::Replacements rep;
