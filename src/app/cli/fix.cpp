@@ -3,9 +3,8 @@
 // rewritten into a second copy, the fingerprint and a re-check of the final document.
 // Nothing the run reads is written, and no output is written twice: an output that names
 // the input, the profile or another output of the run is refused before anything runs.
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <optional>
 
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
@@ -25,28 +24,6 @@ std::string default_refs_path(const std::string& out) {
   std::string stem = name;
   if (first != std::string::npos && dot != std::string::npos && dot > first) stem = name.substr(0, dot);
   return out.substr(0, out.size() - name.size()) + stem + "_refs.docx";
-}
-
-namespace {
-// What identifies one version of a file: a writer that replaces it changes this.
-struct FileStamp {
-  bool exists = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  struct timespec mtime {};
-  bool operator==(const FileStamp& o) const {
-    return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-           mtime.tv_nsec == o.mtime.tv_nsec;
-  }
-};
-}  // namespace
-
-static FileStamp stamp_of(const std::string& path) {
-  struct stat st {};
-  FileStamp s;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
-  return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
 int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
@@ -98,12 +75,12 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
 
   std::string final_doc = *out;
   if (refs) {
-    const FileStamp before = stamp_of(refs_path);
+    const std::optional<docx::FileStamp> before = docx::file_stamp(refs_path);
     try {
       p["refs_log"] = ctx.runner.run_reformat_refs(*out, refs_path, &handoff);
-      const FileStamp after = stamp_of(refs_path);
+      const std::optional<docx::FileStamp> after = docx::file_stamp(refs_path);
       // A copy left by an earlier run is not this run's result.
-      if (after.exists && !(after == before)) {
+      if (after && !(before && *after == *before)) {
         p["refs_out"] = refs_path;
         final_doc = refs_path;
       }

@@ -5,25 +5,25 @@
 
 namespace docx {
 
-bool Handoff::Stamp::operator==(const Stamp& o) const {
+bool FileStamp::operator==(const FileStamp& o) const {
   return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
          mtime.tv_nsec == o.mtime.tv_nsec;
 }
 
-std::optional<Handoff::Stamp> Handoff::stamp_of(const std::filesystem::path& path) {
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
 void Handoff::put(const std::filesystem::path& path, LoadedDocx doc) {
   kept_.reset();
-  if (const auto stamp = stamp_of(path)) kept_.emplace(Kept{path, *stamp, std::move(doc)});
+  if (const auto stamp = file_stamp(path)) kept_.emplace(Kept{path, *stamp, std::move(doc)});
 }
 
 const LoadedDocx* Handoff::find(const std::filesystem::path& path) const {
   if (!kept_ || kept_->path != path) return nullptr;
-  const auto stamp = stamp_of(path);
+  const auto stamp = file_stamp(path);
   return stamp && *stamp == kept_->stamp ? &kept_->doc : nullptr;
 }
 

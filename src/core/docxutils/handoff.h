@@ -14,6 +14,17 @@
 
 namespace docx {
 
+/// What identifies one version of a regular file: a writer that replaces it changes this.
+struct FileStamp {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  bool operator==(const FileStamp& o) const;
+};
+/// The stamp of the regular file at `path`; nullopt when there is none.
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
+
 /// At most one written document, by its path. Not shared between runs.
 class Handoff {
  public:
@@ -28,18 +39,9 @@ class Handoff {
   void clear() { kept_.reset(); }
 
  private:
-  // What identifies one version of a file: a writer that replaces it changes this.
-  struct Stamp {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
-    bool operator==(const Stamp& o) const;
-  };
-  static std::optional<Stamp> stamp_of(const std::filesystem::path& path);
   struct Kept {
     std::filesystem::path path;
-    Stamp stamp;
+    FileStamp stamp;
     LoadedDocx doc;
   };
   std::optional<Kept> kept_;
