@@ -160,7 +160,9 @@ Json extract(const std::filesystem::path& path) {
   docx::comment_specs cspecs = docx::extract_comment_specs(docx::comments(path));
   if (!cspecs.is_object()) cspecs = Json::object();
   if (!cspecs["cats"].is_object()) cspecs["cats"] = Json::object();
-  _extract_structural_dual_specs(root, cspecs["cats"], &styles);
+  std::string body_sid = body.is_object() ? body.value("styleId", "") : "";
+  if (body_sid.empty()) body_sid = default_sid;
+  _extract_structural_dual_specs(root, cspecs["cats"], &styles, body_sid);
 
   Json spec = _build_spec(cspecs);
   const Json& cats = spec["cats"];
@@ -193,8 +195,6 @@ Json extract(const std::filesystem::path& path) {
     if (hs.contains(key)) base = _effective_style_spec(hs[key].value("styleId", ""), styles);
     levels[key] = _merge_specs(base, member(cats, "h" + key));
   }
-  std::string body_sid = body.is_object() ? body.value("styleId", "") : "";
-  if (body_sid.empty()) body_sid = default_sid;
   levels["body"] = _merge_specs(_effective_style_spec(body_sid, styles), member(cats, "body"));
   for (auto it = cats.begin(); it != cats.end(); ++it) {
     const std::string& k = it.key();

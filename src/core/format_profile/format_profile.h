@@ -86,8 +86,18 @@ const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root,
 /// auto (the template author's notes to the student).
 bool _is_hint_para(docx::Element p);
 /// Fills the structural-page title and body categories and the reference categories of
-/// `cats` that are still empty, from the template's own paragraphs.
-void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles = nullptr);
+/// `cats` that are still empty, from the template's own body-level paragraphs (lines of
+/// the table of contents, table cells and text boxes never serve). A sample paragraph in the body style `body_sid` (the default
+/// paragraph style when not given) takes the comments' "body" record where it states
+/// nothing itself (_under_body_rule); the English abstract's title takes the comments'
+/// "abstract_title" record when they give one and none of its own.
+void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles = nullptr,
+                                    const std::optional<std::string>& body_sid = std::nullopt);
+/// A sample paragraph's record `sample` with every property that the school's body
+/// requirement `body_rule` gives differently and that `p` does not state itself
+/// (_para_direct_fmt) taken from the requirement: the body comment corrects the body
+/// style the sample shows.
+level_spec _under_body_rule(docx::Element p, level_spec sample, const Json& body_rule);
 
 // ---- Template heading styles ----------------------------------------------------------
 

@@ -3,7 +3,11 @@
 // paragraphs where no comment gave them: the title paragraph for the title category and
 // the first real body paragraph below it for the page's category. A comment requirement
 // is never replaced. Coloured paragraphs are the template author's notes to the student
-// and are never taken as samples.
+// and are never taken as samples, nor are the lines of the table of contents (they name a
+// title but are none) or the paragraphs of table cells and text boxes. A sample in the
+// body style shows what the school's body comment says of that style where the paragraph
+// itself states nothing else, and the English abstract's title follows the comment the
+// school wrote for the abstract's title.
 #include "format_profile.h"
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/zones.h"
 
 namespace format_profile {
 
@@ -45,18 +50,59 @@ static bool is_heading_1_to_6(const std::string& text) {
   return level && *level >= 1 && *level <= 6;
 }
 
+/// The groups of keys that state one property each: a paragraph that states one key of
+/// a group states the property, and a requirement that gives one gives the whole group.
+static const std::vector<std::vector<const char*>> PROPERTY_GROUPS = {
+    {"zh_font"}, {"en_font"}, {"sz", "size"}, {"bold"}, {"align"},
+    {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"},
+    {"line_rule", "line_val"}, {"before_pt", "before_lines"}, {"after_pt", "after_lines"}};
+
+static bool states_any(const Json& spec, const std::vector<const char*>& keys) {
+  for (const char* k : keys)
+    if (spec.contains(k) && !spec.at(k).is_null()) return true;
+  return false;
+}
+
+level_spec _under_body_rule(docx::Element p, level_spec sample, const Json& body_rule) {
+  if (!body_rule.is_object() || body_rule.empty()) return sample;
+  auto [run, par] = _para_direct_fmt(p);
+  const level_spec own = _style_spec(run, par);
+  for (const auto& keys : PROPERTY_GROUPS) {
+    if (states_any(own, keys) || !states_any(body_rule, keys)) continue;
+    // A property the sample already shows as the requirement says stays as it is.
+    bool differs = !states_any(sample, keys);
+    for (const char* k : keys)
+      if (states_any(body_rule, {k}) && sample.contains(k) && sample.at(k) != body_rule.at(k)) differs = true;
+    if (!differs) continue;
+    for (const char* k : keys) {
+      if (body_rule.contains(k) && !body_rule.at(k).is_null()) sample[k] = body_rule.at(k);
+      else sample.erase(k);
+    }
+  }
+  return sample;
+}
+
 namespace {
 
 /// One walk over the template's paragraphs; `seen_en_abstract` turns true at the English
 /// abstract's title so that later keywords titles count as the English keywords.
 struct Walk {
   const std::vector<docx::Element>& paras;
+  const std::vector<bool>& set_apart;  // per paragraph: a contents line, a table cell or a text box
   Json& cats;
   const docx::StylesMap* styles;
+  std::string body_sid;  // the style the school's body comment speaks of
+  Json body_rule;        // that comment's record, {} without one
+  Json abstract_title_rule;  // the comment's record of the abstract's title, {} without one
   bool seen_en_abstract = false;
 
   void store(const std::string& cat, docx::Element p) {
     level_spec spec = _para_xml_spec(p, styles);
+    if (styles && !spec.empty()) {
+      std::string sid(p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL));
+      if (sid.empty()) sid = styles->base_paragraph_style();
+      if (sid == body_sid) spec = _under_body_rule(p, std::move(spec), body_rule);
+    }
     if (!spec.empty()) cats[cat] = std::move(spec);
   }
 
@@ -66,7 +112,7 @@ struct Walk {
     static const rx::Regex ENTRY(R"(^\[\d+\])");
     for (std::size_t j = from; j < paras.size(); ++j) {
       std::string t = text_of(paras[j]);
-      if (t.empty() || _is_hint_para(paras[j])) continue;
+      if (t.empty() || set_apart[j] || _is_hint_para(paras[j])) continue;
       if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) return;
       if (!ENTRY.test(t)) continue;
       store("reference", paras[j]);
@@ -80,7 +126,7 @@ struct Walk {
   void body_scan(const std::string& cat, std::size_t from) {
     for (std::size_t j = from; j < paras.size(); ++j) {
       std::string t = text_of(paras[j]);
-      if (t.empty() || _is_hint_para(paras[j])) continue;
+      if (t.empty() || set_apart[j] || _is_hint_para(paras[j])) continue;
       if (docx::classify_structural_title(t, seen_en_abstract)) continue;
       if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) continue;
       store(cat, paras[j]);
@@ -91,7 +137,7 @@ struct Walk {
   void run() {
     for (std::size_t i = 0; i < paras.size(); ++i) {
       std::string t = text_of(paras[i]);
-      if (t.empty()) continue;
+      if (t.empty() || set_apart[i]) continue;
       if (docx::is_reference_heading(t) && uni::length(t) <= REFERENCE_HEADING_MAX_CHARS) {
         if (is_empty_cat(cats, "reference_heading")) store("reference_heading", paras[i]);
         if (is_empty_cat(cats, "reference")) reference_scan(i + 1);
@@ -101,6 +147,8 @@ struct Walk {
       if (!cat || std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), *cat) == STRUCT_CATS.end()) continue;
       if (*cat == "en_abstract") seen_en_abstract = true;
       std::string title_cat = *cat + "_title";
+      if (title_cat == "en_abstract_title" && is_empty_cat(cats, title_cat) && !abstract_title_rule.empty())
+        cats[title_cat] = abstract_title_rule;
       if (is_empty_cat(cats, title_cat)) store(title_cat, paras[i]);
       if (is_empty_cat(cats, *cat)) body_scan(*cat, i + 1);
     }
@@ -109,11 +157,26 @@ struct Walk {
 
 }  // namespace
 
-void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles) {
+void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles,
+                                    const std::optional<std::string>& body_sid) {
   if (!root) return;
   if (!cats.is_object()) cats = Json::object();
-  const std::vector<docx::Element> paras = root.iter(docx::W_P);
-  Walk{paras, cats, styles}.run();
+  const std::vector<docx::ParagraphRecord> records = docx::paragraphs(root);
+  const docx::DocZones zones = docx::read_zones(records, styles ? *styles : docx::StylesMap{});
+  std::vector<docx::Element> paras;
+  std::vector<bool> set_apart;
+  paras.reserve(records.size());
+  set_apart.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    paras.push_back(records[i].el);
+    set_apart.push_back(!zones[i].body_level());
+  }
+  // The comments' own records, read before the walk adds any sample.
+  const Json body_rule = is_empty_cat(cats, "body") ? Json::object() : cats["body"];
+  const Json abstract_title_rule = is_empty_cat(cats, "abstract_title") ? Json::object() : cats["abstract_title"];
+  std::string body_style = body_sid.value_or("");
+  if (body_style.empty() && styles) body_style = styles->base_paragraph_style();
+  Walk{paras, set_apart, cats, styles, body_style, body_rule, abstract_title_rule}.run();
 }
 
 }  // namespace format_profile

@@ -147,9 +147,11 @@ bool format_differs(Element p, const level_spec& spec, const StylesMap& styles) 
   const std::string want_en = _eff_en(spec);
   const bool want_zh = key_set(spec, "zh_font");
   const bool want_sz = key_set(spec, "sz");
-  // Fonts are judged only where the record names one: the run writer writes the Latin
-  // font only with a font, and leaves fonts to the style otherwise.
-  const bool want_fonts = want_zh || key_set(spec, "en_font");
+  // Fonts are judged only where the record names one, each slot on its own: a record
+  // that names the Chinese font alone asks nothing of the Latin text, whose font the run
+  // writer then keeps.
+  const bool want_en_font = key_set(spec, "en_font");
+  const bool want_fonts = want_zh || want_en_font;
   const bool want_bold = key_set(spec, "bold");
   bool any_bold = false;
   std::optional<PropDict> first_run;
@@ -160,7 +162,7 @@ bool format_differs(Element p, const level_spec& spec, const StylesMap& styles) 
     // text, the Latin font on Latin letters, digits and marks.
     if (want_fonts && !detail::is_symbol_run(r)) {
       if (want_zh && prop(rp, "eastAsia") != js::text_of(spec, "zh_font") && _run_has_cjk_text(r)) return true;
-      if (latin_font(rp) != want_en && has_latin_text(r)) return true;
+      if (want_en_font && latin_font(rp) != want_en && has_latin_text(r)) return true;
     }
     if (want_sz) {
       const std::optional<long long> sz = int_prop(rp, "sz");

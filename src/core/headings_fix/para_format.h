@@ -109,7 +109,8 @@ void _set_style(Element p, std::string_view style_val);
 /// Hands every run below `p` except comment-reference runs to _set_run_rpr.
 void _format_runs(Element p, const level_spec& spec);
 /// Rebuilds the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) from
-/// the record and keeps every other run property. Picture runs, and records that set
+/// the record and keeps every other run property. The Latin slots take the record's
+/// Latin font (_eff_en) when it names one, else keep the run's own. Picture runs, and records that set
 /// none of zh_font, en_font, bold and sz, leave the run unchanged.
 void _set_run_rpr(Element run, const level_spec& spec);
 /// Puts a detached run-property element into `rpr` at its schema place (after children
@@ -121,8 +122,8 @@ void _insert_rpr_child(Element rpr, Element child);
 /// Whether a body-like paragraph must be rewritten to `spec`: some requirement the
 /// record states is not met by the paragraph as its reader sees it (its own and its
 /// text runs' formatting over its style's chain over the document defaults). Fonts are
-/// judged where the record names one (every text run must then carry the record's
-/// Latin font). A value that does not read as a whole number counts as not conforming.
+/// judged slot by slot where the record names one: the Chinese font on Chinese text, the
+/// record's Latin font (_eff_en) on Latin text. A value that does not read as a whole number counts as not conforming.
 bool _para_needs_fix(Element p, const level_spec& spec, const docx::StylesMap& styles);
 /// The style id to give a heading of level `lvl`: `target` when the document defines
 /// it, else the document's own heading style of that level found by its name, else

@@ -1,7 +1,8 @@
 // run_writer.cpp: the fixer's only writer of run properties. It owns five of them
 // (w:rFonts, w:b, w:bCs, w:sz, w:szCs): what the record states is written as direct
 // formatting, the rest of the five is removed so that the style decides, and every
-// other run property survives in its schema place.
+// other run property survives in its schema place. A record that names a Chinese font
+// but no Latin one keeps the run's own Latin font slots.
 #include "core/headings_fix/para_format.h"
 
 #include <array>
@@ -35,6 +36,9 @@ static bool is_symbol_font(std::string_view name) {
     if (n.find(f) != std::string::npos) return true;
   return false;
 }
+
+// The slots of w:rFonts that serve the Latin and complex-script text, named or by theme.
+static const char* const LATIN_SLOTS[] = {"ascii", "hAnsi", "cs", "asciiTheme", "hAnsiTheme", "cstheme"};
 
 namespace detail {
 
@@ -70,8 +74,15 @@ void _set_run_rpr(Element run, const level_spec& spec) {
   if (fonts) {
     Element rf = rpr.append(W_RFONTS);
     if (key_set(spec, "zh_font")) rf.set(W_EASTASIA, js::text_of(spec, "zh_font"));
-    const std::string en = _eff_en(spec);
-    rf.set(W_ASCII, en).set(W_HANSI, en).set(WR + "cs", en);
+    if (key_set(spec, "en_font")) {
+      const std::string en = _eff_en(spec);
+      rf.set(W_ASCII, en).set(W_HANSI, en).set(WR + "cs", en);
+    } else if (old) {
+      // A record that names no Latin font leaves the Latin text the font it shows.
+      const Element old_fonts = old.child(W_RFONTS);
+      for (const char* slot : LATIN_SLOTS)
+        if (const std::optional<std::string> v = old_fonts.attr_opt(WR + slot)) rf.set(WR + slot, *v);
+    }
     // The hint makes characters of ambiguous width (curly quotes, ellipsis) render in
     // the East Asian font; without it the new Latin fonts would take them over.
     std::string hint = old_hint ? *old_hint : (_run_has_cjk_text(run) ? "eastAsia" : "");

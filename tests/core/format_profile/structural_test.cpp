@@ -103,3 +103,62 @@ TEST(StructuralSpecs, UsesTheParagraphStyleAndToleratesNoRoot) {
   _extract_structural_dual_specs(docx::Element(), cats);
   EXPECT_EQ(cats.dump(), R"({"h1":{"sz":32}})");
 }
+
+TEST(StructuralSpecs, SamplesAreBodyLevelParagraphsOnly) {
+  // A contents line names the reference list before its heading, and a table cell names it
+  // too; neither is the heading the school formats.
+  const docx::StylesMap styles = fpt::styles_of(
+      fpt::style("TOC1", "toc 1", R"(<w:rFonts w:eastAsia="黑体"/>)" + sz(24)) +
+      fpt::style("Heading1", "heading 1", R"(<w:rFonts w:eastAsia="黑体"/><w:b/>)" + sz(32), R"(<w:jc w:val="center"/>)"));
+  const std::string body = fpt::para("参考文献\t12", "TOC1") + fpt::para("附录A　符号说明\t13", "TOC1") +
+                           "<w:tbl><w:tr><w:tc>" + fpt::para("参考文献取值", "", sz(21)) + "</w:tc></w:tr></w:tbl>" +
+                           fpt::para("参考文献", "Heading1") + fpt::para("[1] 张三. 论文[J]. 2020.", "", sz(21)) +
+                           fpt::para("附录A　符号说明", "Heading1") + fpt::para("符号表如下。", "", sz(24));
+  EXPECT_EQ(run_walk(body, Json::object(), &styles).dump(),
+            R"({"reference_heading":{"zh_font":"黑体","sz":32,"bold":true,"align":"center"},"reference":{"sz":21},)"
+            R"("appendix_title":{"zh_font":"黑体","sz":32,"bold":true,"align":"center"},"appendix":{"sz":24}})");
+}
+
+TEST(StructuralSpecs, BodyStyleSamplesShowTheBodyComment) {
+  // The template's Normal keeps 1.5 lines; the school's body comment asks 22 pt exactly.
+  // An acknowledgements paragraph in Normal shows the comment's line spacing, one in
+  // another style or stating its own spacing shows its own.
+  const docx::StylesMap styles = fpt::styles_of(
+      fpt::style("Normal", "Normal", sz(24), R"(<w:spacing w:line="360" w:lineRule="auto"/>)") +
+      fpt::style("Quote", "Quote", sz(24), R"(<w:spacing w:line="360" w:lineRule="auto"/>)"));
+  const Json body_rule = Json::parse(R"({"zh_font":"宋体","sz":24,"size":"小四","line_rule":"exact","line_val":22})");
+  const struct {
+    const char* name;
+    std::string sample;
+    const char* want_ack;
+  } CASES[] = {
+      {"in the body style", fpt::para("感谢导师。"),
+       R"({"sz":24,"line_rule":"exact","line_val":22,"zh_font":"宋体"})"},
+      {"stating its own spacing", fpt::para("感谢导师。", "", "", R"(<w:spacing w:line="300" w:lineRule="auto"/>)"),
+       R"({"sz":24,"line_rule":"auto","line_val":300,"zh_font":"宋体"})"},
+      {"in another style", fpt::para("感谢导师。", "Quote"), R"({"sz":24,"line_rule":"auto","line_val":360})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json cats = Json::object();
+    cats["body"] = body_rule;
+    const Json out = run_walk(fpt::para("致谢", "", sz(32)) + c.sample, cats, &styles);
+    EXPECT_EQ(out.at("ack").dump(), c.want_ack);
+    EXPECT_EQ(out.at("body"), body_rule);  // the comment's own record is never touched
+  }
+}
+
+TEST(StructuralSpecs, EnglishAbstractTitleFollowsTheAbstractTitleComment) {
+  // The school wrote one rule for the abstract's title; the English title, bold in the
+  // template's sample, takes that rule and not the sample's look.
+  const std::string body = fpt::para("摘要", "", "<w:b/>" + sz(32)) + fpt::para("本文……", "", sz(24)) +
+                           fpt::para("ABSTRACT", "", "<w:b/>" + sz(32)) + fpt::para("This thesis……", "", sz(24));
+  const Json rule = Json::parse(R"({"zh_font":"黑体","sz":32,"align":"center"})");
+  Json cats = Json::object();
+  cats["abstract_title"] = rule;
+  const Json out = run_walk(body, cats);
+  EXPECT_EQ(out.at("en_abstract_title"), rule);
+  EXPECT_EQ(out.at("abstract_title"), rule);
+  // Without the comment, the sample speaks for each title.
+  EXPECT_EQ(run_walk(body).at("en_abstract_title").dump(), R"({"sz":32,"bold":true})");
+}

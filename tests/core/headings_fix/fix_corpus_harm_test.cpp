@@ -81,12 +81,8 @@ TEST(FixCorpusHarm, CleanThesisGetsNoChangeWithItsProfileOrWithout) {
   for (const fs::path& out : outs) EXPECT_EQ(text_export(out, txt_dir), before) << out.filename();
 }
 
-/// What a fix with the school's profile may record on a faulty thesis beyond its truth's
-/// faults: where the profile read from the school's template asks what the thesis, right
-/// by the school's stated rules, does not show (the reference heading's record of school
-/// A holds the body's 小四 and 1.5 lines; school C's abstract title asks bold Times New
-/// Roman, its acknowledgements 1.5 lines where the body's 22 pt is kept, and its appendix
-/// title names no Latin font, so Times New Roman is asked over the heading's Arial).
+/// What a fix with the school's profile records on a faulty thesis, and the records no
+/// fault of its truth explains (none: the thesis is right by its school's rules elsewhere).
 struct Expected {
   std::size_t records;
   std::vector<std::string> beyond_truth;  // kind:text of the records no fault explains
@@ -112,16 +108,11 @@ bool explained(const change_record& c, const Json& faults) {
 TEST(FixCorpusHarm, FaultyThesesChangeOnlyTheirFaultyParagraphs) {
   // Every record of each thesis fixed with its school's profile: headings without their
   // style, body fonts and indents, half-width marks, boxed tables and margins that its
-  // truth lists, and nothing else but the profile's own differences named above.
+  // truth lists, and nothing else.
   const std::map<std::string, Expected> WANT = {
       {"thesis-medium-faults.docx", {15, {}}},
-      {"thesis-builtin-faults.docx", {14, {"reference_heading:参考文献"}}},
-      {"thesis-autonum-faults.docx",
-       {16,
-        {"structural_title:ABSTRACT", "structural:本论文是在导师的悉心指导下完成的。从论文选题、方案设计到最终定稿，导师都倾注了大量心血，其严谨的治学",
-         "structural:感谢课题组的各位老师和同学在学习和生活中给予的帮助与支持，与大家一起讨论问题、开展实验的时光令人难忘",
-         "structural:最后，感谢我的家人多年来的理解与支持，他们是我不断前进的动力。", "structural_title:附录A　主要符号说明",
-         "appendix_note:附录A　主要符号说明"}}}};
+      {"thesis-builtin-faults.docx", {13, {}}},
+      {"thesis-autonum-faults.docx", {10, {}}}};
   testsupport::TempDir dir;
   for (const auto& [name, want] : WANT) {
     const fs::path thesis = synthetic(name);

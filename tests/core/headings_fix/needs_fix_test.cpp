@@ -46,7 +46,11 @@ TEST(BodyNeedsFix, RunSteps) {
       {"size asked, run without properties", R"({"sz":24})", para("", "<w:r><w:t>x</w:t></w:r>"), true},
       {"empty record, run without fonts", "{}", para("", run_with("<w:b/>")), false},
       {"empty record, Arial", "{}", para("", run_with(R"(<w:rFonts w:ascii="Arial"/>)")), false},
-      {"font asked, Arial", R"({"zh_font":"宋体"})",
+      // A record that names the Chinese font alone asks nothing of the Latin text (a school's
+      // appendix title "黑体三号" over a heading style's Arial).
+      {"Chinese font asked, Arial on Latin text", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Arial"/>)", "正文 text")), false},
+      {"both fonts asked, Arial on Latin text", R"({"zh_font":"宋体","en_font":"Times New Roman"})",
        para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Arial"/>)", "正文 text")), true},
       // A font slot shows only on the characters it serves.
       {"font asked, Arial on Chinese text only", R"({"zh_font":"宋体"})",
@@ -55,7 +59,7 @@ TEST(BodyNeedsFix, RunSteps) {
        para("", run_with(R"(<w:rFonts w:eastAsia="仿宋" w:ascii="Times New Roman"/>)", "2024 text")), false},
       {"empty ascii, hAnsi read", "{}", para("", run_with(R"(<w:rFonts w:ascii="" w:hAnsi="Times New Roman"/>)")), false},
       {"ascii wins over hAnsi", "{}", para("", run_with(R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Arial"/>)")), false},
-      {"theme fonts only", R"({"zh_font":"宋体"})",
+      {"theme fonts only", R"({"zh_font":"宋体","en_font":"Times New Roman"})",
        para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:asciiTheme="minorHAnsi"/>)", "正文 text")), true},
       {"Chinese font in the Latin slot asks for Times New Roman", R"({"en_font":"宋体"})", para("", TNR_RUN), false},
       {"Latin font asked", R"({"en_font":"Arial"})", para("", tnr_run("", "text")), true},

@@ -43,11 +43,18 @@ TEST(RunWriter, RebuildsFontsBoldAndSize) {
        R"(<w:r><mc:AlternateContent><mc:Fallback><w:pict><v:shape/></w:pict></mc:Fallback></mc:AlternateContent></w:r>)",
        R"({"sz":24})", UNCHANGED},
       {"old hint carried over", R"(<w:r><w:rPr><w:rFonts w:hint="default" w:eastAsia="黑体"/></w:rPr><w:t>中文</w:t></w:r>)",
-       R"({"zh_font":"宋体"})", std::string("rFonts(eastAsia=宋体,") + TNR3 + ",hint=default)"},
-      {"Chinese run gets the East Asian hint", R"(<w:r><w:t>中文</w:t></w:r>)", R"({"zh_font":"宋体"})",
+       R"({"zh_font":"宋体","en_font":"Times New Roman"})", std::string("rFonts(eastAsia=宋体,") + TNR3 + ",hint=default)"},
+      {"Chinese run gets the East Asian hint", R"(<w:r><w:t>中文</w:t></w:r>)", R"({"zh_font":"宋体","en_font":"Times New Roman"})",
        std::string("rFonts(eastAsia=宋体,") + TNR3 + ",hint=eastAsia)"},
-      {"Latin run with curly quotes gets no hint", "<w:r><w:t>\u201cA\u201d\u2026</w:t></w:r>", R"({"zh_font":"宋体"})",
-       std::string("rFonts(eastAsia=宋体,") + TNR3 + ")"},
+      {"Latin run with curly quotes gets no hint", "<w:r><w:t>\u201cA\u201d\u2026</w:t></w:r>",
+       R"({"zh_font":"宋体","en_font":"Times New Roman"})", std::string("rFonts(eastAsia=宋体,") + TNR3 + ")"},
+      // A record that names no Latin font leaves the run the Latin font it shows: its own
+      // slots, named or by theme, or none (the style's).
+      {"Chinese font alone keeps the run's Latin slots",
+       R"(<w:r><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial" w:cstheme="minorBidi" w:eastAsia="楷体"/></w:rPr><w:t>附录A</w:t></w:r>)",
+       R"({"zh_font":"黑体","sz":32})", "rFonts(eastAsia=黑体,ascii=Arial,hAnsi=Arial,cstheme=minorBidi,hint=eastAsia) sz(val=32) szCs(val=32)"},
+      {"Chinese font alone on a run without Latin slots", R"(<w:r><w:t>中文</w:t></w:r>)", R"({"zh_font":"宋体"})",
+       "rFonts(eastAsia=宋体,hint=eastAsia)"},
       {"Chinese font in the Latin slot", R"(<w:r><w:t>x</w:t></w:r>)", R"({"en_font":"黑体"})",
        std::string("rFonts(") + TNR3 + ")"},
       {"size only drops the fonts with their hint",
@@ -121,7 +128,7 @@ TEST(RunWriter, SymbolFontRunsKeepTheirFonts) {
     SCOPED_TRACE(c.name);
     auto d = fixture::doc(std::string("<w:p>") + c.run + "</w:p>");
     auto run = first_run(d);
-    const auto spec = fixture::spec(R"({"zh_font":"宋体","bold":true,"sz":24})");
+    const auto spec = fixture::spec(R"({"zh_font":"宋体","en_font":"Times New Roman","bold":true,"sz":24})");
     _set_run_rpr(run, spec);
     EXPECT_EQ(fixture::kids(run.child(W_RPR)), c.want);
     // The needs-fix test agrees: a rewritten text paragraph passes next time.
