@@ -3,6 +3,7 @@
 // the picture pass (which leaves the front matter alone) and the small text beside
 // tables and pictures.
 #include "core/common/numbers.h"
+#include "core/docxutils/keywords.h"
 #include "core/format_checker/format_checker.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
@@ -11,11 +12,13 @@ namespace headings_fix::run {
 
 namespace {
 
-/// The body requirement of the generic rules: 宋体 小四, two characters of first-line
-/// indent, 1.5 lines (unless the thesis's body style sets its own line spacing).
+/// The body requirement of the generic rules: 宋体 with Times New Roman for Latin text,
+/// 小四, two characters of first-line indent, 1.5 lines (unless the thesis's body style
+/// sets its own line spacing).
 level_spec generic_body() {
-  return Json{{"zh_font", "宋体"}, {"sz", 24},         {"size", "小四"},  {"indent_chars", 2},
-              {"indent_type", "first"}, {"line_rule", "auto"}, {"line_val", 360}};
+  return Json{{"zh_font", "宋体"},          {"en_font", docx::DEFAULT_EN_FONT}, {"sz", 24},
+              {"size", "小四"},             {"indent_chars", 2},                {"indent_type", "first"},
+              {"line_rule", "auto"},        {"line_val", 360}};
 }
 
 /// The generic rules set no school's line spacing: where the thesis's own body style

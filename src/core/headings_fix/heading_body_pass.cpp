@@ -22,11 +22,12 @@ constexpr double SUSPECTED_CAPTION_CONF = 0.6;
 constexpr double BODY_CONF = 1.0;
 
 /// The requirement of a heading of level `lv`: the profile's record for the level, else
-/// 黑体 in generic mode, else what the template's definition of the style states.
+/// 黑体 with Times New Roman for Latin text in generic mode, else what the template's
+/// definition of the style states.
 std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std::string& target_raw) {
   level_spec h = r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv));
   if (!h.empty()) return h;
-  if (!r.template_exact) return Json{{"zh_font", "黑体"}};
+  if (!r.template_exact) return Json{{"zh_font", "黑体"}, {"en_font", docx::DEFAULT_EN_FONT}};
   for (const auto& [sid, xml] : r.need_defs)
     if (sid == target_raw && !xml.empty()) return _style_xml_to_hspec(xml);
   return std::nullopt;
