@@ -260,19 +260,19 @@ TEST(XmlStore, DeclarationsAParseNotesAnswerAsThoseAddedOneByOne) {
   // The parse only notes each declaration; the list and its indexes are built when first
   // asked for. Whichever way they came, the answers must be the same: each declaration
   // once, in the order met, a prefix bound to two namespaces listed with both.
-  const std::string inner = R"(<w:p xmlns:a="urn:a"/><w:p xmlns:b="urn:b" xmlns:a="urn:a"/>)"
-                            R"(<w:p xmlns:a="urn:other"/><w:p xmlns="urn:d"/>)";
+  const std::string inner = R"(<w:p xmlns:m="urn:a"/><w:p xmlns:n="urn:b" xmlns:m="urn:a"/>)"
+                            R"(<w:p xmlns:m="urn:other"/><w:p xmlns="urn:d"/>)";
   const XmlDoc parsed = XmlDoc::parse(document(inner));
   NsDecls added;
-  for (const auto& [p, ns] : std::vector<NsDecl>{{"w", W}, {"a", "urn:a"}, {"b", "urn:b"}, {"a", "urn:a"},
-                                                  {"a", "urn:other"}, {"", "urn:d"}})
+  for (const auto& [p, ns] : std::vector<NsDecl>{{"w", W}, {"m", "urn:a"}, {"n", "urn:b"}, {"m", "urn:a"},
+                                                  {"m", "urn:other"}, {"", "urn:d"}})
     added.add(p, ns);
   const NsDecls& noted = parsed.root().store()->decls;
   EXPECT_EQ(noted.list(), added.list());
   EXPECT_EQ(noted.list().size(), 5u);
   const struct { const char* prefix; const char* ns; bool has_prefix, contains; } CASES[] = {
-      {"a", "urn:a", true, true},  {"a", "urn:other", true, true}, {"a", "urn:b", true, false},
-      {"b", "urn:b", true, true},  {"", "urn:d", true, true},      {"c", "urn:a", false, false},
+      {"m", "urn:a", true, true},  {"m", "urn:other", true, true}, {"m", "urn:b", true, false},
+      {"n", "urn:b", true, true},  {"", "urn:d", true, true},      {"c", "urn:a", false, false},
       {"urn:a", "", false, false},
   };
   for (const auto& c : CASES) {
@@ -287,10 +287,10 @@ TEST(XmlStore, DeclarationsAParseNotesAnswerAsThoseAddedOneByOne) {
   XmlDoc doc = XmlDoc::parse(document(inner));
   doc.declare("c", "urn:c");
   doc.declare("c", "urn:c");
-  doc.declare("b", "urn:elsewhere");
+  doc.declare("n", "urn:elsewhere");
   ASSERT_EQ(doc.ns_decls().size(), 6u);
   EXPECT_EQ(doc.ns_decls().back(), (NsDecl{"c", "urn:c"}));
   const std::string out = to_doc_xml(doc.root());
-  for (const char* decl : {R"(xmlns:a="urn:a")", R"(xmlns:b="urn:b")", R"(xmlns:c="urn:c")"})
+  for (const char* decl : {R"(xmlns:m="urn:a")", R"(xmlns:n="urn:b")", R"(xmlns:c="urn:c")"})
     EXPECT_NE(out.find(decl), std::string::npos) << decl;
 }
