@@ -198,7 +198,7 @@ static PropDict chain_props(std::string_view start, const StylesMap& styles, Pro
   return out;
 }
 
-PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
+PropDict _style_chain_rpr(std::optional<std::string_view> style_id, const StylesMap& styles) {
   return chain_props(style_id ? std::string_view(*style_id) : std::string_view(), styles, &StyleRecord::rpr);
 }
 
@@ -276,7 +276,7 @@ static PropDict chain_rpr(std::string_view start, const StylesMap& styles) {
   return rpr;
 }
 
-StyleDefaults style_defaults(const std::optional<std::string>& para_style, const StylesMap& styles) {
+StyleDefaults style_defaults(std::optional<std::string_view> para_style, const StylesMap& styles) {
   const std::string base = styles.base_paragraph_style();
   const std::string_view start = para_style && !para_style->empty() ? std::string_view(*para_style) : base;
   return {chain_rpr(start, styles), chain_ppr(start, styles)};

@@ -106,7 +106,7 @@ std::optional<XmlDoc> styles_part_or_none(const Package& pkg);
 std::optional<XmlDoc> read_part_or_none(const Package& pkg, std::string_view name);
 
 /// Run properties merged along the basedOn chain (nearest style wins; cycles end).
-PropDict _style_chain_rpr(const std::optional<std::string>& style_id, const StylesMap& styles);
+PropDict _style_chain_rpr(std::optional<std::string_view> style_id, const StylesMap& styles);
 /// The font the East Asian slot of one level's run properties names: its eastAsiaTheme
 /// through the theme, else its eastAsia; "" when the level states no East Asian font.
 std::string east_asia_slot(const PropDict& rpr, const ThemeFonts& theme);
@@ -128,7 +128,7 @@ struct StyleDefaults {
   PropDict rpr;
   PropDict ppr;
 };
-StyleDefaults style_defaults(const std::optional<std::string>& para_style, const StylesMap& styles);
+StyleDefaults style_defaults(std::optional<std::string_view> para_style, const StylesMap& styles);
 /// The set keys of `own`, then those of `under` that `own` leaves unset: how a reader
 /// sees properties written over inherited ones (effective_ppr's reading).
 PropDict props_over(const PropDict& own, const PropDict& under);

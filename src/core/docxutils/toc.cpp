@@ -16,10 +16,10 @@ bool mentions_toc(std::string_view s) {
   return false;
 }
 
-bool _is_toc_style(const std::optional<std::string>& sid, const StylesMap& styles,
-                   const std::set<std::string>& heading_sids) {
+bool _is_toc_style(std::optional<std::string_view> sid, const StylesMap& styles,
+                   const std::set<std::string, std::less<>>& heading_sids) {
   if (!sid || sid->empty()) return false;
-  if (heading_sids.count(*sid)) return false;
+  if (heading_sids.find(*sid) != heading_sids.end()) return false;
   const StyleRecord* rec = styles.find(*sid);
   const std::string name = rec && rec->name ? *rec->name : std::string();
   if (name.empty()) return false;

@@ -17,8 +17,8 @@ namespace docx {
 bool mentions_toc(std::string_view instruction);
 /// Whether the style's name marks a table-of-contents style ("toc 1", "目录 2",
 /// "Table of Contents"). A style of `heading_sids` never is one.
-bool _is_toc_style(const std::optional<std::string>& sid, const StylesMap& styles,
-                   const std::set<std::string>& heading_sids = {});
+bool _is_toc_style(std::optional<std::string_view> sid, const StylesMap& styles,
+                   const std::set<std::string, std::less<>>& heading_sids = {});
 /// Whether a w:instrText of the paragraph mentions TOC.
 bool _para_has_toc_field(Element p);
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -91,34 +92,69 @@ class NameTable {
 /// all earlier ones would take time growing with the square of their number.
 class NsDecls {
  public:
-  NsDecls() : index_(0, std::hash<std::string>(), CountingEq{&compared_}) {}
-  NsDecls(const NsDecls&) = delete;  // the index counts into this object
+  NsDecls() = default;
+  NsDecls(const NsDecls&) = delete;  // the indexes point into this object
   NsDecls& operator=(const NsDecls&) = delete;
 
   /// Adds the declaration unless it is there already; true when added.
   bool add(std::string_view prefix, std::string_view ns);
+  /// A declaration as a parser meets it: only noted, and added in its turn when the
+  /// declarations are first asked about, so that a tree that is only read never builds
+  /// the indexes. Only the parse that builds the tree notes, before anyone asks.
+  void note(std::string_view prefix, std::string_view ns);
+  /// Room for `n` declarations in all, added without growing the indexes again.
+  void reserve(std::size_t n);
   bool contains(std::string_view prefix, std::string_view ns) const;
   bool has_prefix(std::string_view prefix) const;
-  const std::vector<NsDecl>& list() const { return list_; }
+  const std::vector<NsDecl>& list() const;
   /// Keys compared by the lookups so far: the work they took, which tests bound.
-  std::size_t compared() const { return compared_; }
+  std::size_t compared() const;
 
  private:
-  struct CountingEq {
-    std::size_t* count;
-    bool operator()(const std::string& a, const std::string& b) const {
-      ++*count;
-      return a == b;
-    }
+  // The indexes hold positions in list_, hashed and compared by what is there, and are
+  // searched with a declaration or a prefix that is not copied first.
+  struct Decl {
+    std::string_view prefix, ns;
   };
-  // "prefix", a NUL byte (which no name holds), then the namespace.
-  const std::string& key_of(std::string_view prefix, std::string_view ns) const;
+  struct DeclHash {
+    const NsDecls* owner;
+    using is_transparent = void;
+    std::size_t operator()(const Decl& d) const;
+    std::size_t operator()(std::uint32_t i) const { return (*this)(owner->at(i)); }
+  };
+  struct DeclEq {
+    const NsDecls* owner;
+    using is_transparent = void;
+    bool operator()(const Decl& a, const Decl& b) const;
+    bool operator()(const Decl& a, std::uint32_t b) const { return (*this)(a, owner->at(b)); }
+    bool operator()(std::uint32_t a, const Decl& b) const { return (*this)(owner->at(a), b); }
+    bool operator()(std::uint32_t a, std::uint32_t b) const { return (*this)(owner->at(a), owner->at(b)); }
+  };
+  struct PrefixHash {
+    const NsDecls* owner;
+    using is_transparent = void;
+    std::size_t operator()(std::string_view p) const { return std::hash<std::string_view>()(p); }
+    std::size_t operator()(std::uint32_t i) const { return (*this)(owner->at(i).prefix); }
+  };
+  struct PrefixEq {
+    const NsDecls* owner;
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::uint32_t b) const { return a == owner->at(b).prefix; }
+    bool operator()(std::uint32_t a, std::string_view b) const { return owner->at(a).prefix == b; }
+    bool operator()(std::uint32_t a, std::uint32_t b) const { return owner->at(a).prefix == owner->at(b).prefix; }
+  };
+  Decl at(std::uint32_t i) const { return {list_[i].first, list_[i].second}; }
+  bool insert(std::string_view prefix, std::string_view ns) const;
+  // Adds what was noted; once, whichever reader comes first.
+  void settle() const;
 
-  std::vector<NsDecl> list_;
-  std::size_t compared_ = 0;
-  mutable std::string key_;
-  std::unordered_set<std::string, std::hash<std::string>, CountingEq> index_;
-  std::unordered_set<std::string> prefixes_;
+  // Filled from `noted_` on the first question, which may come through a const tree.
+  mutable std::vector<NsDecl> list_;
+  mutable std::size_t compared_ = 0;
+  mutable std::unordered_set<std::uint32_t, DeclHash, DeclEq> index_{0, DeclHash{this}, DeclEq{this}};
+  mutable std::unordered_set<std::uint32_t, PrefixHash, PrefixEq> prefixes_{0, PrefixHash{this}, PrefixEq{this}};
+  std::string noted_;  // prefix, NUL, namespace, NUL, for each declaration noted
+  mutable std::once_flag settled_;
 };
 
 struct TreeStore {

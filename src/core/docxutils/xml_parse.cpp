@@ -144,7 +144,7 @@ void XMLCALL on_ns(void* ud, const XML_Char* prefix, const XML_Char* uri) {
   auto* st = static_cast<ParseState*>(ud);
   if (!st->keep_decls) return;
   if (!uri || !*uri) return;  // an undeclaration keeps nothing to write back
-  st->store->decls.add(prefix ? prefix : "", uri);
+  st->store->decls.note(prefix ? prefix : "", uri);
 }
 
 void XMLCALL on_doctype(void* ud, const XML_Char*, const XML_Char*, const XML_Char*, int) {

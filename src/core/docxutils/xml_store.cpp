@@ -142,24 +142,78 @@ Str TreeStore::copy(std::string_view v) {
 
 // NsDecls
 
-const std::string& NsDecls::key_of(std::string_view prefix, std::string_view ns) const {
-  key_.assign(prefix);
-  key_ += '\0';
-  key_.append(ns);
-  return key_;
+std::size_t NsDecls::DeclHash::operator()(const Decl& d) const {
+  const std::hash<std::string_view> h;
+  return h(d.prefix) * 31 + h(d.ns);
 }
 
-bool NsDecls::add(std::string_view prefix, std::string_view ns) {
-  if (!index_.insert(key_of(prefix, ns)).second) return false;
+bool NsDecls::DeclEq::operator()(const Decl& a, const Decl& b) const {
+  ++owner->compared_;
+  return a.prefix == b.prefix && a.ns == b.ns;
+}
+
+bool NsDecls::insert(std::string_view prefix, std::string_view ns) const {
+  if (index_.find(Decl{prefix, ns}) != index_.end()) return false;
+  const auto i = static_cast<std::uint32_t>(list_.size());
   list_.emplace_back(std::string(prefix), std::string(ns));
-  prefixes_.insert(std::string(prefix));
+  index_.insert(i);
+  if (prefixes_.find(prefix) == prefixes_.end()) prefixes_.insert(i);
   return true;
 }
 
-bool NsDecls::contains(std::string_view prefix, std::string_view ns) const {
-  return index_.count(key_of(prefix, ns)) != 0;
+void NsDecls::settle() const {
+  std::call_once(settled_, [this] {
+    const auto noted = static_cast<std::size_t>(std::count(noted_.begin(), noted_.end(), '\0') / 2);
+    list_.reserve(noted);
+    index_.reserve(noted);
+    prefixes_.reserve(noted);
+    for (std::size_t at = 0; at < noted_.size();) {
+      const std::size_t p_end = noted_.find('\0', at);
+      const std::size_t n_end = noted_.find('\0', p_end + 1);
+      const std::string_view all(noted_);
+      insert(all.substr(at, p_end - at), all.substr(p_end + 1, n_end - p_end - 1));
+      at = n_end + 1;
+    }
+  });
 }
 
-bool NsDecls::has_prefix(std::string_view prefix) const { return prefixes_.count(std::string(prefix)) != 0; }
+void NsDecls::note(std::string_view prefix, std::string_view ns) {
+  noted_.append(prefix);
+  noted_ += '\0';
+  noted_.append(ns);
+  noted_ += '\0';
+}
+
+bool NsDecls::add(std::string_view prefix, std::string_view ns) {
+  settle();
+  return insert(prefix, ns);
+}
+
+void NsDecls::reserve(std::size_t n) {
+  settle();
+  list_.reserve(n);
+  index_.reserve(n);
+  prefixes_.reserve(n);
+}
+
+bool NsDecls::contains(std::string_view prefix, std::string_view ns) const {
+  settle();
+  return index_.find(Decl{prefix, ns}) != index_.end();
+}
+
+bool NsDecls::has_prefix(std::string_view prefix) const {
+  settle();
+  return prefixes_.find(prefix) != prefixes_.end();
+}
+
+const std::vector<NsDecl>& NsDecls::list() const {
+  settle();
+  return list_;
+}
+
+std::size_t NsDecls::compared() const {
+  settle();
+  return compared_;
+}
 
 }  // namespace docx

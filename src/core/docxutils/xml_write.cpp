@@ -33,8 +33,23 @@ std::string_view local_of(std::string_view braced) {
   return p == std::string_view::npos ? braced : braced.substr(p + 1);
 }
 
+// An ASCII byte written as it is.
+bool plain_ascii(unsigned char c, bool attr) {
+  if (c >= 0x80 || c == '&' || c == '<' || c == '>') return false;
+  if (c >= 0x20) return !(attr && c == '"');
+  return !attr && (c == '\n' || c == '\t');
+}
+
 void escape_into(std::string& out, std::string_view s, bool attr) {
   for (std::size_t i = 0; i < s.size();) {
+    // A stretch written as it is goes out whole.
+    std::size_t run = i;
+    while (run < s.size() && plain_ascii(static_cast<unsigned char>(s[run]), attr)) ++run;
+    if (run > i) {
+      out.append(s.substr(i, run - i));
+      i = run;
+      continue;
+    }
     const std::size_t start = i;
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
@@ -71,7 +86,11 @@ class Writer {
     // elements in no namespace into it; where such elements exist, names of that
     // namespace get a prefix instead.
     default_allowed_ = !has_unqualified_element(root);
-    std::unordered_set<std::string> seen_prefixes;
+    // A part may declare a prefix on every paragraph: room for all of them at once.
+    std::unordered_set<std::string_view> seen_prefixes(parsed.size());
+    by_ns_.reserve(parsed.size());
+    used_prefixes_.reserve(parsed.size());
+    if (!fragment) decls_.reserve(parsed.size());
     for (const auto& d : parsed) {
       if (is_reserved_clash(d) || !seen_prefixes.insert(d.first).second) continue;
       if (d.first.empty()) {

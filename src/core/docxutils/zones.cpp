@@ -247,9 +247,8 @@ class StyleFactsCache {
  private:
   StyleFacts read(std::string_view sid) const {
     StyleFacts f;
-    const std::optional<std::string> id(sid);
-    f.heading_level = heading_style_level(id, styles_);
-    f.contents = is_contents_style(id, styles_);
+    f.heading_level = heading_style_level(sid, styles_);
+    f.contents = is_contents_style(sid, styles_);
     std::string_view cur = sid;
     for (const StyleRecord* st : styles_.chain(sid)) {
       if (!f.outline) f.outline = st->outline_level;
@@ -261,7 +260,7 @@ class StyleFactsCache {
       f.shaded = f.shaded || visible_shading(st->el.child(W_PPR).child(W_SHD));
       cur = st->based_on ? std::string_view(*st->based_on) : std::string_view();
     }
-    f.code = f.code || is_monospace_font(prop(_style_chain_rpr(id, styles_), "ascii"));
+    f.code = f.code || is_monospace_font(prop(_style_chain_rpr(sid, styles_), "ascii"));
     return f;
   }
   const StylesMap& styles_;
@@ -439,7 +438,7 @@ bool in_toc_content_control(Element p) {
   return false;
 }
 
-bool is_contents_style(const std::optional<std::string>& sid, const StylesMap& styles) {
+bool is_contents_style(std::optional<std::string_view> sid, const StylesMap& styles) {
   if (!sid || sid->empty()) return false;
   if (_is_toc_style(sid, styles)) return true;
   // The id's first characters decide: no more of it is lower-cased than the longest
@@ -458,7 +457,7 @@ static std::optional<int> named_heading_level(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<int> heading_style_level(const std::optional<std::string>& sid, const StylesMap& styles) {
+std::optional<int> heading_style_level(std::optional<std::string_view> sid, const StylesMap& styles) {
   if (!sid || sid->empty()) return std::nullopt;
   // Each style of the chain by its id, then by its name; an id the table lacks by itself.
   std::string_view id = *sid;

@@ -151,10 +151,10 @@ bool looks_like_code(std::string_view text);
 
 /// Whether the style is a table-of-contents style: by name ("toc 1", "TOC 标题1",
 /// "目录 2", "Table of Contents") or by id ("TOC1", "Contents 2").
-bool is_contents_style(const std::optional<std::string>& sid, const StylesMap& styles);
+bool is_contents_style(std::optional<std::string_view> sid, const StylesMap& styles);
 /// Level of the numbered heading style in the chain of `sid` ("heading 1" .. "heading 9",
 /// "标题 1" .. "标题 9", ids "Heading1" ..), nearest style first; nullopt otherwise.
-std::optional<int> heading_style_level(const std::optional<std::string>& sid, const StylesMap& styles);
+std::optional<int> heading_style_level(std::optional<std::string_view> sid, const StylesMap& styles);
 /// Whether the element lies in a table-of-contents content control (a w:sdt whose
 /// docPartGallery names a table of contents).
 bool in_toc_content_control(Element p);

@@ -30,7 +30,7 @@ static bool is_contents_material(Element p, std::string_view t, const StylesMap&
 }
 
 bool _is_heading_para(Element p, const StylesMap& styles_map, const StyleIdSet& heading_sids) {
-  const std::optional<std::string> sid = _cur_style_id(p);
+  const std::optional<std::string_view> sid = _cur_style_id(p);
   if (!sid || sid->empty()) return false;
   if (heading_sids.count(*sid)) return true;
   const StyleRecord* rec = styles_map.find(*sid);

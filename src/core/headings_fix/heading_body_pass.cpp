@@ -54,7 +54,8 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     target_raw = l3 != r.style_for.end() ? l3->second : "";
   }
   if (target_raw.empty()) return;
-  const std::optional<std::string> cur = _cur_style_id(p);
+  // A copy: the paragraph's style reference may be set below, and the change names it.
+  const std::optional<std::string> cur(_cur_style_id(p));
   // The generic rules ask for a heading style, not for Word's built-in one: a thesis's
   // own heading style of the level (centred, page-breaking, numbered) stays, and only
   // the requirement's properties are brought to it.

@@ -26,7 +26,7 @@ using docx::level_spec;
 using docx::_cm_to_twips;
 
 /// Style ids of the profile's heading styles (`heading_sids`).
-using StyleIdSet = std::set<std::string>;
+using StyleIdSet = std::set<std::string, std::less<>>;
 
 constexpr long long TWIPS_PER_PT = 20;
 constexpr long long TWIPS_PER_CHAR = 240;         // first-line indent given in twips
@@ -47,8 +47,9 @@ bool key_set(const level_spec& spec, std::string_view key);
 
 /// Texts of every w:t below `p`, joined, not stripped (text boxes included).
 std::string _text_of(Element p);
-/// w:val of the paragraph's own w:pPr/w:pStyle; nullopt when any step is missing.
-std::optional<std::string> _cur_style_id(Element p);
+/// w:val of the paragraph's own w:pPr/w:pStyle; nullopt when any step is missing. A view
+/// into the tree: valid while the paragraph's style reference is not set again.
+std::optional<std::string_view> _cur_style_id(Element p);
 /// Table-of-contents style (by name; a heading style of the profile never is one) and
 /// table-of-contents field instruction in the paragraph: docx (toc.h).
 using docx::_is_toc_style;

@@ -15,8 +15,10 @@ using namespace docx;
 
 std::string _text_of(Element p) { return para_text(p); }
 
-std::optional<std::string> _cur_style_id(Element p) {
-  return p.child(W_PPR).child(W_PSTYLE).attr_opt(W_VAL);
+std::optional<std::string_view> _cur_style_id(Element p) {
+  const Element ps = p.child(W_PPR).child(W_PSTYLE);
+  if (!ps.has_attr(W_VAL)) return std::nullopt;
+  return ps.attr(W_VAL);
 }
 
 bool _is_toc_para(Element p, const StylesMap& styles, const StyleIdSet& heading_sids) {

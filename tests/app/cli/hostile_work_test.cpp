@@ -93,7 +93,7 @@ TEST_F(HostileWork, ALongStyleReferenceIsReadAFewTimesNotOncePerQuestion) {
   };
   const std::size_t SHORT = 1 << 20, LONG = 2 << 20;
   const fs::path a = doc(SHORT), b = doc(LONG);
-  const struct { const char* name; int max_bytes_per_byte; } CASES[] = {{"check", 8}, {"fix", 40}};
+  const struct { const char* name; int max_bytes_per_byte; } CASES[] = {{"check", 3}, {"fix", 12}};
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     const bool is_fix = std::string(c.name) == "fix";

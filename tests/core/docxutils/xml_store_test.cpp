@@ -255,3 +255,42 @@ TEST(XmlStore, AFragmentParsedIntoATreeUsesItsNamesAndAFailedOneLeavesItAlone) {
   EXPECT_EQ(back.root().child(W_BODY).child(W_P).child("{urn:v}shape").text(), "s");
   EXPECT_EQ(to_doc_xml(back.root()), before);
 }
+
+TEST(XmlStore, DeclarationsAParseNotesAnswerAsThoseAddedOneByOne) {
+  // The parse only notes each declaration; the list and its indexes are built when first
+  // asked for. Whichever way they came, the answers must be the same: each declaration
+  // once, in the order met, a prefix bound to two namespaces listed with both.
+  const std::string inner = R"(<w:p xmlns:m="urn:a"/><w:p xmlns:n="urn:b" xmlns:m="urn:a"/>)"
+                            R"(<w:p xmlns:m="urn:other"/><w:p xmlns="urn:d"/>)";
+  const XmlDoc parsed = XmlDoc::parse(document(inner));
+  NsDecls added;
+  for (const auto& [p, ns] : std::vector<NsDecl>{{"w", W}, {"m", "urn:a"}, {"n", "urn:b"}, {"m", "urn:a"},
+                                                  {"m", "urn:other"}, {"", "urn:d"}})
+    added.add(p, ns);
+  const NsDecls& noted = parsed.root().store()->decls;
+  EXPECT_EQ(noted.list(), added.list());
+  EXPECT_EQ(noted.list().size(), 5u);
+  const struct { const char* prefix; const char* ns; bool has_prefix, contains; } CASES[] = {
+      {"m", "urn:a", true, true},  {"m", "urn:other", true, true}, {"m", "urn:b", true, false},
+      {"n", "urn:b", true, true},  {"", "urn:d", true, true},      {"c", "urn:a", false, false},
+      {"urn:a", "", false, false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(std::string(c.prefix) + " " + c.ns);
+    EXPECT_EQ(noted.has_prefix(c.prefix), c.has_prefix);
+    EXPECT_EQ(added.has_prefix(c.prefix), c.has_prefix);
+    EXPECT_EQ(noted.contains(c.prefix, c.ns), c.contains);
+    EXPECT_EQ(added.contains(c.prefix, c.ns), c.contains);
+  }
+  // A declaration added to a parsed tree comes after the noted ones, once; a prefix the
+  // part declared keeps its namespace.
+  XmlDoc doc = XmlDoc::parse(document(inner));
+  doc.declare("c", "urn:c");
+  doc.declare("c", "urn:c");
+  doc.declare("n", "urn:elsewhere");
+  ASSERT_EQ(doc.ns_decls().size(), 6u);
+  EXPECT_EQ(doc.ns_decls().back(), (NsDecl{"c", "urn:c"}));
+  const std::string out = to_doc_xml(doc.root());
+  for (const char* decl : {R"(xmlns:m="urn:a")", R"(xmlns:n="urn:b")", R"(xmlns:c="urn:c")"})
+    EXPECT_NE(out.find(decl), std::string::npos) << decl;
+}
