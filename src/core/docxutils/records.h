@@ -13,6 +13,7 @@
 
 #include "core/common/json.h"
 #include "core/docxutils/props.h"
+#include "core/docxutils/text_map.h"
 #include "core/docxutils/theme.h"
 #include "core/docxutils/xml.h"
 
@@ -69,13 +70,8 @@ class StylesMap {
   ThemeFonts theme;
 
  private:
-  // Looks an id up by view, without a copy of it.
-  struct IdHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
-  };
   std::vector<std::pair<std::optional<std::string>, StyleRecord>> items_;
-  std::unordered_map<std::string, std::size_t, IdHash, std::equal_to<>> index_;
+  TextMap<std::size_t> index_;  // looked up by view, without a copy of the id
   std::size_t longest_id_bytes_ = 0;
   std::optional<std::string> default_para_;
 };

@@ -1,25 +1,18 @@
 // The order in which WordprocessingML requires the children of property elements.
 // Word refuses or silently drops children out of sequence, so every inserted property
 // goes to its place here. Names of other namespaces, and unknown names, rank last.
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "core/docxutils/names.h"
+#include "core/docxutils/text_map.h"
 #include "core/docxutils/xml_detail.h"
 
 namespace docx {
 
 namespace {
 
-// Hashes a std::string and a std::string_view alike, so a lookup by a view builds no string.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-template <class V>
-using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 using Seq = TextMap<int>;
 
 Seq make_seq(std::initializer_list<std::initializer_list<const char*>> groups) {

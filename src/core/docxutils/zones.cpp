@@ -14,6 +14,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/numbering.h"
+#include "core/docxutils/text_map.h"
 #include "core/docxutils/toc.h"
 
 namespace docx {
@@ -244,12 +245,6 @@ class StyleFactsCache {
   }
 
  private:
-  // Looks an id up by view, without a copy of it.
-  struct IdHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
-  };
-
   StyleFacts read(std::string_view sid) const {
     StyleFacts f;
     const std::optional<std::string> id(sid);
@@ -270,7 +265,7 @@ class StyleFactsCache {
     return f;
   }
   const StylesMap& styles_;
-  std::unordered_map<std::string, StyleFacts, IdHash, std::equal_to<>> cache_;
+  TextMap<StyleFacts> cache_;  // looked up by view, without a copy of the id
   std::map<std::pair<std::optional<int>, bool>, StyleFacts> unknown_;
 };
 
