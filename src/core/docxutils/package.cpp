@@ -221,13 +221,19 @@ std::string deflate_raw(std::string_view data, const std::string& name) {
   z_stream zs{};
   if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw PackageError("cannot compress entry " + name);
-  std::string out(deflateBound(&zs, static_cast<uLong>(data.size())), '\0');
+  // Deflated XML is a few hundredths of its text: the output grows a piece at a time
+  // instead of standing ready at the size of the text.
+  std::string out;
+  Bytef piece[CHUNK];
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   zs.avail_in = static_cast<uInt>(data.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    zs.next_out = piece;
+    zs.avail_out = sizeof piece;
+    rc = deflate(&zs, Z_FINISH);
+    out.append(reinterpret_cast<const char*>(piece), sizeof piece - zs.avail_out);
+  }
   deflateEnd(&zs);
   if (rc != Z_STREAM_END) throw PackageError("cannot compress entry " + name);
   return out;
