@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 #include <stdexcept>
 
@@ -19,6 +20,40 @@ struct Layout {
   bool spaced = false;
   bool sorted = false;
 };
+
+// A string as the library writes it (\u escapes for control characters only):
+// well-formed UTF-8 goes out a stretch at a time between the escapes; anything else is
+// left to the library, which replaces what does not decode.
+static void write_string(std::string& out, const std::string& s) {
+  if (!uni::is_valid_utf8(s)) {
+    out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  std::size_t kept = 0;  // start of the stretch not yet written
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s, kept, i - kept);
+    kept = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default: {
+        char code[8];
+        std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+        out += code;
+      }
+    }
+  }
+  out.append(s, kept, std::string::npos);
+  out += '"';
+}
 
 static void write_value(std::string& out, const Json& j, const Layout& lay, int depth) {
   const int indent = lay.indent;
@@ -42,7 +77,7 @@ static void write_value(std::string& out, const Json& j, const Layout& lay, int 
         if (!first) out += item_sep;
         first = false;
         if (pretty) newline(depth + 1);
-        out += Json(*key).dump(-1, ' ', false, Json::error_handler_t::replace);
+        write_string(out, *key);
         out += key_sep;
         write_value(out, *value, lay, depth + 1);
       }
@@ -69,6 +104,9 @@ static void write_value(std::string& out, const Json& j, const Layout& lay, int 
       out += std::isfinite(d) ? num::format_float(d) : "null";
       return;
     }
+    case Json::value_t::string:
+      write_string(out, j.get_ref<const std::string&>());
+      return;
     default:
       out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
   }

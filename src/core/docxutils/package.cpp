@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/common/fileio.h"
@@ -36,6 +38,8 @@ constexpr std::uint16_t FLAG_DATA_DESCRIPTOR = 0x0008;
 constexpr std::uint16_t FLAG_UTF8 = 0x0800;
 constexpr std::uint32_t PERM_RW_OWNER = 0600u << 16;
 constexpr std::size_t CHUNK = 1 << 16;
+// A part at least this large is deflated on a thread of its own when a package is written.
+constexpr std::size_t PARALLEL_DEFLATE_BYTES = 256 << 10;
 // Deflate never inflates more than about 1032 bytes from one compressed byte.
 constexpr std::uint64_t MAX_DEFLATE_RATIO = 1032;
 
@@ -217,13 +221,19 @@ std::string deflate_raw(std::string_view data, const std::string& name) {
   z_stream zs{};
   if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw PackageError("cannot compress entry " + name);
-  std::string out(deflateBound(&zs, static_cast<uLong>(data.size())), '\0');
+  // Deflated XML is a few hundredths of its text: the output grows a piece at a time
+  // instead of standing ready at the size of the text.
+  std::string out;
+  Bytef piece[CHUNK];
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   zs.avail_in = static_cast<uInt>(data.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&zs, Z_FINISH);
-  out.resize(zs.total_out);
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    zs.next_out = piece;
+    zs.avail_out = sizeof piece;
+    rc = deflate(&zs, Z_FINISH);
+    out.append(reinterpret_cast<const char*>(piece), sizeof piece - zs.avail_out);
+  }
   deflateEnd(&zs);
   if (rc != Z_STREAM_END) throw PackageError("cannot compress entry " + name);
   return out;
@@ -257,11 +267,12 @@ void copy_entry(const Package::Impl& impl, std::size_t i, OutZip& out, const Ent
     throw PackageError("cannot write entry " + info.name);
 }
 
-// Writes `text` as the whole data of a new entry under `info` (stored or deflated).
-void write_new_data(OutZip& out, const EntryInfo& info, std::uint16_t flag, std::string_view text) {
+// Writes `text` as the whole data of a new entry under `info`: stored, or deflated as
+// `deflating` gives it.
+void write_new_data(OutZip& out, const EntryInfo& info, std::uint16_t flag, std::string_view text,
+                    std::shared_future<std::string>& deflating) {
   if (text.size() > UINT32_MAX) throw PackageError("entry too large to write: " + info.name);
-  const std::string deflated = info.method == 0 ? std::string() : deflate_raw(text, info.name);
-  const std::string_view data = info.method == 0 ? text : std::string_view(deflated);
+  const std::string_view data = info.method == 0 ? text : std::string_view(deflating.get());
   const uLong crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()), text.size());
   open_entry(out, info, flag, info.method == 0 ? 0 : Z_DEFAULT_COMPRESSION, true, {});
   if (!data.empty() && zipWriteInFileInZip(out.zf, data.data(), static_cast<unsigned>(data.size())) != ZIP_OK)
@@ -404,6 +415,20 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
   out.zf = zipOpen64(out.tmp.c_str(), APPEND_STATUS_CREATE);
   if (!out.zf) throw PackageError("cannot create " + dst_path.string());
 
+  // The replaced and added parts are deflated side by side, the large ones each on a
+  // thread of its own, while the package is written in its order: each part's bytes are
+  // those of deflating it alone.
+  std::unordered_map<std::string, std::shared_future<std::string>> deflating;
+  for (const auto& [name, text] : replacements.items()) {
+    const std::string_view data = text;
+    const auto source = std::find_if(src.entries().begin(), src.entries().end(),
+                                     [&](const EntryInfo& e) { return e.name == name; });
+    const bool stored = source != src.entries().end() && source->method == 0;
+    const auto policy =
+        !stored && data.size() >= PARALLEL_DEFLATE_BYTES ? std::launch::async : std::launch::deferred;
+    deflating.emplace(name, std::async(policy, [data, &name = name] { return deflate_raw(data, name); }).share());
+  }
+
   std::unordered_set<std::string> written;
   for (std::size_t i = 0; i < src.entries().size(); ++i) {
     EntryInfo info = src.entries()[i];
@@ -412,7 +437,7 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
 
     if (const std::string* text = replacements.find(info.name)) {
       if (info.method != 0 && info.method != Z_DEFLATED) info.method = Z_DEFLATED;
-      write_new_data(out, info, flag, *text);
+      write_new_data(out, info, flag, *text, deflating.at(info.name));
     } else {
       copy_entry(*src.impl_, i, out, info, flag, src_zip_path);
     }
@@ -428,7 +453,7 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
     info.method = Z_DEFLATED;
     info.dos_date = now;
     info.external_attr = PERM_RW_OWNER;
-    write_new_data(out, info, is_ascii(name) ? 0 : FLAG_UTF8, text);
+    write_new_data(out, info, is_ascii(name) ? 0 : FLAG_UTF8, text, deflating.at(name));
     written.insert(name);
   }
 

@@ -113,7 +113,9 @@ void collect_own_texts(Element e, std::vector<Element>& out) {
 }  // namespace
 
 std::pair<std::string, punct_counts> replace_punct_in_text(std::string_view text) {
-  if (text.empty()) return {std::string(text), Json::object()};
+  // Every replacement is of one of these marks (a closing parenthesis only with an
+  // opening one): text without them is not decoded.
+  if (text.find_first_of(",;:?!(") == std::string_view::npos) return {std::string(text), Json::object()};
   std::u32string cps = uni::decode(text);
   const std::vector<Replacement> reps = replacements_in(cps);
   if (reps.empty()) return {std::string(text), Json::object()};

@@ -33,27 +33,32 @@ std::string_view local_of(std::string_view braced) {
   return p == std::string_view::npos ? braced : braced.substr(p + 1);
 }
 
-// An ASCII byte written as it is.
-bool plain_ascii(unsigned char c, bool attr) {
-  if (c >= 0x80 || c == '&' || c == '<' || c == '>') return false;
-  if (c >= 0x20) return !(attr && c == '"');
-  return !attr && (c == '\n' || c == '\t');
+// Whether the three bytes at `p` are one three-byte sequence of a character that XML 1.0
+// allows, the form of every Chinese character: such a character is written as it stands.
+bool is_plain_three_byte(const unsigned char* p) {
+  if ((p[0] & 0xF0) != 0xE0 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return false;
+  const char32_t cp = (static_cast<char32_t>(p[0] & 0x0F) << 12) | (static_cast<char32_t>(p[1] & 0x3F) << 6) |
+                      static_cast<char32_t>(p[2] & 0x3F);
+  return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) && cp < 0xFFFE;
 }
 
 void escape_into(std::string& out, std::string_view s, bool attr) {
+  // Stretches that need no reference and drop nothing go out in one piece.
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  std::size_t kept = 0;  // start of the stretch not yet written
+  const auto flush = [&](std::size_t end) {
+    if (end > kept) out.append(s.data() + kept, end - kept);
+  };
   for (std::size_t i = 0; i < s.size();) {
-    // A stretch written as it is goes out whole.
-    std::size_t run = i;
-    while (run < s.size() && plain_ascii(static_cast<unsigned char>(s[run]), attr)) ++run;
-    if (run > i) {
-      out.append(s.substr(i, run - i));
-      i = run;
-      continue;
-    }
     const std::size_t start = i;
-    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;
+      const bool plain = c >= 0x20 ? c != '&' && c != '<' && c != '>' && !(attr && c == '"')
+                                   : !attr && (c == '\n' || c == '\t');
+      if (plain) continue;
+      flush(start);
+      kept = i;
       switch (c) {
         case '&': out += "&amp;"; continue;
         case '<': out += "&lt;"; continue;
@@ -68,15 +73,19 @@ void escape_into(std::string& out, std::string_view s, bool attr) {
         if (c == '\n') { out += "&#10;"; continue; }
         if (c == '\t') { out += "&#09;"; continue; }
       }
-      if (c < 0x20 && c != '\n' && c != '\r' && c != '\t') continue;  // forbidden in XML 1.0
-      out += static_cast<char>(c);
+      continue;  // forbidden in XML 1.0
+    }
+    if (i + 3 <= s.size() && is_plain_three_byte(p + i)) {
+      i += 3;
       continue;
     }
     char32_t cp = uni::next_cp(s, i);
-    if (cp == 0xFFFD && i - start != 3) continue;  // malformed byte
-    if (!uni::is_xml_char(cp)) continue;
-    out.append(s.substr(start, i - start));
+    if ((cp == 0xFFFD && i - start != 3) || !uni::is_xml_char(cp)) {  // malformed byte, or forbidden
+      flush(start);
+      kept = i;
+    }
   }
+  flush(s.size());
 }
 
 class Writer {

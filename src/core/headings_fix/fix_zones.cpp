@@ -54,9 +54,14 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
 
   for (std::size_t i = 0; i < n && !(z.first_chap && z.ref_start); ++i) {
     const std::string& t = texts[i];
-    if (t.empty() || z.contents[i] || !dz[i].body_level() || docx::_looks_like_body_despite_heading_style(t)) continue;
-    if (!z.first_chap && dz[i].heading_level == 1) z.first_chap = i;
-    if (!z.ref_start && docx::is_reference_heading(t)) z.ref_start = i;
+    if (t.empty() || z.contents[i] || !dz[i].body_level()) continue;
+    // Whether the text reads as body text is asked only of a paragraph that would bound a
+    // zone: the question reads the whole text.
+    const bool chapter = !z.first_chap && dz[i].heading_level == 1;
+    const bool references = !z.ref_start && docx::is_reference_heading(t);
+    if ((!chapter && !references) || docx::_looks_like_body_despite_heading_style(t)) continue;
+    if (chapter) z.first_chap = i;
+    if (references) z.ref_start = i;
   }
   if (!z.first_chap) {
     for (std::size_t j = 0; j < n; ++j) {

@@ -125,7 +125,23 @@ bool is_list_item(const FixRun& r, Element p, std::size_t idx) {
   return r.defined_num_ids.count(own.attr(docx::W_VAL)) != 0;
 }
 
-void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) {
+/// The body requirement in the two forms the body paragraphs take, and the change list's
+/// text of each (made at its first use): the same for every paragraph, so worked out
+/// once per run.
+struct BodySpecs {
+  level_spec para;  // r.body_spec
+  level_spec list;  // without_indent(r.body_spec)
+  std::optional<std::string> para_summary, list_summary;
+
+  explicit BodySpecs(const level_spec& body) : para(body), list(without_indent(body)) {}
+  const std::string& summary(bool list_item) {
+    std::optional<std::string>& s = list_item ? list_summary : para_summary;
+    if (!s) s = _fmt_summary(list_item ? list : para);
+    return *s;
+  }
+};
+
+void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt) {
   const bool in_body = r.zones.in_body(idx);
   const bool misstyled =
       _is_heading_para(p, r.styles_map, r.heading_sids) && docx::_looks_like_body_despite_heading_style(txt);
@@ -158,7 +174,8 @@ void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) 
 
   // A list item Word numbers keeps the hanging indent its number hangs in: the body's
   // first-line indent would push the number into the text.
-  const level_spec spec = is_list_item(r, p, idx) ? without_indent(r.body_spec) : r.body_spec;
+  const bool list_item = is_list_item(r, p, idx);
+  const level_spec& spec = list_item ? body.list : body.para;
   if (!misstyled && !_para_needs_fix(p, spec, r.styles_map)) return;
   change_record c;
   c.kind = "body";
@@ -166,7 +183,7 @@ void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) 
   c.old = _current_fmt(p, r.styles_map);
   _format_runs(p, spec);
   _set_para_format(p, spec);
-  c.new_ = _fmt_summary(spec);
+  c.new_ = body.summary(list_item);
   c.new_name = c.new_;
   c.conf = BODY_CONF;
   c._para = p;
@@ -178,6 +195,7 @@ void body_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt) 
 
 void heading_body_pass(FixRun& r) {
   const auto& paras = r.zones.paras_list;
+  BodySpecs body(r.body_spec);
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
     if (r.zones.passed_over(idx)) continue;
@@ -200,7 +218,7 @@ void heading_body_pass(FixRun& r) {
         !docx::_looks_like_body_despite_heading_style(txt))
       heading_branch(r, p, idx, txt, *h.level, h.confidence);
     else
-      body_branch(r, p, idx, txt);
+      body_branch(r, body, p, idx, txt);
   }
 }
 

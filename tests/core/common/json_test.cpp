@@ -72,6 +72,34 @@ TEST(JsonDump, LayoutMatchesTheLibraryAndDecimalsAreShortest) {
   EXPECT_EQ(js::dump(Json(1e21)), "1e+21");
 }
 
+TEST(JsonDump, StringsAndKeysAreWrittenAsTheLibraryWritesThem) {
+  // Escapes between plain stretches, every control character, and text that is no
+  // UTF-8 (the library replaces what does not decode), as values and as keys.
+  std::string controls;
+  for (char c = 1; c < 0x20; ++c) controls += c;
+  const struct {
+    const char* name;
+    std::string s;
+  } CASES[] = {
+      {"empty", ""},
+      {"plain chinese", "正文 text，。"},
+      {"escapes between text", "甲\"乙\\丙/丁\n"},
+      {"escapes at the ends", "\"a\\"},
+      {"every control", controls + std::string(1, '\0') + "\x7f"},
+      {"two and four bytes", "é😀"},
+      {"malformed bytes", "甲\xFF乙\xE4\xB8"},
+      {"surrogate", "a\xED\xA0\x80" "b"},
+      {"overlong", "\xC0\xAF"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Json value(c.s);
+    EXPECT_EQ(js::dump(value), value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    const Json keyed = Json::object({{c.s, 1}});
+    EXPECT_EQ(js::dump(keyed, -1), keyed.dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+}
+
 TEST(JsonDumpLine, OneLineWithSpacedSeparatorsOptionallySorted) {
   const Json j = js::parse(R"({"b": [1, 2.0, "字"], "a": {"z": true, "c": null}, "": {}})");
   EXPECT_EQ(js::dump_line(j), R"({"b": [1, 2.0, "字"], "a": {"z": true, "c": null}, "": {}})");

@@ -75,6 +75,36 @@ TEST(Xml, AttributesEscapeWhiteSpaceAndForbiddenCharactersAreDropped) {
   EXPECT_NO_THROW(XmlDoc::parse(out));
 }
 
+TEST(Xml, TextIsWrittenAsItStandsButForReferencesAndCharactersXmlForbids) {
+  // Plain stretches go out whole: a fault here shows as a character lost, doubled or
+  // kept where XML forbids it, next to a reference or a dropped byte.
+  const struct {
+    const char* name;
+    std::string in;
+    std::string text_out, attr_out;
+  } CASES[] = {
+      {"chinese and latin", "正文 text，。", "正文 text，。", "正文 text，。"},
+      {"markup between chinese", "甲<乙>&丙\"", "甲&lt;乙&gt;&amp;丙\"", "甲&lt;乙&gt;&amp;丙&quot;"},
+      {"white space", "a\tb\nc\rd", "a\tb\nc&#13;d", "a&#09;b&#10;c&#13;d"},
+      {"controls dropped", "\x01甲\x0b\x1f", "甲", "甲"},
+      {"malformed bytes dropped", "\xFF甲\xE4\xB8", "甲", "甲"},
+      {"cut lead before markup", "\xE4<", "&lt;", "&lt;"},
+      {"surrogate dropped", "a\xED\xA0\x80" "b", "ab", "ab"},
+      {"non-characters dropped", "\xEF\xBF\xBE甲\xEF\xBF\xBF", "甲", "甲"},
+      {"replacement character kept", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+      {"two and four bytes kept", "é😀", "é😀", "é😀"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    XmlDoc d(W_DOCUMENT);
+    d.root().set(W_VAL, c.in);
+    d.root().set_text(c.in);
+    const std::string out = to_doc_xml(d.root());
+    EXPECT_NE(out.find("w:val=\"" + c.attr_out + "\">"), std::string::npos) << out;
+    EXPECT_NE(out.find(">" + c.text_out + "</w:document>"), std::string::npos) << out;
+  }
+}
+
 TEST(Xml, WhiteSpaceReferencesSurviveWriteAndReparse) {
   // Carriage returns, line feeds and tabs given as references in text, tail and attribute:
   // a reader turns raw ones into line feeds or spaces, so the writer must keep them referenced.
