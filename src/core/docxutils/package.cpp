@@ -419,14 +419,15 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
   // thread of its own, while the package is written in its order: each part's bytes are
   // those of deflating it alone.
   std::unordered_map<std::string, std::shared_future<std::string>> deflating;
-  for (const auto& [name, text] : replacements.items()) {
-    const std::string_view data = text;
+  for (const auto& item : replacements.items()) {
+    const std::string& name = item.first;
+    const std::string_view data = item.second;
     const auto source = std::find_if(src.entries().begin(), src.entries().end(),
                                      [&](const EntryInfo& e) { return e.name == name; });
     const bool stored = source != src.entries().end() && source->method == 0;
     const auto policy =
         !stored && data.size() >= PARALLEL_DEFLATE_BYTES ? std::launch::async : std::launch::deferred;
-    deflating.emplace(name, std::async(policy, [data, &name = name] { return deflate_raw(data, name); }).share());
+    deflating.emplace(name, std::async(policy, [data, &name] { return deflate_raw(data, name); }).share());
   }
 
   std::unordered_set<std::string> written;
