@@ -233,23 +233,26 @@ CommentsPart ensure_comments_part(const Package& z, Replacements& replacements) 
   return CommentsPart{std::move(*comments), name, {}};
 }
 
-void store_comments_part(const CommentsPart& part, Replacements& replacements) {
+void store_comments_part(CommentsPart& part, Replacements& replacements) {
   std::string text = to_doc_xml(part.root());
   if (!part.added.empty()) {
     // The new comments follow the part's own children, as they would as the root's last
     // children: before its end tag, or in place of the "/>" that closes a root without
     // text or children. Its tail is never written, so the text ends with one of them.
+    // The new comments are the bulk: the rest is put around them, in their room.
     static const std::string END = "</w:comments>";
-    const bool closed_empty = !std::string_view(text).ends_with(END);
-    text.reserve(text.size() + part.added.size() + END.size());
-    if (closed_empty) {
+    if (std::string_view(text).ends_with(END)) {
+      text.resize(text.size() - END.size());
+    } else {
       text.resize(text.size() - 2);
       text += '>';
-      text += part.added;
-      text += END;
-    } else {
-      text.insert(text.size() - END.size(), part.added);
     }
+    std::string all = std::move(part.added);
+    part.added = std::string();
+    all.reserve(text.size() + all.size() + END.size());
+    all.insert(0, text);
+    all += END;
+    text = std::move(all);
   }
   replacements.put(part.part_name, std::move(text));
 }

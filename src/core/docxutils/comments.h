@@ -46,6 +46,9 @@ struct CommentsPart {
   std::string part_name;
   std::string added;  // the new w:comment elements, in the order they were added
   Element root() const { return doc.root(); }
+  /// Room for `count` more comments of the usual length, taken before adding many: the
+  /// text is not copied as it grows, and room never used is never touched.
+  void reserve(std::size_t count) { added.reserve(added.size() + count * 256); }
 };
 
 /// Entry name of the comments part that the relationships part `rels_root` points at
@@ -98,8 +101,9 @@ CommentIds new_comment_ids(const Package& z, const Replacements* pending = nullp
 /// Throws PackageError/XmlError when a source part exists but cannot be read.
 CommentsPart ensure_comments_part(const Package& z, Replacements& replacements);
 
-/// Stores the comments part under its entry name: the comments it held, then the new ones.
-void store_comments_part(const CommentsPart& part, Replacements& replacements);
+/// Stores the comments part under its entry name: the comments it held, then the new
+/// ones, whose text moves into the stored text (store a part once, when all are added).
+void store_comments_part(CommentsPart& part, Replacements& replacements);
 
 /// Marks the whole content of paragraph `para` as commented (range start after w:pPr,
 /// range end and the reference run at the end) and adds to `part` the w:comment with one

@@ -119,6 +119,7 @@ int _apply_comments(const Package& z, Element root, const std::vector<change_rec
 
   CommentsPart part = ensure_comments_part(z, replacements);
   CommentIds ids = new_comment_ids(z, &replacements, root);
+  part.reserve(para_changes.size());
   int added = 0;
   // One writer per author: a thesis fixed throughout gets thousands of comments.
   CommentWriter changes_writer(part, DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
