@@ -230,20 +230,53 @@ CommentsPart ensure_comments_part(const Package& z, Replacements& replacements) 
   ensure_comments_relationship(rels->root(), name);
   replacements.put(DOCUMENT_RELS_PART, to_doc_xml(rels->root()));
 
-  return CommentsPart{std::move(*comments), name};
+  return CommentsPart{std::move(*comments), name, {}};
 }
 
-void store_comments_part(const CommentsPart& part, Replacements& replacements) {
-  replacements.put(part.part_name, to_doc_xml(part.root()));
+void store_comments_part(CommentsPart& part, Replacements& replacements) {
+  std::string text = to_doc_xml(part.root());
+  if (!part.added.empty()) {
+    // The new comments follow the part's own children, as they would as the root's last
+    // children: before its end tag, or in place of the "/>" that closes a root without
+    // text or children. Its tail is never written, so the text ends with one of them.
+    // The new comments are the bulk: the rest is put around them, in their room.
+    static const std::string END = "</w:comments>";
+    if (std::string_view(text).ends_with(END)) {
+      text.resize(text.size() - END.size());
+    } else {
+      text.resize(text.size() - 2);
+      text += '>';
+    }
+    std::string all = std::move(part.added);
+    part.added = std::string();
+    all.reserve(text.size() + all.size() + END.size());
+    all.insert(0, text);
+    all += END;
+    text = std::move(all);
+  }
+  replacements.put(part.part_name, std::move(text));
 }
 
-void add_comment_marker(Element para, long long comment_id, std::string_view comment_text, Element comments_root,
+void add_comment_marker(Element para, long long comment_id, std::string_view comment_text, CommentsPart& part,
                         std::string_view author, std::string_view initials, const Clock& clock) {
-  CommentWriter(comments_root, author, initials, clock).add(para, comment_id, comment_text);
+  CommentWriter(part, author, initials, clock).add(para, comment_id, comment_text);
 }
 
-CommentWriter::CommentWriter(Element comments_root, std::string_view author, std::string_view initials, Clock clock)
-    : root_(comments_root), author_(uni::xml_safe(author)), initials_(uni::xml_safe(initials)), clock_(std::move(clock)) {
+namespace {
+
+std::string escaped_attr(std::string_view s) {
+  std::string out;
+  append_escaped(out, s, true);
+  return out;
+}
+
+}  // namespace
+
+CommentWriter::CommentWriter(CommentsPart& part, std::string_view author, std::string_view initials, Clock clock)
+    : part_(&part),
+      author_(escaped_attr(uni::xml_safe(author))),
+      initials_(escaped_attr(uni::xml_safe(initials))),
+      clock_(std::move(clock)) {
   reg_ns();
 }
 
@@ -259,26 +292,61 @@ void CommentWriter::add(Element para, long long comment_id, std::string_view com
 
   Element ppr = para.child(W_PPR);
   const std::size_t start_at = ppr ? ppr.index() + 1 : 0;
-  para.insert(start_at, W_COMMENT_RANGE_START).set(W_ID, id);
-  para.append(W_COMMENT_RANGE_END).set(W_ID, id);
-  Element ref_run = para.append(W_R);
-  ref_run.append(W_RPR).append(W_RSTYLE).set(W_VAL, "CommentReference");
-  ref_run.append(W_COMMENT_REFERENCE).set(W_ID, id);
+  if (!start_mark_ || start_mark_.store() != para.store()) {
+    // The first comment in this tree: its marks are made, and detached copies kept as
+    // models for the next ones. A copy has arrays of just its size and looks up no
+    // name; its id is rewritten in place while it has no more digits.
+    Element start = para.insert(start_at, W_COMMENT_RANGE_START).set(W_ID, id);
+    Element finish = para.append(W_COMMENT_RANGE_END).set(W_ID, id);
+    Element ref_run = para.append(W_R);
+    ref_run.append(W_RPR).append(W_RSTYLE).set(W_VAL, "CommentReference");
+    ref_run.append(W_COMMENT_REFERENCE).set(W_ID, id);
+    start_mark_ = start.clone();
+    end_mark_ = finish.clone();
+    ref_run_ = ref_run.clone();
+    model_id_size_ = id.size();
+  } else {
+    if (id.size() > model_id_size_) {
+      // Room for the longer ids from now on.
+      for (Element mark : {start_mark_, end_mark_, ref_run_.child(W_COMMENT_REFERENCE)}) mark.set(W_ID, id);
+      model_id_size_ = id.size();
+    }
+    para.insert(start_at, start_mark_.clone().set(W_ID, id));
+    para.append(end_mark_.clone().set(W_ID, id));
+    Element ref_run = ref_run_.clone();
+    ref_run.child(W_COMMENT_REFERENCE).set(W_ID, id);
+    para.append(ref_run);
+  }
 
   const LocalTime now = clock_();
   if (!last_time_ || !same_second(*last_time_, now)) {
     last_time_ = now;
-    date_ = iso_seconds(now) + "Z";
+    date_ = escaped_attr(iso_seconds(now) + "Z");
   }
-  if (comment_text != last_text_ || last_safe_text_.empty()) {
+  if (comment_text != last_text_ || text_empty_) {
     last_text_ = comment_text;
-    last_safe_text_ = uni::xml_safe(comment_text);
+    const std::string safe = uni::xml_safe(comment_text);
+    text_empty_ = safe.empty();
+    text_xml_.clear();
+    append_escaped(text_xml_, safe, false);
   }
-  Element comment = root_.append(W_COMMENT);
-  comment.set(W_ID, id).set(W_AUTHOR, author_).set(W_DATE, date_).set(W_INITIALS, initials_);
-  Element t = comment.append(W_P).append(W_R).append(W_T);
-  t.set(XML_SPACE, "preserve");
-  t.set_text(last_safe_text_);
+  // The w:comment as writing it in the part's tree would give it.
+  std::string& out = part_->added;
+  out += "<w:comment w:id=\"";
+  out += id;
+  out += "\" w:author=\"";
+  out += author_;
+  out += "\" w:date=\"";
+  out += date_;
+  out += "\" w:initials=\"";
+  out += initials_;
+  if (text_empty_) {
+    out += "\"><w:p><w:r><w:t xml:space=\"preserve\"/></w:r></w:p></w:comment>";
+  } else {
+    out += "\"><w:p><w:r><w:t xml:space=\"preserve\">";
+    out += text_xml_;
+    out += "</w:t></w:r></w:p></w:comment>";
+  }
 }
 
 }  // namespace docx

@@ -5,7 +5,7 @@
 // Calling protocol for an engine that comments (once per output package):
 //   CommentsPart part = ensure_comments_part(loaded.pkg, replacements);
 //   CommentIds ids = new_comment_ids(loaded.pkg, &replacements, loaded.root());
-//   for each comment: add_comment_marker(p, ids.next(), text, part.root());
+//   for each comment: add_comment_marker(p, ids.next(), text, part);
 //   store_comments_part(part, replacements);   // also when no comment was added
 //   replacements.put("word/document.xml", to_doc_xml(loaded.root()));
 #pragma once
@@ -35,14 +35,20 @@ inline const std::string CONTENT_TYPES_PART = "[Content_Types].xml";
 inline const std::string DOCUMENT_RELS_PART = "word/_rels/document.xml.rels";
 inline const std::string MAIN_DOCUMENT_PART = "word/document.xml";
 
-/// The comments part of the output package: its tree (`root()` is comments_root, the
-/// w:comments element that receives every new w:comment) and the entry name under
-/// which it must be stored (the target of the document's comments relationship, else
-/// COMMENTS_PART; see comments_part_name).
+/// The comments part of the output package: the tree of the comments it already holds
+/// (`root()` is its w:comments element), the entry name under which it must be stored
+/// (the target of the document's comments relationship, else COMMENTS_PART; see
+/// comments_part_name), and the new comments. A thesis fixed throughout gets tens of
+/// thousands of comments, all of one shape: they are kept as the XML text that writing
+/// them as children of the root would give, and store_comments_part writes them there.
 struct CommentsPart {
   XmlDoc doc;
   std::string part_name;
+  std::string added;  // the new w:comment elements, in the order they were added
   Element root() const { return doc.root(); }
+  /// Room for `count` more comments of the usual length, taken before adding many: the
+  /// text is not copied as it grows, and room never used is never touched.
+  void reserve(std::size_t count) { added.reserve(added.size() + count * 256); }
 };
 
 /// Entry name of the comments part that the relationships part `rels_root` points at
@@ -95,36 +101,44 @@ CommentIds new_comment_ids(const Package& z, const Replacements* pending = nullp
 /// Throws PackageError/XmlError when a source part exists but cannot be read.
 CommentsPart ensure_comments_part(const Package& z, Replacements& replacements);
 
-/// Stores the comments part under its entry name.
-void store_comments_part(const CommentsPart& part, Replacements& replacements);
+/// Stores the comments part under its entry name: the comments it held, then the new
+/// ones, whose text moves into the stored text (store a part once, when all are added).
+void store_comments_part(CommentsPart& part, Replacements& replacements);
 
 /// Marks the whole content of paragraph `para` as commented (range start after w:pPr,
-/// range end and the reference run at the end) and appends the w:comment with one
+/// range end and the reference run at the end) and adds to `part` the w:comment with one
 /// paragraph, one run and one w:t holding `comment_text` (line feeds kept; characters
-/// XML forbids dropped) to `comments_root`. The date is the clock's local time
-/// written "YYYY-MM-DDTHH:MM:SSZ".
-void add_comment_marker(Element para, long long comment_id, std::string_view comment_text, Element comments_root,
+/// XML forbids dropped). The date is the clock's local time written
+/// "YYYY-MM-DDTHH:MM:SSZ".
+void add_comment_marker(Element para, long long comment_id, std::string_view comment_text, CommentsPart& part,
                         std::string_view author = DEFAULT_COMMENT_AUTHOR,
                         std::string_view initials = DEFAULT_COMMENT_INITIALS, const Clock& clock = system_clock());
 
 /// add_comment_marker for many comments of one author on one comments part: the author
 /// and initials are made safe once, the date text is written once for each second the
-/// clock shows, and a text equal to the one before is not made safe again.
+/// clock shows, a text equal to the one before is not made safe again, and the marks
+/// are copies of marks made once for each tree. Several writers may add to one part;
+/// the part, and the trees of the paragraphs a writer marks, outlive it.
 class CommentWriter {
  public:
-  CommentWriter(Element comments_root, std::string_view author = DEFAULT_COMMENT_AUTHOR,
+  CommentWriter(CommentsPart& part, std::string_view author = DEFAULT_COMMENT_AUTHOR,
                 std::string_view initials = DEFAULT_COMMENT_INITIALS, Clock clock = system_clock());
   /// As add_comment_marker(para, comment_id, comment_text, ...) with this writer's part,
   /// author, initials and clock.
   void add(Element para, long long comment_id, std::string_view comment_text);
 
  private:
-  Element root_;
-  std::string author_, initials_;
+  CommentsPart* part_;
+  std::string author_, initials_;  // as written in the part: safe, then escaped
   Clock clock_;
   std::optional<LocalTime> last_time_;
   std::string date_;
-  std::string last_text_, last_safe_text_;
+  std::string last_text_;
+  bool text_empty_ = true;  // the safe form of last_text_ is empty
+  std::string text_xml_;    // the safe form of last_text_, escaped
+  // Detached marks in the tree of the last paragraph commented, copied for each comment.
+  Element start_mark_, end_mark_, ref_run_;
+  std::size_t model_id_size_ = 0;  // the length of the models' id
 };
 
 }  // namespace docx

@@ -347,6 +347,10 @@ std::string to_doc_xml(Element root);
 /// A self-contained fragment: no declaration, and every namespace the element and its
 /// descendants use declared on the element itself; the element's tail follows.
 std::string to_fragment_xml(Element e);
+/// Appends `s` as the writers above write an element's text (`attr` false) or an
+/// attribute value between its quotes (`attr` true): with the same references, and the
+/// characters XML forbids dropped. For text that joins a part they write.
+void append_escaped(std::string& out, std::string_view s, bool attr);
 /// Parses a fragment (one element, as to_fragment_xml writes) into `doc`'s tree,
 /// detached. Throws XmlError.
 Element parse_fragment_into(const XmlDoc& doc, std::string_view xml);

@@ -254,6 +254,8 @@ std::string to_doc_xml(Element root) {
   return out;
 }
 
+void append_escaped(std::string& out, std::string_view s, bool attr) { escape_into(out, s, attr); }
+
 std::string to_fragment_xml(Element e) {
   reg_ns();
   const Node* n = e.node();

@@ -119,10 +119,11 @@ int _apply_comments(const Package& z, Element root, const std::vector<change_rec
 
   CommentsPart part = ensure_comments_part(z, replacements);
   CommentIds ids = new_comment_ids(z, &replacements, root);
+  part.reserve(para_changes.size());
   int added = 0;
   // One writer per author: a thesis fixed throughout gets thousands of comments.
-  CommentWriter changes_writer(part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
-  CommentWriter hints_writer(part.root(), HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
+  CommentWriter changes_writer(part, DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
+  CommentWriter hints_writer(part, HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
   for (const change_record* c : para_changes) {
     const std::string text = _comment_text_for_change(*c);
     if (is_hint_kind(c->kind)) {

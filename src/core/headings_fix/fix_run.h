@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -79,7 +80,7 @@ struct FixRun {
   const Json* requirement(std::string_view key) const;
 
   void add(std::vector<change_record> records) {
-    for (auto& r : records) changes.push_back(std::move(r));
+    changes.insert(changes.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
   }
 };
 

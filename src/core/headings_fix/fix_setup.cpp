@@ -178,6 +178,10 @@ void set_up(FixRun& r) {
   r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
   r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());
   r.zones = paragraph_zones(r.root(), r.styles_map, r.heading_sids, r.numbering ? r.numbering->root() : docx::Element());
+  // A thesis faulty throughout gives most paragraphs a formatting record and a punctuation
+  // record: room for them all at once spares moving thousands of records as the list
+  // grows, and room never used is never touched.
+  r.changes.reserve(2 * r.zones.paras_list.size());
 }
 
 }  // namespace run

@@ -146,7 +146,7 @@ void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRe
   if (!pend.empty()) {
     docx::CommentsPart comments = docx::ensure_comments_part(doc.pkg, repl);
     docx::CommentIds ids = docx::new_comment_ids(doc.pkg, &repl, doc.root());
-    docx::CommentWriter writer(comments.root(), docx::HINT_COMMENT_AUTHOR, docx::HINT_COMMENT_INITIALS);
+    docx::CommentWriter writer(comments, docx::HINT_COMMENT_AUTHOR, docx::HINT_COMMENT_INITIALS);
     for (const auto& [p, note] : pend) writer.add(p, ids.next(), note);
     docx::store_comments_part(comments, repl);
   }

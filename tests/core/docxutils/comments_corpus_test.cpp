@@ -33,7 +33,7 @@ TEST(CommentsCorpus, EveryDocumentTakesAComment) {
       continue;
     }
     const std::size_t source_comments = part->root().children(W_COMMENT).size();
-    add_comment_marker(first, before + 1, "格式已调整\n第二行", part->root());
+    add_comment_marker(first, before + 1, "格式已调整\n第二行", *part);
     store_comments_part(*part, rep);
     rep.put("word/document.xml", to_doc_xml(d->root()));
     const auto out = dir / (f.stem().string() + ".out.docx");

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/records.h"
 #include "docx_fixture.h"
@@ -160,10 +161,10 @@ TEST(Comments, MarkupInParagraphAndCommentsPart) {
   EXPECT_EQ(id, 0);
   std::vector<Element> ps = d.root().child(W_BODY).children(W_P);
   const Clock clock = fixed_clock(NOON);
-  add_comment_marker(ps[0], id++, "第一条", part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
-  add_comment_marker(ps[0], id++, "第二条\n第二行", part.root(), HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
-  add_comment_marker(ps[1], id++, "无段落属性", part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
-  add_comment_marker(ps[2], id++, "空段", part.root(), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
+  add_comment_marker(ps[0], id++, "第一条", part, DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
+  add_comment_marker(ps[0], id++, "第二条\n第二行", part, HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
+  add_comment_marker(ps[1], id++, "无段落属性", part, DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
+  add_comment_marker(ps[2], id++, "空段", part, DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS, clock);
 
   const std::string REF = R"(<w:r><w:rPr><w:rStyle w:val="CommentReference"/></w:rPr><w:commentReference w:id="%"/></w:r>)";
   auto ref = [&](const char* n) {
@@ -181,7 +182,9 @@ TEST(Comments, MarkupInParagraphAndCommentsPart) {
   EXPECT_EQ(child_locals(ps[1]), "commentRangeStart r commentRangeEnd r ");
   EXPECT_EQ(child_locals(ps[2]), "commentRangeStart commentRangeEnd r ");
 
-  std::vector<Element> cs = part.root().children(W_COMMENT);
+  store_comments_part(part, rep);
+  const XmlDoc stored = XmlDoc::parse(*rep.find("word/comments.xml"));
+  std::vector<Element> cs = stored.root().children(W_COMMENT);
   ASSERT_EQ(cs.size(), 4u);
   EXPECT_EQ(to_fragment_xml(cs[1]),
             R"(<w:comment )" + W_DECL +
@@ -191,7 +194,6 @@ TEST(Comments, MarkupInParagraphAndCommentsPart) {
   EXPECT_EQ(cs[0].attr(WR + "initials"), "KWZP");
 
   // The stored package reopens with the comments and continues the ids after them.
-  store_comments_part(part, rep);
   rep.put("word/document.xml", to_doc_xml(d.root()));
   write_docx_files(dir / "in.docx", dir / "out.docx", rep);
   LoadedDocx out = load(dir / "out.docx");
@@ -209,7 +211,7 @@ TEST(Comments, SecondCallGivesSameRegistrationAndTakesPendingComments) {
   Replacements rep;
   CommentsPart first = ensure_comments_part(d.pkg, rep);
   EXPECT_EQ(max_comment_id(d.pkg, &rep), 5);
-  add_comment_marker(d.root().child(W_BODY).child(W_P), 6, "一", first.root());
+  add_comment_marker(d.root().child(W_BODY).child(W_P), 6, "一", first);
   store_comments_part(first, rep);
   const std::string ct = *rep.find("[Content_Types].xml");
   const std::string rels = *rep.find("word/_rels/document.xml.rels");
@@ -242,7 +244,7 @@ TEST(Comments, ExistingRelationshipToAnotherPartNameIsExtended) {
   EXPECT_EQ(part.root().children(W_COMMENT).size(), 1u);
   EXPECT_EQ(*rep.find("word/_rels/document.xml.rels"), rels);
   EXPECT_NE(rep.find("[Content_Types].xml")->find(R"(<Override PartName="/word/comments1.xml")"), std::string::npos);
-  add_comment_marker(d.root().child(W_BODY).child(W_P), 41, "一", part.root());
+  add_comment_marker(d.root().child(W_BODY).child(W_P), 41, "一", part);
   store_comments_part(part, rep);
   EXPECT_TRUE(rep.contains("word/comments1.xml"));
   EXPECT_FALSE(rep.contains("word/comments.xml"));
@@ -251,14 +253,103 @@ TEST(Comments, ExistingRelationshipToAnotherPartNameIsExtended) {
 TEST(Comments, TextWithoutForbiddenCharactersAndDateAtYearEnd) {
   XmlDoc doc(W_DOCUMENT);
   Element p = doc.root().append(W_P);
-  XmlDoc comments(W_COMMENTS);
-  add_comment_marker(p, 0, std::string("a\x01" "b\tc\x0B" "d\xEF\xBF\xBE" "e"), comments.root(), "Au\x02" "thor", "I\x1F",
+  CommentsPart part{XmlDoc(W_COMMENTS), COMMENTS_PART, {}};
+  add_comment_marker(p, 0, std::string("a\x01" "b\tc\x0B" "d\xEF\xBF\xBE" "e"), part, "Au\x02" "thor", "I\x1F",
                      fixed_clock({2023, 12, 31, 23, 59, 59}));
+  Replacements rep;
+  store_comments_part(part, rep);
+  const XmlDoc comments = XmlDoc::parse(*rep.find(COMMENTS_PART));
   Element c = comments.root().child(W_COMMENT);
   EXPECT_EQ(para_text(c), "ab\tcde");
   EXPECT_EQ(c.attr(WR + "author"), "Author");
   EXPECT_EQ(c.attr(WR + "initials"), "I");
   EXPECT_EQ(c.attr(WR + "date"), "2023-12-31T23:59:59Z");
+}
+
+// The new comments are kept as text and written after the part's own children: the part
+// must read exactly as the same comments built as the root's last children and written
+// with the tree would.
+TEST(Comments, StoredPartIsTheTreeWrittenWithTheNewComments) {
+  struct Add {
+    std::string text, author, initials;
+  };
+  const std::vector<Add> ADDS = {
+      {"格式 & <说明> \"引号\"\r\n第二行\t制表", "Au\"th&or<\x01>", "I\x1F"},
+      {"", DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS},
+      {"\x01\x02", HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS},
+      {std::string("bad \xFF byte ]]>"), DEFAULT_COMMENT_AUTHOR, DEFAULT_COMMENT_INITIALS},
+  };
+  const struct {
+    const char* name;
+    std::string source;  // "" for a part still to be made
+  } CASES[] = {
+      {"new part", ""},
+      {"empty root", XML_DECL + "\n<w:comments " + W_DECL + "/>"},
+      {"root with attributes and no children", XML_DECL + "\n<w:comments " + W_DECL + R"( w:x="a/b"/>)"},
+      {"text between children and other declarations",
+       XML_DECL + "\n<w:comments " + W_DECL + R"( xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml">)" +
+           "\n  " + comment(R"(w:id="3")") + "\n</w:comments>"},
+      {"root with text only", XML_DECL + "\n<w:comments " + W_DECL + ">\n</w:comments>"},
+  };
+  const LocalTime at{2024, 5, 6, 12, 0, 1};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto tree = [&] { return c.source.empty() ? XmlDoc(W_COMMENTS) : XmlDoc::parse(c.source); };
+    CommentsPart part{tree(), COMMENTS_PART, {}};
+    XmlDoc doc(W_DOCUMENT);
+    // What the writer gives, and the same comments built in the tree by hand.
+    XmlDoc want = tree();
+    long long id = 8;
+    for (const Add& a : ADDS) {
+      add_comment_marker(doc.root().append(W_P), id, a.text, part, a.author, a.initials, fixed_clock(at));
+      Element cm = want.root().append(W_COMMENT);
+      cm.set(W_ID, std::to_string(id)).set(WR + "author", uni::xml_safe(a.author));
+      cm.set(WR + "date", "2024-05-06T12:00:01Z").set(WR + "initials", uni::xml_safe(a.initials));
+      Element t = cm.append(W_P).append(W_R).append(W_T);
+      t.set(XML_SPACE, "preserve");
+      t.set_text(uni::xml_safe(a.text));
+      ++id;
+    }
+    Replacements rep;
+    store_comments_part(part, rep);
+    EXPECT_EQ(*rep.find(COMMENTS_PART), to_doc_xml(want.root()));
+  }
+}
+
+// Marks after the first are copies of it: with ids growing by a digit, on paragraphs with
+// and without properties, in a second tree, they read as marks made one by one.
+TEST(Comments, MarksOfManyCommentsAreEachTheirOwn) {
+  XmlDoc doc(W_DOCUMENT);
+  XmlDoc other(W_DOCUMENT);
+  CommentsPart part{XmlDoc(W_COMMENTS), COMMENTS_PART, {}};
+  CommentWriter writer(part);
+  std::vector<Element> ps;
+  const long long IDS[] = {9, 10, 99, 100, 7, 123456789012};
+  for (std::size_t i = 0; i < std::size(IDS); ++i) {
+    Element p = (i == 4 ? other : doc).root().append(W_P);
+    if (i % 2) p.append(W_PPR).append(W_JC).set(W_VAL, "center");
+    p.append(W_R).append(W_T).set_text("字");
+    writer.add(p, IDS[i], "说明");
+    ps.push_back(p);
+  }
+  const std::string REF = R"(<w:r><w:rPr><w:rStyle w:val="CommentReference"/></w:rPr><w:commentReference w:id="%"/></w:r>)";
+  for (std::size_t i = 0; i < ps.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string id = std::to_string(IDS[i]);
+    std::string ref = REF;
+    ref.replace(ref.find('%'), 1, id);
+    EXPECT_EQ(to_fragment_xml(ps[i]), "<w:p " + W_DECL + ">" +
+                                          (i % 2 ? R"(<w:pPr><w:jc w:val="center"/></w:pPr>)" : "") +
+                                          R"(<w:commentRangeStart w:id=")" + id + R"("/><w:r><w:t>字</w:t></w:r>)" +
+                                          R"(<w:commentRangeEnd w:id=")" + id + R"("/>)" + ref + "</w:p>");
+  }
+  // A comment's marks are its own: marks edited after they were made (the fix points them
+  // at the thesis's own reference style) change no later comment's.
+  for (Element ref : doc.root().iter(W_RSTYLE)) ref.set(W_VAL, "批注引用");
+  Element last = doc.root().append(W_P);
+  writer.add(last, 5, "说明");
+  EXPECT_EQ(last.find(W_RSTYLE).attr(W_VAL), "CommentReference");
+  EXPECT_EQ(ps[2].find(W_RSTYLE).attr(W_VAL), "批注引用");
 }
 
 TEST(Comments, LibreOfficeSeesEveryComment) {
@@ -278,10 +369,10 @@ TEST(Comments, LibreOfficeSeesEveryComment) {
   int written = 0;
   std::vector<Element> ps = d.root().child(W_BODY).children(W_P);
   for (std::size_t i = 0; i < ps.size(); ++i) {
-    add_comment_marker(ps[i], id++, "修改说明\n第二行", part.root());
+    add_comment_marker(ps[i], id++, "修改说明\n第二行", part);
     ++written;
     if (i == 2) {
-      add_comment_marker(ps[i], id++, "同一段的第二条", part.root(), HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS);
+      add_comment_marker(ps[i], id++, "同一段的第二条", part, HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS);
       ++written;
     }
   }

@@ -322,7 +322,7 @@ TEST(HostilePackage, CommentsRelationshipToTheStylesPartMakesANewCommentsPart) {
   CommentsPart part = ensure_comments_part(d.pkg, rep);
   EXPECT_EQ(part.part_name, "word/comments.xml");
   CommentIds ids = new_comment_ids(d.pkg, &rep, d.root());
-  for (Element p : d.root().child(W_BODY).children(W_P)) add_comment_marker(p, ids.next(), "批注", part.root());
+  for (Element p : d.root().child(W_BODY).children(W_P)) add_comment_marker(p, ids.next(), "批注", part);
   store_comments_part(part, rep);
   rep.put(MAIN_DOCUMENT_PART, to_doc_xml(d.root()));
   write_docx_files(src, dir / "out.docx", rep, PINNED);
@@ -446,7 +446,7 @@ TEST(HostilePackage, CraftedLargestCommentIdGivesSmallNewIds) {
   CommentsPart part = ensure_comments_part(d.pkg, rep);
   CommentIds ids = new_comment_ids(d.pkg, &rep, d.root());
   EXPECT_EQ(ids.next(), 0);
-  add_comment_marker(d.root().child(W_BODY).child(W_P), 0, "新", part.root());
+  add_comment_marker(d.root().child(W_BODY).child(W_P), 0, "新", part);
   store_comments_part(part, rep);
   // The pending part now holds 0 too, so a second writer of the run goes on at 1.
   EXPECT_EQ(new_comment_ids(d.pkg, &rep, d.root()).next(), 1);
