@@ -26,6 +26,8 @@ const Fixed FIXED[] = {{&W, "w"}, {&WP, "wp"}, {&A, "a"}, {&PIC, "pic"}};
 // A part written a piece at a time goes out in pieces of about this size.
 constexpr std::size_t PIECE_BYTES = 64 << 10;
 
+const char DOC_XML_DECL[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
 bool is_default_ns(std::string_view ns) { return ns == CT_NS || ns == REL_NS; }
 
 std::string_view ns_of(std::string_view braced) {
@@ -59,7 +61,6 @@ struct ByteCount {
     ++bytes;
     return *this;
   }
-  std::size_t size() const { return bytes; }
 };
 
 template <class Out>
@@ -286,12 +287,6 @@ class Writer {
   bool default_allowed_ = true;
   std::string default_ns_;
 };
-
-}  // namespace
-
-namespace {
-
-const char DOC_XML_DECL[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 }  // namespace
 
