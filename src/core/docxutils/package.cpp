@@ -214,30 +214,71 @@ void open_entry(OutZip& out, const EntryInfo& info, std::uint16_t flag, int leve
   if (rc != ZIP_OK) throw PackageError("cannot write entry " + info.name);
 }
 
-// Deflates `data` as the package writer itself would (raw deflate, zlib's default level),
-// so that the entry can be written raw: minizip's own deflate marks text it detects in
-// the internal attributes, which must stay those of the source entry.
-std::string deflate_raw(std::string_view data, const std::string& name) {
-  z_stream zs{};
-  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw PackageError("cannot compress entry " + name);
+// A replaced or added part made ready for its entry: the bytes the entry holds (the text
+// deflated, or the text itself for a stored entry), and the checksum and size of the text.
+struct Packed {
+  std::string bytes;
+  uLong crc = crc32_z(0, nullptr, 0);
+  std::uint64_t size = 0;
+};
+
+// Packs a part's text, handed over a piece at a time, for its entry. Deflating is done as
+// the package writer itself would (raw deflate, zlib's default level), so that the entry
+// can be written raw: minizip's own deflate marks text it detects in the internal
+// attributes, which must stay those of the source entry. The deflated bytes are the same
+// however the text is cut into pieces.
+class Packer {
+ public:
+  Packer(const std::string& name, bool deflating) : name_(name), deflating_(deflating) {
+    if (deflating_ && deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw PackageError("cannot compress entry " + name_);
+  }
+  ~Packer() {
+    if (deflating_) deflateEnd(&zs_);
+  }
+  Packer(const Packer&) = delete;
+  Packer& operator=(const Packer&) = delete;
+
+  void feed(std::string_view text) {
+    out_.crc = crc32_z(out_.crc, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    out_.size += text.size();
+    if (!deflating_) { out_.bytes.append(text); return; }
+    // zlib counts its input in 32 bits.
+    for (std::size_t at = 0; at < text.size(); at += UINT32_MAX) {
+      zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + at));
+      zs_.avail_in = static_cast<uInt>(std::min<std::size_t>(text.size() - at, UINT32_MAX));
+      run(Z_NO_FLUSH);
+    }
+  }
+
+  Packed finish() {
+    if (deflating_) run(Z_FINISH);
+    return std::move(out_);
+  }
+
+ private:
   // Deflated XML is a few hundredths of its text: the output grows a piece at a time
   // instead of standing ready at the size of the text.
-  std::string out;
-  Bytef piece[CHUNK];
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  zs.avail_in = static_cast<uInt>(data.size());
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    zs.next_out = piece;
-    zs.avail_out = sizeof piece;
-    rc = deflate(&zs, Z_FINISH);
-    out.append(reinterpret_cast<const char*>(piece), sizeof piece - zs.avail_out);
+  void run(int flush) {
+    Bytef piece[CHUNK];
+    for (;;) {
+      zs_.next_out = piece;
+      zs_.avail_out = sizeof piece;
+      const int rc = deflate(&zs_, flush);
+      if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && flush == Z_NO_FLUSH))
+        throw PackageError("cannot compress entry " + name_);
+      out_.bytes.append(reinterpret_cast<const char*>(piece), sizeof piece - zs_.avail_out);
+      // Done once all input is taken and the output did not fill the piece; at the end,
+      // once the stream is complete.
+      if (flush == Z_FINISH ? rc == Z_STREAM_END : zs_.avail_out != 0) return;
+    }
   }
-  deflateEnd(&zs);
-  if (rc != Z_STREAM_END) throw PackageError("cannot compress entry " + name);
-  return out;
-}
+
+  const std::string& name_;
+  bool deflating_;
+  z_stream zs_{};
+  Packed out_;
+};
 
 // The deflate level whose flag bits (1 and 2) the writer sets as the source entry has them.
 int level_of_flag(std::uint16_t flag) {
@@ -267,17 +308,25 @@ void copy_entry(const Package::Impl& impl, std::size_t i, OutZip& out, const Ent
     throw PackageError("cannot write entry " + info.name);
 }
 
-// Writes `text` as the whole data of a new entry under `info`: stored, or deflated as
-// `deflating` gives it.
-void write_new_data(OutZip& out, const EntryInfo& info, std::uint16_t flag, std::string_view text,
-                    std::shared_future<std::string>& deflating) {
-  if (text.size() > UINT32_MAX) throw PackageError("entry too large to write: " + info.name);
-  const std::string_view data = info.method == 0 ? text : std::string_view(deflating.get());
-  const uLong crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()), text.size());
+// A part's text, or its tree written out a piece at a time, packed for its entry.
+Packed pack(const Replacements::Part& part, bool deflating) {
+  Packer packer(part.name, deflating);
+  if (part.tree)
+    write_doc_xml(part.tree, [&](std::string_view piece) { packer.feed(piece); });
+  else
+    packer.feed(part.text);
+  return packer.finish();
+}
+
+// Writes a new entry under `info` holding `data`.
+void write_new_data(OutZip& out, const EntryInfo& info, std::uint16_t flag, const Packed& data) {
+  if (data.size > UINT32_MAX) throw PackageError("entry too large to write: " + info.name);
   open_entry(out, info, flag, info.method == 0 ? 0 : Z_DEFAULT_COMPRESSION, true, {});
-  if (!data.empty() && zipWriteInFileInZip(out.zf, data.data(), static_cast<unsigned>(data.size())) != ZIP_OK)
+  if (!data.bytes.empty() &&
+      zipWriteInFileInZip(out.zf, data.bytes.data(), static_cast<unsigned>(data.bytes.size())) != ZIP_OK)
     throw PackageError("cannot write entry " + info.name);
-  if (zipCloseFileInZipRaw64(out.zf, text.size(), crc) != ZIP_OK) throw PackageError("cannot write entry " + info.name);
+  if (zipCloseFileInZipRaw64(out.zf, data.size, data.crc) != ZIP_OK)
+    throw PackageError("cannot write entry " + info.name);
 }
 
 }  // namespace
@@ -383,16 +432,32 @@ std::string resolve_part_target(std::string_view source_part, std::string_view t
   return out;
 }
 
+Replacements::Part& Replacements::slot(std::string_view name) {
+  for (Part& p : items_)
+    if (p.name == name) return p;
+  return items_.emplace_back(Part{std::string(name), {}, {}});
+}
+
 void Replacements::put(std::string_view name, std::string text) {
-  for (auto& [k, v] : items_)
-    if (k == name) { v = std::move(text); return; }
-  items_.emplace_back(std::string(name), std::move(text));
+  Part& p = slot(name);
+  p.text = std::move(text);
+  p.tree = Element();
+}
+
+void Replacements::put_tree(std::string_view name, Element root) {
+  Part& p = slot(name);
+  p.text = std::string();
+  p.tree = root;
 }
 
 const std::string* Replacements::find(std::string_view name) const {
-  for (const auto& [k, v] : items_)
-    if (k == name) return &v;
+  for (const Part& p : items_)
+    if (p.name == name) return p.tree ? nullptr : &p.text;
   return nullptr;
+}
+
+bool Replacements::contains(std::string_view name) const {
+  return std::any_of(items_.begin(), items_.end(), [&](const Part& p) { return p.name == name; });
 }
 
 void write_docx_files(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,
@@ -415,20 +480,30 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
   out.zf = zipOpen64(out.tmp.c_str(), APPEND_STATUS_CREATE);
   if (!out.zf) throw PackageError("cannot create " + dst_path.string());
 
-  // The replaced and added parts are deflated side by side, the large ones each on a
-  // thread of its own, while the package is written in its order: each part's bytes are
-  // those of deflating it alone.
-  std::unordered_map<std::string, std::shared_future<std::string>> deflating;
-  for (const auto& item : replacements.items()) {
-    const std::string& name = item.first;
-    const std::string_view data = item.second;
+  // The replaced and added parts are packed side by side, the large ones and those written
+  // from a tree each on a thread of its own, while the package is written in its order:
+  // each part's bytes are those of deflating it alone.
+  struct Packing {
+    const Replacements::Part* part;
+    bool deflating;
+    std::shared_future<Packed> packed;
+  };
+  std::unordered_map<std::string, Packing> packing;
+  for (const Replacements::Part& part : replacements.items()) {
     const auto source = std::find_if(src.entries().begin(), src.entries().end(),
-                                     [&](const EntryInfo& e) { return e.name == name; });
-    const bool stored = source != src.entries().end() && source->method == 0;
-    const auto policy =
-        !stored && data.size() >= PARALLEL_DEFLATE_BYTES ? std::launch::async : std::launch::deferred;
-    deflating.emplace(name, std::async(policy, [data, &name] { return deflate_raw(data, name); }).share());
+                                     [&](const EntryInfo& e) { return e.name == part.name; });
+    const bool deflating = source == src.entries().end() || source->method != 0;
+    const bool large = part.tree || part.text.size() >= PARALLEL_DEFLATE_BYTES;
+    const auto policy = deflating && large ? std::launch::async : std::launch::deferred;
+    packing.emplace(part.name,
+                    Packing{&part, deflating, std::async(policy, [&part, deflating] { return pack(part, deflating); }).share()});
   }
+  const auto write_part = [&](const EntryInfo& info, std::uint16_t flag) {
+    const Packing& p = packing.at(info.name);
+    const bool deflating = info.method != 0;
+    if (deflating == p.deflating) write_new_data(out, info, flag, p.packed.get());
+    else write_new_data(out, info, flag, pack(*p.part, deflating));  // a name the source gives twice, stored and not
+  };
 
   std::unordered_set<std::string> written;
   for (std::size_t i = 0; i < src.entries().size(); ++i) {
@@ -436,9 +511,9 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
     if (info.external_attr == 0) info.external_attr = PERM_RW_OWNER;
     const std::uint16_t flag = static_cast<std::uint16_t>(info.flag & ~(FLAG_ENCRYPTED | FLAG_DATA_DESCRIPTOR | 0x6));
 
-    if (const std::string* text = replacements.find(info.name)) {
+    if (replacements.contains(info.name)) {
       if (info.method != 0 && info.method != Z_DEFLATED) info.method = Z_DEFLATED;
-      write_new_data(out, info, flag, *text, deflating.at(info.name));
+      write_part(info, flag);
     } else {
       copy_entry(*src.impl_, i, out, info, flag, src_zip_path);
     }
@@ -446,16 +521,16 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
   }
 
   const std::uint32_t now = dos_date_of(clock());
-  for (const auto& [name, text] : replacements.items()) {
-    if (written.count(name)) continue;
+  for (const Replacements::Part& part : replacements.items()) {
+    if (written.count(part.name)) continue;
     EntryInfo info;
-    info.name = name;
+    info.name = part.name;
     info.version_made_by = (3 << 8) | 20;  // Unix, ZIP 2.0
     info.method = Z_DEFLATED;
     info.dos_date = now;
     info.external_attr = PERM_RW_OWNER;
-    write_new_data(out, info, is_ascii(name) ? 0 : FLAG_UTF8, text, deflating.at(name));
-    written.insert(name);
+    write_part(info, is_ascii(part.name) ? 0 : FLAG_UTF8);
+    written.insert(part.name);
   }
 
   int rc = zipClose(out.zf, nullptr);

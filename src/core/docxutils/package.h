@@ -106,23 +106,36 @@ std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name);
 /// root when it starts with "/"; "." and ".." segments are resolved (never above the root).
 std::string resolve_part_target(std::string_view source_part, std::string_view target);
 
-/// Part name -> complete new text, in first-insertion order.
+/// Part name -> new content, in first-insertion order: a complete text, or a tree that
+/// is written out only as the package is written.
 class Replacements {
  public:
+  struct Part {
+    std::string name;
+    std::string text;
+    Element tree;  // when set, the part is this tree as to_doc_xml writes it
+  };
   /// Sets a part's text; a name put again keeps its first place.
   void put(std::string_view name, std::string text);
+  /// Sets a part to the tree under `root`, written as to_doc_xml writes it a piece at a
+  /// time while the package is written, so that its text never stands whole. The tree must
+  /// stay as it is until then. A name put again keeps its first place.
+  void put_tree(std::string_view name, Element root);
+  /// The text a part was put with; nullptr when it was not put, or was put as a tree.
   const std::string* find(std::string_view name) const;
-  bool contains(std::string_view name) const { return find(name) != nullptr; }
-  const std::vector<std::pair<std::string, std::string>>& items() const { return items_; }
+  /// Whether a part was put, as a text or as a tree.
+  bool contains(std::string_view name) const;
+  const std::vector<Part>& items() const { return items_; }
   bool empty() const { return items_.empty(); }
   std::size_t size() const { return items_.size(); }
 
  private:
-  std::vector<std::pair<std::string, std::string>> items_;
+  Part& slot(std::string_view name);
+  std::vector<Part> items_;
 };
 
 /// Writes a new package at `dst_path`: every source entry in order (replaced ones with
-/// their new text, under the source entry's information), then the parts the source
+/// their new content, under the source entry's information), then the parts the source
 /// lacks. Written through a temporary file and renamed, so a failure leaves no file
 /// and an existing destination intact. A destination that is the source is refused.
 void write_docx_files(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -344,6 +345,9 @@ class XmlStreamParser {
 
 /// The complete text of a part: the XML declaration, one line feed, then the tree.
 std::string to_doc_xml(Element root);
+/// The text to_doc_xml gives, handed to `piece` a stretch of some tens of kilobytes at a
+/// time: a part of megabytes never stands whole.
+void write_doc_xml(Element root, const std::function<void(std::string_view)>& piece);
 /// A self-contained fragment: no declaration, and every namespace the element and its
 /// descendants use declared on the element itself; the element's tail follows.
 std::string to_fragment_xml(Element e);

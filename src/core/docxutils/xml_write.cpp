@@ -3,6 +3,7 @@
 // of the parsed part is written again on the root, used or not, because consumers
 // reject a part whose Ignorable list names an undeclared prefix.
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -21,6 +22,11 @@ struct Fixed {
 };
 // The output prefix table: w, wp, a, pic, in this order.
 const Fixed FIXED[] = {{&W, "w"}, {&WP, "wp"}, {&A, "a"}, {&PIC, "pic"}};
+
+// A part written a piece at a time goes out in pieces of about this size.
+constexpr std::size_t PIECE_BYTES = 64 << 10;
+
+const char DOC_XML_DECL[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 bool is_default_ns(std::string_view ns) { return ns == CT_NS || ns == REL_NS; }
 
@@ -42,7 +48,23 @@ bool is_plain_three_byte(const unsigned char* p) {
   return cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) && cp < 0xFFFE;
 }
 
-void escape_into(std::string& out, std::string_view s, bool attr) {
+// Counts the bytes a text takes without writing it: the writing code run over this
+// instead of a string measures exactly what it would write.
+struct ByteCount {
+  std::size_t bytes = 0;
+  void append(const char*, std::size_t n) { bytes += n; }
+  ByteCount& operator+=(std::string_view s) {
+    bytes += s.size();
+    return *this;
+  }
+  ByteCount& operator+=(char) {
+    ++bytes;
+    return *this;
+  }
+};
+
+template <class Out>
+void escape_into(Out& out, std::string_view s, bool attr) {
   // Stretches that need no reference and drop nothing go out in one piece.
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   std::size_t kept = 0;  // start of the stretch not yet written
@@ -121,18 +143,19 @@ class Writer {
     return false;
   }
 
-  /// Appends the part to `out`. The tree is written straight into `out`, and the
-  /// declarations are slid into the root's start tag afterwards: a part of megabytes is
-  /// not copied again on its way out.
-  void write(std::string& out, const Node* root) {
-    const std::size_t start = out.size();
+  /// Appends the part to `out`; with `piece`, hands `out` over and empties it each time it
+  /// holds a piece's worth, and once more at the end. The prefix of every name is settled
+  /// before anything is written, so the declarations go on the root's start tag as it is
+  /// written and the text is never moved once written. A ByteCount as `out` measures it.
+  template <class Out>
+  void write(Out& out, const Node* root, const std::function<void(std::string_view)>* piece) {
     root_ = root;
+    if (!settled_) settle_names(root);
+    settled_ = true;
+    piece_ = piece;
     write_node(out, root);
-    // Declarations go on the root's start tag, which ends at the first '>' or "/>".
-    std::string decl_text;
-    for (const auto& [p, u] : decls_.list()) add_decl(decl_text, p, u);
-    const std::size_t insert_at = out.find_first_of(" />", start);
-    out.insert(insert_at == std::string::npos ? out.size() : insert_at, decl_text);
+    if constexpr (std::is_same_v<Out, std::string>)
+      if (piece_ && !out.empty()) hand_over(out);
   }
 
  private:
@@ -142,7 +165,8 @@ class Writer {
     return d.first == "xml";
   }
 
-  static void add_decl(std::string& out, const std::string& p, const std::string& u) {
+  template <class Out>
+  static void add_decl(Out& out, const std::string& p, const std::string& u) {
     out += p.empty() ? " xmlns=\"" : " xmlns:" + p + "=\"";
     escape_into(out, u, true);
     out += '"';
@@ -205,12 +229,29 @@ class Writer {
     return it->second;
   }
 
-  void write_node(std::string& out, const Node* n) {
+  // Works out the qualified names in the order write_node meets them: the declarations
+  // they need, and the prefixes made up for namespaces the part never declared, come out
+  // as writing alone would give them.
+  void settle_names(const Node* n) {
+    qname_of(n->name, false);
+    for (std::uint32_t i = 0; i < n->attr_count; ++i) qname_of(n->attrs[i].name, true);
+    for (std::uint32_t i = 0; i < n->kid_count; ++i) settle_names(n->kids[i]);
+  }
+
+  void hand_over(std::string& out) {
+    (*piece_)(out);
+    out.clear();
+  }
+
+  template <class Out>
+  void write_node(Out& out, const Node* n) {
     // Iterative over children would avoid recursion, but depth is bounded by the
     // parser's limit and by the trees the engines build.
     const std::string& q = qname_of(n->name, false);
     out += '<';
     out += q;
+    if (n == root_)
+      for (const auto& [p, u] : decls_.list()) add_decl(out, p, u);
     for (std::uint32_t i = 0; i < n->attr_count; ++i) {
       out += ' ';
       out += qname_of(n->attrs[i].name, true);
@@ -230,10 +271,14 @@ class Writer {
       out += '>';
     }
     if (n->texts && (n != root_ || fragment_)) escape_into(out, n->texts->tail.view(), false);
+    if constexpr (std::is_same_v<Out, std::string>)
+      if (piece_ && out.size() >= PIECE_BYTES) hand_over(out);
   }
 
   bool fragment_;
   const Node* root_ = nullptr;
+  bool settled_ = false;
+  const std::function<void(std::string_view)>* piece_ = nullptr;
   NsDecls decls_;
   std::unordered_map<std::string, std::string> by_ns_;
   std::unordered_set<std::string> used_prefixes_;
@@ -249,19 +294,34 @@ std::string to_doc_xml(Element root) {
   reg_ns();
   const Node* n = root.node();
   Writer w(n->owner()->decls.list(), n, false);
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-  w.write(out, n);
+  // Measured first and written into room of its size: a part of megabytes is neither
+  // moved nor held twice while it grows.
+  ByteCount size;
+  w.write(size, n, nullptr);
+  std::string out;
+  out.reserve(sizeof DOC_XML_DECL - 1 + size.bytes);
+  out += DOC_XML_DECL;
+  w.write(out, n, nullptr);
   return out;
 }
 
 void append_escaped(std::string& out, std::string_view s, bool attr) { escape_into(out, s, attr); }
+
+void write_doc_xml(Element root, const std::function<void(std::string_view)>& piece) {
+  reg_ns();
+  const Node* n = root.node();
+  Writer w(n->owner()->decls.list(), n, false);
+  std::string out = DOC_XML_DECL;
+  out.reserve(PIECE_BYTES + (PIECE_BYTES >> 2));
+  w.write(out, n, &piece);
+}
 
 std::string to_fragment_xml(Element e) {
   reg_ns();
   const Node* n = e.node();
   Writer w(n->owner()->decls.list(), n, true);
   std::string out;
-  w.write(out, n);
+  w.write(out, n, nullptr);
   return out;
 }
 

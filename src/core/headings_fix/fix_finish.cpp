@@ -1,8 +1,8 @@
 // fix_finish.cpp: the end of a run: notes an earlier fix already gave dropped, records
 // split by confidence, the tool's earlier comments removed (but those notes) and one
-// comment added per change, the main part serialised once, the
-// template's heading style definitions injected, the package written and its comments
-// checked, and the result assembled.
+// comment added per change, the template's heading style definitions injected, the
+// package written (the main part and the styles part straight from their trees) and its
+// comments checked, and the result assembled.
 #include <algorithm>
 
 #include "core/common/unicode.h"
@@ -35,18 +35,20 @@ void rename_comment_marks(Element root, const std::string& sid) {
   }
 }
 
-/// The styles part as the output will carry it so far; nullopt without one.
-std::optional<docx::XmlDoc> current_styles(const FixRun& r) {
-  if (const std::string* pending = r.replacements.find(STYLES_PART)) return docx::XmlDoc::parse(*pending);
-  return docx::read_part(r.doc.pkg, STYLES_PART);
+/// The styles part as the output carries it, for a step that adds definitions to it:
+/// `styles` once an earlier step has it, else read from the package (and kept in
+/// `styles`). Null without a styles part.
+docx::XmlDoc* output_styles(const FixRun& r, std::optional<docx::XmlDoc>& styles) {
+  if (!styles) styles = docx::read_part(r.doc.pkg, STYLES_PART);
+  return styles ? &*styles : nullptr;
 }
 
 /// Defines the heading styles the headings were given that the thesis lacks: Word's
 /// "heading N" with its outline level on the thesis's default paragraph style, so the
 /// headings keep their level (and their direct formatting) instead of showing as body
 /// text under an unknown style.
-void define_heading_styles(FixRun& r) {
-  std::optional<docx::XmlDoc> doc = current_styles(r);
+void define_heading_styles(const FixRun& r, std::optional<docx::XmlDoc>& styles) {
+  docx::XmlDoc* doc = output_styles(r, styles);
   if (!doc) return;  // a package without styles defines none of the styles it names
   const std::string base = r.styles_map.base_paragraph_style();
   for (const auto& [sid, level] : r.undefined_heading_styles) {
@@ -62,13 +64,12 @@ void define_heading_styles(FixRun& r) {
     ppr.append(docx::WR + "keepNext");
     ppr.append(docx::W_OUTLINELVL).set(docx::W_VAL, std::to_string(std::clamp(level, 1, 9) - 1));
   }
-  r.replacements.put(STYLES_PART, docx::to_doc_xml(doc->root()));
 }
 
 /// Adds Word's "annotation reference" character style under the id the comment marks
 /// name, so that every style the fixed copy names is defined in it.
-void define_comment_ref_style(FixRun& r) {
-  std::optional<docx::XmlDoc> doc = current_styles(r);
+void define_comment_ref_style(const FixRun& r, std::optional<docx::XmlDoc>& styles) {
+  docx::XmlDoc* doc = output_styles(r, styles);
   if (!doc) return;
   Element st = doc->root().append(docx::W_STYLE);
   st.set(docx::W_TYPE, "character").set(docx::W_STYLEID, COMMENT_REF_STYLE);
@@ -81,7 +82,6 @@ void define_comment_ref_style(FixRun& r) {
   Element rpr = st.append(docx::W_RPR);
   rpr.append(docx::W_SZ).set(docx::W_VAL, "16");
   rpr.append(docx::W_SZCS).set(docx::W_VAL, "16");
-  r.replacements.put(STYLES_PART, docx::to_doc_xml(doc->root()));
 }
 
 }  // namespace
@@ -96,20 +96,23 @@ fix_result finish(FixRun& r) {
   }
   const std::optional<std::string> ref_style = comment_ref_style(r.styles_map);
   if (comment_count > 0 && ref_style && *ref_style != COMMENT_REF_STYLE) rename_comment_marks(r.root(), *ref_style);
-  r.replacements.put("word/document.xml", docx::to_doc_xml(r.root()));
+  r.replacements.put_tree("word/document.xml", r.root());
 
   // used_styles and has_outline say what the output carries: nothing when the injection
   // failed or the package has no styles part.
   bool injected = false;
+  // The styles part once a step adds definitions to it: parsed once, and written from
+  // this tree with the package.
+  std::optional<docx::XmlDoc> styles;
   if (!r.need_defs.empty())
     guarded(r, "[样式定义注入跳过] ", "the style definition injection", [&] {
-      r.replacements.put("word/styles.xml",
-                         _inject_style_defs(r.doc.pkg, r.need_defs, *r.err));
+      styles = _styles_with_defs(r.doc.pkg, r.need_defs, *r.err);
       injected = true;
     });
 
-  if (!r.undefined_heading_styles.empty()) define_heading_styles(r);
-  if (comment_count > 0 && !ref_style) define_comment_ref_style(r);
+  if (!r.undefined_heading_styles.empty()) define_heading_styles(r, styles);
+  if (comment_count > 0 && !ref_style) define_comment_ref_style(r, styles);
+  if (styles) r.replacements.put_tree(STYLES_PART, styles->root());
 
   docx::write_docx_files(r.src, r.dst, r.replacements);
   r.replacements = docx::Replacements();  // written: the parts' texts are no longer needed

@@ -101,6 +101,8 @@ struct StyleInjectError : std::runtime_error {
 /// (one that is not usable is skipped with a "[样式定义注入跳过] " line on `err`).
 /// Throws StyleInjectError (no styles part) and docx::XmlError/PackageError.
 std::string _inject_style_defs(const docx::Package& src, const NeedDefs& need_defs, std::ostream& err);
+/// The same styles part as a tree, for a caller that adds to it before it is written.
+docx::XmlDoc _styles_with_defs(const docx::Package& src, const NeedDefs& need_defs, std::ostream& err);
 std::string _inject_style_defs(const std::filesystem::path& src, const NeedDefs& need_defs, std::ostream& err);
 
 // ---- Captions and notes ------------------------------------------------------------

@@ -158,7 +158,7 @@ NeedDefs _build_need_defs(const Json& profile, std::ostream& err) {
   return out;
 }
 
-std::string _inject_style_defs(const Package& src, const NeedDefs& need_defs, std::ostream& err) {
+XmlDoc _styles_with_defs(const Package& src, const NeedDefs& need_defs, std::ostream& err) {
   reg_ns();
   std::optional<std::string> bytes = src.read("word/styles.xml");
   if (!bytes) throw StyleInjectError("no word/styles.xml in " + src.path().string());
@@ -197,7 +197,11 @@ std::string _inject_style_defs(const Package& src, const NeedDefs& need_defs, st
       namespaces.insert(ns);
     }
   }
-  return to_doc_xml(root);
+  return styles;
+}
+
+std::string _inject_style_defs(const Package& src, const NeedDefs& need_defs, std::ostream& err) {
+  return to_doc_xml(_styles_with_defs(src, need_defs, err).root());
 }
 
 std::string _inject_style_defs(const std::filesystem::path& src, const NeedDefs& need_defs, std::ostream& err) {

@@ -150,7 +150,7 @@ void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRe
     for (const auto& [p, note] : pend) writer.add(p, ids.next(), note);
     docx::store_comments_part(comments, repl);
   }
-  repl.put(docx::MAIN_DOCUMENT_PART, docx::to_doc_xml(doc.root()));
+  repl.put_tree(docx::MAIN_DOCUMENT_PART, doc.root());
   docx::write_docx_files(src, dst, repl);
 }
 

@@ -59,7 +59,7 @@ TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
     // Re-reading gives the same trees: serialising again is a fixed point.
     Package again = Package::open(dst);
     Replacements r2 = reserialise(again);
-    for (const auto& [name, text] : r2.items()) EXPECT_EQ(*again.read(name), text) << name;
+    for (const auto& part : r2.items()) EXPECT_EQ(*again.read(part.name), part.text) << part.name;
     originals.push_back(f);
     written.push_back(dst);
   }

@@ -95,6 +95,41 @@ TEST(Package, ReplacedPartsKeepPlaceDateAndMethodNewPartsComeLast) {
   EXPECT_EQ(oe[4].external_attr, 0600u << 16);
 }
 
+// A part put as its tree is written a piece at a time, straight from the tree: the package
+// is byte for byte the one written from the trees' texts, for a deflated entry (of many
+// pieces), a stored one and an added one.
+TEST(Package, PartsPutAsTreesAreWrittenAsTheirTexts) {
+  TempDir dir;
+  const fs::path src = mixed_package(dir);
+  std::string body;
+  for (int i = 0; i < 4000; ++i)
+    body += "<w:p><w:r><w:t>第" + std::to_string(i) + "段，研究内容 &amp; " + std::to_string(i * 7919 % 1000) +
+            "</w:t></w:r></w:p>";
+  const XmlDoc document = XmlDoc::parse(testsupport::document_xml(body));
+  const XmlDoc stored = XmlDoc::parse("<w:p xmlns:w=\"" + W + "\"><w:r/></w:p>");
+  XmlDoc comments(W_COMMENTS);
+  comments.root().append(W_COMMENT).set(W_ID, "0");
+
+  Replacements as_text, as_tree;
+  as_text.put("word/document.xml", to_doc_xml(document.root()));
+  as_text.put("word/media/image1.png", to_doc_xml(stored.root()));
+  as_text.put("word/comments.xml", to_doc_xml(comments.root()));
+  as_tree.put("word/document.xml", "a text put first gives way to the tree");
+  as_tree.put_tree("word/document.xml", document.root());
+  as_tree.put_tree("word/media/image1.png", stored.root());
+  as_tree.put_tree("word/comments.xml", comments.root());
+  EXPECT_EQ(as_tree.find("word/comments.xml"), nullptr);  // a tree has no text to find
+  EXPECT_TRUE(as_tree.contains("word/comments.xml"));
+
+  write_docx_files(src, dir / "text.docx", as_text, PINNED);
+  write_docx_files(src, dir / "tree.docx", as_tree, PINNED);
+  EXPECT_GT(as_text.find("word/document.xml")->size(), 4u << 16);  // many pieces
+  EXPECT_TRUE(fileio::read_file(dir / "text.docx") == fileio::read_file(dir / "tree.docx"));
+  const Package out = Package::open(dir / "tree.docx");
+  EXPECT_EQ(out.read("word/document.xml"), *as_text.find("word/document.xml"));
+  EXPECT_EQ(out.entries()[2].method, 0);
+}
+
 TEST(Package, DestinationThatIsTheSourceIsRefusedAndSourceSurvives) {
   TempDir dir;
   fs::path src = mixed_package(dir);

@@ -294,3 +294,30 @@ TEST(Xml, PiecesOfAnySizeReadAsTheWholePart) {
     }
   }
 }
+
+// A part of many pieces, whose later elements use namespaces the part never declared,
+// comes out of write_doc_xml as to_doc_xml writes it, the declarations on the root.
+TEST(Xml, APartWrittenInPiecesIsThePartWrittenWhole) {
+  XmlDoc d = XmlDoc::parse(
+      R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body/></w:document>)");
+  Element body = d.root().child(W_BODY);
+  for (int i = 0; i < 3000; ++i)
+    body.append(W_P).append(W_R).append(W_T).set_text("第" + std::to_string(i) + "段 a & b <c> \"q\"\r");
+  Element late = body.append(W_P);
+  late.append(WPR + "inline");
+  late.append("{urn:late}mark").set("{urn:late}at", "end");
+
+  const std::string whole = to_doc_xml(d.root());
+  std::vector<std::string> pieces;
+  write_doc_xml(d.root(), [&](std::string_view piece) { pieces.emplace_back(piece); });
+  ASSERT_GT(pieces.size(), 2u);
+  std::string joined;
+  for (const std::string& p : pieces) joined += p;
+  EXPECT_EQ(joined, whole);
+
+  const std::string root_tag = whole.substr(0, whole.find('>', DECL.size()) + 1);
+  EXPECT_NE(root_tag.find(R"(xmlns:wp=")"), std::string::npos) << root_tag;
+  EXPECT_NE(root_tag.find(R"(xmlns:ns0="urn:late")"), std::string::npos) << root_tag;
+  EXPECT_NE(whole.find(R"(<ns0:mark ns0:at="end"/>)"), std::string::npos);
+  EXPECT_EQ(to_doc_xml(XmlDoc::parse(whole).root()), whole);
+}
