@@ -56,7 +56,10 @@ bool is_formula_number(std::string_view text) {
 bool is_formula_text(std::string_view text) {
   static const rx::Regex NUMBERED("^(.*?)\\s*[（(]\\s*[A-Za-z]?\\d+(?:\\s*[-.．‐–—]\\s*\\d+)*\\s*[)）]$");
   const std::string_view t = uni::strip_view(text);
-  if (t.empty() || uni::length(t) > MAX_FORMULA_CHARS) return false;
+  // Both forms end with the number's closing bracket: the patterns are not tried on the
+  // sentences of the body, which end otherwise.
+  if (!t.ends_with(")") && !t.ends_with("）")) return false;
+  if (uni::length(t) > MAX_FORMULA_CHARS) return false;
   if (is_formula_number(t)) return true;
   // A typed formula with its number at the end: an equation, no Chinese but its number.
   auto m = NUMBERED.match(t);
