@@ -165,6 +165,25 @@ TEST(Roles, MonospaceFontNames) {
   EXPECT_EQ(read(p("The quick brown fox", "", corsiva)).zones[0].role, Role::Prose);
 }
 
+// A caption is a line of at most 60 characters, an equation of at most 80, counted in
+// characters whatever their bytes.
+TEST(Roles, CaptionAndFormulaLinesHaveALimit) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string label = "图3-1 ";  // five characters
+  EXPECT_TRUE(is_caption_text(label + repeat("示", 55)));
+  EXPECT_FALSE(is_caption_text(label + repeat("示", 56)));
+  EXPECT_TRUE(is_caption_text(" " + label + repeat("示", 55) + " ")) << "blanks around it are not counted";
+  const std::string number = " (1)";  // four characters
+  EXPECT_TRUE(is_formula_text("y=" + repeat("x", 74) + number));
+  EXPECT_FALSE(is_formula_text("y=" + repeat("x", 75) + number));
+  EXPECT_FALSE(is_formula_text("y=" + repeat("α", 75) + number)) << "two bytes a character";
+  EXPECT_TRUE(is_formula_text("y=" + repeat("α", 74) + number));
+}
+
 TEST(Roles, FormulaTextEndsWithItsNumber) {
   const struct { const char* name; std::string text; bool want; } CASES[] = {
       {"a number alone", "（1-1）", true},
