@@ -18,7 +18,7 @@ std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
 
 void Handoff::put(const std::filesystem::path& path, LoadedDocx doc) {
   kept_.reset();
-  if (const auto stamp = file_stamp(path)) kept_.emplace(Kept{path, *stamp, std::move(doc)});
+  if (const auto stamp = file_stamp(path)) kept_.emplace(Kept{path, *stamp, std::move(doc), std::nullopt});
 }
 
 const LoadedDocx* Handoff::find(const std::filesystem::path& path) const {
@@ -27,11 +27,22 @@ const LoadedDocx* Handoff::find(const std::filesystem::path& path) const {
   return stamp && *stamp == kept_->stamp ? &kept_->doc : nullptr;
 }
 
-std::optional<LoadedDocx> Handoff::take(const std::filesystem::path& path) {
-  if (!find(path)) return std::nullopt;
+std::optional<LoadedDocx> Handoff::take(const std::filesystem::path& path) { return take(find(path)); }
+
+std::optional<LoadedDocx> Handoff::take(const LoadedDocx* found) {
+  if (!kept_ || !found || &kept_->doc != found) return std::nullopt;
   std::optional<LoadedDocx> out(std::move(kept_->doc));
   kept_.reset();
   return out;
+}
+
+void Handoff::put_any_reading(const std::filesystem::path& path, std::string key, std::any reading) {
+  if (find(path)) kept_->reading.emplace(std::move(key), std::move(reading));
+}
+
+const std::any* Handoff::find_any_reading(const std::filesystem::path& path, std::string_view key) const {
+  if (!find(path) || !kept_->reading || kept_->reading->first != key) return nullptr;
+  return &kept_->reading->second;
 }
 
 LoadedDocx load(const std::filesystem::path& path, Handoff* handoff) {

@@ -1,14 +1,20 @@
 // handoff.h: a package that one step of a run has just written, kept together with the
 // parsed tree of its main part, so that the next step reads that tree instead of
 // inflating and parsing the file it was written to. The file on disk stays the truth:
-// a kept document is handed out only while the file is the one that was written.
+// a kept document is handed out only while the file is the one that was written. What a
+// step read from a kept tree (the check's diagnosis) may be kept beside it for the next
+// step that would read the same.
 #pragma once
 
 #include <sys/types.h>
 
+#include <any>
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/docxutils/package.h"
 
@@ -36,14 +42,38 @@ class Handoff {
   const LoadedDocx* find(const std::filesystem::path& path) const;
   /// As find, but the document leaves the handoff (for a step that edits the tree).
   std::optional<LoadedDocx> take(const std::filesystem::path& path);
+  /// The document that find() handed out, out of the handoff, for a step that read it and
+  /// now edits what it read (a change to the file since then no longer matters); nullopt
+  /// when the handoff no longer keeps that document.
+  std::optional<LoadedDocx> take(const LoadedDocx* found);
   void clear() { kept_.reset(); }
+
+  /// Keeps `reading`, what a step read from the kept document of `path` without editing
+  /// it, beside that document under `key` (which names what was read and from which
+  /// inputs besides the tree). It is handed out only while the document stays kept and
+  /// its file unchanged: taking or replacing the document drops it. A reading kept before
+  /// is dropped; nothing is kept when the handoff does not keep `path` unchanged.
+  template <class T>
+  void put_reading(const std::filesystem::path& path, std::string key, T reading) {
+    put_any_reading(path, std::move(key), std::any(std::move(reading)));
+  }
+  /// The reading kept beside the document of `path` under `key` when it is a T and the
+  /// document is still kept unchanged; nullptr otherwise.
+  template <class T>
+  const T* find_reading(const std::filesystem::path& path, std::string_view key) const {
+    const std::any* a = find_any_reading(path, key);
+    return a ? std::any_cast<T>(a) : nullptr;
+  }
 
  private:
   struct Kept {
     std::filesystem::path path;
     FileStamp stamp;
     LoadedDocx doc;
+    std::optional<std::pair<std::string, std::any>> reading;  // key, what was read
   };
+  void put_any_reading(const std::filesystem::path& path, std::string key, std::any reading);
+  const std::any* find_any_reading(const std::filesystem::path& path, std::string_view key) const;
   std::optional<Kept> kept_;
 };
 

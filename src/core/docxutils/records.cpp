@@ -424,9 +424,15 @@ struct RecordWalk {
 std::vector<ParagraphRecord> paragraphs(Element root) {
   RecordWalk walk;
   if (!root) return {};
-  // Most paragraphs stand directly in the body: room for that many saves growing the
-  // list through a string of ever larger copies (room never used is never touched).
-  walk.out.reserve(root.child(W_BODY).child_count());
+  // Room for the paragraphs of the body and of its tables and content controls: the list
+  // is then never grown through copies of every record made so far. Those of text boxes
+  // are few and not counted.
+  std::size_t expected = 0;
+  for (Element k : root.child(W_BODY).kids()) {
+    if (k.is(W_P)) ++expected;
+    else k.walk(W_P, [&](Element) { ++expected; });
+  }
+  walk.out.reserve(expected);
   auto enter = [&](Element e) { walk.enter(e); };
   auto leave = [&](Element e) { walk.leave(e); };
   enter_and_leave(root, enter, leave);

@@ -18,6 +18,15 @@ constexpr std::size_t MAX_CAPTION_CHARS = 60;
 // A formula line is short; longer lines are prose that holds a formula.
 constexpr std::size_t MAX_FORMULA_CHARS = 80;
 
+// uni::length(s) > n, reading no further than the code point after the first n: the
+// limits on a caption or formula line are asked of every paragraph, however long.
+bool longer_than(std::string_view s, std::size_t n) {
+  std::size_t count = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80 && ++count > n) return true;
+  return false;
+}
+
 // Share of the letters that are Chinese, in [0, 1]; 0 for a text without letters.
 double cjk_share(std::string_view text) {
   std::size_t cjk = 0, letters = 0;
@@ -42,7 +51,7 @@ bool is_caption_text(std::string_view text) {
   static const rx::Regex CONTINUED("^[（(]?\\s*续\\s*表");
   static const rx::Regex NOTE("^\\s*(?:资料来源|数据来源|来源|注|Source|Note)\\s*[:：]", rx::IGNORECASE);
   const std::string_view t = uni::strip_view(text);
-  if (t.empty() || uni::length(t) > MAX_CAPTION_CHARS) return false;
+  if (t.empty() || longer_than(t, MAX_CAPTION_CHARS)) return false;
   if (CONTINUED.match(t) || NOTE.match(t)) return true;
   // Prose that opens with a label ("图3-1给出了……。") ends as a sentence ends.
   return is_caption_label(t) && !t.ends_with("。");
@@ -56,7 +65,10 @@ bool is_formula_number(std::string_view text) {
 bool is_formula_text(std::string_view text) {
   static const rx::Regex NUMBERED("^(.*?)\\s*[（(]\\s*[A-Za-z]?\\d+(?:\\s*[-.．‐–—]\\s*\\d+)*\\s*[)）]$");
   const std::string_view t = uni::strip_view(text);
-  if (t.empty() || uni::length(t) > MAX_FORMULA_CHARS) return false;
+  // Both forms end with the number's closing bracket: the patterns are not tried on the
+  // sentences of the body, which end otherwise.
+  if (!t.ends_with(")") && !t.ends_with("）")) return false;
+  if (longer_than(t, MAX_FORMULA_CHARS)) return false;
   if (is_formula_number(t)) return true;
   // A typed formula with its number at the end: an equation, no Chinese but its number.
   auto m = NUMBERED.match(t);

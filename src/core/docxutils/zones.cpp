@@ -124,12 +124,11 @@ OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
     Element p = paras[i].el;
     if (!p) continue;
     if (in_toc_content_control(p)) toc[i] = true;
-    std::string own;
     if (p.child(W_PPR).child(W_SECTPR)) scan.page_end[i] = true;
     static const std::string M_OMATH = "{http://schemas.openxmlformats.org/officeDocument/2006/math}oMath";
     const bool nested = each_own_element(p, p, [&](Element e) {
-      if (e.is(W_T)) own += e.text();
-      else if (e.is(M_OMATH) || e.is(W_OBJECT)) scan.props[i].math = true;
+      if (e.is(W_T)) return;
+      if (e.is(M_OMATH) || e.is(W_OBJECT)) scan.props[i].math = true;
       else if (e.is(W_BR) && e.attr(W_TYPE) == "page") scan.page_end[i] = true;
       if (e.is(W_FLDCHAR)) {
         const std::string_view type = e.attr(W_FLDCHARTYPE);
@@ -147,7 +146,14 @@ OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
         if (mentions_toc(e.attr(W_INSTR))) toc[i] = true;
       }
     });
-    if (nested) scan.own_text[i] = std::move(own);
+    // Where no text box's paragraph was passed over the record's text is read instead:
+    // only an anchor's own text is gathered, in a second walk over its few elements.
+    if (nested) {
+      std::string& own = scan.own_text[i].emplace();
+      each_own_element(p, p, [&](Element e) {
+        if (e.is(W_T)) own += e.text();
+      });
+    }
   }
   return scan;
 }

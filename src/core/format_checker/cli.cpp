@@ -107,7 +107,9 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       throw ArgumentError("报告文件不能是论文本身: " + *report_path);
 
     Json profile = profile_path ? load_profile(*profile_path) : Json();
-    const diagnosis d = _diagnose(path, profile, handoff.find(path));
+    // The fixer has just diagnosed the copy it wrote: a check of that copy reads its result.
+    const std::shared_ptr<const diagnosis> kept = diagnose_kept(path, profile, handoff);
+    const diagnosis& d = *kept;
 
     if (json_mode) {
       out << js::dump(check_json_result(path, profile, d)) << "\n";

@@ -5,12 +5,17 @@
 #include "core/format_checker/report.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/handoff.h"
 #include "core/docxutils/package.h"
 
 namespace format_checker {
@@ -69,6 +74,29 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, cons
   std::stable_sort(all.begin(), all.end(),
                    [](const check_issue& a, const check_issue& b) { return sev_rank(a.severity) < sev_rank(b.severity); });
   return d;
+}
+
+// The name a diagnosis is kept under beside its document: the profile is its one input
+// besides the package, written out exactly (CBOR keeps numbers' types and strings' bytes,
+// which the JSON text would not); nullopt when the profile cannot be written so.
+static std::optional<std::string> diagnosis_key(const Json& profile) {
+  try {
+    const std::vector<std::uint8_t> bytes = Json::to_cbor(profile);
+    return "format_checker::diagnosis " + std::string(bytes.begin(), bytes.end());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::shared_ptr<const diagnosis> diagnose_kept(const std::filesystem::path& path, const Json& profile,
+                                               docx::Handoff& handoff) {
+  using Kept = std::shared_ptr<const diagnosis>;
+  const std::optional<std::string> key = diagnosis_key(profile);
+  if (key)
+    if (const Kept* kept = handoff.find_reading<Kept>(path, *key)) return *kept;
+  Kept made = std::make_shared<const diagnosis>(_diagnose(path, profile, handoff.find(path)));
+  if (key) handoff.put_reading(path, std::move(*key), made);
+  return made;
 }
 
 namespace {
@@ -175,6 +203,15 @@ std::vector<check_issue> collect_manual_items(const std::filesystem::path& path,
                                               const docx::LoadedDocx* loaded) {
   try {
     return _split_issues(_diagnose(path, profile, loaded).all_issues).second;
+  } catch (...) {
+    return {};
+  }
+}
+
+std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile,
+                                              docx::Handoff& handoff) {
+  try {
+    return _split_issues(diagnose_kept(path, profile, handoff)->all_issues).second;
   } catch (...) {
     return {};
   }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -43,6 +44,13 @@ bool profile_present(const Json& profile);
 /// thesis at `path` already open (its tree is only read).
 diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, const docx::LoadedDocx* loaded = nullptr);
 
+/// The diagnosis of the thesis at `path` as _diagnose makes it, made once for the document
+/// `handoff` keeps: one kept there beside that document, made with the same profile, is
+/// handed back; otherwise it is made (from the kept tree, or from the file) and kept
+/// beside the document for the next step. Throws as _diagnose.
+std::shared_ptr<const diagnosis> diagnose_kept(const std::filesystem::path& path, const Json& profile,
+                                               docx::Handoff& handoff);
+
 /// Folds findings of one severity whose messages differ only in their 「…」 excerpts into
 /// one finding with the count and at most `examples` distinct excerpts; a finding met
 /// once keeps its message. Each result stands where its first finding stood.
@@ -56,6 +64,9 @@ std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(cons
 /// be diagnosed at all, so that a fix never fails for want of them. `loaded` as for _diagnose.
 std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile = Json(),
                                               const docx::LoadedDocx* loaded = nullptr);
+/// The same from diagnose_kept: the diagnosis stays in `handoff` for the next step.
+std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile,
+                                              docx::Handoff& handoff);
 
 /// Read-only advice on the cover, abstract and keywords, declaration, heading styles
 /// (from the counts of `st`), acknowledgements and appendix: six or seven findings, each

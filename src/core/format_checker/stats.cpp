@@ -6,8 +6,6 @@
 // neither, and an indent that comes from a style is an indent.
 #include "core/format_checker/format_checker.h"
 
-#include <unordered_map>
-
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 
@@ -50,18 +48,36 @@ static void each_own_run(docx::Element e, docx::Element p, Fn&& fn) {
 // and localised Word give these styles numeric ids ("1", "21"), so the id says nothing.
 static bool in_builtin_heading_style(const docx::ParaZone& zone) { return zone.style_level || zone.outline_level; }
 
-// The zone of the first paragraph of each table, in the order root.walk meets the tables.
-static std::vector<const docx::ParaZone*> table_zones(docx::Element root, const Paras& paras,
-                                                      const docx::DocZones& zones) {
-  std::unordered_map<const void*, std::size_t> index;
-  for (std::size_t i = 0; i < paras.size(); ++i) index.emplace(paras[i].el.node(), i);
-  std::vector<const docx::ParaZone*> out;
-  root.walk(docx::W_TBL, [&](docx::Element tbl) {
-    auto it = index.find(tbl.find(docx::W_P).node());
-    out.push_back(it == index.end() || it->second >= zones.size() ? nullptr : &zones[it->second]);
-  });
-  return out;
-}
+namespace {
+
+// The zone of a table's first paragraph. Tables are asked for in the order root.walk meets
+// them, which is document order, and their first paragraphs come in the records' order:
+// each is found from where the one before was, without an index of every record.
+class TableZones {
+ public:
+  TableZones(const Paras& paras, const docx::DocZones& zones) : paras_(paras), zones_(zones) {}
+
+  const docx::ParaZone* of(docx::Element tbl) {
+    const docx::Element p = tbl.find(docx::W_P);
+    if (!p) return nullptr;
+    std::size_t i = find_from(next_, p);
+    if (i == paras_.size()) i = find_from(0, p);
+    if (i == paras_.size()) return nullptr;
+    next_ = i;
+    return i < zones_.size() ? &zones_[i] : nullptr;
+  }
+
+ private:
+  std::size_t find_from(std::size_t i, docx::Element p) const {
+    while (i < paras_.size() && !(paras_[i].el == p)) ++i;
+    return i;
+  }
+  const Paras& paras_;
+  const docx::DocZones& zones_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
 
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras) {
   const docx::StylesMap no_styles;
@@ -71,10 +87,13 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras, const docx::DocZones& zones,
                     const docx::StylesMap& styles) {
   stats st;
-  root.walk(docx::W_TBL, [&](docx::Element tbl) { st.tables.push_back(docx::table_borders(tbl, styles)); });
-  // A form in the front matter or an appendix's table is no table of the body.
-  for (const docx::ParaZone* zone : table_zones(root, paras, zones))
+  TableZones table_zones(paras, zones);
+  root.walk(docx::W_TBL, [&](docx::Element tbl) {
+    st.tables.push_back(docx::table_borders(tbl, styles));
+    // A form in the front matter or an appendix's table is no table of the body.
+    const docx::ParaZone* zone = table_zones.of(tbl);
     st.table_judged.push_back(!zone || zone->matter == docx::Matter::Body);
+  });
 
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const docx::ParagraphRecord& p = paras[idx];

@@ -66,21 +66,27 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
 
   try {
-    docx::LoadedDocx doc = docx::load(input, &handoff);
+    // A document the handoff keeps is only read until a copy is written: left there
+    // untouched, it keeps what other steps read from it.
+    std::optional<docx::LoadedDocx> opened;
+    const docx::LoadedDocx* kept = handoff.find(input);
+    const docx::LoadedDocx& read = kept ? *kept : opened.emplace(docx::load(input));
     // The records and the section are read once: the write-back edits the paragraphs
     // that this walk found.
-    const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(doc.root());
-    const std::vector<SectionEntry> entries = walk_document(doc, paras);
+    const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(read.root());
+    const std::vector<SectionEntry> entries = walk_document(read, paras);
     std::vector<ref_entry> refs;
     for (const SectionEntry& e : entries) refs.push_back(e.entry);
     if (refs.empty() || !output) {
       if (refs.empty()) out << NO_SECTION << "\n";
       else out << _render(reformat(refs)) << "\n";
-      handoff.put(input, std::move(doc));
+      if (opened) handoff.put(input, std::move(*opened));
       return 0;
     }
     const std::vector<ref_result> results = reformat(refs);
     out << _render(results) << "\n";
+    // The tree moves out of the handoff with its nodes, so the records still point into it.
+    docx::LoadedDocx doc = opened ? std::move(*opened) : std::move(handoff.take(kept).value());
     _replace_in_docx(doc, paras, entries, input, *output, results);
     keep_written(handoff, *output, std::move(doc.doc));
     out << WRITTEN << output->string() << "\n";

@@ -4,12 +4,17 @@
 // the same packages (comment dates aside).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
+#include "core/docxutils/handoff.h"
 #include "core/docxutils/package.h"
+#include "core/format_checker/report.h"
+#include "core/headings_fix/headings_fix.h"
+#include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
 
 namespace {
@@ -17,7 +22,7 @@ namespace {
 // Headings without heading styles, body text in the wrong font with half-width
 // punctuation, a bordered table with its caption, and references whose punctuation the
 // rewrite changes (so that the references copy carries comments of its own).
-std::string thesis_body() {
+std::string thesis_body(bool references = true) {
   auto para = [](const std::string& text, const std::string& rpr = R"(<w:rFonts w:eastAsia="楷体"/><w:sz w:val="21"/>)") {
     return "<w:p><w:r><w:rPr>" + rpr + "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
   };
@@ -33,10 +38,12 @@ std::string thesis_body() {
             R"(<w:tr><w:tc><w:p><w:r><w:t>1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>2</w:t></w:r></w:p></w:tc></w:tr>)"
             R"(<w:tr><w:tc><w:p><w:r><w:t>3</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>4</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)";
   }
-  body += para("参考文献");
-  body += para("[1] 张三,李四.论文题目[J].学报,2020,3(2):1-9.");
-  body += para("[2] Smith J.A study of format[C]//Proc. of Conf.2019:10-20.");
-  body += para("[3] 王五. 专著题目[M]. 北京: 出版社, 2018.");
+  if (references) {
+    body += para("参考文献");
+    body += para("[1] 张三,李四.论文题目[J].学报,2020,3(2):1-9.");
+    body += para("[2] Smith J.A study of format[C]//Proc. of Conf.2019:10-20.");
+    body += para("[3] 王五. 专著题目[M]. 北京: 出版社, 2018.");
+  }
   body += para("致谢");
   body += R"(<w:sectPr><w:pgMar w:top="1440" w:bottom="1440" w:left="1800" w:right="1800"/></w:sectPr>)";
   return body;
@@ -81,26 +88,79 @@ Outcome run_fix(const std::filesystem::path& input, bool handoff, const std::vec
   return o;
 }
 
+// A profile file of the run's folder. The fixer diagnoses its copy with the profile as
+// written and the check with its heading styles in record form: a bare style id makes
+// the two differ, so the check cannot take the fixer's diagnosis.
+std::string profile_file(const testsupport::TempDir& dir, const std::string& name, const Json& heading_style) {
+  const Json profile{{"source", "模板.docx"},
+                     {"headingStyles", {{"1", heading_style}}},
+                     {"page", {{"margins_cm", {{"top", 2.5}, {"bottom", 2.5}, {"left", 3.0}, {"right", 3.0}}}}}};
+  const auto path = dir / name;
+  std::ofstream(path) << js::dump(profile);
+  return path.string();
+}
+
 TEST(FixHandoff, OutputsAreThoseOfEnginesThatReadTheFiles) {
   testsupport::TempDir dir;
   const auto input = testsupport::docx_with_body(dir / "论文.docx", thesis_body());
-  const struct { const char* name; std::vector<std::string> extra; } CASES[] = {
-      {"with references", {}},
-      {"without references", {"--no-refs"}},
-      {"three-line tables", {"--three-line"}},
+  const auto no_refs_input = testsupport::docx_with_body(dir / "无文献.docx", thesis_body(false));
+  const std::string record_profile = profile_file(dir, "record.json", Json{{"styleId", "Heading1"}});
+  const std::string bare_profile = profile_file(dir, "bare.json", "Heading1");
+  const struct {
+    const char* name;
+    std::filesystem::path input;
+    std::vector<std::string> extra;
+    bool refs_copy;
+  } CASES[] = {
+      {"with references", input, {}, true},
+      {"without references", input, {"--no-refs"}, false},
+      {"three-line tables", input, {"--three-line"}, true},
+      {"a profile", input, {"--no-refs", "--profile", record_profile}, false},
+      {"a profile in the older form", input, {"--no-refs", "--profile", bare_profile}, false},
+      {"no reference list to rewrite", no_refs_input, {}, false},
+      {"no reference list, a profile", no_refs_input, {"--profile", record_profile}, false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    const Outcome kept = run_fix(input, true, c.extra);
-    const Outcome read = run_fix(input, false, c.extra);
+    const Outcome kept = run_fix(c.input, true, c.extra);
+    const Outcome read = run_fix(c.input, false, c.extra);
     EXPECT_EQ(kept.status, 0);
     EXPECT_EQ(kept.status, read.status);
     EXPECT_EQ(kept.payload, read.payload);
     EXPECT_EQ(kept.parts, read.parts);
-    const bool refs = c.extra.empty() || c.extra[0] != "--no-refs";
     const auto refs_comments = kept.parts.find("修正_refs.docx:word/comments.xml");
-    EXPECT_EQ(refs_comments != kept.parts.end() && refs_comments->second.find("GB/T 7714") != std::string::npos, refs)
+    EXPECT_EQ(refs_comments != kept.parts.end() && refs_comments->second.find("GB/T 7714") != std::string::npos,
+              c.refs_copy)
         << "the references copy carries the rewrite's comments";
+  }
+}
+
+// The diagnosis the fixer makes of its copy is the one the check of that copy reports,
+// for as long as the copy is the tree the handoff keeps: a reference rewrite that writes
+// nothing leaves it there; one that writes its copy takes the tree for its edits.
+TEST(FixHandoff, TheFixersDiagnosisServesTheCheckOfTheSameCopy) {
+  for (const bool references : {false, true}) {
+    SCOPED_TRACE(references ? "a reference list" : "no reference list");
+    testsupport::TempDir dir;
+    const auto input = testsupport::docx_with_body(dir / "论文.docx", thesis_body(references));
+    const std::string out = (dir / "修正.docx").string(), refs = (dir / "修正_refs.docx").string();
+    docx::Handoff handoff;
+    std::ostringstream text, err;
+    ASSERT_EQ(headings_fix::main({"headings-fix", input.string(), out}, text, err, handoff), 0) << err.str();
+    const auto made = format_checker::diagnose_kept(out, Json(), handoff);
+    EXPECT_EQ(format_checker::diagnose_kept(out, Json(), handoff), made) << "kept beside the copy";
+    const format_checker::diagnosis from_file = format_checker::_diagnose(out, Json());
+    EXPECT_EQ(made->all_issues, from_file.all_issues);
+    EXPECT_EQ(made->struct_issues, from_file.struct_issues);
+    const Json profile{{"source", "模板.docx"}};
+    const auto with_profile = format_checker::diagnose_kept(out, profile, handoff);
+    EXPECT_NE(with_profile, made) << "another profile, another diagnosis";
+    EXPECT_EQ(with_profile->all_issues, format_checker::_diagnose(out, profile).all_issues);
+    EXPECT_EQ(format_checker::diagnose_kept(out, profile, handoff), with_profile);
+
+    ASSERT_EQ(ref_reformat::main({"ref-reformat", out, "-o", refs}, text, err, handoff), 0) << err.str();
+    EXPECT_EQ(std::filesystem::exists(refs), references);
+    EXPECT_EQ(format_checker::diagnose_kept(out, profile, handoff) == with_profile, !references);
   }
 }
 

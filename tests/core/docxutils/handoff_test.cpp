@@ -49,4 +49,54 @@ TEST(Handoff, AFileReplacedSinceItWasKeptIsReadAgain) {
   EXPECT_EQ(h.find(a), nullptr) << "nothing is kept for a file that is not there";
 }
 
+TEST(Handoff, AReadingGoesWithTheDocumentItWasReadFrom) {
+  testsupport::TempDir dir;
+  const auto a = docx_with_body(dir / "a.docx", "<w:p><w:r><w:t>甲</w:t></w:r></w:p>");
+  const auto b = docx_with_body(dir / "b.docx", "<w:p/>");
+  docx::Handoff h;
+  h.put_reading(a, "count", 1);
+  EXPECT_EQ(h.find_reading<int>(a, "count"), nullptr) << "nothing is kept beside a document not kept";
+
+  h.put(a, docx::load(a));
+  h.put_reading(b, "count", 2);
+  EXPECT_EQ(h.find_reading<int>(b, "count"), nullptr) << "kept only beside the document of its own file";
+  h.put_reading(a, "count", 3);
+  ASSERT_NE(h.find_reading<int>(a, "count"), nullptr);
+  EXPECT_EQ(*h.find_reading<int>(a, "count"), 3);
+  EXPECT_EQ(h.find_reading<int>(a, "other"), nullptr) << "another key";
+  EXPECT_EQ(h.find_reading<long>(a, "count"), nullptr) << "another type";
+  EXPECT_EQ(h.find_reading<int>(b, "count"), nullptr) << "another file";
+
+  // Reading the document leaves the reading; taking or replacing it drops it.
+  ASSERT_NE(h.find(a), nullptr);
+  EXPECT_NE(h.find_reading<int>(a, "count"), nullptr);
+  h.put(a, docx::load(a));
+  EXPECT_EQ(h.find_reading<int>(a, "count"), nullptr) << "a document put again comes without the old reading";
+  h.put_reading(a, "count", 4);
+  const docx::LoadedDocx* found = h.find(a);
+  const docx::Node* root = found->root().node();
+  const std::optional<docx::LoadedDocx> taken = h.take(found);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->root().node(), root) << "the document that was found";
+  EXPECT_EQ(h.find(a), nullptr);
+  EXPECT_EQ(h.find_reading<int>(a, "count"), nullptr);
+  EXPECT_FALSE(h.take(found)) << "taken once";
+}
+
+TEST(Handoff, AReadingOfAFileReplacedSinceIsNotHandedOut) {
+  testsupport::TempDir dir;
+  const auto a = docx_with_body(dir / "a.docx", "<w:p><w:r><w:t>甲</w:t></w:r></w:p>");
+  docx::Handoff h;
+  h.put(a, docx::load(a));
+  h.put_reading(a, "count", 1);
+  const docx::LoadedDocx* found = h.find(a);
+  docx_with_body(dir / "other.docx", "<w:p/><w:p/>");
+  std::filesystem::rename(dir / "other.docx", a);
+  EXPECT_EQ(h.find_reading<int>(a, "count"), nullptr);
+  // A step that read the kept tree before the file changed still takes what it read.
+  const std::optional<docx::LoadedDocx> taken = h.take(found);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->root().child(docx::W_BODY).child_count(), 1u);
+}
+
 }  // namespace

@@ -165,6 +165,44 @@ TEST(Roles, MonospaceFontNames) {
   EXPECT_EQ(read(p("The quick brown fox", "", corsiva)).zones[0].role, Role::Prose);
 }
 
+// A caption is a line of at most 60 characters, an equation of at most 80, counted in
+// characters whatever their bytes.
+TEST(Roles, CaptionAndFormulaLinesHaveALimit) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string label = "图3-1 ";  // five characters
+  EXPECT_TRUE(is_caption_text(label + repeat("示", 55)));
+  EXPECT_FALSE(is_caption_text(label + repeat("示", 56)));
+  EXPECT_TRUE(is_caption_text(" " + label + repeat("示", 55) + " ")) << "blanks around it are not counted";
+  const std::string number = " (1)";  // four characters
+  EXPECT_TRUE(is_formula_text("y=" + repeat("x", 74) + number));
+  EXPECT_FALSE(is_formula_text("y=" + repeat("x", 75) + number));
+  EXPECT_FALSE(is_formula_text("y=" + repeat("α", 75) + number)) << "two bytes a character";
+  EXPECT_TRUE(is_formula_text("y=" + repeat("α", 74) + number));
+}
+
+TEST(Roles, FormulaTextEndsWithItsNumber) {
+  const struct { const char* name; std::string text; bool want; } CASES[] = {
+      {"a number alone", "（1-1）", true},
+      {"a number in half-width brackets", "(2.3)", true},
+      {"an equation and its number", "y = Wx + b    (2-3)", true},
+      {"blanks around it", "  E = mc2 （4）\n", true},
+      {"a sentence after the number", "y = Wx + b (2-3)。", false},
+      {"an equation without a number", "y = Wx + b", false},
+      {"Chinese before the number", "其中 y = Wx （1）", false},
+      {"no equals sign", "见文献 (3)", false},
+      {"longer than a formula line", std::string(80, 'x') + " = 1 (1)", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_formula_text(c.text), c.want);
+  }
+}
+
 TEST(Roles, ListsFormulasAndWordNumberedHeadings) {
   Doc d = read(numbered("", "7", 0, "数据预处理") + numbered("", "7", 0, "模型训练") + p("（1-1）") +
                    p("y = Wx + b    (2-3)") + numbered("", "4", 0, "绪论") + numbered("", "4", 1, "研究背景") +
