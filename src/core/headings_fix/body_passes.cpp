@@ -59,13 +59,15 @@ void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZo
 }
 
 // The body-zone paragraphs the numbering pass may change, with their index and stripped text:
-// not in a table, no picture, no fallback copy, no caption, and, when they hold text,
-// neither contents material nor a structural title.
+// a numbering of their own, not in a table, no picture, no fallback copy, no caption, and,
+// when they hold text, neither contents material nor a structural title.
 std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
                                        const CapTargets& cap_targets, const StylesMap& styles_map,
                                        const StyleIdSet& heading_sids, const DocZones* zones) {
   std::vector<Candidate> out;
   each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
+    // Most paragraphs number nothing themselves: their text is never read.
+    if (!p.child(W_PPR).child(W_NUMPR)) return;
     const ParaZone& zone = z[idx];
     if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) return;
     std::string t = uni::strip(_text_of(p));
@@ -84,7 +86,7 @@ std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styl
   std::vector<change_record> changes;
   each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
     // The check counts as fixable the marks of exactly these paragraphs.
-    if (!punct_fix_applies(z, idx, p, uni::strip(own_text(p)))) return;
+    if (!punct_fix_applies(z, idx, p)) return;
     punct_counts counts = replace_punct_in_paragraph(p);
     if (counts.empty()) return;
     change_record rec;

@@ -97,13 +97,4 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   }
 }
 
-void _format_runs(Element p, const level_spec& spec) {
-  for (Element r : p.iter(W_R)) {
-    // Comment-reference runs never get run properties, so that a later fix does not
-    // take them for body text.
-    if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
-    _set_run_rpr(r, spec);
-  }
-}
-
 }  // namespace headings_fix
