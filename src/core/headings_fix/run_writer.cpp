@@ -28,6 +28,7 @@ void _insert_rpr_child(Element rpr, Element child) { rpr.insert_ordered(child); 
 
 // Fonts whose code points stand for pictograms or mathematical signs, not letters.
 static bool is_symbol_font(std::string_view name) {
+  if (name.empty()) return false;
   static const char* const FRAGMENTS[] = {"wingdings", "webdings", "mt extra", "marlett",       "dingbats",
                                           "opensymbol", "bookshelf symbol", "ms outlook", "euclid symbol",
                                           "euclid extra", "mt symbol"};
@@ -44,10 +45,13 @@ static const char* const LATIN_SLOTS[] = {"ascii", "hAnsi", "cs", "asciiTheme", 
 namespace detail {
 
 bool is_symbol_run(Element run) {
-  if (run.child(WR + "sym")) return true;
+  static const std::string W_SYM = WR + "sym", W_CS = WR + "cs";
+  static const std::string* const SLOTS[] = {&W_ASCII, &W_HANSI, &W_CS, &W_EASTASIA};
+  if (run.child(W_SYM)) return true;
   Element rf = run.child(W_RPR).child(W_RFONTS);
-  for (const std::string& slot : {W_ASCII, W_HANSI, WR + "cs", W_EASTASIA})
-    if (is_symbol_font(rf.attr(slot))) return true;
+  if (!rf) return false;
+  for (const std::string* slot : SLOTS)
+    if (is_symbol_font(rf.attr(*slot))) return true;
   return false;
 }
 
