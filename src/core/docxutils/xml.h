@@ -201,6 +201,9 @@ class Element {
   AttrRange attrs() const { return n_ ? AttrRange(n_->attrs, n_->attr_count) : AttrRange(); }
   /// Sets (or adds at the end) an attribute; returns this handle for chaining.
   Element set(std::string_view name, std::string_view value) const;
+  /// Makes room for `n` attributes in all, so that adding up to that many grows nothing:
+  /// a writer that knows how many it sets leaves no outgrown room behind.
+  void reserve_attrs(std::size_t n) const;
   void remove_attr(std::string_view name) const;
 
   /// Valid until the element's text (tail) is set again.

@@ -64,7 +64,11 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
     if (hanging_form || first_form || style_val || force_no_indent) old_ind.remove();
   }
 
-  if (key_set(spec, "align")) add_ordered(ppr, W_JC).set(W_VAL, _align(spec.at("align")));
+  if (key_set(spec, "align")) {
+    Element jc = add_ordered(ppr, W_JC);
+    jc.reserve_attrs(1);
+    jc.set(W_VAL, _align(spec.at("align")));
+  }
 
   if (hanging_form) {
     Element ind = add_ordered(ppr, W_IND);
@@ -95,6 +99,7 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   const bool after = after_lines || key_present(spec, "after_pt");
   if (line || before || after) {
     Element sp = add_ordered(ppr, W_SPACING);
+    sp.reserve_attrs((line ? 2 : 0) + (before ? 1 : 0) + (after ? 1 : 0));
     if (line) sp.set(W_LINE, int_text(line->line)).set(W_LINE_RULE, line->rule);
     auto points_to_twips = [&](const char* key) {
       return int_text(detail::whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT));

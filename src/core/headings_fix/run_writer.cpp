@@ -102,25 +102,32 @@ void set_run_rpr(Element run, const RunRequirement& want) {
 
   Element rpr = run.insert(0, W_RPR);
   if (fonts) {
+    // The hint makes characters of ambiguous width (curly quotes, ellipsis) render in
+    // the East Asian font; without it the new Latin fonts would take them over.
+    const std::string hint = old_hint ? *old_hint : (_run_has_cjk_text(run) ? "eastAsia" : "");
+    // A record that names no Latin font leaves the Latin text the font it shows.
+    const Element old_fonts = old.child(W_RFONTS);
+    std::size_t kept_slots = 0;
+    if (!want.en_font)
+      for (const std::string& slot : LATIN_SLOT_NAMES) kept_slots += old_fonts.has_attr(slot) ? 1 : 0;
     Element rf = rpr.append(W_RFONTS);
+    rf.reserve_attrs((want.zh_font ? 1 : 0) + (want.en_font ? 3 : kept_slots) + (hint.empty() ? 0 : 1));
     if (want.zh_font) rf.set(W_EASTASIA, *want.zh_font);
     if (want.en_font) {
       rf.set(W_ASCII, *want.en_font).set(W_HANSI, *want.en_font).set(W_CS, *want.en_font);
-    } else if (old) {
-      // A record that names no Latin font leaves the Latin text the font it shows.
-      const Element old_fonts = old.child(W_RFONTS);
+    } else {
       for (const std::string& slot : LATIN_SLOT_NAMES)
         if (old_fonts.has_attr(slot)) rf.set(slot, old_fonts.attr(slot));
     }
-    // The hint makes characters of ambiguous width (curly quotes, ellipsis) render in
-    // the East Asian font; without it the new Latin fonts would take them over.
-    std::string hint = old_hint ? *old_hint : (_run_has_cjk_text(run) ? "eastAsia" : "");
     if (!hint.empty()) rf.set(W_HINT, hint);
   }
   if (want.bold) rpr.append(W_B);
   if (!want.half_points.empty()) {
-    rpr.append(W_SZ).set(W_VAL, want.half_points);
-    rpr.append(W_SZCS).set(W_VAL, want.half_points);
+    for (const std::string* name : {&W_SZ, &W_SZCS}) {
+      Element sz = rpr.append(*name);
+      sz.reserve_attrs(1);
+      sz.set(W_VAL, want.half_points);
+    }
   }
   for (Element k : keep) _insert_rpr_child(rpr, k);
   if (old) old.remove();
