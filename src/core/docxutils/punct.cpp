@@ -217,7 +217,8 @@ punct_counts replace_punct_in_paragraph(Element p) {
       const std::size_t k = r.kind;
       if (tally[k]++ == 0) order[kinds_met++] = k;
     }
-    t.set_text(uni::encode(cps));
+    // Each text is rewritten once: room for growth would stay unused.
+    t.set_text_exact(uni::encode(cps));
   }
   punct_counts total = Json::object();
   for (std::size_t i = 0; i < kinds_met; ++i) total[KINDS[order[i]]] = tally[order[i]];

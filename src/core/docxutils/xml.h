@@ -210,6 +210,9 @@ class Element {
   std::string_view text() const { return n_ && n_->texts ? n_->texts->text.view() : std::string_view(); }
   std::string_view tail() const { return n_ && n_->texts ? n_->texts->tail.view() : std::string_view(); }
   void set_text(std::string_view t) const;
+  /// As set_text, in room of exactly the text's size where it does not fit in place: for
+  /// a text rewritten once, where the room set_text keeps for growth would stay unused.
+  void set_text_exact(std::string_view t) const;
   void set_tail(std::string_view t) const;
 
   Element parent() const { return Element(n_ ? n_->parent() : nullptr); }

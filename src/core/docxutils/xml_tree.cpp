@@ -135,6 +135,14 @@ void Element::set_text(std::string_view t) const {
   s->assign(s->texts_of(n_).text, t);
 }
 
+void Element::set_text_exact(std::string_view t) const {
+  assert(n_);
+  TreeStore* s = n_->owner();
+  Str& text = s->texts_of(n_).text;
+  if (t.size() <= text.cap) s->assign(text, t);
+  else text = s->copy(t);
+}
+
 void Element::set_tail(std::string_view t) const {
   assert(n_);
   TreeStore* s = n_->owner();
