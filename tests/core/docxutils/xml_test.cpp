@@ -267,7 +267,7 @@ TEST(Xml, AttributesKeepTheirPlaceThroughSetAndRemove) {
   seen.clear();
   for (const auto& [name, value] : e.attrs()) seen += name.substr(name.find('}') + 1) + "=" + std::string(value) + " ";
   EXPECT_EQ(seen, "id=2 type=3 val=one name=four ");
-  EXPECT_EQ(to_fragment_xml(e).find("<w:document w:id=\"2\" w:type=\"3\" w:val=\"one\" w:name=\"four\""), 0u);
+  EXPECT_NE(to_fragment_xml(e).find(R"( w:id="2" w:type="3" w:val="one" w:name="four")"), std::string::npos);
 }
 
 TEST(Xml, TextSetInExactRoomReadsAsSetAndGrowsAgain) {

@@ -197,8 +197,8 @@ TEST(Zones, TypedContentsEntriesEndInAnyKindOfPageNumber) {
 // The fix's punctuation rule gives one answer whether it is handed the paragraph's own
 // text, stripped, or reads that text itself (as it does only where the zone admits it).
 TEST(Zones, PunctuationRuleReadsItsOwnTextAsTheTextHandedToIt) {
-  Doc d = read(p("摘要,前言") + p("第一章 绪论") + p("正文,一句") + p(" 致谢 ") + cell_table("单元格,文本") +
-               text_box("文本框,文本") + p("结论,全文"));
+  Doc d = read(p("摘要,前言") + p("第一章 绪论") + p("正文,一句") + cell_table("单元格,文本") + text_box("文本框,文本") +
+               p("另一句,全文") + p(" 致谢 "));
   std::vector<bool> applies;
   for (std::size_t i = 0; i < d.paras.size(); ++i) {
     const Element el = d.paras[i].el;
@@ -208,12 +208,7 @@ TEST(Zones, PunctuationRuleReadsItsOwnTextAsTheTextHandedToIt) {
     EXPECT_EQ(punct_fix_applies(d.zones, i, el), handed);
     applies.push_back(handed);
   }
-  // Before the first chapter, the chapter heading, a structural title, a table cell and
-  // a text box's line are left alone; the prose of the body is normalised.
-  ASSERT_EQ(applies.size(), 8u);
-  EXPECT_FALSE(applies[0]);
-  EXPECT_TRUE(applies[2]);
-  EXPECT_FALSE(applies[3]);
-  EXPECT_FALSE(applies[4]);
-  EXPECT_TRUE(applies[7]);
+  // Before the first chapter, the chapter heading, a table cell, a text box's line and
+  // a structural title are left alone; the prose of the body is normalised.
+  EXPECT_EQ(applies, (std::vector<bool>{false, false, true, false, false, false, true, false}));
 }
