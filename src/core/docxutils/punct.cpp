@@ -2,6 +2,9 @@
 // around Chinese text, to their full-width forms.
 #include "core/docxutils/punct.h"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <stdexcept>
 
 #include "core/common/numbers.h"
@@ -44,11 +47,15 @@ bool _is_cjk(std::string_view ch) {
 
 namespace {
 
+// The kinds of replacement; a Replacement names its kind by its place here.
+constexpr const char* KINDS[] = {"comma", "semicolon", "colon", "question", "exclaim", "parenthesis"};
+enum Kind : std::uint8_t { COMMA, SEMICOLON, COLON, QUESTION, EXCLAIM, PARENTHESIS };
+
 // One mark the normaliser replaces: its code point position, its full-width form, its kind.
 struct Replacement {
   std::size_t at;
   char32_t to;
-  const char* kind;
+  Kind kind;
 };
 
 // The replacements in `cps`, in text order.
@@ -77,25 +84,29 @@ std::vector<Replacement> replacements_in(std::u32string_view cps) {
   for (std::size_t i = 0; i < n; ++i) {
     const bool after_cjk = i > 0 && is_cjk_cp(cps[i - 1]);
     switch (cps[i]) {
-      case U',': if (after_cjk) out.push_back({i, U'，', "comma"}); break;
-      case U';': if (after_cjk) out.push_back({i, U'；', "semicolon"}); break;
-      case U':': if (after_cjk) out.push_back({i, U'：', "colon"}); break;
-      case U'?': if (after_cjk) out.push_back({i, U'？', "question"}); break;
-      case U'!': if (after_cjk) out.push_back({i, U'！', "exclaim"}); break;
-      case U'(': if (convert_paren[i]) out.push_back({i, U'（', "parenthesis"}); break;
-      case U')': if (convert_paren[i]) out.push_back({i, U'）', "parenthesis"}); break;
+      case U',': if (after_cjk) out.push_back({i, U'，', COMMA}); break;
+      case U';': if (after_cjk) out.push_back({i, U'；', SEMICOLON}); break;
+      case U':': if (after_cjk) out.push_back({i, U'：', COLON}); break;
+      case U'?': if (after_cjk) out.push_back({i, U'？', QUESTION}); break;
+      case U'!': if (after_cjk) out.push_back({i, U'！', EXCLAIM}); break;
+      case U'(': if (convert_paren[i]) out.push_back({i, U'（', PARENTHESIS}); break;
+      case U')': if (convert_paren[i]) out.push_back({i, U'）', PARENTHESIS}); break;
       default: break;
     }
   }
   return out;
 }
 
+// Every replacement is of one of these marks (a closing parenthesis only with an
+// opening one): text without them is not decoded.
+bool may_hold_marks(std::string_view text) { return text.find_first_of(",;:?!(") != std::string_view::npos; }
+
 // Applies `reps` to `cps` and counts them by kind.
 punct_counts apply(std::u32string& cps, const std::vector<Replacement>& reps) {
   punct_counts counts = Json::object();
   for (const Replacement& r : reps) {
     cps[r.at] = r.to;
-    count_one(counts, r.kind);
+    count_one(counts, KINDS[r.kind]);
   }
   return counts;
 }
@@ -113,9 +124,7 @@ void collect_own_texts(Element e, std::vector<Element>& out) {
 }  // namespace
 
 std::pair<std::string, punct_counts> replace_punct_in_text(std::string_view text) {
-  // Every replacement is of one of these marks (a closing parenthesis only with an
-  // opening one): text without them is not decoded.
-  if (text.find_first_of(",;:?!(") == std::string_view::npos) return {std::string(text), Json::object()};
+  if (!may_hold_marks(text)) return {std::string(text), Json::object()};
   std::u32string cps = uni::decode(text);
   const std::vector<Replacement> reps = replacements_in(cps);
   if (reps.empty()) return {std::string(text), Json::object()};
@@ -150,15 +159,23 @@ std::string own_text(Element p) {
   return text;
 }
 
-bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p, std::string_view stripped) {
+// punct_fix_applies, all but the structural title test, which needs the text.
+static bool zone_applies(const DocZones& zones, std::size_t idx, Element p) {
   // Without a chapter heading, the cover and the abstracts cannot be told from the body.
   if (!zones.first_chap) return false;
   const ParaZone& zone = zones[idx];
   if (zone.matter != Matter::Body || zone.place != Place::Body || zone.contents) return false;
   if (zone.role != Role::Prose && zone.role != Role::ListItem) return false;
   // A picture's line: what stands beside the picture is its label, not a sentence.
-  if (p.contains(W_DRAWING) || p.contains(W_PICT)) return false;
-  return !is_structural_title(stripped);
+  return !p.contains(W_DRAWING) && !p.contains(W_PICT);
+}
+
+bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p, std::string_view stripped) {
+  return zone_applies(zones, idx, p) && !is_structural_title(stripped);
+}
+
+bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p) {
+  return zone_applies(zones, idx, p) && !is_structural_title(uni::strip_view(own_text(p)));
 }
 
 std::string punct_counts_summary(const punct_counts& counts) {
@@ -183,13 +200,28 @@ long long punct_total(const punct_counts& counts) {
 punct_counts replace_punct_in_paragraph(Element p) {
   std::vector<Element> ts;
   collect_own_texts(p, ts);
-  punct_counts total = Json::object();
+  // The kinds met, in the order first met over the paragraph's texts in turn, and their
+  // numbers: the order the summary's JSON keeps.
+  std::array<long long, std::size(KINDS)> tally{};
+  std::array<std::size_t, std::size(KINDS)> order{};
+  std::size_t kinds_met = 0;
+  std::u32string cps;
   for (Element t : ts) {
-    auto [text, counts] = replace_punct_in_text(t.text());
-    if (counts.empty()) continue;
-    t.set_text(text);
-    for (const auto& [kind, v] : counts.items()) total[kind] = total.value(kind, 0LL) + v.get<long long>();
+    const std::string_view text = t.text();
+    if (!may_hold_marks(text)) continue;
+    cps = uni::decode(text);
+    const std::vector<Replacement> reps = replacements_in(cps);
+    if (reps.empty()) continue;
+    for (const Replacement& r : reps) {
+      cps[r.at] = r.to;
+      const std::size_t k = r.kind;
+      if (tally[k]++ == 0) order[kinds_met++] = k;
+    }
+    // Each text is rewritten once: room for growth would stay unused.
+    t.set_text_exact(uni::encode(cps));
   }
+  punct_counts total = Json::object();
+  for (std::size_t i = 0; i < kinds_met; ++i) total[KINDS[order[i]]] = tally[order[i]];
   return total;
 }
 

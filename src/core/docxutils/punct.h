@@ -55,6 +55,8 @@ std::string own_text(Element p);
 /// structural title. Headings, captions, code and formulas keep their marks, and a thesis
 /// without a chapter heading has no body to normalise.
 bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p, std::string_view stripped);
+/// The same, reading the paragraph's own text only when the zone leaves the answer open.
+bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p);
 
 /// Normalises each w:t of the paragraph's own text (own_text) on its own, and returns the
 /// counts of the whole paragraph (empty when nothing changed). A text box's lines are

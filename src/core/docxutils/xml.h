@@ -202,12 +202,18 @@ class Element {
   AttrRange attrs() const { return n_ ? AttrRange(n_->attrs, n_->attr_count) : AttrRange(); }
   /// Sets (or adds at the end) an attribute; returns this handle for chaining.
   Element set(std::string_view name, std::string_view value) const;
+  /// Makes room for `n` attributes in all, so that adding up to that many grows nothing:
+  /// a writer that knows how many it sets leaves no outgrown room behind.
+  void reserve_attrs(std::size_t n) const;
   void remove_attr(std::string_view name) const;
 
   /// Valid until the element's text (tail) is set again.
   std::string_view text() const { return n_ && n_->texts ? n_->texts->text.view() : std::string_view(); }
   std::string_view tail() const { return n_ && n_->texts ? n_->texts->tail.view() : std::string_view(); }
   void set_text(std::string_view t) const;
+  /// As set_text, in room of exactly the text's size where it does not fit in place: for
+  /// a text rewritten once, where the room set_text keeps for growth would stay unused.
+  void set_text_exact(std::string_view t) const;
   void set_tail(std::string_view t) const;
 
   Element parent() const { return Element(n_ ? n_->parent() : nullptr); }

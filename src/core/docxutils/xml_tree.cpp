@@ -112,6 +112,16 @@ Element Element::set(std::string_view name, std::string_view value) const {
   return *this;
 }
 
+void Element::reserve_attrs(std::size_t n) const {
+  assert(n_ && "reserve_attrs on an empty handle");
+  if (n <= n_->attr_cap) return;
+  TreeStore* s = n_->owner();
+  AttrSlot* more = s->arena.alloc_array<AttrSlot>(n);
+  std::copy(n_->attrs, n_->attrs + n_->attr_count, more);
+  n_->attrs = more;
+  n_->attr_cap = static_cast<std::uint32_t>(n);
+}
+
 void Element::remove_attr(std::string_view name) const {
   if (!n_) return;
   AttrSlot* end = std::remove_if(n_->attrs, n_->attrs + n_->attr_count,
@@ -123,6 +133,14 @@ void Element::set_text(std::string_view t) const {
   assert(n_);
   TreeStore* s = n_->owner();
   s->assign(s->texts_of(n_).text, t);
+}
+
+void Element::set_text_exact(std::string_view t) const {
+  assert(n_);
+  TreeStore* s = n_->owner();
+  Str& text = s->texts_of(n_).text;
+  if (t.size() <= text.cap) s->assign(text, t);
+  else text = s->copy(t);
 }
 
 void Element::set_tail(std::string_view t) const {

@@ -59,13 +59,15 @@ void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZo
 }
 
 // The body-zone paragraphs the numbering pass may change, with their index and stripped text:
-// not in a table, no picture, no fallback copy, no caption, and, when they hold text,
-// neither contents material nor a structural title.
+// a numbering of their own, not in a table, no picture, no fallback copy, no caption, and,
+// when they hold text, neither contents material nor a structural title.
 std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
                                        const CapTargets& cap_targets, const StylesMap& styles_map,
                                        const StyleIdSet& heading_sids, const DocZones* zones) {
   std::vector<Candidate> out;
   each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
+    // Most paragraphs number nothing themselves: their text is never read.
+    if (!p.child(W_PPR).child(W_NUMPR)) return;
     const ParaZone& zone = z[idx];
     if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) return;
     std::string t = uni::strip(_text_of(p));
@@ -81,25 +83,36 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
 }  // namespace
 
 std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones* zones) {
-  std::vector<change_record> changes;
+  // The paragraphs changed, then their records made in place: a record is large, and a
+  // list of them that grows one at a time moves every record made so far at each step.
+  struct Changed {
+    std::size_t idx;
+    Element p;
+    punct_counts counts;
+    std::string excerpt;  // read as the paragraph stands once changed, before any later one is
+  };
+  std::vector<Changed> changed;
   each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
     // The check counts as fixable the marks of exactly these paragraphs.
-    if (!punct_fix_applies(z, idx, p, uni::strip(own_text(p)))) return;
+    if (!punct_fix_applies(z, idx, p)) return;
     punct_counts counts = replace_punct_in_paragraph(p);
-    if (counts.empty()) return;
-    change_record rec;
+    if (!counts.empty()) changed.push_back({idx, p, std::move(counts), detail::excerpt(_text_of(p), 40)});
+  });
+  std::vector<change_record> changes(changed.size());
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    Changed& c = changed[i];
+    change_record& rec = changes[i];
     rec.kind = "punctuation";
-    rec.text = detail::excerpt(_text_of(p), 40);
+    rec.text = std::move(c.excerpt);
     rec.old = "半角标点";
-    rec.new_ = punct_counts_summary(counts);
+    rec.new_ = punct_counts_summary(c.counts);
     rec.new_name = rec.new_;
     rec.conf = 0.9;
-    rec.count = punct_total(counts);
-    rec.counts = std::move(counts);
-    rec.para_index = static_cast<long long>(idx);
-    rec._para = p;
-    changes.push_back(std::move(rec));
-  });
+    rec.count = punct_total(c.counts);
+    rec.counts = std::move(c.counts);
+    rec.para_index = static_cast<long long>(c.idx);
+    rec._para = c.p;
+  }
   return changes;
 }
 

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/docxutils/names.h"
 #include "core/docxutils/records.h"
+#include "core/docxutils/requirements.h"
 #include "core/docxutils/xml.h"
 #include "core/docxutils/zones.h"
 
@@ -22,6 +24,10 @@ long long whole(double v);
 std::optional<long long> attr_int(docx::Element e, std::string_view name);
 /// The text a run holds itself: its w:t texts, without those of runs nested in it.
 std::string run_own_text(docx::Element run);
+/// Calls `f` on each text of run_own_text(run) in turn (a w:t's text) until it returns
+/// true; returns whether it did. Builds no string.
+template <class F>
+bool any_own_text(docx::Element e, F&& f);
 
 /// A run set in a symbol font (a w:sym character, or Symbol, Wingdings, Webdings, MT
 /// Extra and the like in a font slot): writing a text font into its slots would change
@@ -48,13 +54,39 @@ class EffectiveFormat {
  public:
   EffectiveFormat(docx::Element p, const docx::StylesMap& styles);
   const docx::PropDict& ppr() const { return ppr_; }
+  /// The paragraph's own properties (_ppr_to_dict of its w:pPr), under which ppr() lies.
+  const docx::PropDict& own_ppr() const { return own_ppr_; }
   docx::PropDict run(docx::Element r) const;
 
  private:
   const docx::StylesMap& styles_;
   docx::StyleDefaults under_;
+  docx::PropDict own_ppr_;
   docx::PropDict ppr_;
 };
+/// A paragraph as the needs-fix tests and the change list's "before" text read it, read
+/// from the tree once for both: its effective formatting, its text runs (text_runs) and
+/// each one's effective run properties (read at first use). Valid while the paragraph
+/// is not edited.
+class ParaReading {
+ public:
+  ParaReading(docx::Element p, const docx::StylesMap& styles);
+  docx::Element para() const { return p_; }
+  const EffectiveFormat& format() const { return eff_; }
+  const std::vector<docx::Element>& runs() const { return runs_; }
+  /// format().run(runs()[i]).
+  const docx::PropDict& run_props(std::size_t i) const;
+
+ private:
+  docx::Element p_;
+  EffectiveFormat eff_;
+  std::vector<docx::Element> runs_;
+  mutable std::vector<std::optional<docx::PropDict>> run_props_;
+};
+/// _para_needs_fix of the paragraph read.
+bool para_needs_fix(const ParaReading& para, const docx::level_spec& spec);
+/// _current_fmt of the paragraph read.
+std::string current_fmt(const ParaReading& para);
 /// A style definition written back whole, without the XML declaration: every namespace
 /// declaration it came with is kept (an mc:Ignorable list may name prefixes no element
 /// uses).
@@ -75,6 +107,15 @@ bool any_below(docx::Element e, std::string_view name, F&& f) {
   if ((name.empty() || e.is(name)) && f(e)) return true;
   for (docx::Element k : e.kids())
     if (any_below(k, name, f)) return true;
+  return false;
+}
+template <class F>
+bool any_own_text(docx::Element e, F&& f) {
+  for (docx::Element k : e.kids()) {
+    if (k.is(docx::W_R)) continue;  // a nested run speaks for itself
+    if (k.is(docx::W_T) && f(k.text())) return true;
+    if (any_own_text(k, f)) return true;
+  }
   return false;
 }
 /// The text trimmed of Unicode white space and cut to its first `n` characters.

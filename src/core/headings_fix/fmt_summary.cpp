@@ -40,13 +40,17 @@ std::string _fmt_summary(const level_spec& spec) {
 }
 
 std::string _current_fmt(Element p, const docx::StylesMap& styles) {
+  return detail::current_fmt(detail::ParaReading(p, styles));
+}
+
+std::string detail::current_fmt(const ParaReading& para) {
   // What the reader saw before the change: the effective formatting, so that a body
   // paragraph that its Normal style indents is not described as "无缩进".
-  const detail::EffectiveFormat eff(p, styles);
+  const detail::EffectiveFormat& eff = para.format();
   std::optional<std::string> font;
   std::optional<long long> half_points;
-  for (Element r : text_runs(p)) {
-    const PropDict rp = eff.run(r);
+  for (std::size_t i = 0; i < para.runs().size(); ++i) {
+    const PropDict& rp = para.run_props(i);
     if (!font && !prop(rp, "eastAsia").empty()) font = std::string(prop(rp, "eastAsia"));
     // A size that is not a whole number of half-points ("10.5") is no size to show; a
     // later run may give one.

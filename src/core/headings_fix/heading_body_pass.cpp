@@ -176,11 +176,13 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
   // first-line indent would push the number into the text.
   const bool list_item = is_list_item(r, p, idx);
   const level_spec& spec = list_item ? body.list : body.para;
-  if (!misstyled && !_para_needs_fix(p, spec, r.styles_map)) return;
+  // One reading of the paragraph serves the test and the change list's "before" text.
+  const detail::ParaReading before(p, r.styles_map);
+  if (!misstyled && !detail::para_needs_fix(before, spec)) return;
   change_record c;
   c.kind = "body";
   c.text = uni::left(txt, BODY_EXCERPT);
-  c.old = _current_fmt(p, r.styles_map);
+  c.old = detail::current_fmt(before);
   _format_runs(p, spec);
   _set_para_format(p, spec);
   c.new_ = body.summary(list_item);

@@ -20,8 +20,17 @@ using namespace docx;
 namespace detail {
 
 EffectiveFormat::EffectiveFormat(Element p, const StylesMap& styles)
-    : styles_(styles), under_(style_defaults(_cur_style_id(p), styles)) {
-  ppr_ = props_over(_ppr_to_dict(p.child(W_PPR)), under_.ppr);
+    : styles_(styles), under_(style_defaults(_cur_style_id(p), styles)), own_ppr_(_ppr_to_dict(p.child(W_PPR))) {
+  ppr_ = props_over(own_ppr_, under_.ppr);
+}
+
+ParaReading::ParaReading(Element p, const StylesMap& styles) : p_(p), eff_(p, styles), runs_(text_runs(p)) {
+  run_props_.resize(runs_.size());
+}
+
+const PropDict& ParaReading::run_props(std::size_t i) const {
+  if (!run_props_[i]) run_props_[i] = eff_.run(runs_[i]);
+  return *run_props_[i];
 }
 
 PropDict EffectiveFormat::run(Element r) const {
@@ -112,9 +121,11 @@ std::optional<double> first_line_hundredths(const PropDict& ppr, const PropDict&
 
 // Whether the run's own text holds a character of the Latin slot (ASCII other than space).
 bool has_latin_text(Element r) {
-  for (const char c : detail::run_own_text(r))
-    if (static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t') return true;
-  return false;
+  return detail::any_own_text(r, [](std::string_view text) {
+    for (const char c : text)
+      if (static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t') return true;
+    return false;
+  });
 }
 
 bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || key_set(spec, "line_val"); }
@@ -141,11 +152,12 @@ bool forbids_indent(const level_spec& spec) {
 }
 
 // The tests both paragraph kinds share, on the effective formatting.
-bool format_differs(Element p, const level_spec& spec, const StylesMap& styles) {
-  const EffectiveFormat eff(p, styles);
-  const std::vector<Element> runs = text_runs(p);
+bool format_differs(const detail::ParaReading& para, const level_spec& spec) {
+  const EffectiveFormat& eff = para.format();
+  const std::vector<Element>& runs = para.runs();
   const std::string want_en = _eff_en(spec);
   const bool want_zh = key_set(spec, "zh_font");
+  const std::string zh_font = want_zh ? js::text_of(spec, "zh_font") : std::string();
   const bool want_sz = key_set(spec, "sz");
   // Fonts are judged only where the record names one, each slot on its own: a record
   // that names the Chinese font alone asks nothing of the Latin text, whose font the run
@@ -153,20 +165,20 @@ bool format_differs(Element p, const level_spec& spec, const StylesMap& styles) 
   const bool want_en_font = key_set(spec, "en_font");
   const bool want_fonts = want_zh || want_en_font;
   const bool want_bold = key_set(spec, "bold");
+  const long long want_half_points = want_sz ? detail::whole(_num(spec.at("sz"))) : 0;
   bool any_bold = false;
-  std::optional<PropDict> first_run;
-  for (Element r : runs) {
-    const PropDict rp = eff.run(r);
-    if (!first_run) first_run = rp;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Element r = runs[i];
+    const PropDict& rp = para.run_props(i);
     // A font slot shows only on the characters it serves: the East Asian font on Chinese
     // text, the Latin font on Latin letters, digits and marks.
     if (want_fonts && !detail::is_symbol_run(r)) {
-      if (want_zh && prop(rp, "eastAsia") != js::text_of(spec, "zh_font") && _run_has_cjk_text(r)) return true;
+      if (want_zh && prop(rp, "eastAsia") != zh_font && _run_has_cjk_text(r)) return true;
       if (want_en_font && latin_font(rp) != want_en && has_latin_text(r)) return true;
     }
     if (want_sz) {
       const std::optional<long long> sz = int_prop(rp, "sz");
-      if (!sz || *sz != detail::whole(_num(spec.at("sz")))) return true;
+      if (!sz || *sz != want_half_points) return true;
     }
     if (const std::optional<bool> b = prop_bold(rp); b && *b) any_bold = true;
   }
@@ -174,14 +186,15 @@ bool format_differs(Element p, const level_spec& spec, const StylesMap& styles) 
   const PropDict& ppr = eff.ppr();
   // The first-line and hanging indents are one property: a paragraph that states either
   // itself sets both, and its style's other one does not show.
-  const PropDict own = _ppr_to_dict(p.child(W_PPR));
+  const PropDict& own = eff.own_ppr();
   const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
                          prop_set(own, "hangingChars") || prop_set(own, "hanging");
   const PropDict& first = own_first ? own : ppr;
   const bool no_indent = forbids_indent(spec);
   if (key_set(spec, "indent_chars") && !no_indent) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
-    const std::optional<double> have = first_line_hundredths(first, first_run.value_or(eff.run(Element{})));
+    const std::optional<double> have =
+        first_line_hundredths(first, runs.empty() ? eff.run(Element{}) : para.run_props(0));
     if (!have || std::fabs(*have - want) > 1.0 || nonzero(first, "hangingChars") || nonzero(first, "hanging"))
       return true;
   }
@@ -211,14 +224,20 @@ bool format_differs(Element p, const level_spec& spec, const StylesMap& styles) 
 
 }  // namespace
 
+namespace detail {
+
+bool para_needs_fix(const ParaReading& para, const level_spec& spec) { return format_differs(para, spec); }
+
+}  // namespace detail
+
 bool _para_needs_fix(Element p, const level_spec& spec, const StylesMap& styles) {
-  return format_differs(p, spec, styles);
+  return format_differs(detail::ParaReading(p, styles), spec);
 }
 
 bool _heading_needs_fix(Element p, const level_spec& hspec, const std::optional<std::string>& target,
                         const StylesMap& styles) {
   if (_cur_style_id(p) != target) return true;
-  return format_differs(p, hspec, styles);
+  return format_differs(detail::ParaReading(p, styles), hspec);
 }
 
 }  // namespace headings_fix

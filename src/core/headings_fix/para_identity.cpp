@@ -3,7 +3,6 @@
 // which runs count as text runs.
 #include "core/headings_fix/para_format.h"
 
-#include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/names.h"
@@ -27,9 +26,18 @@ bool _is_toc_para(Element p, const StylesMap& styles, const StyleIdSet& heading_
   return _para_has_toc_field(p);
 }
 
+// CJK punctuation (U+3000..U+303F), the ideographs of Extension A and the unified block
+// (U+3400..U+9FFF), and the full- and half-width forms (U+FF00..U+FFEF).
+static bool has_cjk_char(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t cp = uni::next_cp(text, pos);
+    if ((cp >= 0x3000 && cp <= 0x303F) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
+  }
+  return false;
+}
+
 bool _run_has_cjk_text(Element run) {
-  static const rx::Regex CJK_TEXT(R"([\x{3000}-\x{303f}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}])");
-  return detail::any_below(run, W_T, [](Element t) { return !t.text().empty() && CJK_TEXT.test(t.text()); });
+  return detail::any_below(run, W_T, [](Element t) { return has_cjk_char(t.text()); });
 }
 
 bool _run_has_image(Element run) { return has_picture(run); }
@@ -37,7 +45,7 @@ bool _run_has_image(Element run) { return has_picture(run); }
 namespace detail {
 
 static void collect_own_text(Element e, std::string& out) {
-  for (Element k : e.children()) {
+  for (Element k : e.kids()) {
     if (k.is(W_R)) continue;  // a nested run speaks for itself
     if (k.is(W_T)) out += k.text();
     collect_own_text(k, out);
@@ -52,11 +60,19 @@ std::string run_own_text(Element run) {
 
 }  // namespace detail
 
+// Whether the text holds a character other than Unicode white space (what uni::strip
+// keeps).
+static bool has_visible_char(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();)
+    if (!uni::is_space(uni::next_cp(text, pos))) return true;
+  return false;
+}
+
 std::vector<Element> text_runs(Element p) {
   std::vector<Element> out;
   for (Element r : p.iter(W_R)) {
     if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
-    if (uni::strip(detail::run_own_text(r)).empty()) continue;
+    if (!detail::any_own_text(r, has_visible_char)) continue;
     out.push_back(r);
   }
   return out;

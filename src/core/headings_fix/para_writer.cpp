@@ -29,6 +29,20 @@ static void remove_first(Element parent, std::string_view name) {
 
 static std::string int_text(long long v) { return num::format_int(v); }
 
+// Attribute names of w:ind and w:spacing, made once.
+static const std::string W_AFTER = WR + "after";
+static const std::string W_AFTER_LINES = WR + "afterLines";
+static const std::string W_BEFORE = WR + "before";
+static const std::string W_BEFORE_LINES = WR + "beforeLines";
+static const std::string W_FIRST_LINE = WR + "firstLine";
+static const std::string W_FIRST_LINE_CHARS = WR + "firstLineChars";
+static const std::string W_HANGING = WR + "hanging";
+static const std::string W_HANGING_CHARS = WR + "hangingChars";
+static const std::string W_LEFT = WR + "left";
+static const std::string W_LEFT_CHARS = WR + "leftChars";
+static const std::string W_LINE = WR + "line";
+static const std::string W_LINE_RULE = WR + "lineRule";
+
 void _set_style(Element p, std::string_view style_val) {
   p.ensure(W_PPR).ensure(W_PSTYLE).set(W_VAL, style_val);
 }
@@ -50,27 +64,31 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
     if (hanging_form || first_form || style_val || force_no_indent) old_ind.remove();
   }
 
-  if (key_set(spec, "align")) add_ordered(ppr, W_JC).set(W_VAL, _align(spec.at("align")));
+  if (key_set(spec, "align")) {
+    Element jc = add_ordered(ppr, W_JC);
+    jc.reserve_attrs(1);
+    jc.set(W_VAL, _align(spec.at("align")));
+  }
 
   if (hanging_form) {
     Element ind = add_ordered(ppr, W_IND);
     if (key_present(spec, "hanging_cm")) {
       const std::string tw = int_text(num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING));
-      ind.set(WR + "left", tw).set(WR + "hanging", tw);
+      ind.set(W_LEFT, tw).set(W_HANGING, tw);
     }
     if (key_present(spec, "hanging_chars")) {
       const std::string ch = int_text(num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR));
-      ind.set(WR + "leftChars", ch).set(WR + "hangingChars", ch);
+      ind.set(W_LEFT_CHARS, ch).set(W_HANGING_CHARS, ch);
     }
   } else if (first_form) {
     const double chars = _num(spec.at("indent_chars"));
     add_ordered(ppr, W_IND)
-        .set(WR + "firstLineChars", int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
-        .set(WR + "firstLine", int_text(detail::whole(chars * TWIPS_PER_CHAR)));
+        .set(W_FIRST_LINE_CHARS, int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
+        .set(W_FIRST_LINE, int_text(detail::whole(chars * TWIPS_PER_CHAR)));
   } else if (force_no_indent) {
     // No indent is written as a zero one: without a w:ind the paragraph would take the
     // indent of its style (a Normal indented by two characters).
-    add_ordered(ppr, W_IND).set(WR + "firstLineChars", "0").set(WR + "firstLine", "0");
+    add_ordered(ppr, W_IND).set(W_FIRST_LINE_CHARS, "0").set(W_FIRST_LINE, "0");
   }
 
   const std::optional<LineSpacing> line = _line(spec);
@@ -81,28 +99,20 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   const bool after = after_lines || key_present(spec, "after_pt");
   if (line || before || after) {
     Element sp = add_ordered(ppr, W_SPACING);
-    if (line) sp.set(WR + "line", int_text(line->line)).set(WR + "lineRule", line->rule);
+    sp.reserve_attrs((line ? 2 : 0) + (before ? 1 : 0) + (after ? 1 : 0));
+    if (line) sp.set(W_LINE, int_text(line->line)).set(W_LINE_RULE, line->rule);
     auto points_to_twips = [&](const char* key) {
       return int_text(detail::whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT));
     };
-    if (before_lines) sp.set(WR + "beforeLines", int_text(_lines_hundredths(spec, "before_lines")));
-    else if (before) sp.set(WR + "before", points_to_twips("before_pt"));
-    if (after_lines) sp.set(WR + "afterLines", int_text(_lines_hundredths(spec, "after_lines")));
-    else if (after) sp.set(WR + "after", points_to_twips("after_pt"));
+    if (before_lines) sp.set(W_BEFORE_LINES, int_text(_lines_hundredths(spec, "before_lines")));
+    else if (before) sp.set(W_BEFORE, points_to_twips("before_pt"));
+    if (after_lines) sp.set(W_AFTER_LINES, int_text(_lines_hundredths(spec, "after_lines")));
+    else if (after) sp.set(W_AFTER, points_to_twips("after_pt"));
   }
 
   if (key_set(spec, "page_break_before")) {
     remove_first(ppr, W_PAGE_BREAK_BEFORE);
     add_ordered(ppr, W_PAGE_BREAK_BEFORE);
-  }
-}
-
-void _format_runs(Element p, const level_spec& spec) {
-  for (Element r : p.iter(W_R)) {
-    // Comment-reference runs never get run properties, so that a later fix does not
-    // take them for body text.
-    if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
-    _set_run_rpr(r, spec);
   }
 }
 

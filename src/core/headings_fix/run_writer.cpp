@@ -6,6 +6,7 @@
 #include "core/headings_fix/para_format.h"
 
 #include <array>
+#include <iterator>
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
@@ -27,6 +28,7 @@ void _insert_rpr_child(Element rpr, Element child) { rpr.insert_ordered(child); 
 
 // Fonts whose code points stand for pictograms or mathematical signs, not letters.
 static bool is_symbol_font(std::string_view name) {
+  if (name.empty()) return false;
   static const char* const FRAGMENTS[] = {"wingdings", "webdings", "mt extra", "marlett",       "dingbats",
                                           "opensymbol", "bookshelf symbol", "ms outlook", "euclid symbol",
                                           "euclid extra", "mt symbol"};
@@ -43,61 +45,110 @@ static const char* const LATIN_SLOTS[] = {"ascii", "hAnsi", "cs", "asciiTheme", 
 namespace detail {
 
 bool is_symbol_run(Element run) {
-  if (run.child(WR + "sym")) return true;
+  static const std::string W_SYM = WR + "sym", W_CS = WR + "cs";
+  static const std::string* const SLOTS[] = {&W_ASCII, &W_HANSI, &W_CS, &W_EASTASIA};
+  if (run.child(W_SYM)) return true;
   Element rf = run.child(W_RPR).child(W_RFONTS);
-  for (const std::string& slot : {W_ASCII, W_HANSI, WR + "cs", W_EASTASIA})
-    if (is_symbol_font(rf.attr(slot))) return true;
+  if (!rf) return false;
+  for (const std::string* slot : SLOTS)
+    if (is_symbol_font(rf.attr(*slot))) return true;
   return false;
 }
 
 }  // namespace detail
 
-void _set_run_rpr(Element run, const level_spec& spec) {
+namespace {
+
+// What a record asks of a run, read from the record once for all the runs it formats.
+struct RunRequirement {
+  bool wants_fonts, bold, size;
+  std::optional<std::string> zh_font;  // the record's Chinese font, when it names one
+  std::optional<std::string> en_font;  // _eff_en, when the record names a Latin font
+  std::string half_points;             // w:sz and w:szCs; "" when the size is no positive number
+
+  explicit RunRequirement(const level_spec& spec)
+      : wants_fonts(key_set(spec, "zh_font") || key_set(spec, "en_font")),
+        bold(key_set(spec, "bold")),
+        size(key_set(spec, "sz")) {
+    if (key_set(spec, "zh_font")) zh_font = js::text_of(spec, "zh_font");
+    if (key_set(spec, "en_font")) en_font = _eff_en(spec);
+    if (size) {
+      const long long hp = detail::whole(_num(spec.at("sz")));
+      if (hp > 0) half_points = num::format_int(hp);
+    }
+  }
+  bool asks_anything() const { return wants_fonts || bold || size; }
+};
+
+void set_run_rpr(Element run, const RunRequirement& want) {
+  static const std::string W_HINT = WR + "hint", W_CS = WR + "cs";
+  static const std::array<std::string, std::size(LATIN_SLOTS)> LATIN_SLOT_NAMES = [] {
+    std::array<std::string, std::size(LATIN_SLOTS)> names;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = WR + LATIN_SLOTS[i];
+    return names;
+  }();
   if (_run_has_image(run)) return;  // fonts or sizes in a picture run disturb its rendering
-  const bool wants_fonts = key_set(spec, "zh_font") || key_set(spec, "en_font");
-  const bool bold = key_set(spec, "bold");
-  const bool size = key_set(spec, "sz");
-  if (!wants_fonts && !bold && !size) return;
-  const bool keep_fonts = wants_fonts && detail::is_symbol_run(run);  // its w:rFonts stays as it is
-  const bool fonts = wants_fonts && !keep_fonts;
+  const bool keep_fonts = want.wants_fonts && detail::is_symbol_run(run);  // its w:rFonts stays as it is
+  const bool fonts = want.wants_fonts && !keep_fonts;
 
   Element old = run.child(W_RPR);
   std::optional<std::string> old_hint;
   std::vector<Element> keep;
   if (old) {
-    old_hint = old.child(W_RFONTS).attr_opt(WR + "hint");
-    for (Element k : old.children())
+    old_hint = old.child(W_RFONTS).attr_opt(W_HINT);
+    for (Element k : old.kids())
       if (!is_managed(k) || (keep_fonts && k.is(W_RFONTS))) keep.push_back(k);
   }
 
   Element rpr = run.insert(0, W_RPR);
   if (fonts) {
-    Element rf = rpr.append(W_RFONTS);
-    if (key_set(spec, "zh_font")) rf.set(W_EASTASIA, js::text_of(spec, "zh_font"));
-    if (key_set(spec, "en_font")) {
-      const std::string en = _eff_en(spec);
-      rf.set(W_ASCII, en).set(W_HANSI, en).set(WR + "cs", en);
-    } else if (old) {
-      // A record that names no Latin font leaves the Latin text the font it shows.
-      const Element old_fonts = old.child(W_RFONTS);
-      for (const char* slot : LATIN_SLOTS)
-        if (const std::optional<std::string> v = old_fonts.attr_opt(WR + slot)) rf.set(WR + slot, *v);
-    }
     // The hint makes characters of ambiguous width (curly quotes, ellipsis) render in
     // the East Asian font; without it the new Latin fonts would take them over.
-    std::string hint = old_hint ? *old_hint : (_run_has_cjk_text(run) ? "eastAsia" : "");
-    if (!hint.empty()) rf.set(WR + "hint", hint);
+    const std::string hint = old_hint ? *old_hint : (_run_has_cjk_text(run) ? "eastAsia" : "");
+    // A record that names no Latin font leaves the Latin text the font it shows.
+    const Element old_fonts = old.child(W_RFONTS);
+    std::size_t kept_slots = 0;
+    if (!want.en_font)
+      for (const std::string& slot : LATIN_SLOT_NAMES) kept_slots += old_fonts.has_attr(slot) ? 1 : 0;
+    Element rf = rpr.append(W_RFONTS);
+    rf.reserve_attrs((want.zh_font ? 1 : 0) + (want.en_font ? 3 : kept_slots) + (hint.empty() ? 0 : 1));
+    if (want.zh_font) rf.set(W_EASTASIA, *want.zh_font);
+    if (want.en_font) {
+      rf.set(W_ASCII, *want.en_font).set(W_HANSI, *want.en_font).set(W_CS, *want.en_font);
+    } else {
+      for (const std::string& slot : LATIN_SLOT_NAMES)
+        if (old_fonts.has_attr(slot)) rf.set(slot, old_fonts.attr(slot));
+    }
+    if (!hint.empty()) rf.set(W_HINT, hint);
   }
-  if (bold) rpr.append(W_B);
-  if (size) {
-    const long long half_points = detail::whole(_num(spec.at("sz")));
-    if (half_points > 0) {
-      rpr.append(W_SZ).set(W_VAL, num::format_int(half_points));
-      rpr.append(W_SZCS).set(W_VAL, num::format_int(half_points));
+  if (want.bold) rpr.append(W_B);
+  if (!want.half_points.empty()) {
+    for (const std::string* name : {&W_SZ, &W_SZCS}) {
+      Element sz = rpr.append(*name);
+      sz.reserve_attrs(1);
+      sz.set(W_VAL, want.half_points);
     }
   }
   for (Element k : keep) _insert_rpr_child(rpr, k);
   if (old) old.remove();
+}
+
+}  // namespace
+
+void _set_run_rpr(Element run, const level_spec& spec) {
+  const RunRequirement want(spec);
+  if (want.asks_anything()) set_run_rpr(run, want);
+}
+
+void _format_runs(Element p, const level_spec& spec) {
+  const RunRequirement want(spec);
+  if (!want.asks_anything()) return;
+  for (Element r : p.iter(W_R)) {
+    // Comment-reference runs never get run properties, so that a later fix does not
+    // take them for body text.
+    if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
+    set_run_rpr(r, want);
+  }
 }
 
 }  // namespace headings_fix

@@ -120,6 +120,12 @@ TEST(PunctParagraph, EachTextOnItsOwnAndCountsAddUp) {
     // Nothing left for a second pass.
     EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), "{}");
   }
+  {
+    SCOPED_TRACE("kinds in the order first met over the paragraph's texts in turn");
+    XmlDoc d = para("<w:r><w:t>甲:乙</w:t></w:r><w:r><w:t>丙,丁:戊!</w:t></w:r><w:r><w:t>己,</w:t></w:r>");
+    EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), R"({"colon":2,"comma":2,"exclaim":1})");
+    EXPECT_EQ(own_text(d.root()), "甲：乙丙，丁：戊！己，");
+  }
 }
 
 TEST(PunctChar, IsCjk) {

@@ -259,6 +259,35 @@ TEST(Xml, AttributesKeepTheirPlaceThroughSetAndRemove) {
   EXPECT_EQ(seen, "id=two type=3 val=one ");
   EXPECT_EQ(e.attrs().size(), 3u);
   EXPECT_TRUE(Element().attrs().empty());
+  // Room made ahead, smaller or larger than what the element holds, changes nothing it
+  // holds and takes what is added after it in order.
+  e.reserve_attrs(1);
+  e.reserve_attrs(5);
+  e.set(W_NAME, "four").set(W_ID, "2");
+  seen.clear();
+  for (const auto& [name, value] : e.attrs()) seen += name.substr(name.find('}') + 1) + "=" + std::string(value) + " ";
+  EXPECT_EQ(seen, "id=2 type=3 val=one name=four ");
+  EXPECT_NE(to_fragment_xml(e).find(R"( w:id="2" w:type="3" w:val="one" w:name="four")"), std::string::npos);
+}
+
+TEST(Xml, TextSetInExactRoomReadsAsSetAndGrowsAgain) {
+  XmlDoc d = XmlDoc::parse(R"(<w:p xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:r><w:t>ab</w:t></w:r></w:p>)");
+  Element t = d.root().child(W_R).child(W_T);
+  const struct { const char* name; const char* text; bool exact; } STEPS[] = {
+      {"longer, exact", "中文,甲", true},  {"shorter, in place", "x", true},   {"longer again", "abcdefghijklmnop", false},
+      {"exact after growth", "一二三四五六七八", true}, {"shorter after growth", "尾", true},
+  };
+  for (const auto& step : STEPS) {
+    SCOPED_TRACE(step.name);
+    if (step.exact) t.set_text_exact(step.text);
+    else t.set_text(step.text);
+    EXPECT_EQ(t.text(), step.text);
+    EXPECT_NE(to_fragment_xml(d.root()).find(std::string("<w:t>") + step.text + "</w:t>"), std::string::npos);
+  }
+  Element fresh = d.root().append(W_R).append(W_T);
+  fresh.set_text_exact("新");
+  EXPECT_EQ(fresh.text(), "新");
+  EXPECT_EQ(t.text(), "尾");
 }
 
 // A part fed in pieces of any size, cutting characters and the byte-order mark anywhere,

@@ -6,6 +6,7 @@
 
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
+#include "core/docxutils/punct.h"
 #include "docx_fixture.h"
 
 using namespace docx;
@@ -191,4 +192,23 @@ TEST(Zones, TypedContentsEntriesEndInAnyKindOfPageNumber) {
     SCOPED_TRACE(i);
     EXPECT_EQ(d.zones[i].contents, want[i]);
   }
+}
+
+// The fix's punctuation rule gives one answer whether it is handed the paragraph's own
+// text, stripped, or reads that text itself (as it does only where the zone admits it).
+TEST(Zones, PunctuationRuleReadsItsOwnTextAsTheTextHandedToIt) {
+  Doc d = read(p("摘要,前言") + p("第一章 绪论") + p("正文,一句") + cell_table("单元格,文本") + text_box("文本框,文本") +
+               p("另一句,全文") + p(" 致谢 "));
+  std::vector<bool> applies;
+  for (std::size_t i = 0; i < d.paras.size(); ++i) {
+    const Element el = d.paras[i].el;
+    const std::string own = own_text(el);
+    SCOPED_TRACE(own);
+    const bool handed = punct_fix_applies(d.zones, i, el, uni::strip_view(own));
+    EXPECT_EQ(punct_fix_applies(d.zones, i, el), handed);
+    applies.push_back(handed);
+  }
+  // Before the first chapter, the chapter heading, a table cell, a text box's line and
+  // a structural title are left alone; the prose of the body is normalised.
+  EXPECT_EQ(applies, (std::vector<bool>{false, false, true, false, false, false, true, false}));
 }
