@@ -66,8 +66,14 @@ std::vector<std::string> count_parts(const Counts& c, const std::string& unit) {
 }
 
 std::string join(const std::vector<std::string>& items, const std::string& sep) {
+  std::size_t bytes = 0;
+  for (const std::string& item : items) bytes += item.size() + sep.size();
   std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
+  out.reserve(bytes);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += sep;
+    out += items[i];
+  }
   return out;
 }
 
@@ -150,10 +156,16 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
   lines.push_back("");
   lines.push_back("| # | 类型 | 修改前 | 修改后 | 内容摘要 | 置信度 |");
   lines.push_back("|---|------|--------|--------|----------|--------|");
+  lines.reserve(lines.size() + all.size() + manual_items.size() + 8);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const change_record& r = *all[i];
-    lines.push_back("| " + std::to_string(i + 1) + " | " + _type_label(r) + " | " + r.old + " | " + after_text(r) +
-                    " | " + excerpt_cell(r) + " | " + conf_word(r) + " |");
+    std::string row = "| " + std::to_string(i + 1);
+    for (const std::string& cell : {_type_label(r), r.old, after_text(r), excerpt_cell(r), conf_word(r)}) {
+      row += " | ";
+      row += cell;
+    }
+    row += " |";
+    lines.push_back(std::move(row));
   }
   if (skipped_residue != 0) {
     lines.push_back("");
