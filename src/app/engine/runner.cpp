@@ -79,7 +79,7 @@ std::string Runner::run_module_main(std::string_view module, const std::vector<s
   }
   std::ostream& to = err_ ? *err_ : std::cerr;
   to << err_buf.str() << std::flush;
-  return out.str();
+  return std::move(out).str();  // the fixer's report runs to megabytes: handed over, not copied
 }
 
 static bool given(const std::optional<std::string>& v) { return v && !v->empty(); }
