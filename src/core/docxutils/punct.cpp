@@ -27,10 +27,6 @@ namespace {
 // CJK punctuation and the supplementary planes are deliberately not counted.
 bool is_cjk_cp(char32_t cp) { return cp >= 0x3400 && cp <= 0x9FFF; }
 
-void count_one(punct_counts& counts, const std::string& kind) {
-  counts[kind] = counts.value(kind, 0LL) + 1;
-}
-
 long long count_value(const Json& v) {
   if (v.is_number_integer()) return v.get<long long>();
   auto d = js::number_value(v);
@@ -101,14 +97,31 @@ std::vector<Replacement> replacements_in(std::u32string_view cps) {
 // opening one): text without them is not decoded.
 bool may_hold_marks(std::string_view text) { return text.find_first_of(",;:?!(") != std::string_view::npos; }
 
-// Applies `reps` to `cps` and counts them by kind.
-punct_counts apply(std::u32string& cps, const std::vector<Replacement>& reps) {
-  punct_counts counts = Json::object();
+// The replacements made, by kind, in the order the kinds were first met: the order the
+// counts' JSON keeps.
+class Tally {
+ public:
+  void add(Kind k) {
+    if (numbers_[k]++ == 0) order_[kinds_met_++] = k;
+  }
+  punct_counts counts() const {
+    punct_counts out = Json::object();
+    for (std::size_t i = 0; i < kinds_met_; ++i) out[KINDS[order_[i]]] = numbers_[order_[i]];
+    return out;
+  }
+
+ private:
+  std::array<long long, std::size(KINDS)> numbers_{};
+  std::array<Kind, std::size(KINDS)> order_{};
+  std::size_t kinds_met_ = 0;
+};
+
+// Applies `reps` to `cps` and counts them by kind into `tally`.
+void apply(std::u32string& cps, const std::vector<Replacement>& reps, Tally& tally) {
   for (const Replacement& r : reps) {
     cps[r.at] = r.to;
-    count_one(counts, KINDS[r.kind]);
+    tally.add(r.kind);
   }
-  return counts;
 }
 
 // The w:t elements of the paragraph's own text, in order: a paragraph nested in it (a
@@ -128,8 +141,9 @@ std::pair<std::string, punct_counts> replace_punct_in_text(std::string_view text
   std::u32string cps = uni::decode(text);
   const std::vector<Replacement> reps = replacements_in(cps);
   if (reps.empty()) return {std::string(text), Json::object()};
-  punct_counts counts = apply(cps, reps);
-  return {uni::encode(cps), counts};
+  Tally tally;
+  apply(cps, reps, tally);
+  return {uni::encode(cps), tally.counts()};
 }
 
 std::vector<std::size_t> punct_fix_positions(std::u32string_view text) {
@@ -200,11 +214,7 @@ long long punct_total(const punct_counts& counts) {
 punct_counts replace_punct_in_paragraph(Element p) {
   std::vector<Element> ts;
   collect_own_texts(p, ts);
-  // The kinds met, in the order first met over the paragraph's texts in turn, and their
-  // numbers: the order the summary's JSON keeps.
-  std::array<long long, std::size(KINDS)> tally{};
-  std::array<std::size_t, std::size(KINDS)> order{};
-  std::size_t kinds_met = 0;
+  Tally tally;  // over the paragraph's texts in turn
   std::u32string cps;
   for (Element t : ts) {
     const std::string_view text = t.text();
@@ -212,17 +222,11 @@ punct_counts replace_punct_in_paragraph(Element p) {
     cps = uni::decode(text);
     const std::vector<Replacement> reps = replacements_in(cps);
     if (reps.empty()) continue;
-    for (const Replacement& r : reps) {
-      cps[r.at] = r.to;
-      const std::size_t k = r.kind;
-      if (tally[k]++ == 0) order[kinds_met++] = k;
-    }
+    apply(cps, reps, tally);
     // Each text is rewritten once: room for growth would stay unused.
     t.set_text_exact(uni::encode(cps));
   }
-  punct_counts total = Json::object();
-  for (std::size_t i = 0; i < kinds_met; ++i) total[KINDS[order[i]]] = tally[order[i]];
-  return total;
+  return tally.counts();
 }
 
 }  // namespace docx
