@@ -19,6 +19,7 @@
 #include "core/common/fileio.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/zip_detail.h"
+#include "core/docxutils/zip_pack.h"
 
 namespace docx {
 
@@ -214,71 +215,8 @@ void open_entry(OutZip& out, const EntryInfo& info, std::uint16_t flag, int leve
   if (rc != ZIP_OK) throw PackageError("cannot write entry " + info.name);
 }
 
-// A replaced or added part made ready for its entry: the bytes the entry holds (the text
-// deflated, or the text itself for a stored entry), and the checksum and size of the text.
-struct Packed {
-  std::string bytes;
-  uLong crc = crc32_z(0, nullptr, 0);
-  std::uint64_t size = 0;
-};
-
-// Packs a part's text, handed over a piece at a time, for its entry. Deflating is done as
-// the package writer itself would (raw deflate, zlib's default level), so that the entry
-// can be written raw: minizip's own deflate marks text it detects in the internal
-// attributes, which must stay those of the source entry. The deflated bytes are the same
-// however the text is cut into pieces.
-class Packer {
- public:
-  Packer(const std::string& name, bool deflating) : name_(name), deflating_(deflating) {
-    if (deflating_ && deflateInit2(&zs_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-      throw PackageError("cannot compress entry " + name_);
-  }
-  ~Packer() {
-    if (deflating_) deflateEnd(&zs_);
-  }
-  Packer(const Packer&) = delete;
-  Packer& operator=(const Packer&) = delete;
-
-  void feed(std::string_view text) {
-    out_.crc = crc32_z(out_.crc, reinterpret_cast<const Bytef*>(text.data()), text.size());
-    out_.size += text.size();
-    if (!deflating_) { out_.bytes.append(text); return; }
-    // zlib counts its input in 32 bits.
-    for (std::size_t at = 0; at < text.size(); at += UINT32_MAX) {
-      zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + at));
-      zs_.avail_in = static_cast<uInt>(std::min<std::size_t>(text.size() - at, UINT32_MAX));
-      run(Z_NO_FLUSH);
-    }
-  }
-
-  Packed finish() {
-    if (deflating_) run(Z_FINISH);
-    return std::move(out_);
-  }
-
- private:
-  // Deflated XML is a few hundredths of its text: the output grows a piece at a time
-  // instead of standing ready at the size of the text.
-  void run(int flush) {
-    Bytef piece[CHUNK];
-    for (;;) {
-      zs_.next_out = piece;
-      zs_.avail_out = sizeof piece;
-      const int rc = deflate(&zs_, flush);
-      if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && flush == Z_NO_FLUSH))
-        throw PackageError("cannot compress entry " + name_);
-      out_.bytes.append(reinterpret_cast<const char*>(piece), sizeof piece - zs_.avail_out);
-      // Done once all input is taken and the output did not fill the piece; at the end,
-      // once the stream is complete.
-      if (flush == Z_FINISH ? rc == Z_STREAM_END : zs_.avail_out != 0) return;
-    }
-  }
-
-  const std::string& name_;
-  bool deflating_;
-  z_stream zs_{};
-  Packed out_;
-};
+using zip::Packed;
+using zip::Packer;
 
 // The deflate level whose flag bits (1 and 2) the writer sets as the source entry has them.
 int level_of_flag(std::uint16_t flag) {
