@@ -87,6 +87,9 @@ void define_comment_ref_style(const FixRun& r, std::optional<docx::XmlDoc>& styl
 }  // namespace
 
 fix_result finish(FixRun& r) {
+  // The passes are done: their reading of the paragraphs goes, and its room serves the
+  // comments and the writing of the copy.
+  r.zones = para_zones();
   fix_result out;
   const std::set<std::string> notes_kept = _drop_notes_already_given(r.doc.pkg, r.changes);
   long long comment_count = 0;
@@ -143,11 +146,19 @@ fix_result finish(FixRun& r) {
   out.tl_count = r.tl_count;
   // The records move to the result once the comments are written: a thesis fixed
   // throughout has thousands, and a copy of them all would stand beside the written part.
-  const auto applied = std::count_if(r.changes.begin(), r.changes.end(),
-                                     [](const change_record& c) { return c.conf >= APPLIED_MIN_CONF; });
-  out.applied.reserve(static_cast<std::size_t>(applied));
-  out.low_conf.reserve(r.changes.size() - static_cast<std::size_t>(applied));
-  for (auto& c : r.changes) (c.conf >= APPLIED_MIN_CONF ? out.applied : out.low_conf).push_back(std::move(c));
+  // The applied ones stay where they are, closed up in their order; those of low
+  // confidence move out.
+  auto kept = r.changes.begin();
+  for (change_record& c : r.changes) {
+    if (c.conf < APPLIED_MIN_CONF) {
+      out.low_conf.push_back(std::move(c));
+      continue;
+    }
+    if (&*kept != &c) *kept = std::move(c);
+    ++kept;
+  }
+  r.changes.erase(kept, r.changes.end());
+  out.applied = std::move(r.changes);
   r.changes.clear();
   return out;
 }
