@@ -60,8 +60,12 @@ std::vector<FlowEntry> _body_flow(Element root) {
 
 bool _has_image(Element p) {
   if (!p) return false;
-  if (p.contains(W_DRAWING) || p.contains(W_PICT)) return true;
-  return detail::any_below(p, "", [](Element e) { return e.local() == "imagedata" || e.local() == "shape"; });
+  // One walk below the paragraph: a drawing, a VML picture, VML image data or a shape.
+  return detail::any_below(p, "", [](Element e) {
+    if (e.is(W_DRAWING) || e.is(W_PICT)) return true;
+    const std::string_view local = e.local();
+    return local == "imagedata" || local == "shape";
+  });
 }
 
 bool _is_table_caption_text(std::string_view text) {
