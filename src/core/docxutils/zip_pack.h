@@ -34,7 +34,7 @@ struct Packed {
 /// stream, exactly as a single deflate call would.
 class Packer {
  public:
-  static constexpr std::size_t BLOCK = 256 << 10;
+  static constexpr std::size_t BLOCK = 128 << 10;
 
   Packer(const std::string& name, bool deflating) : name_(name), deflating_(deflating) {}
   Packer(const Packer&) = delete;
