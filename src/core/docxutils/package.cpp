@@ -290,11 +290,38 @@ Package Package::open(const std::filesystem::path& path) {
   return p;
 }
 
+Package Package::open_as_written(const std::filesystem::path& path, const Replacements& replacements) {
+  Package p = open(path);
+  p.pending_ = &replacements;
+  for (const Replacements::Part& part : replacements.items()) {
+    if (p.has(part.name)) continue;
+    EntryInfo added;
+    added.name = part.name;
+    added.method = Z_DEFLATED;
+    p.entries_.push_back(std::move(added));
+  }
+  return p;
+}
+
 bool Package::has(std::string_view name) const {
   return std::any_of(entries_.begin(), entries_.end(), [&](const EntryInfo& e) { return e.name == name; });
 }
 
+namespace {
+
+// The new content of a part when a package is read as it will be written; nullptr for a
+// part read from the file.
+const Replacements::Part* pending_part(const Replacements* pending, std::string_view name) {
+  if (!pending) return nullptr;
+  for (const Replacements::Part& part : pending->items())
+    if (part.name == name) return &part;
+  return nullptr;
+}
+
+}  // namespace
+
 std::optional<std::string> Package::read(std::string_view name) const {
+  if (const Replacements::Part* part = pending_part(pending_, name)) return part->tree ? to_doc_xml(part->tree) : part->text;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].name != name) continue;
     return inflate_whole(*impl_, i, entries_[i], path_);
@@ -303,6 +330,13 @@ std::optional<std::string> Package::read(std::string_view name) const {
 }
 
 bool Package::read_each(std::string_view name, const std::function<void(std::string_view)>& piece) const {
+  if (const Replacements::Part* part = pending_part(pending_, name)) {
+    if (part->tree)
+      write_doc_xml(part->tree, piece);
+    else
+      piece(part->text);
+    return true;
+  }
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].name != name) continue;
     inflate_each(*impl_, i, entries_[i], path_, piece);

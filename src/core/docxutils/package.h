@@ -57,6 +57,12 @@ class Package {
  public:
   /// Throws PackageError when the file cannot be opened or is not a ZIP package.
   static Package open(const std::filesystem::path& path);
+  /// The package that writing `replacements` over the one at `path` makes, read before it
+  /// is written (write_docx_files): a replaced or added part reads as its new text (a tree
+  /// written out as to_doc_xml writes it), every other part from the file. entries() lists
+  /// the added parts after the others, by name alone. `replacements` and its trees must
+  /// stay as they are while the package is read.
+  static Package open_as_written(const std::filesystem::path& path, const Replacements& replacements);
   Package(Package&&) noexcept;
   Package& operator=(Package&&) noexcept;
   ~Package();
@@ -82,6 +88,7 @@ class Package {
                                const Clock&);
   Package() = default;
   std::unique_ptr<Impl> impl_;
+  const Replacements* pending_ = nullptr;  // read before the parts in the file
   std::filesystem::path path_;
   std::vector<EntryInfo> entries_;
 };

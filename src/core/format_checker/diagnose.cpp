@@ -30,24 +30,26 @@ static void append(std::vector<check_issue>& out, T&& more) {
 diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, const docx::LoadedDocx* loaded) {
   std::optional<docx::LoadedDocx> opened;
   if (!loaded) loaded = &opened.emplace(docx::load(path));
-  const docx::LoadedDocx& doc = *loaded;
-  const docx::Element root = doc.root();
+  return _diagnose(profile, loaded->pkg, loaded->root());
+}
+
+diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::Element root) {
   Paras paras = docx::paragraphs(root);
   // The checks accept records without effective properties, so a styles part that cannot
   // be read costs only what comes from styles. The tree lives while `styles` is read.
-  const std::optional<docx::XmlDoc> styles_doc = docx::styles_part_or_none(doc.pkg);
+  const std::optional<docx::XmlDoc> styles_doc = docx::styles_part_or_none(pkg);
   docx::StylesMap styles = styles_doc ? docx::styles_from_root(styles_doc->root()) : docx::StylesMap{};
-  styles.theme = docx::read_theme_fonts(doc.pkg);  // fonts that styles name through the theme
+  styles.theme = docx::read_theme_fonts(pkg);  // fonts that styles name through the theme
   docx::effective_text_props(paras, styles);
   // One reading of the zones (places, roles, front and back matter, headings, reference
   // start) for every check; Word's numbering shows the numbers of captions, headings and
   // reference entries that their texts do not hold.
-  const std::optional<docx::XmlDoc> numbering_doc = docx::read_part_or_none(doc.pkg, "word/numbering.xml");
+  const std::optional<docx::XmlDoc> numbering_doc = docx::read_part_or_none(pkg, "word/numbering.xml");
   const docx::DocZones zones =
       docx::read_zones(paras, styles, numbering_doc ? numbering_doc->root() : docx::Element());
 
   diagnosis d;
-  d.st = collect_stats(doc.pkg, root, paras, zones, styles);
+  d.st = collect_stats(pkg, root, paras, zones, styles);
   const stats& st = d.st;
   // With a profile, heading styles, fonts, sizes, indents and margins are judged against
   // the profile alone; the generic rules for them would contradict the school's own.
@@ -97,6 +99,11 @@ std::shared_ptr<const diagnosis> diagnose_kept(const std::filesystem::path& path
   Kept made = std::make_shared<const diagnosis>(_diagnose(path, profile, handoff.find(path)));
   if (key) handoff.put_reading(path, std::move(*key), made);
   return made;
+}
+
+void keep_diagnosis(const std::filesystem::path& path, const Json& profile, docx::Handoff& handoff,
+                    std::shared_ptr<const diagnosis> made) {
+  if (std::optional<std::string> key = diagnosis_key(profile)) handoff.put_reading(path, std::move(*key), std::move(made));
 }
 
 namespace {

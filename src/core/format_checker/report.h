@@ -51,6 +51,16 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, cons
 std::shared_ptr<const diagnosis> diagnose_kept(const std::filesystem::path& path, const Json& profile,
                                                docx::Handoff& handoff);
 
+/// The diagnosis of the tree `root` of a thesis whose package is `pkg` (one read before it
+/// is written, say: docx::Package::open_as_written), as _diagnose makes it; only reads.
+diagnosis _diagnose(const Json& profile, const docx::Package& pkg, docx::Element root);
+
+/// Keeps `made`, the diagnosis under `profile` of the document `handoff` keeps for
+/// `path` (made from its tree and package before they were written, say), as
+/// diagnose_kept would have kept it; nothing when the handoff keeps no such document.
+void keep_diagnosis(const std::filesystem::path& path, const Json& profile, docx::Handoff& handoff,
+                    std::shared_ptr<const diagnosis> made);
+
 /// Folds findings of one severity whose messages differ only in their 「…」 excerpts into
 /// one finding with the count and at most `examples` distinct excerpts; a finding met
 /// once keeps its message. Each result stands where its first finding stood.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -17,6 +18,7 @@
 #include "core/common/json.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
+#include "core/format_checker/report.h"
 #include "core/headings_fix/change_record.h"
 #include "core/headings_fix/fix_zones.h"
 #include "core/headings_fix/headings_fix.h"
@@ -66,6 +68,11 @@ struct FixRun {
   /// level of their first heading; finishing defines them.
   std::map<std::string, int> undefined_heading_styles;
   int tl_count = 0;
+
+  /// The profile to diagnose the copy under while it is written, for the step that reads
+  /// the copy next; null for none. The diagnosis, once made, and null when it failed.
+  const Json* copy_profile = nullptr;
+  std::shared_ptr<const format_checker::diagnosis> copy_diagnosis;
 
   docx::Element root() const { return doc.root(); }
   /// A non-empty map was given.

@@ -135,6 +135,37 @@ TEST(FixHandoff, OutputsAreThoseOfEnginesThatReadTheFiles) {
   }
 }
 
+// The fixer diagnoses its copy while it writes it, from the tree and the parts about to
+// be written (the styles with the definitions it adds, the new comments and their
+// relationship): the diagnosis it keeps is, finding for finding and count for count, the
+// one made from the written file, with a profile and without.
+TEST(FixHandoff, TheDiagnosisMadeWhileWritingIsThatOfTheWrittenFile) {
+  testsupport::TempDir dir;
+  // A styles part without heading styles: the fix adds their definitions.
+  const auto input = testsupport::docx_with_body(
+      dir / "论文.docx", thesis_body(),
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)");
+  const Json profile = js::read_file(profile_file(dir, "record.json", Json{{"styleId", "Heading1"}}));
+  for (const Json& p : {Json(), profile}) {
+    SCOPED_TRACE(p.dump());
+    const std::string out = (dir / "修正.docx").string();
+    docx::Handoff handoff;
+    std::ostringstream text, err;
+    std::vector<std::string> argv{"headings-fix", input.string(), out};
+    if (!p.is_null()) argv.insert(argv.end(), {"--profile", (dir / "record.json").string()});
+    ASSERT_EQ(headings_fix::main(argv, text, err, handoff), 0) << err.str();
+    const docx::Package written = docx::Package::open(out);
+    ASSERT_TRUE(written.has("word/comments.xml"));
+    EXPECT_NE(written.read("word/styles.xml"), docx::Package::open(input).read("word/styles.xml"))
+        << "the copy's styles carry the definitions the fix adds";
+    const auto kept = format_checker::diagnose_kept(out, p, handoff);
+    const format_checker::diagnosis from_file = format_checker::_diagnose(out, p);
+    EXPECT_EQ(js::dump(format_checker::check_json_result(out, p, *kept)),
+              js::dump(format_checker::check_json_result(out, p, from_file)));
+    EXPECT_EQ(format_checker::check_report(out, p, *kept), format_checker::check_report(out, p, from_file));
+  }
+}
+
 // The diagnosis the fixer makes of its copy is the one the check of that copy reports,
 // for as long as the copy is the tree the handoff keeps: a reference rewrite that writes
 // nothing leaves it there; one that writes its copy takes the tree for its edits.

@@ -130,6 +130,38 @@ TEST(Package, PartsPutAsTreesAreWrittenAsTheirTexts) {
   EXPECT_EQ(out.entries()[2].method, 0);
 }
 
+// Read before it is written, a package is the one writing gives: replaced parts (a text,
+// a tree) and added ones read as written, every other part from the source, and the
+// added parts are listed after the others.
+TEST(Package, ReadAsWrittenIsWhatWritingGives) {
+  TempDir dir;
+  const fs::path src = mixed_package(dir);
+  XmlDoc styles = XmlDoc::parse("<w:styles xmlns:w=\"" + W + "\"/>");
+  styles.root().append(W_STYLE).set(W_STYLEID, "Heading1");
+  Replacements r;
+  r.put("word/document.xml", testsupport::document_xml("<w:p><w:r><w:t>新</w:t></w:r></w:p>"));
+  r.put_tree("word/styles.xml", styles.root());
+  r.put("word/comments.xml", "<w:comments xmlns:w=\"" + W + "\"/>");
+  write_docx_files(src, dir / "out.docx", r, PINNED);
+
+  const Package as_written = Package::open_as_written(src, r);
+  const Package written = Package::open(dir / "out.docx");
+  EXPECT_EQ(names_of(dir / "out.docx").size(), as_written.entries().size());
+  for (std::size_t i = 0; i < written.entries().size(); ++i) {
+    const std::string& name = written.entries()[i].name;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(as_written.entries()[i].name, name);
+    EXPECT_TRUE(as_written.has(name));
+    EXPECT_EQ(as_written.read(name), written.read(name));
+    std::string pieces;
+    EXPECT_TRUE(as_written.read_each(name, [&](std::string_view piece) { pieces += piece; }));
+    EXPECT_EQ(pieces, *written.read(name));
+  }
+  EXPECT_EQ(read_part(as_written, "word/styles.xml")->root().child(W_STYLE).attr(W_STYLEID), "Heading1");
+  EXPECT_FALSE(as_written.has("word/numbering.xml"));
+  EXPECT_EQ(as_written.read("word/numbering.xml"), std::nullopt);
+}
+
 TEST(Package, DestinationThatIsTheSourceIsRefusedAndSourceSurvives) {
   TempDir dir;
   fs::path src = mixed_package(dir);
