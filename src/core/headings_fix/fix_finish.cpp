@@ -131,13 +131,15 @@ fix_result finish(FixRun& r) {
   if (comment_count > 0 && !ref_style) define_comment_ref_style(r, styles);
   if (styles) r.replacements.put_tree(STYLES_PART, styles->root());
 
-  {
+  if (r.copy_profile) {
     // The copy is diagnosed from its tree and its parts as they are about to be written,
     // while they are written: the same reading as from the written file, made beside it.
-    std::future<std::shared_ptr<const format_checker::diagnosis>> diagnosing;
-    if (r.copy_profile) diagnosing = std::async(std::launch::async, [&r] { return diagnose_copy(r); });
+    // The diagnosis stays on this thread, where the room the passes gave back serves it.
+    std::future<void> writing = std::async(std::launch::async, [&r] { docx::write_docx_files(r.src, r.dst, r.replacements); });
+    r.copy_diagnosis = diagnose_copy(r);
+    writing.get();
+  } else {
     docx::write_docx_files(r.src, r.dst, r.replacements);
-    if (diagnosing.valid()) r.copy_diagnosis = diagnosing.get();
   }
   r.replacements = docx::Replacements();  // written: the parts' texts are no longer needed
 
