@@ -86,11 +86,12 @@ void Packer::send() {
   dict_.assign(pending_, pending_.size() - std::min(pending_.size(), WINDOW));
   deflating_now().acquire();  // given back by the block once it is deflated
   try {
-    sent_.push_back(std::async(std::launch::async, [this, text = std::move(pending_), dict = std::move(dict)]() mutable {
+    // The block holds the part's name, which outlives the packer, never the packer itself.
+    sent_.push_back(std::async(std::launch::async, [&name = name_, text = std::move(pending_), dict = std::move(dict)]() mutable {
       struct Release {
         ~Release() { deflating_now().release(); }
       } release;
-      return deflate_block(name_, std::move(text), std::move(dict), false);
+      return deflate_block(name, std::move(text), std::move(dict), false);
     }));
   } catch (...) {
     deflating_now().release();
