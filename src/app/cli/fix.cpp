@@ -75,6 +75,9 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
 
   std::string final_doc = *out;
   if (refs) {
+    // The re-check reads the references copy when the rewrite writes one: it is diagnosed
+    // while it is written.
+    handoff.read_copies_with(ctx.runner.check_reader(profile));
     const std::optional<docx::FileStamp> before = docx::file_stamp(refs_path);
     try {
       p["refs_log"] = ctx.runner.run_reformat_refs(*out, refs_path, &handoff);

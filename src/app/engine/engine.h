@@ -13,9 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace docx {
-class Handoff;
-}
+#include "core/docxutils/handoff.h"
 
 namespace engine {
 
@@ -78,6 +76,10 @@ class Runner {
   std::string run_check(const std::string& path, const std::optional<std::string>& profile_path = std::nullopt,
                         const std::optional<std::string>& out_md = std::nullopt,
                         docx::Handoff* handoff = nullptr) const;
+  /// What the check (run_check with `profile_path`) reads of a copy, for a handoff whose
+  /// next copy the check reads: made while the copy is written (Handoff::read_copies_with).
+  /// Empty when the check cannot read that profile; the check reports it then.
+  docx::Reader check_reader(const std::optional<std::string>& profile_path = std::nullopt) const;
   /// The Markdown change list. With `report_docx`, a first attempt writes the Word change
   /// report and a failed one is retried without it; each failed attempt is logged.
   std::string run_fix_headings(const std::string& src, const std::string& dst,

@@ -11,6 +11,7 @@
 #include "app/failure/failure.h"
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
+#include "core/format_checker/report.h"
 
 namespace engine {
 
@@ -92,6 +93,14 @@ std::string Runner::run_check(const std::string& path, const std::optional<std::
   std::string report = run_module_main("format_checker", argv, handoff);
   if (given(out_md)) fileio::write_file_atomic(*out_md, report);
   return report;
+}
+
+docx::Reader Runner::check_reader(const std::optional<std::string>& profile_path) const {
+  try {
+    return format_checker::diagnosis_reader(given(profile_path) ? format_checker::load_profile(*profile_path) : Json());
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 std::string Runner::run_fix_headings(const std::string& src, const std::string& dst,

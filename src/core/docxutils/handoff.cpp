@@ -1,7 +1,10 @@
-// handoff.cpp: keeping a written document beside the file it was written to.
+// handoff.cpp: keeping a written document beside the file it was written to, and reading a
+// copy while it is written.
 #include "core/docxutils/handoff.h"
 
 #include <sys/stat.h>
+
+#include <future>
 
 namespace docx {
 
@@ -43,6 +46,25 @@ void Handoff::put_any_reading(const std::filesystem::path& path, std::string key
 const std::any* Handoff::find_any_reading(const std::filesystem::path& path, std::string_view key) const {
   if (!find(path) || !kept_->reading || kept_->reading->first != key) return nullptr;
   return &kept_->reading->second;
+}
+
+std::optional<Reading> write_docx_reading(const std::filesystem::path& src, const std::filesystem::path& dst,
+                                          const Replacements& replacements, Element root, const Reader& reader) {
+  if (!reader) {
+    write_docx_files(src, dst, replacements);
+    return std::nullopt;
+  }
+  // The reading stays on this thread, where the room the step before it gave back serves
+  // it; the threads that write cannot reuse that room.
+  std::future<void> writing = std::async(std::launch::async, [&] { write_docx_files(src, dst, replacements); });
+  std::optional<Reading> reading;
+  try {
+    reading = reader(Package::open_as_written(src, replacements), root);
+  } catch (...) {
+    reading.reset();
+  }
+  writing.get();
+  return reading;
 }
 
 LoadedDocx load(const std::filesystem::path& path, Handoff* handoff) {

@@ -3,7 +3,8 @@
 // inflating and parsing the file it was written to. The file on disk stays the truth:
 // a kept document is handed out only while the file is the one that was written. What a
 // step read from a kept tree (the check's diagnosis) may be kept beside it for the next
-// step that would read the same.
+// step that would read the same; a step that writes a copy may make that reading while the
+// copy is written.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +12,7 @@
 #include <any>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,18 @@ struct FileStamp {
 };
 /// The stamp of the regular file at `path`; nullopt when there is none.
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
+
+/// What a step read of a document without editing it, under the name it is kept by beside
+/// the document (Handoff::put_reading).
+struct Reading {
+  std::string key;
+  std::any value;
+};
+
+/// Reads a document before it is written: `as_written` is its package read as writing will
+/// make it (Package::open_as_written), `root` its main part's tree. Nullopt when it reads
+/// nothing.
+using Reader = std::function<std::optional<Reading>(const Package& as_written, Element root)>;
 
 /// At most one written document, by its path. Not shared between runs.
 class Handoff {
@@ -52,10 +66,14 @@ class Handoff {
   /// it, beside that document under `key` (which names what was read and from which
   /// inputs besides the tree). It is handed out only while the document stays kept and
   /// its file unchanged: taking or replacing the document drops it. A reading kept before
-  /// is dropped; nothing is kept when the handoff does not keep `path` unchanged.
+  /// is dropped; nothing is kept when the handoff does not keep `path` unchanged. A
+  /// Reading is kept under its own key.
   template <class T>
   void put_reading(const std::filesystem::path& path, std::string key, T reading) {
     put_any_reading(path, std::move(key), std::any(std::move(reading)));
+  }
+  void put_reading(const std::filesystem::path& path, Reading reading) {
+    put_any_reading(path, std::move(reading.key), std::move(reading.value));
   }
   /// The reading kept beside the document of `path` under `key` when it is a T and the
   /// document is still kept unchanged; nullptr otherwise.
@@ -64,6 +82,13 @@ class Handoff {
     const std::any* a = find_any_reading(path, key);
     return a ? std::any_cast<T>(a) : nullptr;
   }
+
+  /// Asks that a copy a later step writes through this handoff be read by `reader` while
+  /// it is written (write_docx_reading), for the step that reads that copy next. Kept
+  /// until asked again; an empty reader asks for nothing.
+  void read_copies_with(Reader reader) { copy_reader_ = std::move(reader); }
+  /// The reader asked for; empty when none was.
+  const Reader& copy_reader() const { return copy_reader_; }
 
  private:
   struct Kept {
@@ -75,7 +100,16 @@ class Handoff {
   void put_any_reading(const std::filesystem::path& path, std::string key, std::any reading);
   const std::any* find_any_reading(const std::filesystem::path& path, std::string_view key) const;
   std::optional<Kept> kept_;
+  Reader copy_reader_;
 };
+
+/// Writes `replacements` over the package at `src` into `dst` (write_docx_files) on
+/// another thread, while `reader`, when given, reads the copy on this one as it will be
+/// written, `root` being the tree its main part is written from. Returns what the reader
+/// read; nullopt without a reader or when reading failed (the step that wanted the reading
+/// then reads the file). Throws as write_docx_files.
+std::optional<Reading> write_docx_reading(const std::filesystem::path& src, const std::filesystem::path& dst,
+                                          const Replacements& replacements, Element root, const Reader& reader);
 
 /// The document at `path`: taken from `handoff` when it keeps that file unchanged, else
 /// loaded from the file (docx::load). `handoff` may be null.

@@ -66,11 +66,7 @@ static std::optional<std::string> option_value(const std::vector<std::string>& a
   return *std::next(it);
 }
 
-// The profile as the checks expect it: an object whose headingStyles, when given, maps
-// each level to a record. A profile that is not present (null, [], {}, "", false, 0) is
-// kept as it is: the generic report follows. An empty headingStyles or level entry reads
-// as none, as the checks and the JSON result treat it.
-static Json load_profile(const std::string& path) {
+Json load_profile(const std::string& path) {
   Json profile = js::read_file(path);
   if (!profile_present(profile)) return profile;
   if (!profile.is_object()) throw ProfileError("格式画像文件 " + path + " 的顶层不是 JSON 对象");

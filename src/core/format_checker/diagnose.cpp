@@ -101,9 +101,14 @@ std::shared_ptr<const diagnosis> diagnose_kept(const std::filesystem::path& path
   return made;
 }
 
-void keep_diagnosis(const std::filesystem::path& path, const Json& profile, docx::Handoff& handoff,
-                    std::shared_ptr<const diagnosis> made) {
-  if (std::optional<std::string> key = diagnosis_key(profile)) handoff.put_reading(path, std::move(*key), std::move(made));
+docx::Reader diagnosis_reader(const Json& profile) {
+  std::optional<std::string> key = diagnosis_key(profile);
+  if (!key) return {};
+  return [profile, key = std::move(*key)](const docx::Package& as_written, docx::Element root) {
+    using Kept = std::shared_ptr<const diagnosis>;  // what diagnose_kept looks for
+    Kept made = std::make_shared<const diagnosis>(_diagnose(profile, as_written, root));
+    return std::optional<docx::Reading>(docx::Reading{key, std::move(made)});
+  };
 }
 
 namespace {

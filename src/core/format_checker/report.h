@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/docxutils/handoff.h"
 #include "core/format_checker/format_checker.h"
-
-namespace docx {
-struct LoadedDocx;
-class Handoff;
-}  // namespace docx
 
 namespace format_checker {
 
@@ -55,11 +51,11 @@ std::shared_ptr<const diagnosis> diagnose_kept(const std::filesystem::path& path
 /// is written, say: docx::Package::open_as_written), as _diagnose makes it; only reads.
 diagnosis _diagnose(const Json& profile, const docx::Package& pkg, docx::Element root);
 
-/// Keeps `made`, the diagnosis under `profile` of the document `handoff` keeps for
-/// `path` (made from its tree and package before they were written, say), as
-/// diagnose_kept would have kept it; nothing when the handoff keeps no such document.
-void keep_diagnosis(const std::filesystem::path& path, const Json& profile, docx::Handoff& handoff,
-                    std::shared_ptr<const diagnosis> made);
+/// A reader (docx::Reader) of a thesis about to be written: its diagnosis under `profile`,
+/// under the key diagnose_kept looks for, so that the reading kept beside the written copy
+/// serves the check of that copy. Empty when the profile cannot be written as a key;
+/// diagnose_kept then makes the diagnosis itself.
+docx::Reader diagnosis_reader(const Json& profile);
 
 /// Folds findings of one severity whose messages differ only in their 「…」 excerpts into
 /// one finding with the count and at most `examples` distinct excerpts; a finding met
@@ -105,6 +101,14 @@ std::string check_report(const std::string& path, const Json& profile, const dia
 
 /// The JSON form of the result (`check_json_result`).
 Json check_json_result(const std::string& path, const Json& profile, const diagnosis& d);
+
+/// The profile file at `path` as the checks expect it: an object whose headingStyles, when
+/// given, maps each level to a record (heading styles in the older form normalised). A
+/// profile that is not present (null, [], {}, "", false, 0) is kept as it is: the generic
+/// report follows. An empty headingStyles or level entry reads as none, as the checks and
+/// the JSON result treat it. Throws (an exception saying what failed) when the file cannot
+/// be read as JSON or the profile has another shape.
+Json load_profile(const std::string& path);
 
 /// `format-checker 论文.docx [--profile p.json] [--json] [-o report.md]`; args[0] is the
 /// program name. Returns the exit status: 0 done, 1 usage, 2 an argument, the profile, the

@@ -4,7 +4,6 @@
 // package written (the main part and the styles part straight from their trees) and its
 // comments checked, the copy diagnosed while it is written, and the result assembled.
 #include <algorithm>
-#include <future>
 #include <memory>
 
 #include "core/common/unicode.h"
@@ -86,18 +85,6 @@ void define_comment_ref_style(const FixRun& r, std::optional<docx::XmlDoc>& styl
   rpr.append(docx::W_SZCS).set(docx::W_VAL, "16");
 }
 
-// The diagnosis of the copy from the run's tree and parts, read as they will be written;
-// null when it cannot be made (the step that reads the copy then reads the file).
-std::shared_ptr<const format_checker::diagnosis> diagnose_copy(const FixRun& r) {
-  try {
-    const docx::Package as_written = docx::Package::open_as_written(r.src, r.replacements);
-    return std::make_shared<const format_checker::diagnosis>(
-        format_checker::_diagnose(*r.copy_profile, as_written, r.root()));
-  } catch (...) {
-    return nullptr;
-  }
-}
-
 }  // namespace
 
 fix_result finish(FixRun& r) {
@@ -131,16 +118,9 @@ fix_result finish(FixRun& r) {
   if (comment_count > 0 && !ref_style) define_comment_ref_style(r, styles);
   if (styles) r.replacements.put_tree(STYLES_PART, styles->root());
 
-  if (r.copy_profile) {
-    // The copy is diagnosed from its tree and its parts as they are about to be written,
-    // while they are written: the same reading as from the written file, made beside it.
-    // The diagnosis stays on this thread, where the room the passes gave back serves it.
-    std::future<void> writing = std::async(std::launch::async, [&r] { docx::write_docx_files(r.src, r.dst, r.replacements); });
-    r.copy_diagnosis = diagnose_copy(r);
-    writing.get();
-  } else {
-    docx::write_docx_files(r.src, r.dst, r.replacements);
-  }
+  // The copy is diagnosed from its tree and its parts as they are about to be written,
+  // while they are written: the same reading as from the written file, made beside it.
+  r.copy_reading = docx::write_docx_reading(r.src, r.dst, r.replacements, r.root(), r.copy_reader);
   r.replacements = docx::Replacements();  // written: the parts' texts are no longer needed
 
   if (r.opts.add_comments && comment_count > 0) {

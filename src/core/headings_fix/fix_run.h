@@ -69,10 +69,10 @@ struct FixRun {
   std::map<std::string, int> undefined_heading_styles;
   int tl_count = 0;
 
-  /// The profile to diagnose the copy under while it is written, for the step that reads
-  /// the copy next; null for none. The diagnosis, once made, and null when it failed.
-  const Json* copy_profile = nullptr;
-  std::shared_ptr<const format_checker::diagnosis> copy_diagnosis;
+  /// What reads the copy while it is written (its diagnosis), for the step that reads the
+  /// copy next; empty for none. What it read, once written; nullopt when it failed.
+  docx::Reader copy_reader;
+  std::optional<docx::Reading> copy_reading;
 
   docx::Element root() const { return doc.root(); }
   /// A non-empty map was given.

@@ -202,7 +202,10 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
   r.profile = std::move(prof);
   r.opts = options;
   r.err = &err;
-  r.copy_profile = handoff ? &profile : nullptr;  // a diagnosis of the copy is kept for the next step
+  // A diagnosis of the copy is kept for the next step: the manual items below, and the
+  // step after the fix. The reader the handoff asks for serves that step; without one, the
+  // profile the fix was given.
+  if (handoff) r.copy_reader = handoff->copy_reader() ? handoff->copy_reader() : format_checker::diagnosis_reader(profile);
   // The styles part stays parsed for the whole run: the records' elements point into it.
   r.styles_doc = docx::read_part(r.doc.pkg, "word/styles.xml");
   if (r.styles_doc) r.styles_map = docx::styles_from_root(r.styles_doc->root());
@@ -220,7 +223,7 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
     // The tree is what was just written: the next reader of `dst` takes it as it is.
     try {
       handoff->put(dst, docx::LoadedDocx{docx::Package::open(dst), std::move(r.doc.doc)});
-      if (r.copy_diagnosis) format_checker::keep_diagnosis(dst, profile, *handoff, std::move(r.copy_diagnosis));
+      if (r.copy_reading) handoff->put_reading(dst, std::move(*r.copy_reading));
     } catch (const docx::PackageError&) {
       handoff->clear();
     }

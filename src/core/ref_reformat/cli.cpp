@@ -27,11 +27,13 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
   return fileio::same_file(a, b);
 }
 
-// Keeps the copy just written at `path` with its tree; a copy that cannot be opened again
-// is left to be read from its file.
-void keep_written(docx::Handoff& handoff, const std::filesystem::path& path, docx::XmlDoc tree) {
+// Keeps the copy just written at `path` with its tree, and what was read of it while it
+// was written; a copy that cannot be opened again is left to be read from its file.
+void keep_written(docx::Handoff& handoff, const std::filesystem::path& path, docx::XmlDoc tree,
+                  std::optional<docx::Reading> reading) {
   try {
     handoff.put(path, docx::LoadedDocx{docx::Package::open(path), std::move(tree)});
+    if (reading) handoff.put_reading(path, std::move(*reading));
   } catch (const docx::PackageError&) {
     handoff.clear();
   }
@@ -87,8 +89,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << _render(results) << "\n";
     // The tree moves out of the handoff with its nodes, so the records still point into it.
     docx::LoadedDocx doc = opened ? std::move(*opened) : std::move(handoff.take(kept).value());
-    _replace_in_docx(doc, paras, entries, input, *output, results);
-    keep_written(handoff, *output, std::move(doc.doc));
+    // The step after this one may have asked to read the copy: it is read while written.
+    std::optional<docx::Reading> reading =
+        _replace_in_docx(doc, paras, entries, input, *output, results, handoff.copy_reader());
+    keep_written(handoff, *output, std::move(doc.doc), std::move(reading));
     out << WRITTEN << output->string() << "\n";
     return 0;
   } catch (const std::exception& e) {

@@ -141,10 +141,14 @@ std::string _fallback_normalize(std::string_view raw);
 void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
                       const std::vector<ref_result>& results);
 /// The same on `doc`, the package at `src` already loaded, whose `paras` records gave
-/// `entries` (walk_document): its tree is edited in place and written to `dst`.
-void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
-                      const std::vector<SectionEntry>& entries, const std::filesystem::path& src,
-                      const std::filesystem::path& dst, const std::vector<ref_result>& results);
+/// `entries` (walk_document): its tree is edited in place and written to `dst`, while
+/// `read_copy`, when given, reads the copy as it will be written (docx::write_docx_reading).
+/// Returns what it read.
+std::optional<docx::Reading> _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
+                                              const std::vector<SectionEntry>& entries,
+                                              const std::filesystem::path& src, const std::filesystem::path& dst,
+                                              const std::vector<ref_result>& results,
+                                              const docx::Reader& read_copy = {});
 /// Puts `text` into paragraph `p`: a field wholly inside `p` that shows a result goes
 /// whole (its result is part of `text`), the first plain text run takes `text`, the
 /// other plain text runs go, runs that carry structure (comment and note marks, the

@@ -12,6 +12,7 @@
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/comments.h"
+#include "core/docxutils/handoff.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "core/ref_reformat/detail.h"
@@ -121,9 +122,10 @@ void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::p
   _replace_in_docx(doc, paras, walk_document(doc, paras), src, dst, results);
 }
 
-void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
-                      const std::vector<SectionEntry>& entries, const std::filesystem::path& src,
-                      const std::filesystem::path& dst, const std::vector<ref_result>& results) {
+std::optional<docx::Reading> _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
+                                              const std::vector<SectionEntry>& entries,
+                                              const std::filesystem::path& src, const std::filesystem::path& dst,
+                                              const std::vector<ref_result>& results, const docx::Reader& read_copy) {
   if (entries.size() != results.size())
     throw RefReformatError("参考文献条目数与重排结果数不一致（" + num::format_int(entries.size()) + " / " +
                            num::format_int(results.size()) + "）：" + src.string());
@@ -151,7 +153,7 @@ void _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRe
     docx::store_comments_part(comments, repl);
   }
   repl.put_tree(docx::MAIN_DOCUMENT_PART, doc.root());
-  docx::write_docx_files(src, dst, repl);
+  return docx::write_docx_reading(src, dst, repl, doc.root(), read_copy);
 }
 
 }  // namespace ref_reformat

@@ -195,4 +195,35 @@ TEST(FixHandoff, TheFixersDiagnosisServesTheCheckOfTheSameCopy) {
   }
 }
 
+// Asked for by the step after it, the reference rewrite diagnoses its copy while it writes
+// it; the check of that copy reads that diagnosis, which is the one made from the written
+// file, with a profile and without.
+TEST(FixHandoff, TheReferencesCopyIsDiagnosedWhileItIsWritten) {
+  testsupport::TempDir dir;
+  const auto input = testsupport::docx_with_body(dir / "论文.docx", thesis_body());
+  const Json profile = js::read_file(profile_file(dir, "record.json", Json{{"styleId", "Heading1"}}));
+  for (const Json& p : {Json(), profile}) {
+    SCOPED_TRACE(p.dump());
+    const std::string out = (dir / "修正.docx").string(), refs = (dir / "修正_refs.docx").string();
+    docx::Handoff handoff;
+    std::ostringstream text, err;
+    ASSERT_EQ(headings_fix::main({"headings-fix", input.string(), out}, text, err, handoff), 0) << err.str();
+    using Kept = std::shared_ptr<const format_checker::diagnosis>;
+    Kept made_while_written;
+    const docx::Reader diagnose = format_checker::diagnosis_reader(p);
+    handoff.read_copies_with([&](const docx::Package& as_written, docx::Element root) {
+      std::optional<docx::Reading> r = diagnose(as_written, root);
+      if (r) made_while_written = std::any_cast<Kept>(r->value);
+      return r;
+    });
+    ASSERT_EQ(ref_reformat::main({"ref-reformat", out, "-o", refs}, text, err, handoff), 0) << err.str();
+    ASSERT_TRUE(made_while_written);
+    EXPECT_EQ(format_checker::diagnose_kept(refs, p, handoff), made_while_written) << "the check reads it";
+    const format_checker::diagnosis from_file = format_checker::_diagnose(refs, p);
+    EXPECT_EQ(js::dump(format_checker::check_json_result(refs, p, *made_while_written)),
+              js::dump(format_checker::check_json_result(refs, p, from_file)));
+    EXPECT_EQ(format_checker::check_report(refs, p, *made_while_written), format_checker::check_report(refs, p, from_file));
+  }
+}
+
 }  // namespace

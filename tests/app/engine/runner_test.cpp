@@ -191,8 +191,9 @@ TEST(FixAttempts, ReportAttemptFirstThenWithoutItEachFailureLogged) {
       EXPECT_EQ(rec.calls.front().second,
                 (Args{"headings-fix", "论文.docx", "out.docx", "--profile", "p.json", "--report", "r.docx"}));
     }
-    if (rec.calls.size() == 2u)
+    if (rec.calls.size() == 2u) {
       EXPECT_EQ(rec.calls[1].second, (Args{"headings-fix", "论文.docx", "out.docx", "--profile", "p.json"}));
+    }
     const std::string log = c.labels.empty() ? "" : fileio::read_file(tmp.log());
     std::size_t blocks = 0;
     for (std::size_t at = 0; (at = log.find(std::string(60, '=') + "\n", at)) != std::string::npos; ++at) ++blocks;

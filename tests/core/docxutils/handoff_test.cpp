@@ -99,4 +99,40 @@ TEST(Handoff, AReadingOfAFileReplacedSinceIsNotHandedOut) {
   EXPECT_EQ(taken->root().child(docx::W_BODY).child_count(), 1u);
 }
 
+// A copy written while it is read: the reader sees the tree and the parts about to be
+// written, and what it read comes back. Without a reader, or when reading fails, the copy
+// is still written and nothing is read.
+TEST(Handoff, ACopyIsReadWhileItIsWritten) {
+  testsupport::TempDir dir;
+  const auto src = docx_with_body(dir / "a.docx", "<w:p><w:r><w:t>甲</w:t></w:r></w:p>");
+  docx::LoadedDocx doc = docx::load(src);
+  doc.root().child(docx::W_BODY).append(docx::W_P);  // an edit only the copy has
+  docx::Replacements repl;
+  repl.put_tree("word/document.xml", doc.root());
+  repl.put("word/comments.xml", "<w:comments/>");
+  const docx::Reader count_paragraphs = [](const docx::Package& as_written, docx::Element root) {
+    const std::size_t n = root.child(docx::W_BODY).child_count();
+    return std::optional<docx::Reading>(docx::Reading{as_written.has("word/comments.xml") ? "with comments" : "", n});
+  };
+  const docx::Reader failing = [](const docx::Package&, docx::Element) -> std::optional<docx::Reading> {
+    throw docx::PackageError("unreadable");
+  };
+  const struct {
+    const char* name;
+    docx::Reader reader;
+    bool reads;
+  } CASES[] = {{"a reader", count_paragraphs, true}, {"no reader", {}, false}, {"a failing reader", failing, false}};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const auto dst = dir / (std::string(c.name) + ".docx");
+    const std::optional<docx::Reading> read = docx::write_docx_reading(src, dst, repl, doc.root(), c.reader);
+    ASSERT_EQ(read.has_value(), c.reads);
+    if (read) {
+      EXPECT_EQ(read->key, "with comments") << "the parts as written, the added one included";
+      EXPECT_EQ(std::any_cast<std::size_t>(read->value), 2u) << "the tree as written";
+    }
+    EXPECT_EQ(docx::load(dst).root().child(docx::W_BODY).child_count(), 2u) << "written either way";
+  }
+}
+
 }  // namespace
