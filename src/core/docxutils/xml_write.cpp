@@ -2,6 +2,7 @@
 // every other namespace keeps the prefix its part declared, and every declaration
 // of the parsed part is written again on the root, used or not, because consumers
 // reject a part whose Ignorable list names an undeclared prefix.
+#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
@@ -217,8 +218,12 @@ class Writer {
   }
 
   // The qualified name of an interned name. Once a name has been written, its prefix
-  // and declaration are settled, so each name is worked out once per write.
+  // and declaration are settled, so each name is worked out once per write. A part uses
+  // a few dozen names over and over: each is found again in a slot picked by its pointer
+  // before the map is asked.
   const std::string& qname_of(const std::string* braced, bool is_attr) {
+    Recent& slot = (is_attr ? recent_attrs_ : recent_elements_)[slot_of(braced)];
+    if (slot.name == braced) return *slot.qname;
     auto& known = is_attr ? attr_qnames_ : element_qnames_;
     auto it = known.find(braced);
     if (it == known.end()) {
@@ -226,7 +231,18 @@ class Writer {
       qname(q, *braced, is_attr);
       it = known.emplace(braced, std::move(q)).first;
     }
+    slot = {braced, &it->second};  // a map's entries stay where they are
     return it->second;
+  }
+
+  struct Recent {
+    const std::string* name = nullptr;
+    const std::string* qname = nullptr;
+  };
+  static constexpr unsigned RECENT_BITS = 8;
+  static std::size_t slot_of(const std::string* name) {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - RECENT_BITS));
   }
 
   // Works out the qualified names in the order write_node meets them: the declarations
@@ -283,6 +299,7 @@ class Writer {
   std::unordered_map<std::string, std::string> by_ns_;
   std::unordered_set<std::string> used_prefixes_;
   std::unordered_map<const std::string*, std::string> element_qnames_, attr_qnames_;
+  std::array<Recent, std::size_t{1} << RECENT_BITS> recent_elements_{}, recent_attrs_{};
   bool has_default_ = false;
   bool default_allowed_ = true;
   std::string default_ns_;
