@@ -78,6 +78,7 @@ static Json facts_of(const docmodel::Document& doc, const std::string& path) {
   long long counted = 0, headings = 0, custom = 0;
   std::set<std::string> fonts;
   std::set<double> sizes;
+  std::set<long long> sizes_seen;  // in half points
   Json indents = Json::array();
   for (Element p : doc.body_paragraphs()) {
     const std::string text = uni::strip(docmodel::paragraph_text(p));
@@ -94,7 +95,9 @@ static Json facts_of(const docmodel::Document& doc, const std::string& path) {
       std::string_view font = rpr.child(docx::W_RFONTS).attr(docx::W_ASCII);
       if (!font.empty()) fonts.emplace(font);
       auto half_points = num::parse_int(rpr.child(docx::W_SZ).attr(docx::W_VAL));
-      if (half_points && *half_points != 0) sizes.insert(num::round_to(static_cast<double>(*half_points) / 2.0, 1));
+      // A thesis sets a few sizes on many runs: each is rounded once.
+      if (half_points && *half_points != 0 && sizes_seen.insert(*half_points).second)
+        sizes.insert(num::round_to(static_cast<double>(*half_points) / 2.0, 1));
     }
     if (style.name == "Normal" && uni::length(text) > LONG_PARAGRAPH_CPS && indents.size() < MAX_INDENTS) {
       auto twips = first_line_twips(p);

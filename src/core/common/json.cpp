@@ -21,6 +21,9 @@ struct Layout {
   bool sorted = false;
 };
 
+// A string longer than this gets its room in the output before it is written.
+static constexpr std::size_t LONG_TEXT_BYTES = 4096;
+
 // A string as the library writes it (\u escapes for control characters only):
 // well-formed UTF-8 goes out a stretch at a time between the escapes; anything else is
 // left to the library, which replaces what does not decode.
@@ -29,6 +32,8 @@ static void write_string(std::string& out, const std::string& s) {
     out += Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
     return;
   }
+  // A long text (a report) gets its room at once instead of growing a stretch at a time.
+  if (s.size() > LONG_TEXT_BYTES) out.reserve(out.size() + s.size() + s.size() / 8 + 2);
   out += '"';
   std::size_t kept = 0;  // start of the stretch not yet written
   for (std::size_t i = 0; i < s.size(); ++i) {
