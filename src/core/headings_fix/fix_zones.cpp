@@ -42,18 +42,19 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
   for (Element tbl : root.iter(docx::W_TBL))
     for (Element p : tbl.iter(docx::W_P)) z.tbl_ps.insert(p);
 
-  std::vector<std::string> texts(n);
+  // Each text stripped, as a view into its record: the records stay where they are.
+  std::vector<std::string_view> texts(n);
   for (std::size_t i = 0; i < n; ++i) {
     const docx::ParagraphRecord& rec = z.records[i];
     z.paras_list.push_back(rec.el);
     z.fallback[i] = detail::in_fallback(rec.el);
-    texts[i] = uni::strip(rec.text);
+    texts[i] = uni::strip_view(rec.text);
     const bool profile_heading = rec.style && heading_sids.count(*rec.style);
     z.contents[i] = is_toc_material(rec.el, texts[i], styles, heading_sids) || (dz[i].contents && !profile_heading);
   }
 
   for (std::size_t i = 0; i < n && !(z.first_chap && z.ref_start); ++i) {
-    const std::string& t = texts[i];
+    const std::string_view t = texts[i];
     if (t.empty() || z.contents[i] || !dz[i].body_level()) continue;
     // Whether the text reads as body text is asked only of a paragraph that would bound a
     // zone: the question reads the whole text.
@@ -65,7 +66,7 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
   }
   if (!z.first_chap) {
     for (std::size_t j = 0; j < n; ++j) {
-      const std::string& t = texts[j];
+      const std::string_view t = texts[j];
       // Table cells and text boxes never stand in for a chapter heading.
       if (dz[j].place != docx::Place::Body || t.empty() || z.contents[j] || docx::is_structural_title(t)) continue;
       if (docx::detect_heading(t).level || uni::length(t) >= FALLBACK_MIN_CHARS) {
