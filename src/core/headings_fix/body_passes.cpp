@@ -83,8 +83,16 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
 }  // namespace
 
 std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones* zones) {
-  // The paragraphs changed, then their records made in place: a record is large, and a
-  // list of them that grows one at a time moves every record made so far at each step.
+  std::vector<change_record> changes;
+  _punctuation_pass(root, styles_map, zones, changes);
+  return changes;
+}
+
+void _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones* zones,
+                       std::vector<change_record>& changes) {
+  // The paragraphs changed, then their records made in place at the end of `changes`: a
+  // record is large, and a list of them that grows one at a time moves every record made
+  // so far at each step.
   struct Changed {
     std::size_t idx;
     Element p;
@@ -98,10 +106,11 @@ std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styl
     punct_counts counts = replace_punct_in_paragraph(p);
     if (!counts.empty()) changed.push_back({idx, p, std::move(counts), detail::excerpt(_text_of(p), 40)});
   });
-  std::vector<change_record> changes(changed.size());
+  const std::size_t first = changes.size();
+  changes.resize(first + changed.size());
   for (std::size_t i = 0; i < changed.size(); ++i) {
     Changed& c = changed[i];
-    change_record& rec = changes[i];
+    change_record& rec = changes[first + i];
     rec.kind = "punctuation";
     rec.text = std::move(c.excerpt);
     rec.old = "半角标点";
@@ -113,7 +122,6 @@ std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styl
     rec.para_index = static_cast<long long>(c.idx);
     rec._para = c.p;
   }
-  return changes;
 }
 
 std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,

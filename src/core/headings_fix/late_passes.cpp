@@ -46,7 +46,7 @@ void late_passes(FixRun& r) {
     });
 
   const auto& z = r.zones;
-  r.add(_punctuation_pass(r.root(), r.styles_map, &z.shared));
+  _punctuation_pass(r.root(), r.styles_map, &z.shared, r.changes);
   r.add(_remove_numbering_pass(r.root(), z.first_chap, z.ref_start, z.tbl_ps, r.cap_targets, r.styles_map,
                                r.heading_sids, &z.shared, r.numbering ? r.numbering->root() : docx::Element()));
 

@@ -228,6 +228,9 @@ bool _is_heading_para(docx::Element p, const docx::StylesMap& styles_map, const 
 /// any pass changed it; read here when not given.
 std::vector<change_record> _punctuation_pass(docx::Element root, const docx::StylesMap& styles_map,
                                              const docx::DocZones* zones = nullptr);
+/// The same, its records added at the end of `changes`.
+void _punctuation_pass(docx::Element root, const docx::StylesMap& styles_map, const docx::DocZones* zones,
+                       std::vector<change_record>& changes);
 
 /// Removes the paragraph's own stray w:numPr from body-zone paragraphs that are not
 /// heading-styled: one whose numId the numbering part (`numbering_root`, empty for a
