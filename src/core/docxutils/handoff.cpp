@@ -67,10 +67,10 @@ std::optional<Reading> write_docx_reading(const std::filesystem::path& src, cons
   return reading;
 }
 
-LoadedDocx load(const std::filesystem::path& path, Handoff* handoff) {
+LoadedDocx load(const std::filesystem::path& path, Handoff* handoff, TextRoom room) {
   if (handoff)
     if (std::optional<LoadedDocx> kept = handoff->take(path)) return std::move(*kept);
-  return load(path);
+  return load(path, room);
 }
 
 }  // namespace docx

@@ -112,7 +112,7 @@ std::optional<Reading> write_docx_reading(const std::filesystem::path& src, cons
                                           const Replacements& replacements, Element root, const Reader& reader);
 
 /// The document at `path`: taken from `handoff` when it keeps that file unchanged, else
-/// loaded from the file (docx::load). `handoff` may be null.
-LoadedDocx load(const std::filesystem::path& path, Handoff* handoff);
+/// loaded from the file (docx::load, its texts given `room`). `handoff` may be null.
+LoadedDocx load(const std::filesystem::path& path, Handoff* handoff, TextRoom room = nullptr);
 
 }  // namespace docx

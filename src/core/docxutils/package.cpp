@@ -351,10 +351,10 @@ std::string Package::read_required(std::string_view name) const {
   return std::move(*data);
 }
 
-std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name) {
+std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name, TextRoom room) {
   // The part goes from the inflater to the parser piece by piece, never whole in memory.
   // A package fault ends the reading at once, so it comes before any fault of the text.
-  XmlStreamParser parser;
+  XmlStreamParser parser(room);
   if (!pkg.read_each(name, [&](std::string_view piece) { parser.feed(piece); })) return std::nullopt;
   try {
     return parser.finish();
@@ -363,9 +363,9 @@ std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name) {
   }
 }
 
-LoadedDocx load(const std::filesystem::path& path) {
+LoadedDocx load(const std::filesystem::path& path, TextRoom room) {
   Package pkg = Package::open(path);
-  auto doc = read_part(pkg, "word/document.xml");
+  auto doc = read_part(pkg, "word/document.xml", room);
   if (!doc) throw PackageError("not a Word document (no word/document.xml): " + path.string());
   if (doc->root().name() != W_DOCUMENT)
     throw UnsupportedDocument("unsupported document (the main part is not a WordprocessingML document; "

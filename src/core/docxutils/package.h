@@ -102,11 +102,12 @@ struct LoadedDocx {
   Element root() const { return doc.root(); }
 };
 
-/// Opens the package and parses "word/document.xml". Throws PackageError (and
-/// UnsupportedDocument when the root is not w:document) or XmlError.
-LoadedDocx load(const std::filesystem::path& path);
+/// Opens the package and parses "word/document.xml", its texts given `room` (XmlStreamParser)
+/// for a reader that edits them. Throws PackageError (and UnsupportedDocument when the root
+/// is not w:document) or XmlError.
+LoadedDocx load(const std::filesystem::path& path, TextRoom room = nullptr);
 /// Reads and parses one part; nullopt when the package has no such entry.
-std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name);
+std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name, TextRoom room = nullptr);
 
 /// Entry name of a relationship target: `target` relative to the folder of `source_part`
 /// ("word/document.xml" + "media/a.png" gives "word/media/a.png"), or from the package

@@ -211,6 +211,14 @@ long long punct_total(const punct_counts& counts) {
   return total;
 }
 
+std::size_t full_width_room(std::string_view text) {
+  // Each mark is one byte, and its full-width form (U+FF01 to U+FF1B) three.
+  std::size_t marks = 0;
+  for (const char c : text)
+    if (c == ',' || c == ';' || c == ':' || c == '?' || c == '!' || c == '(' || c == ')') ++marks;
+  return 2 * marks;
+}
+
 punct_counts replace_punct_in_paragraph(Element p) {
   std::vector<Element> ts;
   collect_own_texts(p, ts);
@@ -223,7 +231,8 @@ punct_counts replace_punct_in_paragraph(Element p) {
     const std::vector<Replacement> reps = replacements_in(cps);
     if (reps.empty()) continue;
     apply(cps, reps, tally);
-    // Each text is rewritten once: room for growth would stay unused.
+    // Each text is rewritten once: in its room when it has enough, else in room of exactly
+    // its size, since room for further growth would stay unused.
     t.set_text_exact(uni::encode(cps));
   }
   return tally.counts();

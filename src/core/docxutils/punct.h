@@ -60,7 +60,12 @@ bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p);
 
 /// Normalises each w:t of the paragraph's own text (own_text) on its own, and returns the
 /// counts of the whole paragraph (empty when nothing changed). A text box's lines are
-/// paragraphs of their own and stay as they are. Nothing else changes.
+/// paragraphs of their own and stay as they are. Nothing else changes. A text with the
+/// room full_width_room names is rewritten where it stands.
 punct_counts replace_punct_in_paragraph(Element p);
+/// The most bytes replace_punct_in_paragraph can add to a w:t holding `text`: two for
+/// each mark it may turn into its full-width form. A tree parsed with this as its text
+/// room (docx::TextRoom) is normalised without new room for its texts.
+std::size_t full_width_room(std::string_view text);
 
 }  // namespace docx

@@ -327,11 +327,16 @@ class XmlDoc {
 
 class PartReader;
 
+/// The room a parse leaves after an element's text, for an edit that lengthens the text in
+/// place later: the bytes to add, as a function of the text. Null leaves none.
+using TextRoom = std::size_t (*)(std::string_view text);
+
 /// Parses a part handed over in pieces of any size (as an inflater gives them), with the
-/// checks and errors of XmlDoc::parse.
+/// checks and errors of XmlDoc::parse. With `room`, each element's text is given that
+/// much room after it.
 class XmlStreamParser {
  public:
-  XmlStreamParser();
+  explicit XmlStreamParser(TextRoom room = nullptr);
   ~XmlStreamParser();
   XmlStreamParser(const XmlStreamParser&) = delete;
   XmlStreamParser& operator=(const XmlStreamParser&) = delete;

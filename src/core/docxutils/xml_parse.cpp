@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -78,6 +79,7 @@ struct ParseState {
   std::vector<std::vector<Node*>> open_kids;
   std::string error;
   bool keep_decls = true;
+  TextRoom text_room = nullptr;
 };
 
 void stop(ParseState* st, const std::string& why) {
@@ -116,10 +118,21 @@ void XMLCALL on_start(void* ud, const XML_Char* name, const XML_Char** atts) {
   if (st->open_kids.size() <= depth) st->open_kids.resize(depth + 1);
 }
 
+// Gives the text of `n`, just read, the room the parse was asked to leave. The text is the
+// arena's latest allocation unless children followed it; then it gets none.
+void leave_room(TreeStore* store, Node* n, TextRoom room) {
+  if (!n->texts || n->texts->text.size == 0) return;
+  Str& text = n->texts->text;
+  const std::size_t want = text.size + room(text.view());
+  if (want > text.cap && want <= UINT32_MAX && store->arena.grow_in_place(text.data, text.cap, want))
+    text.cap = static_cast<std::uint32_t>(want);
+}
+
 void XMLCALL on_end(void* ud, const XML_Char*) {
   auto* st = static_cast<ParseState*>(ud);
   if (st->stack.empty()) return;
   Node* n = st->stack.back();
+  if (st->text_room) leave_room(st->store, n, st->text_room);
   std::vector<Node*>& kids = st->open_kids[st->stack.size() - 1];
   if (!kids.empty()) {
     n->kid_count = n->kid_cap = static_cast<std::uint32_t>(kids.size());
@@ -190,10 +203,12 @@ std::size_t whole_chars(std::string_view data) {
 // as such before any fault in it.
 class PartReader {
  public:
-  PartReader(TreeStore* store, bool keep_decls) : store_(store), names_(store->names), saved_root_(store->root) {
+  PartReader(TreeStore* store, bool keep_decls, TextRoom room = nullptr)
+      : store_(store), names_(store->names), saved_root_(store->root) {
     st_.store = store;
     st_.names = &names_;
     st_.keep_decls = keep_decls;
+    st_.text_room = room;
     const XML_Char sep[] = {NS_SEP, 0};
     st_.parser = XML_ParserCreate_MM("UTF-8", nullptr, sep);
     if (!st_.parser) throw XmlError("out of memory creating the XML parser");
@@ -326,8 +341,8 @@ Node* parse_into(TreeStore* store, std::string_view bytes, bool keep_decls) {
 
 }  // namespace
 
-XmlStreamParser::XmlStreamParser()
-    : store_(std::make_unique<TreeStore>()), reader_(std::make_unique<PartReader>(store_.get(), true)) {}
+XmlStreamParser::XmlStreamParser(TextRoom room)
+    : store_(std::make_unique<TreeStore>()), reader_(std::make_unique<PartReader>(store_.get(), true, room)) {}
 
 XmlStreamParser::~XmlStreamParser() = default;
 

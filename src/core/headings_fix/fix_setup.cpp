@@ -10,6 +10,7 @@
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/heading_styles.h"
+#include "core/docxutils/punct.h"
 #include "core/format_checker/format_checker.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
@@ -196,7 +197,8 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
   run::check_shape(prof);
   docx::normalize_heading_styles(prof);
 
-  run::FixRun r(docx::load(src, handoff));
+  // The punctuation pass lengthens texts: they are read with room for it.
+  run::FixRun r(docx::load(src, handoff, docx::full_width_room));
   r.src = src;
   r.dst = dst;
   r.profile = std::move(prof);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/docxutils/names.h"
 #include "core/docxutils/xml.h"
@@ -126,6 +127,36 @@ TEST(PunctParagraph, EachTextOnItsOwnAndCountsAddUp) {
     EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), R"({"colon":2,"comma":2,"exclaim":1})");
     EXPECT_EQ(own_text(d.root()), "甲：乙丙，丁：戊！己，");
   }
+}
+
+// Parsed with the room full_width_room names, every text is normalised where it stands,
+// each mark of the set turned and more texts than one in a paragraph; parsed without it,
+// a text that grows moves to new room. What the paragraph says is the same either way.
+TEST(PunctParagraph, TextsParsedWithRoomAreRewrittenWhereTheyStand) {
+  const std::string xml = P_OPEN +
+                          "<w:r><w:t>甲,乙;丙:丁?戊!(己)</w:t></w:r><w:r><w:t xml:space=\"preserve\">庚,辛 </w:t></w:r>"
+                          "<w:r><w:t>English, kept</w:t></w:r></w:p>";
+  for (const bool room : {true, false}) {
+    SCOPED_TRACE(room ? "with room" : "without room");
+    XmlStreamParser parser(room ? full_width_room : nullptr);
+    // In two pieces, the first text cut inside a character.
+    parser.feed(std::string_view(xml).substr(0, P_OPEN.size() + 20));
+    parser.feed(std::string_view(xml).substr(P_OPEN.size() + 20));
+    XmlDoc d = parser.finish();
+    std::vector<const char*> before;
+    for (Element t : d.root().iter(W_T)) before.push_back(t.text().data());
+    EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(),
+              R"({"comma":2,"semicolon":1,"colon":1,"question":1,"exclaim":1,"parenthesis":2})");
+    EXPECT_EQ(own_text(d.root()), "甲，乙；丙：丁？戊！（己）庚，辛 English, kept");
+    std::vector<const char*> after;
+    for (Element t : d.root().iter(W_T)) after.push_back(t.text().data());
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0] == before[0], room);
+    EXPECT_EQ(after[1] == before[1], room);
+    EXPECT_EQ(after[2], before[2]) << "a text left as it is stays where it is";
+  }
+  EXPECT_EQ(full_width_room("甲,乙;丙:丁?戊!(己)"), 14u);
+  EXPECT_EQ(full_width_room("中文。"), 0u);
 }
 
 TEST(PunctChar, IsCjk) {
