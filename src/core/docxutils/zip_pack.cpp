@@ -71,7 +71,7 @@ void Packer::feed(std::string_view text) {
   }
   while (!text.empty()) {
     // A full block is sent only once more text follows it: the last block ends the stream.
-    if (pending_.size() == BLOCK) send(false);
+    if (pending_.size() == BLOCK) send();
     if (pending_.size() + text.size() >= BLOCK) pending_.reserve(BLOCK);
     const std::size_t n = std::min(BLOCK - pending_.size(), text.size());
     pending_.append(text.substr(0, n));
@@ -79,21 +79,20 @@ void Packer::feed(std::string_view text) {
   }
 }
 
-void Packer::send(bool last) {
+void Packer::send() {
   // Blocks already deflated join the output as soon as those before them have.
   while (!sent_.empty() && sent_.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready) take_oldest();
   std::string dict = std::move(dict_);
-  if (!last) dict_.assign(pending_, pending_.size() - std::min(pending_.size(), WINDOW));
+  dict_.assign(pending_, pending_.size() - std::min(pending_.size(), WINDOW));
   deflating_now().acquire();  // given back by the block once it is deflated
   try {
     // The block holds the part's name, which outlives the packer, never the packer itself.
-    auto deflate = [&name = name_, text = std::move(pending_), dict = std::move(dict), last]() mutable {
+    sent_.push_back(std::async(std::launch::async, [&name = name_, text = std::move(pending_), dict = std::move(dict)]() mutable {
       struct Release {
         ~Release() { deflating_now().release(); }
       } release;
-      return deflate_block(name, std::move(text), std::move(dict), last);
-    };
-    sent_.push_back(std::async(std::launch::async, std::move(deflate)));
+      return deflate_block(name, std::move(text), std::move(dict), false);
+    }));
   } catch (...) {
     deflating_now().release();
     throw;
@@ -115,15 +114,10 @@ void Packer::append(const Block& b) {
 
 Packed Packer::finish() {
   if (deflating_) {
-    if (dict_.empty()) {
-      // No block was sent before it: a text of one block is deflated here, as one stream.
-      append(deflate_block(name_, std::move(pending_), std::move(dict_), true));
-    } else {
-      // The last block of a longer text waits its turn like the others, so that no more
-      // blocks are deflated at once than the limit allows.
-      send(true);
-      while (!sent_.empty()) take_oldest();
-    }
+    // The last block is deflated here while the ones before it finish.
+    Block last = deflate_block(name_, std::move(pending_), std::move(dict_), true);
+    while (!sent_.empty()) take_oldest();
+    append(last);
   }
   return std::move(out_);
 }

@@ -50,7 +50,7 @@ class Packer {
     std::size_t size = 0;
   };
   static Block deflate_block(const std::string& name, std::string text, std::string dict, bool last);
-  void send(bool last);  // hands the block being filled to a thread of its own
+  void send();
   void take_oldest();  // waits for the oldest block sent and appends it
   void append(const Block& b);
 
