@@ -15,10 +15,11 @@ namespace {
 // Deflate looks back at most this far: the dictionary a block starts with.
 constexpr std::size_t WINDOW = 32 << 10;
 
-// Blocks being deflated at once, by every part of every package written in the process:
-// enough to keep a few cores busy, few enough that the text and deflate state they hold
-// stay small beside the document. Each holds a block of text and twice as much deflate
-// state.
+// Blocks being deflated at once on threads of their own, by every part of every package
+// written in the process: enough to keep a few cores busy, few enough that the text and
+// deflate state they hold stay small beside the document. Each holds a block of text and
+// twice as much deflate state. (A part's last block is deflated on the part's own thread,
+// beside them.)
 std::counting_semaphore<>& deflating_now() {
   static std::counting_semaphore<> slots(
       static_cast<std::ptrdiff_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 2, 3)));
