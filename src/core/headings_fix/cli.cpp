@@ -67,7 +67,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       return 2;
     }
 
-    const fix_result res = fix(src, dst, profile, opts, err, &handoff);
+    fix_result res = fix(src, dst, profile, opts, err, &handoff);
 
     std::vector<check_issue> manual_items;
     try {
@@ -84,8 +84,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       } catch (const std::exception&) {
       }
     }
+    // A thesis fixed throughout has thousands of records: unless the Word report is still
+    // to be made from them, they go before the change list is printed.
+    const bool word_report = report_path && !report_path->empty();
+    if (!word_report) res = fix_result();
     out << report << "\n";
-    if (report_path && !report_path->empty()) {
+    if (word_report) {
       _build_change_docx(res.applied, res.low_conf, res.skipped_residue, res.sinfo, *report_path, manual_items);
       out << "\n[已生成修改明细报告] " << *report_path << "\n";
     }
