@@ -207,7 +207,8 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
   // A diagnosis of the copy is kept for the next step: the manual items below, and the
   // step after the fix. The reader the handoff asks for serves that step; without one, the
   // profile the fix was given.
-  if (handoff) r.copy_reader = handoff->copy_reader() ? handoff->copy_reader() : format_checker::diagnosis_reader(profile);
+  if (handoff)
+    r.copy_reader = handoff->copy_reader() ? handoff->copy_reader() : format_checker::diagnosis_reader(profile);
   // The styles part stays parsed for the whole run: the records' elements point into it.
   r.styles_doc = docx::read_part(r.doc.pkg, "word/styles.xml");
   if (r.styles_doc) r.styles_map = docx::styles_from_root(r.styles_doc->root());
