@@ -4,7 +4,6 @@
 // package written (the main part and the styles part straight from their trees) and its
 // comments checked, the copy diagnosed while it is written, and the result assembled.
 #include <algorithm>
-#include <memory>
 
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
