@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 #include "core/docxutils/names.h"
 #include "core/docxutils/xml_detail.h"
 
@@ -15,7 +17,21 @@ namespace docx {
 
 namespace {
 
-constexpr std::size_t MAX_BLOCK_BYTES = std::size_t{1} << 20;
+// Blocks double from 4 KiB up to this, the size of one huge page. A tree that reaches it
+// is large (a thesis's main part, its comments), and each block of that size is one
+// huge page: filling it costs the program one page fault instead of 512, and on a virtual
+// machine the faults were a sixth of the time taken to read and fix a large thesis.
+constexpr std::size_t MAX_BLOCK_BYTES = std::size_t{2} << 20;
+
+// A block of MAX_BLOCK_BYTES, aligned to its size and offered to the kernel as a huge
+// page. The offer is a hint: where it is refused, the block serves as it is.
+void* huge_page_block() {
+  void* b = std::aligned_alloc(MAX_BLOCK_BYTES, MAX_BLOCK_BYTES);
+#ifdef MADV_HUGEPAGE
+  if (b) madvise(b, MAX_BLOCK_BYTES, MADV_HUGEPAGE);
+#endif
+  return b;
+}
 
 using NameIndex = std::unordered_map<std::string_view, const std::string*>;
 
@@ -74,7 +90,7 @@ void* Arena::alloc_slow(std::size_t bytes, std::size_t align) {
     auto p = (reinterpret_cast<std::uintptr_t>(b) + HEADER + align - 1) & ~(align - 1);
     return reinterpret_cast<void*>(p);
   }
-  auto* b = static_cast<Block*>(std::malloc(next_block_));
+  auto* b = static_cast<Block*>(next_block_ == MAX_BLOCK_BYTES ? huge_page_block() : std::malloc(next_block_));
   if (!b) throw std::bad_alloc();
   reserved_ += next_block_;
   b->prev = head_;

@@ -294,3 +294,26 @@ TEST(XmlStore, DeclarationsAParseNotesAnswerAsThoseAddedOneByOne) {
   for (const char* decl : {R"(xmlns:m="urn:a")", R"(xmlns:n="urn:b")", R"(xmlns:c="urn:c")"})
     EXPECT_NE(out.find(decl), std::string::npos) << decl;
 }
+
+TEST(XmlStore, ATreeOfManyMegabytesKeepsEveryNodeTextAndList) {
+  // A thesis's main part fills many of the arena's largest blocks, and its body's child list
+  // and a long text outgrow a block and take room of their own. Every node, edit and list
+  // must read back as it was written, through the change from small blocks to large ones.
+  constexpr int PARAS = 40000;
+  std::string body;
+  for (int i = 0; i < PARAS; ++i)
+    body += R"(<w:p w:rsidR=")" + std::to_string(i) + R"("><w:r><w:t>段落)" + std::to_string(i) + "</w:t></w:r></w:p>";
+  std::string long_text(3u << 20, 'x');
+  XmlDoc d = XmlDoc::parse(document("<w:body>" + body + "<w:p><w:r><w:t>" + long_text + "</w:t></w:r></w:p></w:body>"));
+  EXPECT_GT(reserved(d), 8u << 20);
+  Element b = d.root().child(W_BODY);
+  ASSERT_EQ(b.child_count(), static_cast<std::size_t>(PARAS) + 1);
+  // Edits made after the parse land in later blocks than the nodes they join.
+  for (Element p : b.kids(W_P)) p.append(W_R).append(W_T).set_text("加");
+  std::string expected;
+  for (int i = 0; i < PARAS; ++i)
+    expected += R"(<w:p w:rsidR=")" + std::to_string(i) + R"("><w:r><w:t>段落)" + std::to_string(i) +
+                "</w:t></w:r><w:r><w:t>加</w:t></w:r></w:p>";
+  expected += "<w:p><w:r><w:t>" + long_text + "</w:t></w:r><w:r><w:t>加</w:t></w:r></w:p>";
+  EXPECT_EQ(to_fragment_xml(b), "<w:body" + W_XMLNS + ">" + expected + "</w:body>");
+}
