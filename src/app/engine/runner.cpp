@@ -52,6 +52,28 @@ class FailureKeepingBuf : public std::stringbuf {
   std::exception_ptr outer_;
   std::exception_ptr last_;
 };
+
+// The stream an engine prints its result to. The fixer's report runs to megabytes and
+// comes in one write, which is taken into room of its own size at once; a string stream
+// would grow its buffer step by step, copying all of it at every step.
+class TextBuf : public std::streambuf {
+ public:
+  std::string take() && { return std::move(text_); }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    text_.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+
+ private:
+  std::string text_;
+};
 }  // namespace
 
 EngineError::EngineError(std::string module_name, int code, const std::string& message)
@@ -69,7 +91,8 @@ std::string Runner::run_module_main(std::string_view module, const std::vector<s
                                     docx::Handoff* handoff) const {
   failure::Entry entry("run_module_main");
   const EngineEntry& engine = find(module);
-  std::ostringstream out;
+  TextBuf out_buf;
+  std::ostream out(&out_buf);
   FailureKeepingBuf err_buf;
   std::ostream err(&err_buf);
   const int status = handoff && engine.with_handoff ? engine.with_handoff(argv, out, err, *handoff)
@@ -80,7 +103,7 @@ std::string Runner::run_module_main(std::string_view module, const std::vector<s
   }
   std::ostream& to = err_ ? *err_ : std::cerr;
   to << err_buf.str() << std::flush;
-  return std::move(out).str();  // the fixer's report runs to megabytes: handed over, not copied
+  return std::move(out_buf).take();
 }
 
 static bool given(const std::optional<std::string>& v) { return v && !v->empty(); }

@@ -88,7 +88,8 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     // to be made from them, they go before the change list is printed.
     const bool word_report = report_path && !report_path->empty();
     if (!word_report) res = fix_result();
-    out << report << "\n";
+    report += '\n';  // one write: the report is taken whole, not grown into
+    out << report;
     if (word_report) {
       _build_change_docx(res.applied, res.low_conf, res.skipped_residue, res.sinfo, *report_path, manual_items);
       out << "\n[已生成修改明细报告] " << *report_path << "\n";
