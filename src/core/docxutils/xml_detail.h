@@ -59,6 +59,9 @@ class Arena {
     top_ = const_cast<char*>(c) + new_bytes;
     return true;
   }
+  /// Whether blocks of the largest size are taken as huge pages from now on: while a
+  /// part is parsed, which fills every block it takes.
+  void prefer_huge_pages(bool on) { huge_pages_ = on; }
   /// Bytes taken from the system so far.
   std::size_t reserved() const { return reserved_; }
 
@@ -72,6 +75,7 @@ class Arena {
   char* end_ = nullptr;
   std::size_t next_block_ = 4096;
   std::size_t reserved_ = 0;
+  bool huge_pages_ = false;
 };
 
 /// The names of one tree. A names.h constant is its own interned form, shared by every

@@ -213,6 +213,8 @@ class PartReader {
     st_.parser = XML_ParserCreate_MM("UTF-8", nullptr, sep);
     if (!st_.parser) throw XmlError("out of memory creating the XML parser");
     store->root = nullptr;
+    // A part read whole fills its blocks whole: they may be huge pages (see Arena).
+    store->arena.prefer_huge_pages(keep_decls);
     XML_SetUserData(st_.parser, &st_);
     XML_SetElementHandler(st_.parser, on_start, on_end);
     XML_SetCharacterDataHandler(st_.parser, on_text);
@@ -223,6 +225,7 @@ class PartReader {
   }
   ~PartReader() {
     XML_ParserFree(st_.parser);
+    store_->arena.prefer_huge_pages(false);
     store_->root = saved_root_;
   }
   PartReader(const PartReader&) = delete;

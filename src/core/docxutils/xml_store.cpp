@@ -17,10 +17,12 @@ namespace docx {
 
 namespace {
 
-// Blocks double from 4 KiB up to this, the size of one huge page. A tree that reaches it
-// is large (a thesis's main part, its comments), and each block of that size is one
-// huge page: filling it costs the program one page fault instead of 512, and on a virtual
-// machine the faults were a sixth of the time taken to read and fix a large thesis.
+// Blocks double from 4 KiB up to this, the size of one huge page. A part whose parse
+// reaches it is large (a thesis's main part), and while it is parsed each block of that
+// size is one huge page: filling it costs one page fault instead of 512, and on a virtual
+// machine the faults were a sixth of the time taken to read and fix a large thesis. A
+// parse fills its blocks; the blocks edits take later are not huge pages, since a tree's
+// last block is mostly left unused and a huge page would hold all of it in memory.
 constexpr std::size_t MAX_BLOCK_BYTES = std::size_t{2} << 20;
 
 // A block of MAX_BLOCK_BYTES, aligned to its size and offered to the kernel as a huge
@@ -90,7 +92,7 @@ void* Arena::alloc_slow(std::size_t bytes, std::size_t align) {
     auto p = (reinterpret_cast<std::uintptr_t>(b) + HEADER + align - 1) & ~(align - 1);
     return reinterpret_cast<void*>(p);
   }
-  auto* b = static_cast<Block*>(next_block_ == MAX_BLOCK_BYTES ? huge_page_block() : std::malloc(next_block_));
+  auto* b = static_cast<Block*>(huge_pages_ && next_block_ == MAX_BLOCK_BYTES ? huge_page_block() : std::malloc(next_block_));
   if (!b) throw std::bad_alloc();
   reserved_ += next_block_;
   b->prev = head_;
