@@ -60,8 +60,9 @@ class Arena {
     return true;
   }
   /// Whether blocks of the largest size are taken as huge pages from now on: while a
-  /// part is parsed, which fills every block it takes.
-  void prefer_huge_pages(bool on) { huge_pages_ = on; }
+  /// part is parsed, which fills every block it takes. Turned off, the part of the current
+  /// huge page not yet used is given back; what is allocated there later takes it again.
+  void prefer_huge_pages(bool on);
   /// Bytes taken from the system so far.
   std::size_t reserved() const { return reserved_; }
 
@@ -69,6 +70,7 @@ class Arena {
   void* alloc_slow(std::size_t bytes, std::size_t align);
   struct Block {
     Block* prev;
+    bool mapped;  // a huge page mapped on its own (else from malloc)
   };
   Block* head_ = nullptr;
   char* top_ = nullptr;
@@ -76,6 +78,7 @@ class Arena {
   std::size_t next_block_ = 4096;
   std::size_t reserved_ = 0;
   bool huge_pages_ = false;
+  bool in_huge_page_ = false;  // the current block is a huge page
 };
 
 /// The names of one tree. A names.h constant is its own interned form, shared by every

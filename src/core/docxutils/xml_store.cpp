@@ -9,6 +9,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "core/docxutils/names.h"
 #include "core/docxutils/xml_detail.h"
@@ -25,12 +26,23 @@ namespace {
 // last block is mostly left unused and a huge page would hold all of it in memory.
 constexpr std::size_t MAX_BLOCK_BYTES = std::size_t{2} << 20;
 
-// A block of MAX_BLOCK_BYTES, aligned to its size and offered to the kernel as a huge
-// page. The offer is a hint: where it is refused, the block serves as it is.
+// A block of MAX_BLOCK_BYTES mapped on its own, aligned to its size and offered to the
+// kernel as a huge page; null when nothing can be mapped. The offer is a hint: where it
+// is refused, the block serves as it is. It is mapped, not taken from malloc, so that
+// malloc's own blocks (which a long-lived program reuses without any fault) are never cut
+// into, and it goes back to the system whole when the tree goes.
 void* huge_page_block() {
-  void* b = std::aligned_alloc(MAX_BLOCK_BYTES, MAX_BLOCK_BYTES);
+  constexpr std::size_t SPAN = 2 * MAX_BLOCK_BYTES;  // room to find an aligned block in
+  void* raw = mmap(nullptr, SPAN, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto from = reinterpret_cast<std::uintptr_t>(raw);
+  const auto block = (from + MAX_BLOCK_BYTES - 1) & ~(MAX_BLOCK_BYTES - 1);
+  if (block > from) munmap(raw, block - from);
+  if (const std::size_t after = from + SPAN - (block + MAX_BLOCK_BYTES); after != 0)
+    munmap(reinterpret_cast<void*>(block + MAX_BLOCK_BYTES), after);
+  void* b = reinterpret_cast<void*>(block);
 #ifdef MADV_HUGEPAGE
-  if (b) madvise(b, MAX_BLOCK_BYTES, MADV_HUGEPAGE);
+  madvise(b, MAX_BLOCK_BYTES, MADV_HUGEPAGE);
 #endif
   return b;
 }
@@ -73,9 +85,24 @@ std::uint32_t checked_size(std::size_t n) {
 Arena::~Arena() {
   while (head_) {
     Block* prev = head_->prev;
-    std::free(head_);
+    if (head_->mapped) munmap(head_, MAX_BLOCK_BYTES);
+    else std::free(head_);
     head_ = prev;
   }
+}
+
+void Arena::prefer_huge_pages(bool on) {
+  huge_pages_ = on;
+  if (on || !in_huge_page_) return;
+  in_huge_page_ = false;
+#ifdef MADV_DONTNEED
+  // The pages after the last allocation hold nothing yet: a reader that only reads the
+  // tree never fills them, and a huge page would keep all of them in memory.
+  static const auto PAGE = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<std::uintptr_t>(top_) + PAGE - 1) & ~(PAGE - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(end_);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#endif
 }
 
 void* Arena::alloc_slow(std::size_t bytes, std::size_t align) {
@@ -88,12 +115,16 @@ void* Arena::alloc_slow(std::size_t bytes, std::size_t align) {
     if (!b) throw std::bad_alloc();
     reserved_ += HEADER + need;
     b->prev = head_;
+    b->mapped = false;
     head_ = b;
     auto p = (reinterpret_cast<std::uintptr_t>(b) + HEADER + align - 1) & ~(align - 1);
     return reinterpret_cast<void*>(p);
   }
-  auto* b = static_cast<Block*>(huge_pages_ && next_block_ == MAX_BLOCK_BYTES ? huge_page_block() : std::malloc(next_block_));
+  const bool huge = huge_pages_ && next_block_ == MAX_BLOCK_BYTES;
+  auto* b = static_cast<Block*>(huge ? huge_page_block() : std::malloc(next_block_));
   if (!b) throw std::bad_alloc();
+  in_huge_page_ = huge;
+  b->mapped = huge;
   reserved_ += next_block_;
   b->prev = head_;
   head_ = b;
