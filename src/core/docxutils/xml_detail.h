@@ -18,6 +18,9 @@
 
 namespace docx {
 
+/// `p` rounded up to a multiple of `align`, a power of two.
+inline std::uintptr_t align_up(std::uintptr_t p, std::uintptr_t align) { return (p + align - 1) & ~(align - 1); }
+
 /// Bump allocation in blocks, all freed together. Nothing allocated here is ever
 /// destroyed, so only trivially destructible things live in it.
 class Arena {
@@ -28,7 +31,7 @@ class Arena {
   Arena& operator=(const Arena&) = delete;
 
   void* alloc(std::size_t bytes, std::size_t align) {
-    auto p = (reinterpret_cast<std::uintptr_t>(top_) + align - 1) & ~(align - 1);
+    auto p = align_up(reinterpret_cast<std::uintptr_t>(top_), align);
     if (top_ && p + bytes <= reinterpret_cast<std::uintptr_t>(end_)) {
       top_ = reinterpret_cast<char*>(p + bytes);
       return reinterpret_cast<void*>(p);

@@ -36,7 +36,7 @@ void* huge_page_block() {
   void* raw = mmap(nullptr, SPAN, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   const auto from = reinterpret_cast<std::uintptr_t>(raw);
-  const auto block = (from + MAX_BLOCK_BYTES - 1) & ~(MAX_BLOCK_BYTES - 1);
+  const auto block = align_up(from, MAX_BLOCK_BYTES);
   if (block > from) munmap(raw, block - from);
   if (const std::size_t after = from + SPAN - (block + MAX_BLOCK_BYTES); after != 0)
     munmap(reinterpret_cast<void*>(block + MAX_BLOCK_BYTES), after);
@@ -99,7 +99,7 @@ void Arena::prefer_huge_pages(bool on) {
   // The pages after the last allocation hold nothing yet: a reader that only reads the
   // tree never fills them, and a huge page would keep all of them in memory.
   static const auto PAGE = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto from = (reinterpret_cast<std::uintptr_t>(top_) + PAGE - 1) & ~(PAGE - 1);
+  const auto from = align_up(reinterpret_cast<std::uintptr_t>(top_), PAGE);
   const auto to = reinterpret_cast<std::uintptr_t>(end_);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 #endif
@@ -117,7 +117,7 @@ void* Arena::alloc_slow(std::size_t bytes, std::size_t align) {
     b->prev = head_;
     b->mapped = false;
     head_ = b;
-    auto p = (reinterpret_cast<std::uintptr_t>(b) + HEADER + align - 1) & ~(align - 1);
+    auto p = align_up(reinterpret_cast<std::uintptr_t>(b) + HEADER, align);
     return reinterpret_cast<void*>(p);
   }
   const bool huge = huge_pages_ && next_block_ == MAX_BLOCK_BYTES;
