@@ -7,6 +7,9 @@
 // vyk fix at most 3), and the memory of `vyk fix` as a multiple of the unpacked size of the
 // package's XML parts (aim: at most 6): the peak resident set of the program on the thesis
 // less its peak on a one-paragraph document, each run in a child process.
+// The check of the fixed copy (copy_check_*) shows the fix's floor: the fix holds that copy
+// and diagnoses it for the items left to fix by hand, so its memory cannot fall below what
+// a check of the copy takes, nor its time below that check's less the copy's parse.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -63,8 +66,10 @@ bench_support::Launcher& launcher() {
 // The arguments of `vyk check` and of `vyk fix` (with or without references) on `path`,
 // its outputs in the fixture's folder.
 std::vector<std::string> check_args(const fs::path& path) { return {"check", path.string()}; }
+// The copy `vyk fix` writes and diagnoses (the reference rewrite goes to a copy of its own).
+fs::path fixed_copy() { return fixture().tmp / "fixed.docx"; }
 std::vector<std::string> fix_args(const fs::path& path, bool refs) {
-  std::vector<std::string> a{"fix", path.string(), "--out", (fixture().tmp / "fixed.docx").string()};
+  std::vector<std::string> a{"fix", path.string(), "--out", fixed_copy().string()};
   if (!refs) a.push_back("--no-refs");
   return a;
 }
@@ -83,17 +88,23 @@ void BM_FixAgainstCheck(benchmark::State& state) {
   const Thesis& t = fixture().thesis(static_cast<int>(state.range(0)));
   const fs::path fixed = fixture().tmp / "headings_fixed.docx";
   for (auto _ : state) run_vyk(fix_args(t.path, true));
+  const fs::path copy = fixed_copy();
   const std::vector<double> ms = paired_medians_ms({
       [&] { run_vyk(check_args(t.path)); },
       [&] { run_headings_fix(t.path, fixed); },
       [&] { run_vyk(fix_args(t.path, false)); },
       [&] { run_vyk(fix_args(t.path, true)); },
+      [&] { run_vyk(check_args(copy)); },
   });
+  // Kept apart: the memory runs below write the fix of a one-paragraph document there.
+  const fs::path copy_kept = fixture().tmp / "fixed_kept.docx";
+  fs::copy_file(copy, copy_kept, fs::copy_options::overwrite_existing);
   const auto no_refs = [](const fs::path& p) { return fix_args(p, false); };
   const auto with_refs = [](const fs::path& p) { return fix_args(p, true); };
   const double check_peak = command_memory(t.path, check_args);
   const double fix_peak = command_memory(t.path, with_refs);
   const double no_refs_peak = command_memory(t.path, no_refs);
+  const double copy_check_peak = command_memory(copy_kept, check_args);
   const double xml = static_cast<double>(t.xml_bytes);
   state.counters["check_ms"] = ms[0];
   state.counters["hfix_ms"] = ms[1];
@@ -108,6 +119,8 @@ void BM_FixAgainstCheck(benchmark::State& state) {
   state.counters["fix_norefs_x_xml"] = no_refs_peak / xml;
   state.counters["fix_peak_MB"] = fix_peak / 1e6;
   state.counters["fix_x_xml"] = fix_peak / xml;
+  state.counters["copy_check_x_check"] = ms[4] / ms[0];
+  state.counters["copy_check_x_xml"] = copy_check_peak / xml;
 }
 
 }  // namespace
