@@ -124,6 +124,22 @@ bool is_structural_title(std::string_view text) {
   return hits_reduced(text, KEYWORDS);
 }
 
+bool is_reference_title(std::string_view text) {
+  static const std::vector<std::string> KEYWORDS = reduce_all(REFERENCE_KEYWORDS);
+  static const std::u32string MARKS = U"：:；;,.，。、()（）[]【】〔〕<>《》〈〉「」『』\"'“”‘’";
+  constexpr std::size_t LONGEST_TITLE_CHARS = 28;  // two of the longest keyword
+  if (longer_than(text, LONGEST_TITLE_CHARS) || !is_reference_heading(text)) return false;
+  std::u32string cps = uni::decode(reduce(text));
+  std::erase_if(cps, [](char32_t c) { return MARKS.find(c) != std::u32string::npos; });
+  const std::string t = uni::encode(cps);
+  const auto is_keyword = [](std::string_view s) {
+    return std::find(KEYWORDS.begin(), KEYWORDS.end(), s) != KEYWORDS.end();
+  };
+  for (const std::string& k : KEYWORDS)
+    if (t.starts_with(k) && (t.size() == k.size() || is_keyword(std::string_view(t).substr(k.size())))) return true;
+  return false;
+}
+
 bool is_reference_toc_line(std::string_view text) {
   static const rx::Regex PAGE_LINE = [] {
     std::string alt;

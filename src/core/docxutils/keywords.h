@@ -21,6 +21,11 @@ inline const std::string DEFAULT_EN_FONT = "Times New Roman";
 /// keywords (reduced the same way) or begins with one.
 bool _kw_hit(std::string_view text, const std::vector<std::string>& keywords);
 bool is_reference_heading(std::string_view text);
+/// Whether the text is a reference list's title: one reference keyword, or two (a title
+/// and its translation, "参考文献（References）"), white space, case, brackets and the
+/// punctuation around a title aside. A line that goes on after the keyword
+/// ("参考文献[3]提出……", "参考文献格式") is not one.
+bool is_reference_title(std::string_view text);
 /// The table of contents' own line for the reference list: a reference keyword, dot
 /// leaders at most, and a page number ("参考文献45", "References ...... 45").
 bool is_reference_toc_line(std::string_view text);

@@ -478,6 +478,17 @@ std::optional<int> heading_style_level(std::optional<std::string_view> sid, cons
   return id.empty() || styles.find(id) ? std::nullopt : named_heading_level(id);
 }
 
+std::optional<std::size_t> pick_reference_heading(const std::vector<std::size_t>& candidates,
+                                                  const std::vector<std::string_view>& texts, const DocZones& dz) {
+  const auto subsection = [](const ParaZone& z) {
+    return z.heading_level.value_or(0) >= 2 || z.outline_level.value_or(0) >= 2 || z.style_level.value_or(0) >= 2;
+  };
+  for (const std::size_t i : candidates)
+    if (is_reference_title(texts[i]) && !subsection(dz[i]) && dz[i].role != Role::ListItem) return i;
+  if (candidates.empty()) return std::nullopt;
+  return candidates.front();
+}
+
 DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& styles, Element numbering_root) {
   DocZones dz;
   dz.paras.resize(paras.size());
@@ -498,6 +509,8 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     if (labels[i]) z.word_label = labels[i]->label;
   }
   mark_typed_contents(paras, texts, residue, scan, facts, dz.paras);
+
+  std::vector<std::size_t> references;  // the body-level paragraphs that open with a reference keyword
 
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
@@ -521,9 +534,10 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     if (!z.heading_level && labels[i]) z.heading_level = label_level(labels[i]->label);
     if (z.heading_level && !z.reads_as_body && z.role != Role::Contents) z.role = Role::Heading;
 
-    if (!dz.ref_start && is_reference_heading(t) && !is_reference_toc_line(t)) dz.ref_start = i;
+    if (is_reference_heading(t) && !is_reference_toc_line(t)) references.push_back(i);
     if (!dz.first_chap && z.heading_level == 1 && !z.reads_as_body) dz.first_chap = i;
   }
+  dz.ref_start = pick_reference_heading(references, texts, dz);
   mark_listing_blanks(scan, paras, facts, dz.paras);
   mark_matter(texts, dz);
   return dz;

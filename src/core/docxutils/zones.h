@@ -155,6 +155,15 @@ bool is_contents_style(std::optional<std::string_view> sid, const StylesMap& sty
 /// Level of the numbered heading style in the chain of `sid` ("heading 1" .. "heading 9",
 /// "标题 1" .. "标题 9", ids "Heading1" ..), nearest style first; nullopt otherwise.
 std::optional<int> heading_style_level(std::optional<std::string_view> sid, const StylesMap& styles);
+/// The reference-list heading among `candidates`: indices into `dz` in document order of
+/// body-level paragraphs whose stripped texts (`texts`, by the same index) open with a
+/// reference keyword. The first that reads as the list's title (is_reference_title, and
+/// neither a subsection heading nor an item of a list Word numbers) wins over the ones
+/// before it: a section "1.5.2 参考文献" of the body, a line "参考文献格式" or a sentence
+/// "参考文献[3]提出……" is not the list. Without such a title the first candidate is
+/// taken; nullopt when there is none.
+std::optional<std::size_t> pick_reference_heading(const std::vector<std::size_t>& candidates,
+                                                  const std::vector<std::string_view>& texts, const DocZones& dz);
 /// Whether the element lies in a table-of-contents content control (a w:sdt whose
 /// docPartGallery names a table of contents).
 bool in_toc_content_control(Element p);

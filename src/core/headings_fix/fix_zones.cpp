@@ -1,6 +1,7 @@
 // fix_zones.cpp: the fixer's paragraph zones on the shared zone reading. The first
-// chapter heading is the shared reading's; the reference heading is the first body-level
-// reference heading that does not read as body text; when no chapter heading exists, the
+// chapter heading is the shared reading's; the reference heading is chosen as the shared
+// reading chooses it (pick_reference_heading), among the body-level reference headings
+// outside the contents that do not read as body text; when no chapter heading exists, the
 // first substantial paragraph outside tables that is no structural title stands in.
 #include "core/headings_fix/fix_zones.h"
 
@@ -53,17 +54,19 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
     z.contents[i] = is_toc_material(rec.el, texts[i], styles, heading_sids) || (dz[i].contents && !profile_heading);
   }
 
-  for (std::size_t i = 0; i < n && !(z.first_chap && z.ref_start); ++i) {
+  std::vector<std::size_t> references;  // the body-level paragraphs that may head the references
+  for (std::size_t i = 0; i < n; ++i) {
     const std::string_view t = texts[i];
     if (t.empty() || z.contents[i] || !dz[i].body_level()) continue;
     // Whether the text reads as body text is asked only of a paragraph that would bound a
     // zone: the question reads the whole text.
     const bool chapter = !z.first_chap && dz[i].heading_level == 1;
-    const bool references = !z.ref_start && docx::is_reference_heading(t);
-    if ((!chapter && !references) || docx::_looks_like_body_despite_heading_style(t)) continue;
+    const bool reference = docx::is_reference_heading(t);
+    if ((!chapter && !reference) || docx::_looks_like_body_despite_heading_style(t)) continue;
     if (chapter) z.first_chap = i;
-    if (references) z.ref_start = i;
+    if (reference) references.push_back(i);
   }
+  z.ref_start = docx::pick_reference_heading(references, texts, dz);
   if (!z.first_chap) {
     for (std::size_t j = 0; j < n; ++j) {
       const std::string_view t = texts[j];

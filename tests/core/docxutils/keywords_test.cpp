@@ -142,6 +142,20 @@ TEST(FontNames, ChineseFontsAndTheLatinSlot) {
   EXPECT_EQ(DEFAULT_EN_FONT, "Times New Roman");
 }
 
+TEST(Keywords, ReferenceTitle) {
+  const struct { const char* text; bool want; } CASES[] = {
+      {"参考文献", true},           {"参 考 文 献", true},          {"REFERENCES", true},
+      {"参考文献：", true},         {"参考文献【References】", true}, {"参考文献（References）", true},
+      {"References 参考文献", true}, {"Bibliography.", true},        {"参考文献格式", false},
+      {"参考文献[3]提出了一种方法。", false}, {"参考文献举例见下一章。", false}, {"Reference List", false},
+      {"主要参考文献", false},      {"参考文献45", false},           {"", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(is_reference_title(c.text), c.want);
+  }
+}
+
 TEST(Keywords, ReferenceTocLine) {
   const struct { const char* text; bool want; } CASES[] = {
       {"参考文献45", true},          {"参考文献\u3000……\u300045", true}, {"References ...... 12", true},

@@ -87,6 +87,26 @@ TEST(Zones, ReferenceHeadingIsBodyLevelOnly) {
   }
 }
 
+// A thesis (or a school's template) may have a section about references in its body: its
+// title opens with the keyword, but the list is under the title that stands alone.
+TEST(Zones, ReferenceHeadingIsTheListsTitle) {
+  const std::string styles = style("3", "heading 3", "<w:pPr><w:outlineLvl w:val=\"2\"/></w:pPr>");
+  const std::string list_item =
+      p("参考文献", "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"4\"/></w:numPr>");
+  const struct { const char* name; std::string body; std::optional<std::size_t> want; } CASES[] = {
+      {"a subsection of the body", p("第一章 绪论") + styled("3", "参考文献") + p("正文。") + p("参考文献"), 3},
+      {"an item of a Word list", p("第一章 绪论") + list_item + p("参考文献"), 2},
+      {"a sentence citing a reference", p("第一章 绪论") + p("参考文献[3]提出了一种方法。") + p("参考文献"), 2},
+      {"a section on the list's format", p("第一章 绪论") + p("参考文献格式") + p("参考文献"), 2},
+      {"a subsection alone still heads it", p("第一章 绪论") + styled("3", "参考文献") + p("[1] 甲. 乙[J]. 2020."), 1},
+      {"the first of two titles", p("参考文献") + p("正文。") + p("参考文献"), 0},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.body, styles).zones.ref_start, c.want);
+  }
+}
+
 TEST(Zones, ContentsStylesAndContentControls) {
   const std::string styles = style("TOC1", "toc 1") + style("a7", "TOC 标题1") + style("a8", "Normal Indent");
   const std::string sdt =

@@ -41,6 +41,7 @@ TEST(FixZones, BoundsFromTheTextsOfTheBody) {
       {"typed contents line is residue", p("1 绪论 1") + p("第一章 绪论"), 1, std::nullopt},
       {"typed contents line for the references", p("参考文献 45") + p("参考文献……45") + p("第一章 绪论") + p("参考文献"), 2, 3},
       {"field contents line", TOC_FIELD_P + p("第一章 绪论") + p("参考文献"), 1, 2},
+      {"a section on the list's format is not the list", p("第一章 绪论") + p("参考文献格式") + p("正文") + p("参考文献"), 0, 3},
       {"all short and structural", p("摘要") + p("目录") + p("致谢"), std::nullopt, std::nullopt},
       {"empty document", "", std::nullopt, std::nullopt},
   };
@@ -63,6 +64,18 @@ TEST(FixZones, StyledContentsLinesButNeverAProfileHeadingStyle) {
   const auto d2 = fixture::doc(p("第一章 绪论", "H") + p("正文"));
   EXPECT_EQ(paragraph_zones(d2.root(), styles, {}).first_chap, std::nullopt);
   EXPECT_EQ(paragraph_zones(d2.root(), styles, {"H"}).first_chap, 0u);
+}
+
+// A section of the body titled 参考文献 (how to cite, in a school's template) leaves the
+// chapters after it in the body: the list is under the title that stands alone.
+TEST(FixZones, ASubsectionOnReferencesKeepsTheBodyGoing) {
+  const auto styles = fixture::styles_named({{"3", "heading 3"}});
+  const auto d = fixture::doc(p("第一章 绪论") + p("参考文献", "3") + p("正文。") + p("第二章 方法") + p("正文。") +
+                              p("参考文献") + p("[1] 甲. 乙[J]. 2020."));
+  const para_zones z = paragraph_zones(d.root(), styles, {});
+  EXPECT_EQ(z.first_chap, 0u);
+  EXPECT_EQ(z.ref_start, 5u);
+  EXPECT_TRUE(z.in_body(4));
 }
 
 TEST(FixZones, TablesAndZoneTests) {
