@@ -520,12 +520,12 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
       z.role = Role::Copy;
       continue;
     }
+    z.word_numbered = numbered_by_word(rec, scan.props[i], facts);
     if (t.empty()) continue;
     const StyleFacts& style = facts.of(rec.style);
     if (!residue[i]) z.text_level = detect_heading(t).level;
     z.outline_level = outline_of(rec, scan.props[i], dz.base_style, facts);
     z.style_level = style.heading_level;
-    z.word_numbered = numbered_by_word(rec, scan.props[i], facts);
     if (z.text_level || z.word_numbered || z.style_level) z.reads_as_body = _looks_like_body_despite_heading_style(t);
     z.role = role_of(z, t, rec, scan.props[i], style, labels[i]);
     if (z.role == Role::Caption || !z.body_level()) continue;

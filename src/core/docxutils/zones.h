@@ -73,7 +73,7 @@ struct ParaZone {
   /// "Heading2"); nullopt when no style of the chain is a numbered heading style.
   std::optional<int> style_level;
   /// Word numbers the paragraph itself (w:numPr in the paragraph or its style chain,
-  /// numId not "0"): the number the reader sees is not in the text.
+  /// numId not "0"), an empty paragraph too: the number the reader sees is not in the text.
   bool word_numbered = false;
   /// The text, stripped, reads as a sentence of body text although numbered or styled
   /// like a heading (_looks_like_body_despite_heading_style); read only for paragraphs

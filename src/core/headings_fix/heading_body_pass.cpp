@@ -9,6 +9,7 @@
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -153,6 +154,11 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
       _is_toc_style(_cur_style_id(p), r.styles_map) || _has_image(p))
     return;
 
+  // An empty paragraph Word numbers (a heading-styled line that holds a section break)
+  // shows no text to format, and a comment mark there would give the empty line the
+  // number, moving every number after it.
+  if (txt.empty() && is_list_item(r, p, idx)) return;
+
   if (r.suspected_small.count(p)) {
     const long long psz = _para_font_size_half_pt(p).value_or(0);
     const Json* bsz = js::find_member(r.body_spec, "sz");
@@ -201,7 +207,9 @@ void heading_body_pass(FixRun& r) {
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
     if (r.zones.passed_over(idx)) continue;
-    const std::string txt = uni::strip(_text_of(p));
+    // A text box anchored in the paragraph (a callout beside a heading) holds paragraphs
+    // of its own: its lines are not the paragraph's text.
+    const std::string txt = uni::strip(docx::own_text(p));
     // Contents lines are never headings nor body text: the shared reading's contents
     // blocks count with the leftovers, styles and fields.
     if (r.zones.contents[idx]) {

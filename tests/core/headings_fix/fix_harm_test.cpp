@@ -342,6 +342,35 @@ TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// Two shapes of a school's template: an empty chapter-styled line that holds a section
+// break (Word numbers it, but it shows no number while it stays empty), and a numbered
+// heading that anchors a callout whose text box holds long instructions.
+TEST(WhatTheReaderSees, EmptyNumberedLinesAndHeadingsWithCalloutsKeepTheirNumbers) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
+      R"(<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading3"><w:name w:val="heading 3"/>)"
+      R"(<w:pPr><w:numPr><w:ilvl w:val="2"/><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="2"/></w:pPr></w:style>)";
+  const std::string section_line = R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:sectPr/></w:pPr></w:p>)";
+  const std::string callout_heading =
+      R"(<w:p><w:pPr><w:pStyle w:val="Heading3"/></w:pPr><w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml">)"
+      R"(<v:textbox><w:txbxContent><w:p><w:r><w:t>三号黑体，段前1行，段后1行，单倍行距，标题与正文之间不空行。</w:t></w:r></w:p>)"
+      R"(</w:txbxContent></v:textbox></v:shape></w:pict></w:r><w:r><w:t>前头部分</w:t></w:r></w:p>)";
+  const std::string body = styled("绪论", "Heading1") + p("正文一段，写得长一些。") + section_line +
+                           styled("方法", "Heading1") + callout_heading + p("正文二段，写得长一些。");
+  const fs::path src = testsupport::docx_with_body(dir / "template_shapes.docx", body, styles);
+  const Fixed f = fix_twice(dir, src, Json(), "shapes");
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list) EXPECT_FALSE(c.text.empty()) << record_list(f.first);
+  const Written after = read_written(f.out);
+  ASSERT_EQ(after.paras.size(), 7u);  // the text box's line counts as a paragraph of its own
+  EXPECT_EQ(after.paras[2].style, std::optional<std::string>("Heading1"));
+  EXPECT_EQ(after.paras[4].style, std::optional<std::string>("Heading3"));
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 TEST(CommentStyles, TheCommentMarksStyleIsDefined) {
   testsupport::TempDir dir;
   const std::string body = p("第一章 绪论") + p("正文,内容。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)");
