@@ -47,6 +47,14 @@ bool style_gives_level(const FixRun& r, Element p, std::size_t idx, int lv) {
   return !p.child(docx::W_PPR).child(docx::W_OUTLINELVL) && z.outline_level == lv;
 }
 
+/// Whether Word numbers the paragraphs of style `sid`: the nearest w:numId of its chain
+/// names a list the numbering part defines.
+bool style_numbers(const FixRun& r, std::string_view sid) {
+  for (const docx::StyleRecord* st : r.styles_map.chain(sid))
+    if (st->num_id) return r.defined_num_ids.count(*st->num_id) != 0;
+  return false;
+}
+
 void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv, double conf) {
   auto raw = r.style_for.find(lv);
   std::string target_raw = raw != r.style_for.end() ? raw->second : "";
@@ -89,6 +97,10 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_style(p, target);
     _set_para_format(p, Json::object(), target);
   }
+  // A heading whose number is typed in its text shows that number alone: a style that
+  // numbers its paragraphs would put Word's number in front of it ("1. 1 绪论").
+  if (!r.zones.shared[idx].word_numbered && docx::detect_heading(txt).level && style_numbers(r, target))
+    p.child(docx::W_PPR).ensure(docx::W_NUMPR).ensure(docx::W_NUMID).set(docx::W_VAL, "0");
   // A style the thesis does not define would show the heading as body text: finishing
   // defines it, unless a template definition goes in under that id.
   const bool injected = std::any_of(r.need_defs.begin(), r.need_defs.end(), [&](const auto& d) { return d.first == target; });

@@ -371,6 +371,35 @@ TEST(WhatTheReaderSees, EmptyNumberedLinesAndHeadingsWithCalloutsKeepTheirNumber
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// A thesis whose Heading 1 draws "第N章" from Word's numbering, with one chapter title
+// typed with its number in a plain paragraph: put into Heading 1, that title would show
+// the number twice ("第2章 第二章 方法"); it keeps showing its typed number alone.
+TEST(WhatTheReaderSees, ATypedChapterNumberIsNotDoubledByANumberedHeadingStyle) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
+      R"(<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="chineseCounting"/>)"
+      R"(<w:lvlText w:val="第%1章"/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const std::string body = styled("绪论", "Heading1") + p("正文一段，写得长一些。") + p("第二章 方法") +
+                           p("正文二段，写得长一些。") + styled("结论", "Heading1");
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+  parts.extra["word/numbering.xml"] = numbering;
+  const fs::path src = testsupport::write_docx(dir / "numbered_headings.docx", parts);
+  const Fixed f = fix_twice(dir, src, Json(), "numbered");
+  const Written after = read_written(f.out);
+  ASSERT_EQ(after.paras[2].style, std::optional<std::string>("Heading1")) << record_list(f.first);
+  EXPECT_FALSE(after.zones[2].word_numbered);  // Word draws no number before the typed one
+  EXPECT_TRUE(after.zones[0].word_numbered);
+  EXPECT_TRUE(after.zones[4].word_numbered);
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 TEST(CommentStyles, TheCommentMarksStyleIsDefined) {
   testsupport::TempDir dir;
   const std::string body = p("第一章 绪论") + p("正文,内容。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)");
