@@ -342,17 +342,32 @@ TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
-// Two shapes of a school's template: an empty chapter-styled line that holds a section
-// break (Word numbers it, but it shows no number while it stays empty), and a numbered
-// heading that anchors a callout whose text box holds long instructions.
-TEST(WhatTheReaderSees, EmptyNumberedLinesAndHeadingsWithCalloutsKeepTheirNumbers) {
-  testsupport::TempDir dir;
+// A thesis whose Heading 1 and Heading 3 draw their numbers ("第N章", "N.N.N") from Word's
+// numbering, its body given.
+fs::path numbered_thesis(const testsupport::TempDir& dir, const std::string& name, const std::string& body) {
   const std::string styles =
       R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
       R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
       R"(<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)"
       R"(<w:style w:type="paragraph" w:styleId="Heading3"><w:name w:val="heading 3"/>)"
       R"(<w:pPr><w:numPr><w:ilvl w:val="2"/><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="2"/></w:pPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="chineseCounting"/>)"
+      R"(<w:lvlText w:val="第%1章"/></w:lvl><w:lvl w:ilvl="2"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+      R"(<w:lvlText w:val="%1.%2.%3"/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+  parts.extra["word/numbering.xml"] = numbering;
+  return testsupport::write_docx(dir / name, parts);
+}
+
+// Two shapes of a school's template: an empty chapter-styled line that holds a section
+// break (Word numbers it, but it shows no number while it stays empty), and a numbered
+// heading that anchors a callout whose text box holds long instructions.
+TEST(WhatTheReaderSees, EmptyNumberedLinesAndHeadingsWithCalloutsKeepTheirNumbers) {
+  testsupport::TempDir dir;
   const std::string section_line = R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/><w:sectPr/></w:pPr></w:p>)";
   const std::string callout_heading =
       R"(<w:p><w:pPr><w:pStyle w:val="Heading3"/></w:pPr><w:r><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml">)"
@@ -360,8 +375,7 @@ TEST(WhatTheReaderSees, EmptyNumberedLinesAndHeadingsWithCalloutsKeepTheirNumber
       R"(</w:txbxContent></v:textbox></v:shape></w:pict></w:r><w:r><w:t>前头部分</w:t></w:r></w:p>)";
   const std::string body = styled("绪论", "Heading1") + p("正文一段，写得长一些。") + section_line +
                            styled("方法", "Heading1") + callout_heading + p("正文二段，写得长一些。");
-  const fs::path src = testsupport::docx_with_body(dir / "template_shapes.docx", body, styles);
-  const Fixed f = fix_twice(dir, src, Json(), "shapes");
+  const Fixed f = fix_twice(dir, numbered_thesis(dir, "template_shapes.docx", body), Json(), "shapes");
   for (const auto* list : {&f.first.applied, &f.first.low_conf})
     for (const change_record& c : *list) EXPECT_FALSE(c.text.empty()) << record_list(f.first);
   const Written after = read_written(f.out);
@@ -371,27 +385,14 @@ TEST(WhatTheReaderSees, EmptyNumberedLinesAndHeadingsWithCalloutsKeepTheirNumber
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
-// A thesis whose Heading 1 draws "第N章" from Word's numbering, with one chapter title
-// typed with its number in a plain paragraph: put into Heading 1, that title would show
-// the number twice ("第2章 第二章 方法"); it keeps showing its typed number alone.
+// A chapter title typed with its number in a plain paragraph: put into the numbered
+// Heading 1, it would show the number twice ("第2章 第二章 方法"); it keeps showing its
+// typed number alone.
 TEST(WhatTheReaderSees, ATypedChapterNumberIsNotDoubledByANumberedHeadingStyle) {
   testsupport::TempDir dir;
-  const std::string styles =
-      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
-      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
-      R"(<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)";
-  const std::string numbering =
-      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
-      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="chineseCounting"/>)"
-      R"(<w:lvlText w:val="第%1章"/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
   const std::string body = styled("绪论", "Heading1") + p("正文一段，写得长一些。") + p("第二章 方法") +
                            p("正文二段，写得长一些。") + styled("结论", "Heading1");
-  testsupport::DocxParts parts;
-  parts.document = testsupport::document_xml(body);
-  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
-  parts.extra["word/numbering.xml"] = numbering;
-  const fs::path src = testsupport::write_docx(dir / "numbered_headings.docx", parts);
-  const Fixed f = fix_twice(dir, src, Json(), "numbered");
+  const Fixed f = fix_twice(dir, numbered_thesis(dir, "numbered_headings.docx", body), Json(), "numbered");
   const Written after = read_written(f.out);
   ASSERT_EQ(after.paras[2].style, std::optional<std::string>("Heading1")) << record_list(f.first);
   EXPECT_FALSE(after.zones[2].word_numbered);  // Word draws no number before the typed one
