@@ -97,9 +97,10 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_style(p, target);
     _set_para_format(p, Json::object(), target);
   }
-  // A heading whose number is typed in its text shows that number alone: a style that
-  // numbers its paragraphs would put Word's number in front of it ("1. 1 绪论").
-  if (!r.zones.shared[idx].word_numbered && docx::detect_heading(txt).level && style_numbers(r, target))
+  // A heading Word does not number was found by the number typed in its text, and shows
+  // that number alone: a style that numbers its paragraphs would put Word's number in
+  // front of it ("1. 1 绪论").
+  if (!r.zones.shared[idx].word_numbered && style_numbers(r, target))
     p.child(docx::W_PPR).ensure(docx::W_NUMPR).ensure(docx::W_NUMID).set(docx::W_VAL, "0");
   // A style the thesis does not define would show the heading as body text: finishing
   // defines it, unless a template definition goes in under that id.
