@@ -388,6 +388,65 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
   return Role::Prose;
 }
 
+// Whether a stripped line only closes, opens or elides a block of code: braces,
+// brackets, parentheses, semicolons and ellipses ("}", "{ …", "};").
+bool is_block_mark_line(std::string_view t) {
+  static const std::u32string MARKS = U"{}[]();…";
+  if (t.empty()) return false;
+  for (std::size_t i = 0; i < t.size();) {
+    const char32_t cp = uni::next_cp(t, i);
+    if (!uni::is_space(cp) && MARKS.find(cp) == std::u32string::npos) return false;
+  }
+  return true;
+}
+
+// Whether a stripped line ends as a statement or a block does (";", "{", "}"), a comment
+// after it aside, with no Chinese before the comment: a declaration "JMenuBar menuBar;"
+// or a call followed by "// why" inside a listing.
+bool ends_like_statement(std::string_view t) {
+  const std::string_view code = uni::strip_view(t.substr(0, t.find("//")));
+  return (code.ends_with(';') || code.ends_with('{') || code.ends_with('}')) && !uni::has_cjk(code);
+}
+
+// Code pasted as plain text takes the body's font and no shading, yet its reader sees a
+// listing: a run of body lines that each read as code, only mark a block ("}") or end as
+// a statement, blank lines between them included, is one when at least two of its lines
+// read as code. A single line that reads as code among sentences stays prose.
+void mark_plain_listings(const std::vector<ParagraphRecord>& paras, const std::vector<std::string_view>& texts,
+                         std::vector<ParaZone>& zones) {
+  constexpr std::size_t MIN_CODE_LINES = 2;
+  enum class Line { Other, Blank, Mark, Code };
+  const auto line = [&](std::size_t i) {
+    const ParaZone& z = zones[i];
+    if (z.place != Place::Body || z.contents) return Line::Other;
+    if (z.role == Role::Empty) return Line::Blank;
+    if (z.role == Role::Code) return Line::Code;
+    if (z.role != Role::Prose && z.role != Role::ListItem) return Line::Other;
+    if (looks_like_code(paras[i].text)) return Line::Code;
+    return is_block_mark_line(texts[i]) || ends_like_statement(texts[i]) ? Line::Mark : Line::Other;
+  };
+  for (std::size_t i = 0; i < zones.size();) {
+    std::size_t last = i, code_lines = 0;
+    for (std::size_t j = i; j < zones.size(); ++j) {
+      const Line l = line(j);
+      if (l == Line::Other || (l == Line::Blank && j == i)) break;
+      if (l == Line::Blank) continue;
+      last = j;
+      if (l == Line::Code) ++code_lines;
+    }
+    // The blank lines between its lines belong to the listing too; a picture's line does not.
+    const auto joins = [&](std::size_t k) {
+      const Role r = zones[k].role;
+      return r == Role::Prose || r == Role::ListItem ||
+             (r == Role::Empty && !paras[k].el.contains(W_DRAWING) && !paras[k].el.contains(W_PICT));
+    };
+    if (code_lines >= MIN_CODE_LINES)
+      for (std::size_t k = i; k <= last; ++k)
+        if (joins(k)) zones[k].role = Role::Code;
+    i = last + 1;
+  }
+}
+
 // A blank line shaded like the listing it stands in (the empty line between two blocks of
 // code) is a line of that listing: its reader sees the shaded band go on. A run of such
 // lines next to a code line, before or after it, takes the code role.
@@ -538,6 +597,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     if (!dz.first_chap && z.heading_level == 1 && !z.reads_as_body) dz.first_chap = i;
   }
   dz.ref_start = pick_reference_heading(references, texts, dz);
+  mark_plain_listings(paras, texts, dz.paras);
   mark_listing_blanks(scan, paras, facts, dz.paras);
   mark_matter(texts, dz);
   return dz;

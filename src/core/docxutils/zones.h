@@ -41,7 +41,8 @@ enum class Role : std::uint8_t {
   /// A formula, or a formula's number alone ("（1-1）").
   Formula,
   /// A line of a code listing: a code style, a monospace font, or shading over code-shaped
-  /// text; and a blank line shaded like the listing next to it.
+  /// text; a line of a run pasted as plain text of which two or more lines read as code,
+  /// and the blank lines between them; and a blank line shaded like the listing next to it.
   Code,
   /// An item of a list that Word numbers (or bullets), not a heading or caption.
   ListItem,

@@ -107,6 +107,23 @@ TEST(Zones, ReferenceHeadingIsTheListsTitle) {
   }
 }
 
+// Code pasted as plain text keeps the body's font and no shading: its lines still read as
+// a listing when two or more of them read as code; a single such line among sentences is
+// prose.
+TEST(Zones, CodePastedAsPlainTextIsAListing) {
+  Doc d = read(p("程序的入口如下：") + p("int main(int argc, char *argv[])") + p("{") + p("") +
+               p("    int n = 0;") + p("    JMenuBar bar;  // 菜单栏") + p("    return n;") + p("}") +
+               p("以上代码完成了初始化。") + p("x = f(y);") + p("The method follows (Smith, 2019).") +
+               p("本文提出的方法如下。"));
+  const Role want[] = {Role::Prose, Role::Code, Role::Code,  Role::Code,  Role::Code,  Role::Code,
+                       Role::Code,  Role::Code, Role::Prose, Role::Prose, Role::Prose, Role::Prose};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
 TEST(Zones, ContentsStylesAndContentControls) {
   const std::string styles = style("TOC1", "toc 1") + style("a7", "TOC 标题1") + style("a8", "Normal Indent");
   const std::string sdt =

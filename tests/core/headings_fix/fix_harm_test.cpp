@@ -401,6 +401,23 @@ TEST(WhatTheReaderSees, ATypedChapterNumberIsNotDoubledByANumberedHeadingStyle) 
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// A listing pasted as plain text, in the body's font and size without shading, is code
+// to its reader: the fix leaves its lines as they are.
+TEST(WhatTheReaderSees, APlainTextListingIsNotBodyText) {
+  testsupport::TempDir dir;
+  const std::vector<std::string> code = {"public void init(){", "    panel = new JPanel();", "    setMenuBar();", "}"};
+  std::string body = p("第一章 绪论") + p("正文一段，写得长一些。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)");
+  for (const std::string& line : code) body += p(line, "", R"(<w:rFonts w:eastAsia="仿宋"/><w:sz w:val="20"/>)");
+  body += p("正文二段，写得长一些。");
+  const fs::path src = testsupport::docx_with_body(dir / "listing.docx", body, WORD_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "listing");
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list)
+      for (const std::string& line : code) EXPECT_EQ(line.find(c.text), std::string::npos) << record_list(f.first);
+  EXPECT_GT(records(f.first), 0u);  // the prose around it is still fixed
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 TEST(CommentStyles, TheCommentMarksStyleIsDefined) {
   testsupport::TempDir dir;
   const std::string body = p("第一章 绪论") + p("正文,内容。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)");
