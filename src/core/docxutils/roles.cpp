@@ -115,6 +115,10 @@ bool looks_like_code(std::string_view text) {
   if (OPENING.match(t)) return true;
   // Indented by four blanks, as listings indent their blocks.
   if (t.starts_with("    ") || t.starts_with("\t")) return cjk_share(t) < 0.5 || CALL_OR_ASSIGN.test(t);
+  // ENDING holds only for a line whose last mark is one of these; most sentences end
+  // otherwise and are read no further.
+  static constexpr std::u32string_view LAST_MARKS = U";{}:)";
+  if (LAST_MARKS.find(uni::last_cp(uni::strip_view(t))) == std::u32string_view::npos) return false;
   return cjk_share(t) < 0.2 && ENDING.test(t) && CALL_OR_ASSIGN.test(t);
 }
 
