@@ -124,14 +124,20 @@ void apply(std::u32string& cps, const std::vector<Replacement>& reps, Tally& tal
   }
 }
 
-// The w:t elements of the paragraph's own text, in order: a paragraph nested in it (a
-// text box's line) holds its own.
-void collect_own_texts(Element e, std::vector<Element>& out) {
+// Calls `f` on each w:t element of the paragraph's own text, in order: a paragraph nested
+// in it (a text box's line) holds its own. Properties hold no text and are not entered.
+template <typename F>
+void each_own_text(Element e, F&& f) {
   for (Element k : e.kids()) {
-    if (k.is(W_P)) continue;
-    if (k.is(W_T)) out.push_back(k);
-    else collect_own_texts(k, out);
+    if (k.is(W_P) || k.is(W_RPR) || k.is(W_PPR)) continue;
+    if (k.is(W_T)) f(k);
+    else each_own_text(k, f);
   }
+}
+
+// The w:t elements of the paragraph's own text, in order.
+void collect_own_texts(Element e, std::vector<Element>& out) {
+  each_own_text(e, [&](Element t) { out.push_back(t); });
 }
 
 }  // namespace
@@ -166,10 +172,8 @@ std::vector<std::size_t> punct_fix_positions(Element p) {
 }
 
 std::string own_text(Element p) {
-  std::vector<Element> ts;
-  collect_own_texts(p, ts);
   std::string text;
-  for (Element t : ts) text += t.text();
+  each_own_text(p, [&](Element t) { text += t.text(); });
   return text;
 }
 
