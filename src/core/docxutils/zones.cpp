@@ -425,6 +425,12 @@ void mark_plain_listings(const std::vector<ParagraphRecord>& paras, const std::v
     if (looks_like_code(paras[i].text)) return Line::Code;
     return is_block_mark_line(texts[i]) || ends_like_statement(texts[i]) ? Line::Mark : Line::Other;
   };
+  // The blank lines between a listing's lines belong to it too; a picture's line does not.
+  const auto joins = [&](std::size_t k) {
+    const Role r = zones[k].role;
+    return r == Role::Prose || r == Role::ListItem ||
+           (r == Role::Empty && !paras[k].el.contains(W_DRAWING) && !paras[k].el.contains(W_PICT));
+  };
   for (std::size_t i = 0; i < zones.size();) {
     std::size_t last = i, code_lines = 0;
     for (std::size_t j = i; j < zones.size(); ++j) {
@@ -434,12 +440,6 @@ void mark_plain_listings(const std::vector<ParagraphRecord>& paras, const std::v
       last = j;
       if (l == Line::Code) ++code_lines;
     }
-    // The blank lines between its lines belong to the listing too; a picture's line does not.
-    const auto joins = [&](std::size_t k) {
-      const Role r = zones[k].role;
-      return r == Role::Prose || r == Role::ListItem ||
-             (r == Role::Empty && !paras[k].el.contains(W_DRAWING) && !paras[k].el.contains(W_PICT));
-    };
     if (code_lines >= MIN_CODE_LINES)
       for (std::size_t k = i; k <= last; ++k)
         if (joins(k)) zones[k].role = Role::Code;
