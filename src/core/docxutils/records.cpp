@@ -169,13 +169,18 @@ void StylesMap::forget_elements() {
   for (auto& item : items_) item.second.el = Element{};
 }
 
+StylesMap package_styles(const Package& pkg, Element styles_root) {
+  StylesMap styles = styles_root ? styles_from_root(styles_root) : StylesMap{};
+  styles.theme = read_theme_fonts(pkg);
+  return styles;
+}
+
 StylesMap load_styles(const std::filesystem::path& path) {
   Package pkg = Package::open(path);
   auto doc = read_part(pkg, "word/styles.xml");
   if (!doc) return {};
-  StylesMap styles = styles_from_root(doc->root());
+  StylesMap styles = package_styles(pkg, doc->root());
   styles.forget_elements();  // the tree goes with this function
-  styles.theme = read_theme_fonts(pkg);
   return styles;
 }
 
@@ -222,18 +227,41 @@ std::string effective_east_asia_font(const PropDict& run_rpr, const std::optiona
   return chain_east_asia(style_id ? std::string_view(*style_id) : std::string_view(), styles);
 }
 
-PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
-  PropDict chain = _style_chain_rpr(style_id, styles);
-  fill_unset(chain, styles.doc_rpr);
-  const std::string east = chain_east_asia(style_id ? std::string_view(*style_id) : std::string_view(), styles);
+// `rpr` with its East Asian slot replaced by `font` (left out when empty), and no
+// eastAsiaTheme: a reader of the result sees the font by name.
+static PropDict with_east_asia(const PropDict& rpr, std::string_view font) {
   PropDict out;
-  for (const PropDict::Entry& e : chain) {
-    if (e.key == "eastAsiaTheme") continue;
-    if (e.key == "eastAsia") continue;  // put below, resolved
-    out.put(e);
-  }
-  if (!east.empty()) out.put_text("eastAsia", east);
+  for (const PropDict::Entry& e : rpr)
+    if (e.key != "eastAsiaTheme" && e.key != "eastAsia") out.put(e);
+  if (!font.empty()) out.put_text("eastAsia", font);
   return out;
+}
+
+// The run properties the chain from `start` gives over the document defaults, the East
+// Asian slot resolved (chain_east_asia).
+static PropDict resolved_chain_rpr(std::string_view start, const StylesMap& styles) {
+  PropDict chain = chain_props(start, styles, &StyleRecord::rpr);
+  fill_unset(chain, styles.doc_rpr);
+  return with_east_asia(chain, chain_east_asia(start, styles));
+}
+
+PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
+  return resolved_chain_rpr(style_id ? std::string_view(*style_id) : std::string_view(), styles);
+}
+
+PropDict effective_run_rpr(const PropDict& own, const std::optional<std::string>& run_style,
+                           const PropDict& para_rpr, const StylesMap& styles) {
+  const PropDict char_rpr = char_style_rpr(run_style, styles);
+  PropDict merged = props_over(own, props_over(char_rpr, para_rpr));
+  // Named fonts fall through the levels as every other key does; only a level that names
+  // its font through the theme needs the slot read level by level.
+  if (!own.contains("eastAsiaTheme") && !char_rpr.contains("eastAsiaTheme")) return merged;
+  std::string font = east_asia_slot(own, styles.theme);
+  if (font.empty() && run_style && !run_style->empty())
+    for (const StyleRecord* rec : styles.chain(*run_style))
+      if (font = east_asia_slot(rec->rpr, styles.theme); !font.empty()) break;
+  if (font.empty()) font = std::string(prop(para_rpr, "eastAsia"));
+  return with_east_asia(merged, font);
 }
 
 // The id a paragraph's style chain starts at; `base` holds base_paragraph_style.
@@ -279,7 +307,7 @@ static PropDict chain_rpr(std::string_view start, const StylesMap& styles) {
 StyleDefaults style_defaults(std::optional<std::string_view> para_style, const StylesMap& styles) {
   const std::string base = styles.base_paragraph_style();
   const std::string_view start = para_style && !para_style->empty() ? std::string_view(*para_style) : base;
-  return {chain_rpr(start, styles), chain_ppr(start, styles)};
+  return {resolved_chain_rpr(start, styles), chain_ppr(start, styles)};
 }
 
 PropDict props_over(const PropDict& own, const PropDict& under) { return own_over_chain(own, under); }

@@ -98,6 +98,9 @@ StylesMap load_styles(const std::filesystem::path& path);
 /// The styles table of an already parsed styles part root.
 StylesMap styles_from_root(Element styles_root);
 class Package;
+/// The styles table of `pkg`'s parsed styles part root (empty for an empty handle), with
+/// the fonts of the package's theme, through which styles and defaults may name fonts.
+StylesMap package_styles(const Package& pkg, Element styles_root);
 /// The parsed styles part of `pkg`; nullopt when the package has none or it cannot be
 /// read, for readers to whom styles only add what comes from styles.
 std::optional<XmlDoc> styles_part_or_none(const Package& pkg);
@@ -122,8 +125,9 @@ PropDict effective_style_rpr(const std::optional<std::string>& style_id, const S
 /// Paragraph properties of a style the same way: the style, its chain, the defaults.
 PropDict effective_style_ppr(const std::optional<std::string>& style_id, const StylesMap& styles);
 /// What a paragraph style's chain gives its paragraphs and their runs, the document
-/// defaults under it: each key from the nearest level that sets it. An empty or missing
-/// id takes the base paragraph style (base_paragraph_style).
+/// defaults under it: each key from the nearest level that sets it, the East Asian slot
+/// of `rpr` resolved as effective_style_rpr resolves it. An empty or missing id takes the
+/// base paragraph style (base_paragraph_style).
 struct StyleDefaults {
   PropDict rpr;
   PropDict ppr;
@@ -132,6 +136,12 @@ StyleDefaults style_defaults(std::optional<std::string_view> para_style, const S
 /// The set keys of `own`, then those of `under` that `own` leaves unset: how a reader
 /// sees properties written over inherited ones (effective_ppr's reading).
 PropDict props_over(const PropDict& own, const PropDict& under);
+/// A run's properties as its reader sees them: `own` over the chain of its character
+/// style `run_style` over `para_rpr` (StyleDefaults::rpr of its paragraph). The East
+/// Asian slot is one property: the nearest level that names a font, by name or through
+/// the theme, decides, and the result holds it by name (no eastAsiaTheme).
+PropDict effective_run_rpr(const PropDict& own, const std::optional<std::string>& run_style,
+                           const PropDict& para_rpr, const StylesMap& styles);
 /// Run properties a character style's chain gives (rpr of its basedOn chain); empty for
 /// an empty or missing id.
 inline PropDict char_style_rpr(const std::optional<std::string>& run_style, const StylesMap& styles) {

@@ -38,8 +38,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   // The checks accept records without effective properties, so a styles part that cannot
   // be read costs only what comes from styles. The tree lives while `styles` is read.
   const std::optional<docx::XmlDoc> styles_doc = docx::styles_part_or_none(pkg);
-  docx::StylesMap styles = styles_doc ? docx::styles_from_root(styles_doc->root()) : docx::StylesMap{};
-  styles.theme = docx::read_theme_fonts(pkg);  // fonts that styles name through the theme
+  docx::StylesMap styles = docx::package_styles(pkg, styles_doc ? styles_doc->root() : docx::Element());
   docx::effective_text_props(paras, styles);
   // One reading of the zones (places, roles, front and back matter, headings, reference
   // start) for every check; Word's numbering shows the numbers of captions, headings and

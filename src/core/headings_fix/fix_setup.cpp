@@ -211,7 +211,7 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
     r.copy_reader = handoff->copy_reader() ? handoff->copy_reader() : format_checker::diagnosis_reader(profile);
   // The styles part stays parsed for the whole run: the records' elements point into it.
   r.styles_doc = docx::read_part(r.doc.pkg, "word/styles.xml");
-  if (r.styles_doc) r.styles_map = docx::styles_from_root(r.styles_doc->root());
+  r.styles_map = docx::package_styles(r.doc.pkg, r.styles_doc ? r.styles_doc->root() : docx::Element());
 
   run::set_up(r);
   run::prepare(r);

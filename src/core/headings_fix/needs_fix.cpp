@@ -36,9 +36,7 @@ const PropDict& ParaReading::run_props(std::size_t i) const {
 PropDict EffectiveFormat::run(Element r) const {
   const Element rpr = r.child(W_RPR);
   const PropDict own = _rpr_to_dict(rpr);
-  const std::optional<std::string> rstyle = rpr.child(W_RSTYLE).attr_opt(W_VAL);
-  if (!rstyle || rstyle->empty()) return props_over(own, under_.rpr);
-  return props_over(own, props_over(char_style_rpr(rstyle, styles_), under_.rpr));
+  return effective_run_rpr(own, rpr.child(W_RSTYLE).attr_opt(W_VAL), under_.rpr, styles_);
 }
 
 }  // namespace detail

@@ -373,3 +373,49 @@ TEST(NeedsFixAfterWriters, HeadingRecordsHold) {
     }
   }
 }
+
+// Word writes most fonts through the theme: the document defaults' minorEastAsia, a
+// heading style's majorEastAsia. The font a reader sees is the one the nearest level
+// names, by name or through the theme.
+TEST(BodyNeedsFix, FontsNamedThroughTheTheme) {
+  using docx::PropDict;
+  auto east_asia_theme = [](std::string_view which) {
+    const PropDict::Entry e{"eastAsiaTheme", PropDict::Kind::text, which};
+    return PropDict::of(std::span(&e, 1));
+  };
+  StylesMap styles;
+  styles.theme.minor_east_asia = "宋体";
+  styles.theme.major_east_asia = "黑体";
+  styles.doc_rpr = east_asia_theme("minorEastAsia");
+  StyleRecord heading;
+  heading.name = "heading 1";
+  heading.type = "paragraph";
+  heading.rpr = east_asia_theme("majorEastAsia");
+  styles.put(std::string("1"), heading);
+  StyleRecord strong;
+  strong.name = "Strong Chinese";
+  strong.type = "character";
+  strong.rpr = east_asia_theme("majorEastAsia");
+  styles.put(std::string("c"), strong);
+
+  const std::string H1 = ppr(R"(<w:pStyle w:val="1"/>)");
+  const Case CASES[] = {
+      {"the defaults' theme font", R"({"zh_font":"宋体"})", para("", "<w:r><w:t>正文</w:t></w:r>"), false},
+      {"a named font over the theme", R"({"zh_font":"宋体"})", para("", run_with(R"(<w:rFonts w:eastAsia="楷体"/>)")),
+       true},
+      {"a character style's theme font", R"({"zh_font":"宋体"})", para("", run_with(R"(<w:rStyle w:val="c"/>)")), true},
+      {"the run's named font over its character style's theme",
+       R"({"zh_font":"宋体"})", para("", run_with(R"(<w:rStyle w:val="c"/><w:rFonts w:eastAsia="宋体"/>)")), false},
+      {"the run's own theme font over a named one beside it", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:eastAsiaTheme="majorEastAsia"/>)")), true},
+      {"the heading style's theme font", R"({"zh_font":"黑体"})", para(H1, "<w:r><w:t>绪论</w:t></w:r>"), false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.p);
+    EXPECT_EQ(_para_needs_fix(fixture::first_p(d), fixture::spec(c.rec), styles), c.want);
+  }
+  // The change list's "before" names the font the reader saw.
+  auto d = fixture::doc(para(H1, "<w:r><w:t>绪论</w:t></w:r>"));
+  EXPECT_EQ(_current_fmt(fixture::first_p(d), styles), "字体黑体 / 无缩进");
+}
