@@ -34,16 +34,19 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles) {
   Element ppr = p.child(W_PPR);
   if (!ppr) ppr = p.insert(0, W_PPR);
 
+  // A picture its style already centres is centred.
+  const PropDict inherited = styles ? inherited_ppr(p, *styles) : PropDict();
   Element jc = ppr.child(W_JC);
   if (!jc) {
-    ppr.ensure(W_JC).set(W_VAL, "center");
-    changed = true;
+    if (prop(inherited, "jc") != "center") {
+      ppr.ensure(W_JC).set(W_VAL, "center");
+      changed = true;
+    }
   } else if (jc.attr_opt(W_VAL) != std::optional<std::string>("center")) {
     jc.set(W_VAL, "center");
     changed = true;
   }
 
-  const PropDict inherited = styles ? inherited_ppr(p, *styles) : PropDict();
   Element sp = ppr.child(W_SPACING);
   const std::optional<std::string> rule = sp.attr_opt(WR + "lineRule");
   if (rule == std::optional<std::string>("exact") || (!rule && prop(inherited, "lineRule") == "exact")) {

@@ -299,7 +299,10 @@ TEST(Pictures, APictureLineShowsItsPictureWholeAndCentred) {
   const std::string styles_xml =
       R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
       R"(<w:style w:type="paragraph" w:default="1" w:styleId="1"><w:name w:val="Normal"/><w:pPr>)"
-      R"(<w:spacing w:line="400" w:lineRule="exact"/><w:ind w:firstLine="480" w:firstLineChars="200"/></w:pPr></w:style></w:styles>)";
+      R"(<w:spacing w:line="400" w:lineRule="exact"/><w:ind w:firstLine="480" w:firstLineChars="200"/></w:pPr></w:style>)"
+      // A template's own picture style, which centres its line.
+      R"(<w:style w:type="paragraph" w:styleId="pic"><w:name w:val="论文图片"/><w:pPr><w:keepNext/>)"
+      R"(<w:spacing w:beforeLines="25" w:before="25"/><w:jc w:val="center"/></w:pPr></w:style></w:styles>)";
   const auto styles_doc = docx::XmlDoc::parse(styles_xml);
   const docx::StylesMap styles = docx::styles_from_root(styles_doc.root());
   const struct { const char* name; std::string ppr; bool changed; const char* want; } CASES[] = {
@@ -311,6 +314,10 @@ TEST(Pictures, APictureLineShowsItsPictureWholeAndCentred) {
       {"own indent becomes zero, not Normal's",
        R"(<w:pPr><w:spacing w:line="240" w:lineRule="auto"/><w:ind w:firstLine="480"/><w:jc w:val="center"/></w:pPr>)",
        true, "spacing(line=240,lineRule=auto) ind(firstLine=0,firstLineChars=0) jc(val=center)"},
+      {"a line its style centres is centred", R"(<w:pPr><w:pStyle w:val="pic"/><w:spacing w:before="78"/></w:pPr>)",
+       false, "pStyle(val=pic) spacing(before=78)"},
+      {"its own left alignment over the style's centre",
+       R"(<w:pPr><w:pStyle w:val="pic"/><w:jc w:val="left"/></w:pPr>)", true, "pStyle(val=pic) jc(val=center)"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
