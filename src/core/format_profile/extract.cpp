@@ -85,19 +85,18 @@ static std::vector<std::string> split_lines(std::string_view s) {
   return lines;
 }
 
-/// Lines opening with "[n]" within the paragraphs from the first reference heading on.
-static Json reference_examples(docx::Element root) {
+/// Lines opening with "[n]" within the paragraphs from the reference list's heading on,
+/// as the zones read it.
+static Json reference_examples(docx::Element root, const docx::StylesMap& styles) {
   static const rx::Regex ENTRY(R"(\[\d+\])");
-  std::vector<std::string> paras;
-  for (docx::Element p : root.iter(docx::W_P)) paras.push_back(docx::para_text(p));
+  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
   Json out = Json::array();
-  std::size_t start = 0;
-  while (start < paras.size() && !docx::is_reference_heading(paras[start])) ++start;
-  if (start == paras.size()) return out;
+  const std::optional<std::size_t> start = docx::read_zones(paras, styles).ref_start;
+  if (!start) return out;
   std::string window;
-  for (std::size_t i = start; i < paras.size() && i < start + REFERENCE_WINDOW_PARAS; ++i) {
-    if (i > start) window += '\n';
-    window += paras[i];
+  for (std::size_t i = *start; i < paras.size() && i < *start + REFERENCE_WINDOW_PARAS; ++i) {
+    if (i > *start) window += '\n';
+    window += paras[i].text;
   }
   for (const std::string& line : split_lines(window)) {
     std::string t = uni::strip(line);
@@ -155,7 +154,7 @@ Json extract(const std::filesystem::path& path) {
 
   Json page = docx::margins(root);
   auto [three_line, note] = table_verdict(styles_root, root);
-  Json ref_example = reference_examples(root);
+  Json ref_example = reference_examples(root, styles);
 
   docx::comment_specs cspecs = docx::extract_comment_specs(docx::comments(path));
   if (!cspecs.is_object()) cspecs = Json::object();

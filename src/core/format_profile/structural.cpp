@@ -89,6 +89,8 @@ namespace {
 struct Walk {
   const std::vector<docx::Element>& paras;
   const std::vector<bool>& set_apart;  // per paragraph: a contents line, a table cell or a text box
+  const std::vector<bool>& list_item;  // per paragraph: an item of a list Word numbers, never a title
+  std::optional<std::size_t> ref_start;  // the reference list's heading, as the zones read it
   Json& cats;
   const docx::StylesMap* styles;
   std::string body_sid;  // the style the school's body comment speaks of
@@ -137,8 +139,10 @@ struct Walk {
   void run() {
     for (std::size_t i = 0; i < paras.size(); ++i) {
       std::string t = text_of(paras[i]);
-      if (t.empty() || set_apart[i]) continue;
-      if (docx::is_reference_heading(t) && uni::length(t) <= REFERENCE_HEADING_MAX_CHARS) {
+      if (t.empty() || set_apart[i] || list_item[i]) continue;
+      // Only the list's own heading: a section of the template's guide that speaks of
+      // references ("1.5.2 参考文献") is not it.
+      if (i == ref_start && uni::length(t) <= REFERENCE_HEADING_MAX_CHARS) {
         if (is_empty_cat(cats, "reference_heading")) store("reference_heading", paras[i]);
         if (is_empty_cat(cats, "reference")) reference_scan(i + 1);
         continue;
@@ -164,19 +168,21 @@ void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::
   const std::vector<docx::ParagraphRecord> records = docx::paragraphs(root);
   const docx::DocZones zones = docx::read_zones(records, styles ? *styles : docx::StylesMap{});
   std::vector<docx::Element> paras;
-  std::vector<bool> set_apart;
+  std::vector<bool> set_apart, list_item;
   paras.reserve(records.size());
   set_apart.reserve(records.size());
+  list_item.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     paras.push_back(records[i].el);
     set_apart.push_back(!zones[i].body_level());
+    list_item.push_back(zones[i].role == docx::Role::ListItem);
   }
   // The comments' own records, read before the walk adds any sample.
   const Json body_rule = is_empty_cat(cats, "body") ? Json::object() : cats["body"];
   const Json abstract_title_rule = is_empty_cat(cats, "abstract_title") ? Json::object() : cats["abstract_title"];
   std::string body_style = body_sid.value_or("");
   if (body_style.empty() && styles) body_style = styles->base_paragraph_style();
-  Walk{paras, set_apart, cats, styles, body_style, body_rule, abstract_title_rule}.run();
+  Walk{paras, set_apart, list_item, zones.ref_start, cats, styles, body_style, body_rule, abstract_title_rule}.run();
 }
 
 }  // namespace format_profile

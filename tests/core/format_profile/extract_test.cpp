@@ -282,8 +282,9 @@ TEST_F(ProfileExtractTest, ReferenceExamples) {
       {"line breaks inside a paragraph split it",
        fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲&#10;[2] 乙&#x2028;[3] 丙</w:t></w:r></w:p>",
        R"(["[1] 甲","[2] 乙","[3] 丙"])"},
-      {"a table-of-contents line starts the window early",
-       fpt::para("参考文献\t12") + repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2), "[]"},
+      {"the contents' line for the list does not start the window",
+       fpt::para("参考文献\t12") + repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2),
+       R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020."])"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

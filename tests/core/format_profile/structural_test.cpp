@@ -60,6 +60,14 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
       {"chapter heading before any entry ends the reference scan",
        fpt::para("参考文献", "", sz(30)) + fpt::para("第一章 绪论", "", sz(32)) + fpt::para("[1] 张三", "", sz(21)),
        "{}", R"({"reference_heading":{"sz":30}})"},
+      {"a sentence that opens with the keyword is not the list's title",
+       fpt::para("参考文献[3]提出了一种方法。", "", sz(24)) + fpt::para("参考文献", "", sz(32)) +
+           fpt::para("[1] 张三. 论文[J]. 2020.", "", sz(21)),
+       "{}", R"({"reference_heading":{"sz":32},"reference":{"sz":21}})"},
+      {"an item of a list Word numbers is no title",
+       fpt::para("致谢", "", sz(24), R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr>)") +
+           fpt::para("致谢", "", sz(32)) + fpt::para("感谢导师。", "", sz(24)),
+       "{}", R"({"ack_title":{"sz":32},"ack":{"sz":24}})"},
       {"long reference text is tried as a title instead",
        fpt::para("参考文献的著录应当遵循国家标准的相关规定并且保持体例统一", "", sz(30)) +
            fpt::para("[1] 张三", "", sz(21)),
