@@ -281,22 +281,18 @@ constexpr std::size_t MAX_ENTRY_BYTES = 4 * MAX_ENTRY_CHARS;
 // (each listed once; the block ends at prose, at a repeated entry, which is the body's
 // own heading, and at a new page), and anywhere an entry that ends in a page number.
 void mark_typed_contents(const std::vector<ParagraphRecord>& paras, const std::vector<std::string_view>& texts,
-                         const std::vector<bool>& residue, const OwnScan& scan, StyleFactsCache& facts,
-                         std::vector<ParaZone>& zones) {
+                         const std::vector<bool>& residue, std::vector<ParaZone>& zones) {
   bool in_block = false;
-  bool page_ended = false;
   std::unordered_set<std::string> listed;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = zones[i];
-    const bool new_page = page_ended || scan.props[i].page_break_before || facts.of(rec.style).page_break_before;
-    page_ended = scan.page_end[i];
     if (z.place != Place::Body) {
       in_block = false;
       continue;
     }
     const std::string_view t = texts[i];
-    if (in_block && new_page && !t.empty()) in_block = false;
+    if (in_block && z.new_page && !t.empty()) in_block = false;
     if (t.empty()) continue;
     if (residue[i]) {
       // A leftover such as "第一章 绪论 1" or "第一章 绪论……1": its title, without the
@@ -557,17 +553,22 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   const std::vector<std::optional<WordNumber>> labels = word_numbers(paras, styles, numbering_root);
   std::vector<std::string_view> texts(paras.size());  // stripped, a text box's anchor without the box
   std::vector<bool> residue(paras.size(), false);
+  bool page_ended = false;  // the last paragraph that flows with the pages ended one
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
     ParaZone& z = dz.paras[i];
     z.place = scan.props[i].place;
+    if (z.place != Place::TextBox) {
+      z.new_page = page_ended || scan.props[i].page_break_before || facts.of(rec.style).page_break_before;
+      page_ended = scan.page_end[i];
+    }
     z.contents = scan.toc[i] || facts.of(rec.style).contents;
     texts[i] = uni::strip_view(scan.own_text[i] ? *scan.own_text[i] : rec.text);
     residue[i] = !texts[i].empty() && is_toc_residue(texts[i]);
     z.toc_residue = scan.own_text[i] ? is_toc_residue(uni::strip_view(rec.text)) : residue[i];
     if (labels[i]) z.word_label = labels[i]->label;
   }
-  mark_typed_contents(paras, texts, residue, scan, facts, dz.paras);
+  mark_typed_contents(paras, texts, residue, dz.paras);
 
   std::vector<std::size_t> references;  // the body-level paragraphs that open with a reference keyword
 

@@ -84,6 +84,10 @@ struct ParaZone {
   /// text's number level, else, for a paragraph that Word numbers, its outline level or
   /// heading-style level. nullopt for everything else. reads_as_body is not applied here.
   std::optional<int> heading_level;
+  /// The paragraph opens a new page: the paragraph before it ends with a page or section
+  /// break, or it breaks the page before itself (its own w:pageBreakBefore or its style's).
+  /// A text box's lines do not flow with the pages and never do.
+  bool new_page = false;
   /// What the reader sees the paragraph as.
   Role role = Role::Empty;
   /// Which part of the thesis holds it.

@@ -101,7 +101,7 @@ void structural_pages_pass(FixRun& r) {
   std::vector<Title> titles;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     Element p = paras[i];
-    if (r.zones.passed_over(i) || is_toc_para(r, i)) continue;
+    if (r.zones.passed_over(i) || is_toc_para(r, i) || r.zones.shared[i].set_apart()) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
     const auto cat = docx::classify_structural_title(t, seen_en_abstract);
@@ -134,14 +134,21 @@ void structural_pages_pass(FixRun& r) {
       if (!next && first_chap) end = *first_chap;
       if (first_chap && end > *first_chap) end = *first_chap;
     }
+    bool page_ended = false;
     for (std::size_t j = t.index + 1; j < end; ++j) {
       Element cp = paras[j];
-      if (r.zones.passed_over(j) || is_toc_para(r, j)) continue;
+      const docx::ParaZone& z = r.zones.shared[j];
+      // The page's text ends with its page: what follows a page or section break (the
+      // English title above 「Abstract」) is another page's.
+      page_ended = page_ended || z.new_page;
+      if (r.zones.passed_over(j) || is_toc_para(r, j) || z.set_apart()) continue;
       const std::string ct = uni::strip(_text_of(cp));
       if (ct.empty() || _has_image(cp)) continue;
-      // detect_heading gives levels 1 to 4 only; every level ends the page's text.
-      if (docx::detect_heading(ct).level || docx::is_reference_heading(ct) || docx::classify_structural_title(ct) ||
-          _is_keywords_line(ct))
+      // detect_heading gives levels 1 to 4 only; every level ends the page's text. So
+      // does a title that its outline level or heading style makes one (「表格目录」 in
+      // the style of 「摘要」), though its words name no page of its own.
+      if (page_ended || docx::detect_heading(ct).level || docx::is_reference_heading(ct) ||
+          docx::classify_structural_title(ct) || _is_keywords_line(ct) || z.outline_level || z.style_level)
         break;
       rewrite_to(r, cp, ct, t.spec, "structural", STRUCT_EXCERPT, STRUCT_CONF);
     }

@@ -110,6 +110,43 @@ TEST(StructuralPass, AbstractKeywordsAcknowledgementsAndAppendix) {
   EXPECT_TRUE(kinds_of(run(p("摘要") + p("摘要正文。") + CHAPTER, Json()).all, "structural").empty());
 }
 
+TEST(StructuralPass, ThePagesTextEndsWhereItsReaderSeesItEnd) {
+  const Json profile = js::parse(R"({"levels": {"abstract": {"zh_font": "宋体", "sz": 24}, "abstract_title": {"zh_font": "黑体"},
+      "en_abstract": {"sz": 24}, "en_abstract_title": {"zh_font": "黑体"}}})");
+  const std::string ABSTRACT = p("摘要") + p("本文研究论文格式问题。");
+  // A template's callout beside the abstract: a text box whose first line names the page.
+  const std::string CALLOUT =
+      R"(<w:p><w:r><w:drawing><wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="3" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">)"
+      R"(<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>0</wp:posOffset></wp:positionH>)"
+      R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx="1656000" cy="324000"/>)"
+      R"(<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="5" name="callout"/><a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">)"
+      R"(<wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>摘要正文：</w:t></w:r></w:p><w:p><w:r><w:t>宋体，小四号。</w:t></w:r></w:p>)"
+      R"(</w:txbxContent></wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>)"
+      R"(</w:p>)";
+  const std::string SECTION_BREAK = R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:pPr></w:p>)";
+  const struct { const char* name; std::string body; std::vector<std::string> want; } CASES[] = {
+      // 「表格目录」 set like 「摘要」 (centred, outline level 1) opens a page of its own,
+      // though its words name none of the pages the requirements speak of.
+      {"a title by its outline level",
+       ABSTRACT + R"(<w:p><w:pPr><w:outlineLvl w:val="0"/><w:jc w:val="center"/></w:pPr><w:r><w:t>表格目录</w:t></w:r></w:p>)",
+       {"structural:本文研究论文格式问题。"}},
+      // The English title above 「Abstract」, on the page after a section break.
+      {"a section break", ABSTRACT + SECTION_BREAK + p("A Study of Thesis Formats") + p("Abstract") + p("This thesis studies formats."),
+       {"structural:本文研究论文格式问题。", "structural:This thesis studies formats."}},
+      {"a page break", ABSTRACT + R"(<w:p><w:r><w:br w:type="page"/></w:r></w:p>)" + p("A Study of Thesis Formats"),
+       {"structural:本文研究论文格式问题。"}},
+      // A text box's lines are neither a title nor the page's text; its anchor's own text is.
+      {"a callout's lines", ABSTRACT + CALLOUT + p("本文的第二段。"),
+       {"structural:本文研究论文格式问题。", "structural:本文的第二段。"}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const FixedRun r = run(c.body + CHAPTER, profile);
+    EXPECT_EQ(kinds_of(r.all, "structural"), c.want);
+    EXPECT_EQ(kinds_of(r.all, "structural_title"), (std::vector<std::string>{"structural_title:摘要"}));
+  }
+}
+
 TEST(StructuralPass, NotesOnlyWhereSomethingIsLeftToCheck) {
   // A note changes nothing: a keywords line that shows its label bold and its keywords
   // plain, and an appendix title already in the school's format, get none; a line that
