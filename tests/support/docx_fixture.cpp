@@ -32,6 +32,7 @@ const char* const WORD_NS_DECLS =
     R"(xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" )"
     R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
     R"(xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture" )"
+    R"(xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math" )"
     R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" )"
     R"(xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml" )"
     R"(xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" )"

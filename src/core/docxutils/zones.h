@@ -101,9 +101,11 @@ struct ParaZone {
   bool body_level() const { return place == Place::Body && !contents; }
   bool in_table() const { return place == Place::TableCell; }
   /// Set apart from the body's prose and from headings, whatever its style's outline level
-  /// or its place in the body: a text box's line, a line of code, a caption. The passes
-  /// that format, number or punctuate the body leave it as it is.
-  bool set_apart() const { return place == Place::TextBox || role == Role::Code || role == Role::Caption; }
+  /// or its place in the body: a text box's line, a line of code, a caption, a formula or
+  /// its number. The passes that format, number or punctuate the body leave it as it is.
+  bool set_apart() const {
+    return place == Place::TextBox || role == Role::Code || role == Role::Caption || role == Role::Formula;
+  }
   /// Prose of the body: the paragraphs whose fonts, sizes, indents, alignment and
   /// punctuation the body checks judge (body matter, body level, role Prose).
   bool body_prose() const { return matter == Matter::Body && body_level() && role == Role::Prose; }

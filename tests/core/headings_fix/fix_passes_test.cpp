@@ -419,7 +419,10 @@ TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
   const std::string code = p("    if (x > 0) { y = f(x); }  // 取正值,再计算", "",
                              R"(<w:rFonts w:ascii="Consolas" w:hAnsi="Consolas"/><w:sz w:val="20"/>)");
   const std::string item = p("管理员登录后台的系统", R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr>)");
-  const std::string body = CHAPTER + box + code + item + styled("本文技术路线", "5") + p("正文之后的一段内容。");
+  const std::string formula =
+      R"(<w:p><w:r><w:tab/></w:r><m:oMath><m:r><m:t>y=ax+b</m:t></m:r></m:oMath><w:r><w:tab/><w:t>(2-1)</w:t></w:r></w:p>)";
+  const std::string body =
+      CHAPTER + box + code + item + styled("本文技术路线", "5") + formula + p("正文之后的一段内容。");
 
   testsupport::TempDir dir;
   const auto src = testsupport::write_docx(
@@ -437,7 +440,7 @@ TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
   const auto paras = out.root().iter(docx::W_P);
   const auto in = docx::load(src);
   const auto in_paras = in.root().iter(docx::W_P);
-  for (std::size_t i : {3u, 4u, 6u}) {  // the box's label, the code line, the caption
+  for (std::size_t i : {3u, 4u, 6u, 7u}) {  // the box's label, the code line, the caption, the formula
     SCOPED_TRACE(i);
     EXPECT_EQ(docx::to_fragment_xml(paras[i]), docx::to_fragment_xml(in_paras[i]));
   }
