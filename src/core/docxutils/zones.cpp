@@ -581,7 +581,11 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
       continue;
     }
     z.word_numbered = numbered_by_word(rec, scan.props[i], facts);
-    if (t.empty()) continue;
+    if (t.empty()) {
+      // A display equation holds no text of the body's: a line of it alone is a formula.
+      if (scan.props[i].math) z.role = Role::Formula;
+      continue;
+    }
     const StyleFacts& style = facts.of(rec.style);
     if (!residue[i]) z.text_level = detect_heading(t).level;
     z.outline_level = outline_of(rec, scan.props[i], dz.base_style, facts);

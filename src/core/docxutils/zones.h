@@ -28,7 +28,7 @@ enum class Role : std::uint8_t {
   /// Under mc:Fallback: a copy of content already read from its mc:Choice; never read again.
   Copy,
   /// No text of its own (a text box's anchor holds its box's text, not its own), unless
-  /// it is a blank line of a shaded code listing.
+  /// it is a blank line of a shaded code listing or holds an equation.
   Empty,
   /// Table-of-contents material (ParaZone::contents).
   Contents,
@@ -38,7 +38,8 @@ enum class Role : std::uint8_t {
   Caption,
   /// A heading: a body-level paragraph with a heading level that does not read as body text.
   Heading,
-  /// A formula, or a formula's number alone ("（1-1）").
+  /// A formula, or a formula's number alone ("（1-1）"); a line that holds an equation
+  /// (Word's own or an embedded object) and no text.
   Formula,
   /// A line of a code listing: a code style, a monospace font, or shading over code-shaped
   /// text; a line of a run pasted as plain text of which two or more lines read as code,

@@ -222,6 +222,20 @@ TEST(Roles, ListsFormulasAndWordNumberedHeadings) {
   EXPECT_EQ(d.zones[6].role, Role::Heading);
 }
 
+// A display equation has no text of the body's: Word's own equation or an embedded
+// equation object alone on its line is a formula, not an empty line.
+TEST(Roles, AnEquationAloneOnItsLineIsAFormula) {
+  const std::string OLE =
+      R"(<w:object w:dxaOrig="1400" w:dyaOrig="400"><v:shape id="e1" style="width:70pt;height:20pt">)"
+      R"(<v:imagedata r:id="rId9"/></v:shape></w:object>)";
+  Doc d = read(R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><m:oMathPara><m:oMath><m:r><m:t>E=mc^2</m:t></m:r></m:oMath></m:oMathPara></w:p>)"
+               R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r>)" + OLE + "</w:r></w:p>" + p(""));
+  EXPECT_EQ(d.zones[0].role, Role::Formula);
+  EXPECT_EQ(d.zones[1].role, Role::Formula);
+  EXPECT_TRUE(d.zones[1].set_apart());
+  EXPECT_EQ(d.zones[2].role, Role::Empty);
+}
+
 TEST(Roles, FrontBodyAndBackMatter) {
   std::string cover;
   for (int i = 0; i < 40; ++i) cover += p(i % 2 ? "" : "临江理工大学");

@@ -420,7 +420,9 @@ TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
                              R"(<w:rFonts w:ascii="Consolas" w:hAnsi="Consolas"/><w:sz w:val="20"/>)");
   const std::string item = p("管理员登录后台的系统", R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr>)");
   const std::string formula =
-      R"(<w:p><w:r><w:tab/></w:r><m:oMath><m:r><m:t>y=ax+b</m:t></m:r></m:oMath><w:r><w:tab/><w:t>(2-1)</w:t></w:r></w:p>)";
+      R"(<w:p><w:r><w:tab/></w:r><m:oMath><m:r><m:t>y=ax+b</m:t></m:r></m:oMath><w:r><w:tab/><w:t>(2-1)</w:t></w:r></w:p>)"
+      // A display equation without a number: no text of its own, but no empty line either.
+      R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><m:oMathPara><m:oMath><m:r><m:t>E=mc^2</m:t></m:r></m:oMath></m:oMathPara></w:p>)";
   const std::string body =
       CHAPTER + box + code + item + styled("本文技术路线", "5") + formula + p("正文之后的一段内容。");
 
@@ -440,7 +442,7 @@ TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
   const auto paras = out.root().iter(docx::W_P);
   const auto in = docx::load(src);
   const auto in_paras = in.root().iter(docx::W_P);
-  for (std::size_t i : {3u, 4u, 6u, 7u}) {  // the box's label, the code line, the caption, the formula
+  for (std::size_t i : {3u, 4u, 6u, 7u, 8u}) {  // the box's label, the code line, the caption, the formulas
     SCOPED_TRACE(i);
     EXPECT_EQ(docx::to_fragment_xml(paras[i]), docx::to_fragment_xml(in_paras[i]));
   }
