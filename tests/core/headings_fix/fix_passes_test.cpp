@@ -130,6 +130,10 @@ TEST(StructuralPass, ThePagesTextEndsWhereItsReaderSeesItEnd) {
       {"a title by its outline level",
        ABSTRACT + R"(<w:p><w:pPr><w:outlineLvl w:val="0"/><w:jc w:val="center"/></w:pPr><w:r><w:t>表格目录</w:t></w:r></w:p>)",
        {"structural:本文研究论文格式问题。"}},
+      // A sentence of the abstract that carries an outline level stays its text.
+      {"a sentence with an outline level",
+       ABSTRACT + R"(<w:p><w:pPr><w:outlineLvl w:val="1"/></w:pPr><w:r><w:t>本文的第二段带有大纲级别。</w:t></w:r></w:p>)",
+       {"structural:本文研究论文格式问题。", "structural:本文的第二段带有大纲级别。"}},
       // The English title above 「Abstract」, on the page after a section break.
       {"a section break", ABSTRACT + SECTION_BREAK + p("A Study of Thesis Formats") + p("Abstract") + p("This thesis studies formats."),
        {"structural:本文研究论文格式问题。", "structural:This thesis studies formats."}},
