@@ -139,7 +139,16 @@ bool _looks_like_body_despite_heading_style(std::string_view text) {
   const std::string_view t = uni::strip_view(text);
   if (t.empty()) return false;
 
+  // Characters as decode() counts them: a malformed byte is one.
+  std::size_t chars = 0;
+  char32_t last = 0;
+  for (std::size_t i = 0; i < t.size(); ++chars) last = uni::next_cp(t, i);
+  const bool ends_sentence = SENTENCE_END.find(last) != std::u32string::npos;
+
   if (may_open_number(t)) {
+    // A sentence longer than any title is prose, whatever number opens it
+    // ("2.1节介绍了……。", "第2章对相关理论进行了综述，……。").
+    if (ends_sentence && chars > MAX_TITLE_CHARS) return true;
     // After a chapter number, only a discourse marker makes the rest a sentence.
     if (auto m = CHAPTER_HEAD.match(t)) {
       if (!DISCOURSE.test(t.substr(m->byte_end(0)))) return false;
@@ -148,11 +157,7 @@ bool _looks_like_body_despite_heading_style(std::string_view text) {
     if (DOTTED.test(t)) return false;
     if (ORDINAL.test(t)) return false;
   }
-  // Characters as decode() counts them: a malformed byte is one.
-  std::size_t chars = 0;
-  char32_t last = 0;
-  for (std::size_t i = 0; i < t.size(); ++chars) last = uni::next_cp(t, i);
-  if (SENTENCE_END.find(last) != std::u32string::npos) return true;
+  if (ends_sentence) return true;
   return chars > MAX_TITLE_CHARS;
 }
 

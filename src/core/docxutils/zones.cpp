@@ -592,7 +592,9 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     z.style_level = style.heading_level;
     if (z.text_level || z.word_numbered || z.style_level) z.reads_as_body = _looks_like_body_despite_heading_style(t);
     z.role = role_of(z, t, rec, scan.props[i], style, labels[i]);
-    if (z.role == Role::Caption || !z.body_level()) continue;
+    // Captions, code (numbered listing lines: "1. import numpy as np") and formulas
+    // are never headings, whatever number opens them.
+    if (z.role == Role::Caption || z.role == Role::Code || z.role == Role::Formula || !z.body_level()) continue;
     if (z.text_level) z.heading_level = z.text_level;
     else if (z.word_numbered) z.heading_level = z.outline_level ? z.outline_level : z.style_level;
     if (!z.heading_level && labels[i]) z.heading_level = label_level(labels[i]->label);

@@ -83,7 +83,8 @@ struct ParaZone {
   bool reads_as_body = false;
   /// The heading level a reader sees, for body-level paragraphs with text only: the
   /// text's number level, else, for a paragraph that Word numbers, its outline level or
-  /// heading-style level. nullopt for everything else. reads_as_body is not applied here.
+  /// heading-style level. nullopt for everything else (captions, code and formulas
+  /// included). reads_as_body is not applied here.
   std::optional<int> heading_level;
   /// The paragraph opens a new page: the paragraph before it ends with a page or section
   /// break, or it breaks the page before itself (its own w:pageBreakBefore or its style's).

@@ -169,6 +169,14 @@ TEST(BodyDespiteHeadingStyle, SentencesAreBodyTitlesAreNot) {
       {"百 ordinal ending in a full stop", "百、研究背景。", false},
       {"malformed byte counts as a character", "\x80" + thirty, true},
       {"ideographic zero is no number", "〇、研究背景。", true},
+      // A sentence longer than a title is prose, whatever number opens it.
+      {"dotted number opening a long sentence",
+       "2.1节介绍了采样方法与样品前处理流程，本节在此基础上进一步讨论重金属含量的空间分布特征及其影响因素。", true},
+      {"decimal opening a long sentence", "1.5倍标准差以外的数据被视为异常值，予以剔除后重新计算各采样点的平均含量。", true},
+      {"chapter number opening a long sentence", "第2章对相关理论进行了综述，本章在此基础上提出改进的源解析模型，并给出求解步骤。",
+       true},
+      {"ordinal opening a long sentence", "一、研究内容主要包括以下三个方面，分别从理论、方法和实验三个层面展开论述。", true},
+      {"long dotted heading without a full stop", "1.1 " + repeat("字", 31), false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -139,12 +139,30 @@ TEST(Roles, CodeListings) {
       {"shaded code without a code font", p("    for epoch in range(epochs):", shaded), Role::Code},
       {"shaded Chinese prose", p("本文设计的网络以深度可分离卷积块为基本单元。", shaded), Role::Prose},
       {"prose naming a function", p("调用 connect() 建立连接，再调用 send() 发送数据。"), Role::Prose},
+      // A listing's line numbers read like heading numbers; the line stays code.
+      {"numbered monospace line", p("1. import numpy as np", "", consolas), Role::Code},
+      {"numbered line in a code style", styled("17", "12  for i in range(n):"), Role::Code},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     Doc d = read(c.para, WPS_STYLES);
     EXPECT_EQ(d.zones[0].role, c.want);
+    if (c.want == Role::Code) {
+      EXPECT_FALSE(d.zones[0].heading_level);
+      EXPECT_FALSE(d.zones.first_chap);
+    }
   }
+}
+
+// A number opening a sentence is no heading number: the chapter found is the real one.
+TEST(Roles, ASentenceOpeningWithANumberIsProse) {
+  Doc d = read(p("2.1节介绍了采样方法与样品前处理流程，本节在此基础上进一步讨论重金属含量的空间分布特征。") +
+               p("第2章对相关理论进行了综述，本章在此基础上提出改进的源解析模型，并给出求解步骤。") + p("1 绪论") +
+               p("1.1 研究背景"));
+  EXPECT_EQ(d.zones[0].role, Role::Prose);
+  EXPECT_EQ(d.zones[1].role, Role::Prose);
+  EXPECT_EQ(d.zones.first_chap, std::optional<std::size_t>(2));
+  EXPECT_EQ(d.zones[3].role, Role::Heading);
 }
 
 TEST(Roles, MonospaceFontNames) {
