@@ -95,6 +95,7 @@ inline const std::string W_ENDNOTE_REFERENCE = WR + "endnoteReference";
 inline const std::string W_BOOKMARK_START = WR + "bookmarkStart";
 inline const std::string W_BOOKMARK_END = WR + "bookmarkEnd";
 inline const std::string W_OBJECT = WR + "object";
+inline const std::string M_OMATH = "{http://schemas.openxmlformats.org/officeDocument/2006/math}oMath";
 inline const std::string W_SDT = WR + "sdt";
 inline const std::string W_SDTPR = WR + "sdtPr";
 inline const std::string W_DOCPARTOBJ = WR + "docPartObj";
@@ -132,7 +133,7 @@ inline const std::string* const KNOWN_NAMES[] = {
     &W_ENDNOTE_REFERENCE, &W_BOOKMARK_START, &W_BOOKMARK_END, &W_OBJECT, &W_SDT, &W_SDTPR, &W_DOCPARTOBJ,
     &W_DOCPARTGALLERY, &W_ID, &W_OUTLINELVL, &W_NUMPR, &W_NUMID, &W_PAGE_BREAK_BEFORE, &W_ILVL, &W_TYPE,
     &W_DEFAULT, &W_DOCDEFAULTS, &W_PPRDEFAULT, &W_RPRDEFAULT, &W_TXBXCONTENT, &W_SDTCONTENT, &W_PTAB,
-    &W_TBLLOOK, &W_SHD, &W_FILL, &MC_FALLBACK, &XML_SPACE
+    &W_TBLLOOK, &W_SHD, &W_FILL, &MC_FALLBACK, &XML_SPACE, &M_OMATH
 };
 
 }  // namespace docx

@@ -1,5 +1,6 @@
 // roles.cpp: what a paragraph's text and formatting make of it besides prose: a figure
-// or table caption, a formula or its number, a line of a code listing. A thesis puts
+// or table caption, a formula or its number, a line of a code listing; and the tables
+// that only lay out pictures or formulas. A thesis puts
 // these among its body paragraphs, and a reader never reads them as sentences, headings
 // or the start of a list, so neither may a check.
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/names.h"
 #include "core/docxutils/zones.h"
 
 namespace docx {
@@ -75,6 +77,20 @@ bool is_formula_text(std::string_view text) {
   if (!m) return false;
   const std::string body = m->group(1);
   return !body.empty() && uni::contains(body, "=") && !uni::has_cjk(body);
+}
+
+bool is_layout_table(Element tbl) {
+  // Pictures: a grid of sub-figures with their labels.
+  if (tbl.contains(W_DRAWING) || tbl.contains(W_PICT)) return true;
+  // Equations: every row that holds anything holds one (a formula and its number); a
+  // table of parameters whose header row is text holds data.
+  bool any = false;
+  for (Element row : tbl.children(W_TR)) {
+    const bool equation = row.contains(M_OMATH) || row.contains(W_OBJECT);
+    if (!equation && row.contains(W_T)) return false;
+    any = any || equation;
+  }
+  return any;
 }
 
 bool is_monospace_font(std::string_view name) {

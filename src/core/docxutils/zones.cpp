@@ -125,7 +125,6 @@ OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
     if (!p) continue;
     if (in_toc_content_control(p)) toc[i] = true;
     if (p.child(W_PPR).child(W_SECTPR)) scan.page_end[i] = true;
-    static const std::string M_OMATH = "{http://schemas.openxmlformats.org/officeDocument/2006/math}oMath";
     const bool nested = each_own_element(p, p, [&](Element e) {
       if (e.is(W_T)) return;
       if (e.is(M_OMATH) || e.is(W_OBJECT)) scan.props[i].math = true;

@@ -90,9 +90,10 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
   TableZones table_zones(paras, zones);
   root.walk(docx::W_TBL, [&](docx::Element tbl) {
     st.tables.push_back(docx::table_borders(tbl, styles));
-    // A form in the front matter or an appendix's table is no table of the body.
+    // A form in the front matter or an appendix's table is no table of the body, and a
+    // grid that lays out pictures or a formula holds no data.
     const docx::ParaZone* zone = table_zones.of(tbl);
-    st.table_judged.push_back(!zone || zone->matter == docx::Matter::Body);
+    st.table_judged.push_back((!zone || zone->matter == docx::Matter::Body) && !docx::is_layout_table(tbl));
   });
 
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {

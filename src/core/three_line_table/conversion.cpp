@@ -6,6 +6,7 @@
 
 #include "core/common/numbers.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/zones.h"
 #include "core/three_line_table/detail.h"
 #include "core/three_line_table/three_line_table.h"
 
@@ -101,7 +102,8 @@ std::pair<int, std::vector<converted_table>> apply_three_line_tables(Element roo
     if (!tblPr || (in_scope && !in_scope(tbl))) continue;
     const std::vector<Element> rows = tbl.children(W_TR);
     if (rows.size() < 2) continue;
-    if (_table_is_three_line(tbl, styles)) continue;
+    // A grid of sub-figures or a formula beside its number is a layout, not a data table.
+    if (docx::is_layout_table(tbl) || _table_is_three_line(tbl, styles)) continue;
     // A table whose first, last or header-rule row has no cell of its own (its cells
     // wrapped in content controls) never passes the judgement; once converted, it is
     // rewritten to the same markup, which must not be reported as a change again.

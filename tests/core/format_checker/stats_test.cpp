@@ -48,17 +48,20 @@ TEST(Stats, ParagraphCounts) {
 
 // Each table, in document order, is judged by the part that holds its first paragraph: a
 // form of the front matter and an appendix's table are not. A table nested at the very
-// start of another's first cell shares that first paragraph.
+// start of another's first cell shares that first paragraph. A grid of sub-figures lays
+// them out and holds no data.
 TEST(Stats, TablesAreJudgedByThePartThatHoldsThem) {
   const std::string nested =
       "<w:tbl><w:tr><w:tc>" + checkerfix::table("", "内表") + para("外表甲") + "</w:tc><w:tc>" + para("外表乙") +
       "</w:tc></w:tr></w:tbl>";
   const std::string tables_only_cells = "<w:tbl><w:tr><w:tc></w:tc></w:tr></w:tbl>";
+  const std::string figures = "<w:tbl><w:tr><w:tc><w:p><w:r><w:drawing/></w:r></w:p></w:tc></w:tr><w:tr><w:tc>" +
+                              para("(a) 镉含量空间分布") + "</w:tc></w:tr></w:tbl>";
   Thesis t(para("封面") + checkerfix::table("", "表单") + para("第一章 绪论") + para("正文。") + nested +
-           checkerfix::table("", "正文表") + tables_only_cells + para("参考文献") + para("[1] 张三. 论文. 2020") +
-           checkerfix::table("", "文献后表"));
-  ASSERT_EQ(t.st.tables.size(), 6u);
-  EXPECT_EQ(t.st.table_judged, (std::vector<bool>{false, true, true, true, true, false}));
+           checkerfix::table("", "正文表") + tables_only_cells + figures + para("参考文献") +
+           para("[1] 张三. 论文. 2020") + checkerfix::table("", "文献后表"));
+  ASSERT_EQ(t.st.tables.size(), 7u);
+  EXPECT_EQ(t.st.table_judged, (std::vector<bool>{false, true, true, true, true, false, false}));
 }
 
 TEST(Stats, WithoutReferenceHeadingEverythingOutsideTablesIsBody) {

@@ -99,6 +99,14 @@ TEST(Conversion, TablesLeftAlone) {
       {"three-line through its table style",
        R"(<w:tbl><w:tblPr><w:tblStyle w:val="TL"/></w:tblPr>)" + plain_row("甲", "乙") +
            R"(<w:tr><w:tc><w:tcPr><w:tcBorders><w:top w:val="nil"/></w:tcBorders></w:tcPr><w:p/></w:tc></w:tr></w:tbl>)"},
+      // Grids that lay out sub-figures or a formula are no data tables, with or without lines.
+      {"a grid of sub-figures",
+       "<w:tbl>" + GRID + "<w:tr><w:tc><w:p><w:r><w:drawing/></w:r></w:p></w:tc><w:tc><w:p><w:r><w:drawing/></w:r></w:p></w:tc></w:tr>" +
+           plain_row("(a) 镉含量空间分布", "(b) 铅含量空间分布") + "</w:tbl>"},
+      {"formulas beside their numbers",
+       "<w:tbl>" + GRID + "<w:tr><w:tc><w:p><m:oMath><m:r><m:t>y=ax+b</m:t></m:r></m:oMath></w:p></w:tc><w:tc>" + p("(2-1)") +
+           "</w:tc></w:tr><w:tr><w:tc><w:p><m:oMath><m:r><m:t>z=y^2</m:t></m:r></m:oMath></w:p></w:tc><w:tc>" + p("(2-2)") +
+           "</w:tc></w:tr></w:tbl>"},
   };
   XmlDoc styles = XmlDoc::parse(STYLE_TL);
   for (const auto& c : CASES) {
@@ -110,6 +118,16 @@ TEST(Conversion, TablesLeftAlone) {
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(to_doc_xml(d.root()), before);
   }
+}
+
+// Symbols typed as equations in a table of parameters do not make it a layout: its header
+// row is text, so it holds data and takes the rules.
+TEST(Conversion, ATableOfParametersWithEquationsIsData) {
+  const std::string symbol = "<w:p><m:oMath><m:r><m:t>α</m:t></m:r></m:oMath></w:p>";
+  XmlDoc d = doc_of("<w:tbl>" + GRID + plain_row("参数", "取值") + "<w:tr><w:tc>" + symbol + "</w:tc><w:tc>" + p("0.5") +
+                    "</w:tc></w:tr></w:tbl>");
+  auto [count, records] = apply_three_line_tables(d.root());
+  EXPECT_EQ(count, 1);
 }
 
 TEST(Conversion, RecordsCountOnlyConvertedTablesInDocumentOrder) {
