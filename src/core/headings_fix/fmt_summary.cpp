@@ -59,7 +59,7 @@ std::string detail::current_fmt(const ParaReading& para) {
   }
   std::vector<std::string> parts;
   if (font) parts.push_back("字体" + *font);
-  if (half_points) parts.push_back("字号" + num::format_int(*half_points / 2) + "pt");
+  if (half_points) parts.push_back("字号" + num::format_g(static_cast<double>(*half_points) / 2) + "pt");
   auto set_nonzero = [&](std::string_view key) {
     const std::string_view v = prop(eff.ppr(), key);
     return !v.empty() && v != "0";

@@ -59,7 +59,7 @@ TEST(EffectiveFormat, NeedsFixReadsStyleChainAndDocumentDefaults) {
       {"own zero indent", p("正文内容。", R"(<w:ind w:firstLineChars="0" w:firstLine="0"/>)"), BODY_REQ, true,
        "字体宋体 / 字号12pt / 无缩进"},
       {"indent in twips only, 12 pt", styled("正文内容。", "Twips"), BODY_REQ, false, "字体宋体 / 字号12pt / 有缩进"},
-      {"own size over the style", p("正文内容。", "", R"(<w:sz w:val="21"/>)"), BODY_REQ, true, "字体宋体 / 字号10pt / 有缩进"},
+      {"own size over the style", p("正文内容。", "", R"(<w:sz w:val="21"/>)"), BODY_REQ, true, "字体宋体 / 字号10.5pt / 有缩进"},
       {"character style's font", p("正文内容。", "", R"(<w:rStyle w:val="Em"/>)"), BODY_REQ, true, "字体楷体 / 字号12pt / 有缩进"},
       {"line spacing differs", p("正文内容。", R"(<w:spacing w:line="360" w:lineRule="auto"/>)"), BODY_REQ, true,
        "字体宋体 / 字号12pt / 有缩进"},

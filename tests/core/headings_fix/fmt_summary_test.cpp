@@ -37,8 +37,9 @@ TEST(FmtSummary, WhatTheParagraphCarries) {
        R"(<w:p><w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/></w:rPr><w:t>a</w:t></w:r>)"
        R"(<w:r><w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr><w:t>b</w:t></w:r></w:p>)",
        "字体黑体 / 字号16pt / 无缩进"},
-      {"21 half-points", R"(<w:p><w:r><w:rPr><w:sz w:val="21"/></w:rPr><w:t>a</w:t></w:r></w:p>)", "字号10pt / 无缩进"},
-      {"25 half-points", R"(<w:p><w:r><w:rPr><w:sz w:val="25"/></w:rPr><w:t>a</w:t></w:r></w:p>)", "字号12pt / 无缩进"},
+      // 五号 is 10.5 pt: the half point is shown, as on the record's side.
+      {"21 half-points", R"(<w:p><w:r><w:rPr><w:sz w:val="21"/></w:rPr><w:t>a</w:t></w:r></w:p>)", "字号10.5pt / 无缩进"},
+      {"25 half-points", R"(<w:p><w:r><w:rPr><w:sz w:val="25"/></w:rPr><w:t>a</w:t></w:r></w:p>)", "字号12.5pt / 无缩进"},
       {"size and font from different runs",
        R"(<w:p><w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>a</w:t></w:r><w:r><w:rPr><w:rFonts w:eastAsia="楷体"/></w:rPr><w:t>a</w:t></w:r></w:p>)",
        "字体楷体 / 字号14pt / 无缩进"},
