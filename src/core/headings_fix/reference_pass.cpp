@@ -52,7 +52,10 @@ void reference_pass(FixRun& r) {
     if (i == start) {
       if (heading_spec) rewrite_to(r, p, t, *heading_spec, "reference_heading", REF_EXCERPT, REF_CONF);
     } else if (ref_spec) {
-      rewrite_to(r, p, t, _ref_entry_spec_for_text(t, *ref_spec), "reference", REF_EXCERPT, REF_CONF);
+      // The entry's number is the one its reader sees: typed, or drawn by Word's numbering.
+      const std::string& label = r.zones.shared[i].word_label;
+      const std::string numbered = label.empty() ? t : label + " " + t;
+      rewrite_to(r, p, t, _ref_entry_spec_for_text(numbered, *ref_spec), "reference", REF_EXCERPT, REF_CONF);
     }
   }
 

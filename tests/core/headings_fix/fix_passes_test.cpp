@@ -79,6 +79,35 @@ TEST(ReferencePass, AnEntryHoldingAnEndWordKeepsTheIndentJustWritten) {
   for (const auto& c : r.all) EXPECT_NE(c.old, "悬挂缩进（v1.3.4遗留）") << c.text;
 }
 
+// Entries that Word numbers "[%1]" carry no number in their text: the tier is chosen by
+// the number the reader sees, and an entry already indented for it is left alone.
+TEST(ReferencePass, TiersFollowTheNumbersWordDraws) {
+  const Json profile = js::parse(R"({"levels": {"reference": {"hanging_tiers": [{"digits": 1, "cm": 0.6}, {"digits": 2, "cm": 0.74}]}}})");
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="9"/><w:numFmt w:val="decimal"/><w:lvlText w:val="[%1]"/></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="5"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const std::string num = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="5"/></w:numPr>)";
+  const std::string at_420 = R"(<w:ind w:left="420" w:hanging="420"/>)";
+  testsupport::TempDir dir;
+  const auto src = testsupport::write_docx(
+      dir / "in.docx", {testsupport::document_xml(CHAPTER + p("参考文献") + p("甲. 书[M]. 2020.", num) +
+                                                  p("乙. 刊[J]. 2021.", num + at_420) + p("丙. 论[D]. 2019.", num)),
+                        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + WORD_STYLES + "</w:styles>",
+                        {{"word/numbering.xml", numbering}}});
+  std::ostringstream err;
+  const fix_result res = fix(src, dir / "out.docx", profile, {}, err);
+  std::vector<std::string> texts;
+  for (const auto& c : res.applied)
+    if (c.kind == "reference") texts.push_back(c.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"甲. 书[M]. 2020.", "丙. 论[D]. 2019."}));
+  const auto out = docx::load(dir / "out.docx");
+  const auto paras = out.root().iter(docx::W_P);
+  const char* const WANT[] = {"340", "420", "420"};  // [9], [10], [11]
+  for (std::size_t k = 0; k < 3; ++k)
+    EXPECT_EQ(paras[3 + k].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), WANT[k]) << k;
+}
+
 TEST(ReferencePass, NothingWithoutAProfileOrAReferenceHeading) {
   const std::string hanging = "<w:ind w:left=\"420\" w:hanging=\"420\"/>";
   EXPECT_TRUE(kinds_of(run(CHAPTER + p("参考文献") + p("[1] 甲") + p("致谢") + p("x", hanging), Json()).all, "reference")
