@@ -56,12 +56,11 @@ bool style_numbers(const FixRun& r, std::string_view sid) {
 }
 
 void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv, double conf) {
+  // A level the requirements give no style (a fourth level where the school names three)
+  // keeps the style and look it has: a deeper level's style would move the heading up a
+  // level in the outline and the contents.
   auto raw = r.style_for.find(lv);
-  std::string target_raw = raw != r.style_for.end() ? raw->second : "";
-  if (target_raw.empty()) {
-    auto l3 = r.style_for.find(3);
-    target_raw = l3 != r.style_for.end() ? l3->second : "";
-  }
+  const std::string target_raw = raw != r.style_for.end() ? raw->second : "";
   if (target_raw.empty()) return;
   // A copy: the paragraph's style reference may be set below, and the change names it.
   const std::optional<std::string> cur(_cur_style_id(p));

@@ -432,6 +432,27 @@ namespace {
 // Word and WPS shapes the heading and body pass must leave as the reader sees them: a
 // caption numbered by Word in a caption style with an outline level, a text box's
 // label, a code listing and a Word-numbered list item.
+// The rules name three levels: a fourth-level heading keeps its style and look, typed
+// in body text or in Word's heading 4, rather than rising to the third level.
+TEST(HeadingBodyPass, AFourthLevelHeadingIsNotMovedUpALevel) {
+  const std::string heading4 =
+      R"(<w:style w:type="paragraph" w:styleId="Heading4"><w:name w:val="heading 4"/><w:pPr><w:outlineLvl w:val="3"/></w:pPr></w:style>)";
+  const std::string body = CHAPTER + p("1.1 研究背景") + p("1.1.1 国内研究") + p("1.1.1.1 采样区域概况") +
+                           styled("1.1.1.2 样品前处理", "Heading4") + p("正文内容。");
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", body, WORD_STYLES + heading4);
+  std::ostringstream err;
+  const fix_result res = fix(src, dir / "out.docx", Json(), {}, err);
+  for (const auto* list : {&res.applied, &res.low_conf})
+    for (const auto& c : *list) EXPECT_EQ(c.text.find("1.1.1."), std::string::npos) << c.kind << ":" << c.text;
+  const auto in = docx::load(src);
+  const auto out = docx::load(dir / "out.docx");
+  for (std::size_t i : {4u, 5u}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(docx::to_fragment_xml(out.root().iter(docx::W_P)[i]), docx::to_fragment_xml(in.root().iter(docx::W_P)[i]));
+  }
+}
+
 TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
   const std::string styles = WORD_STYLES +
       R"(<w:style w:type="paragraph" w:styleId="5"><w:name w:val="caption"/><w:pPr><w:numPr><w:ilvl w:val="1"/><w:numId w:val="4"/></w:numPr><w:jc w:val="center"/><w:outlineLvl w:val="3"/></w:pPr></w:style>)";
