@@ -121,9 +121,8 @@ Json extract(const std::filesystem::path& path) {
   // needs it reads this tree.
   const std::optional<docx::XmlDoc> styles_doc = docx::read_part(docx::Package::open(path), "word/styles.xml");
   const docx::Element styles_root = styles_doc ? styles_doc->root() : docx::Element{};
-  docx::StylesMap styles = docx::styles_from_root(styles_root);
   docx::LoadedDocx loaded = docx::load(path);
-  styles.theme = docx::read_theme_fonts(loaded.pkg);
+  docx::StylesMap styles = docx::package_styles(loaded.pkg, styles_root);
   const docx::Element root = loaded.root();
 
   // The default paragraph style is the body candidate whatever its id or name.

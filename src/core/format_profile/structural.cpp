@@ -87,16 +87,19 @@ namespace {
 /// One walk over the template's paragraphs; `seen_en_abstract` turns true at the English
 /// abstract's title so that later keywords titles count as the English keywords.
 struct Walk {
-  const std::vector<docx::Element>& paras;
-  const std::vector<bool>& set_apart;  // per paragraph: a contents line, a table cell or a text box
-  const std::vector<bool>& list_item;  // per paragraph: an item of a list Word numbers, never a title
-  std::optional<std::size_t> ref_start;  // the reference list's heading, as the zones read it
+  const std::vector<docx::ParagraphRecord>& paras;
+  // Where each paragraph stands and what it is: a contents line, a table cell or a text
+  // box is no title or sample, nor is an item of a list Word numbers; the reference
+  // list's heading is the zones' own.
+  const docx::DocZones& zones;
   Json& cats;
   const docx::StylesMap* styles;
   std::string body_sid;  // the style the school's body comment speaks of
   Json body_rule;        // that comment's record, {} without one
   Json abstract_title_rule;  // the comment's record of the abstract's title, {} without one
   bool seen_en_abstract = false;
+
+  bool set_apart(std::size_t i) const { return !zones[i].body_level(); }
 
   void store(const std::string& cat, docx::Element p) {
     level_spec spec = _para_xml_spec(p, styles);
@@ -113,11 +116,12 @@ struct Walk {
   void reference_scan(std::size_t from) {
     static const rx::Regex ENTRY(R"(^\[\d+\])");
     for (std::size_t j = from; j < paras.size(); ++j) {
-      std::string t = text_of(paras[j]);
-      if (t.empty() || set_apart[j] || _is_hint_para(paras[j])) continue;
+      const docx::Element p = paras[j].el;
+      std::string t = text_of(p);
+      if (t.empty() || set_apart(j) || _is_hint_para(p)) continue;
       if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) return;
       if (!ENTRY.test(t)) continue;
-      store("reference", paras[j]);
+      store("reference", p);
       return;
     }
   }
@@ -127,23 +131,25 @@ struct Walk {
   /// the next body paragraph of the document.
   void body_scan(const std::string& cat, std::size_t from) {
     for (std::size_t j = from; j < paras.size(); ++j) {
-      std::string t = text_of(paras[j]);
-      if (t.empty() || set_apart[j] || _is_hint_para(paras[j])) continue;
+      const docx::Element p = paras[j].el;
+      std::string t = text_of(p);
+      if (t.empty() || set_apart(j) || _is_hint_para(p)) continue;
       if (docx::classify_structural_title(t, seen_en_abstract)) continue;
       if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) continue;
-      store(cat, paras[j]);
+      store(cat, p);
       return;
     }
   }
 
   void run() {
     for (std::size_t i = 0; i < paras.size(); ++i) {
-      std::string t = text_of(paras[i]);
-      if (t.empty() || set_apart[i] || list_item[i]) continue;
+      const docx::Element p = paras[i].el;
+      std::string t = text_of(p);
+      if (t.empty() || set_apart(i) || zones[i].role == docx::Role::ListItem) continue;
       // Only the list's own heading: a section of the template's guide that speaks of
       // references ("1.5.2 参考文献") is not it.
-      if (i == ref_start && uni::length(t) <= REFERENCE_HEADING_MAX_CHARS) {
-        if (is_empty_cat(cats, "reference_heading")) store("reference_heading", paras[i]);
+      if (i == zones.ref_start && uni::length(t) <= REFERENCE_HEADING_MAX_CHARS) {
+        if (is_empty_cat(cats, "reference_heading")) store("reference_heading", p);
         if (is_empty_cat(cats, "reference")) reference_scan(i + 1);
         continue;
       }
@@ -153,7 +159,7 @@ struct Walk {
       std::string title_cat = *cat + "_title";
       if (title_cat == "en_abstract_title" && is_empty_cat(cats, title_cat) && !abstract_title_rule.empty())
         cats[title_cat] = abstract_title_rule;
-      if (is_empty_cat(cats, title_cat)) store(title_cat, paras[i]);
+      if (is_empty_cat(cats, title_cat)) store(title_cat, p);
       if (is_empty_cat(cats, *cat)) body_scan(*cat, i + 1);
     }
   }
@@ -167,22 +173,12 @@ void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::
   if (!cats.is_object()) cats = Json::object();
   const std::vector<docx::ParagraphRecord> records = docx::paragraphs(root);
   const docx::DocZones zones = docx::read_zones(records, styles ? *styles : docx::StylesMap{});
-  std::vector<docx::Element> paras;
-  std::vector<bool> set_apart, list_item;
-  paras.reserve(records.size());
-  set_apart.reserve(records.size());
-  list_item.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    paras.push_back(records[i].el);
-    set_apart.push_back(!zones[i].body_level());
-    list_item.push_back(zones[i].role == docx::Role::ListItem);
-  }
   // The comments' own records, read before the walk adds any sample.
   const Json body_rule = is_empty_cat(cats, "body") ? Json::object() : cats["body"];
   const Json abstract_title_rule = is_empty_cat(cats, "abstract_title") ? Json::object() : cats["abstract_title"];
   std::string body_style = body_sid.value_or("");
   if (body_style.empty() && styles) body_style = styles->base_paragraph_style();
-  Walk{paras, set_apart, list_item, zones.ref_start, cats, styles, body_style, body_rule, abstract_title_rule}.run();
+  Walk{records, zones, cats, styles, body_style, body_rule, abstract_title_rule}.run();
 }
 
 }  // namespace format_profile
