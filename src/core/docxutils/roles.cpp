@@ -118,6 +118,12 @@ bool is_monospace_font(std::string_view name) {
   return mono_word || std::any_of(std::begin(FAMILIES), std::end(FAMILIES), [&](std::string_view f) { return joined.starts_with(f); });
 }
 
+std::string_view without_line_number(std::string_view text) {
+  static const rx::Regex LINE_NUMBER("^\\s*\\d{1,4}[.:]?[ \\t]+(?=\\S)");
+  if (auto m = LINE_NUMBER.match(text)) return text.substr(m->byte_end());
+  return text;
+}
+
 bool looks_like_code(std::string_view text) {
   static const rx::Regex OPENING(
       "^\\s*(?:#include\\b|#!|//|/\\*|\\*/|#\\s|def\\s|class\\s|import\\s|from\\s+\\S+\\s+import\\b|return\\b|"
@@ -126,7 +132,8 @@ bool looks_like_code(std::string_view text) {
       "print\\(|[{}]\\s*$|@\\w+)");
   static const rx::Regex ENDING("(?:[;{}]|\\):|\\)\\s*\\{?)\\s*$");
   static const rx::Regex CALL_OR_ASSIGN("[A-Za-z_][\\w.]*\\s*(?:\\(|\\[|=[^=])");
-  const std::string_view t = text;
+  // A listing copied with its line numbers ("12  for i in range(n):") reads by the code after them.
+  const std::string_view t = without_line_number(text);
   if (uni::strip_view(t).empty()) return false;
   if (OPENING.match(t)) return true;
   // Indented by four blanks, as listings indent their blocks.

@@ -406,7 +406,9 @@ bool ends_like_statement(std::string_view t) {
 // Code pasted as plain text takes the body's font and no shading, yet its reader sees a
 // listing: a run of body lines that each read as code, only mark a block ("}") or end as
 // a statement, blank lines between them included, is one when at least two of its lines
-// read as code. A single line that reads as code among sentences stays prose.
+// read as code. A single line that reads as code among sentences stays prose. Lines
+// copied with their line numbers ("1 import os") read as headings by their numbers
+// alone; in a listing they are code, and no heading.
 void mark_plain_listings(const std::vector<ParagraphRecord>& paras, const std::vector<std::string_view>& texts,
                          std::vector<ParaZone>& zones) {
   constexpr std::size_t MIN_CODE_LINES = 2;
@@ -416,14 +418,17 @@ void mark_plain_listings(const std::vector<ParagraphRecord>& paras, const std::v
     if (z.place != Place::Body || z.contents) return Line::Other;
     if (z.role == Role::Empty) return Line::Blank;
     if (z.role == Role::Code) return Line::Code;
+    if (z.role == Role::Heading && !z.outline_level && !z.style_level && !z.word_numbered)
+      return looks_like_code(paras[i].text) ? Line::Code : Line::Other;
     if (z.role != Role::Prose && z.role != Role::ListItem) return Line::Other;
     if (looks_like_code(paras[i].text)) return Line::Code;
-    return is_block_mark_line(texts[i]) || ends_like_statement(texts[i]) ? Line::Mark : Line::Other;
+    const std::string_view t = without_line_number(texts[i]);
+    return is_block_mark_line(t) || ends_like_statement(t) ? Line::Mark : Line::Other;
   };
   // The blank lines between a listing's lines belong to it too; a picture's line does not.
   const auto joins = [&](std::size_t k) {
     const Role r = zones[k].role;
-    return r == Role::Prose || r == Role::ListItem ||
+    return r == Role::Prose || r == Role::ListItem || r == Role::Heading ||
            (r == Role::Empty && !paras[k].el.contains(W_DRAWING) && !paras[k].el.contains(W_PICT));
   };
   for (std::size_t i = 0; i < zones.size();) {
@@ -437,7 +442,10 @@ void mark_plain_listings(const std::vector<ParagraphRecord>& paras, const std::v
     }
     if (code_lines >= MIN_CODE_LINES)
       for (std::size_t k = i; k <= last; ++k)
-        if (joins(k)) zones[k].role = Role::Code;
+        if (joins(k)) {
+          zones[k].role = Role::Code;
+          zones[k].heading_level.reset();
+        }
     i = last + 1;
   }
 }
@@ -600,10 +608,11 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     if (z.heading_level && !z.reads_as_body && z.role != Role::Contents) z.role = Role::Heading;
 
     if (is_reference_heading(t) && !is_reference_toc_line(t)) references.push_back(i);
-    if (!dz.first_chap && z.heading_level == 1 && !z.reads_as_body) dz.first_chap = i;
   }
   dz.ref_start = pick_reference_heading(references, texts, dz);
   mark_plain_listings(paras, texts, dz.paras);
+  for (std::size_t i = 0; i < dz.size() && !dz.first_chap; ++i)
+    if (dz[i].heading_level == 1 && !dz[i].reads_as_body) dz.first_chap = i;
   mark_listing_blanks(scan, paras, facts, dz.paras);
   mark_matter(texts, dz);
   return dz;

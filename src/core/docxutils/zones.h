@@ -158,8 +158,12 @@ bool is_layout_table(Element tbl);
 /// Whether a font name names a monospace font: Consolas, Courier New, a family with a word
 /// that is or ends in "Mono" ("DejaVu Sans Mono"); never "Monotype Corsiva".
 bool is_monospace_font(std::string_view name);
-/// Whether a line reads as program code: a keyword or comment opening, a four-blank
-/// indent, or mostly Latin text that ends like a statement and holds a call or assignment.
+/// The line after the number a listing copied with its line numbers opens it with
+/// ("12  for i in range(n):" → "for i in range(n):"); the line itself without one.
+std::string_view without_line_number(std::string_view text);
+/// Whether a line reads as program code, a line number opening it aside: a keyword or
+/// comment opening, a four-blank indent, or mostly Latin text that ends like a statement
+/// and holds a call or assignment.
 bool looks_like_code(std::string_view text);
 
 /// Whether the style is a table-of-contents style: by name ("toc 1", "TOC 标题1",

@@ -124,6 +124,22 @@ TEST(Zones, CodePastedAsPlainTextIsAListing) {
   }
 }
 
+// A listing copied with its line numbers reads, line by line, like numbered headings;
+// its reader sees code, and the chapter that follows is the first.
+TEST(Zones, NumberedPlainTextListingIsNoHeading) {
+  Doc d = read(p("示例程序如下：") + p("1 import os") + p("2 import sys") + p("3 def main():") +
+               p("4     print(os.getcwd())") + p("5 }") + p("1 绪论") + p("1.1 研究背景") + p("2 相关工作"));
+  const Role want[] = {Role::Prose, Role::Code, Role::Code, Role::Code, Role::Code,
+                       Role::Code, Role::Heading, Role::Heading, Role::Heading};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+    EXPECT_EQ(d.zones[i].heading_level.has_value(), want[i] == Role::Heading);
+  }
+  EXPECT_EQ(d.zones.first_chap, std::optional<std::size_t>(6));
+}
+
 TEST(Zones, ContentsStylesAndContentControls) {
   const std::string styles = style("TOC1", "toc 1") + style("a7", "TOC 标题1") + style("a8", "Normal Indent");
   const std::string sdt =
