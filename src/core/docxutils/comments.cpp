@@ -285,6 +285,16 @@ static bool same_second(const LocalTime& a, const LocalTime& b) {
          a.second == b.second;
 }
 
+// A paragraph inside a content control keeps its comment's reference just after the
+// range start: LibreOffice drops the control's text when the reference follows it.
+static void place_reference(Element para, std::size_t start_at, Element ref_run) {
+  for (Element a = para.parent(); a; a = a.parent())
+    if (a.is(W_SDTCONTENT)) {
+      para.insert(start_at + 1, ref_run);
+      return;
+    }
+}
+
 void CommentWriter::add(Element para, long long comment_id, std::string_view comment_text) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, comment_id).ptr;
@@ -301,6 +311,7 @@ void CommentWriter::add(Element para, long long comment_id, std::string_view com
     Element ref_run = para.append(W_R);
     ref_run.append(W_RPR).append(W_RSTYLE).set(W_VAL, "CommentReference");
     ref_run.append(W_COMMENT_REFERENCE).set(W_ID, id);
+    place_reference(para, start_at, ref_run);
     start_mark_ = start.clone();
     end_mark_ = finish.clone();
     ref_run_ = ref_run.clone();
@@ -316,6 +327,7 @@ void CommentWriter::add(Element para, long long comment_id, std::string_view com
     Element ref_run = ref_run_.clone();
     ref_run.child(W_COMMENT_REFERENCE).set(W_ID, id);
     para.append(ref_run);
+    place_reference(para, start_at, ref_run);
   }
 
   const LocalTime now = clock_();

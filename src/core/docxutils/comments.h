@@ -106,7 +106,8 @@ CommentsPart ensure_comments_part(const Package& z, Replacements& replacements);
 void store_comments_part(CommentsPart& part, Replacements& replacements);
 
 /// Marks the whole content of paragraph `para` as commented (range start after w:pPr,
-/// range end and the reference run at the end) and adds to `part` the w:comment with one
+/// range end and the reference run at the end; in a content control the reference run
+/// just after the range start) and adds to `part` the w:comment with one
 /// paragraph, one run and one w:t holding `comment_text` (line feeds kept; characters
 /// XML forbids dropped). The date is the clock's local time written
 /// "YYYY-MM-DDTHH:MM:SSZ".

@@ -358,6 +358,9 @@ TEST(Comments, LibreOfficeSeesEveryComment) {
   std::string body = R"(<w:p><w:commentRangeStart w:id="2"/><w:r><w:t>原有</w:t></w:r><w:commentRangeEnd w:id="2"/>)"
                      R"(<w:r><w:commentReference w:id="2"/></w:r></w:p>)";
   for (int i = 0; i < 4; ++i) body += "<w:p><w:r><w:t>段落" + std::to_string(i) + "</w:t></w:r></w:p>";
+  // A paragraph in a content control keeps its text in LibreOffice's reading too.
+  body += R"(<w:sdt><w:sdtPr><w:id w:val="7"/></w:sdtPr><w:sdtContent><w:p><w:r><w:t>控件内的段落</w:t></w:r></w:p>)"
+          "</w:sdtContent></w:sdt>";
   const std::string rels = rels_xml(rel("rId1", "styles", "styles.xml") + rel("rId2", "comments", "comments.xml"));
   const auto src = make_docx(dir, body,
                              {{"word/comments.xml", comments_xml(comment(R"(w:id="2")"))},
@@ -368,6 +371,7 @@ TEST(Comments, LibreOfficeSeesEveryComment) {
   long long id = max_comment_id(d.pkg, &rep) + 1;
   int written = 0;
   std::vector<Element> ps = d.root().child(W_BODY).children(W_P);
+  ps.push_back(d.root().child(W_BODY).child(W_SDT).child(W_SDTCONTENT).child(W_P));
   for (std::size_t i = 0; i < ps.size(); ++i) {
     add_comment_marker(ps[i], id++, "修改说明\n第二行", part);
     ++written;
@@ -393,4 +397,5 @@ TEST(Comments, LibreOfficeSeesEveryComment) {
   }
   EXPECT_EQ(annotations, written + 1);  // the source's own comment is kept too
   EXPECT_NE(content.find("同一段的第二条"), std::string::npos);
+  EXPECT_NE(content.find("控件内的段落"), std::string::npos);
 }
