@@ -22,9 +22,11 @@ inline constexpr std::string_view FULL_STOP_CHARS = ".。．";
 /// The full stops and the plain space: what a title's or a source's ends are trimmed of.
 inline constexpr std::u32string_view FULL_STOPS_AND_SPACE = U".。． ";
 
-/// A GB/T 7714 document-type marker: "[", one of the twelve type codes, carrier
-/// suffixes ("/OL"), "]"; group 1 holds the code with its suffixes.
-inline constexpr std::string_view TYPE_MARKER = "\\[((?:J|M|C|D|N|R|S|P|G|Z|K|EB)(?:/[A-Z]{1,3})*)\\]";
+/// A GB/T 7714 document-type marker: "[", a type code (the standard's own, "DB", "CP",
+/// "A", "CM" and "DS" among them), carrier suffixes ("/OL"), "]"; group 1 holds the code
+/// with its suffixes.
+inline constexpr std::string_view TYPE_MARKER =
+    "\\[((?:J|M|C|D|N|R|S|P|G|Z|K|EB|DB|CP|A|CM|DS)(?:/[A-Z]{1,3})*)\\]";
 /// A publication year, also inside a longer number.
 inline constexpr std::string_view YEAR = "(?:19|20)\\d{2}";
 
@@ -78,5 +80,15 @@ bool is_finished_entry(std::string_view text);
 /// Whether a line carries what only the rest of a reference holds (a year, a type
 /// marker, "//", an address) and is no longer than one reference.
 bool reads_as_entry_tail(std::string_view text);
+/// Whether a line (stripped) is one of its own that no entry takes as its rest: it opens
+/// with another form of list number ("［3］", "【8】", "(10)", "5.", "二、") or is a note
+/// ("注：").
+bool stands_apart(std::string_view text);
+/// Whether the entry so far and the line each hold a type marker: the line is the next
+/// reference, whose number was left out, not the rest of this one.
+bool holds_another_marker(std::string_view entry, std::string_view line);
+/// Whether a line break inside paragraph `p` opens a further typed entry ("[3]"): the
+/// reader sees several entries in one paragraph.
+bool holds_further_entries(docx::Element p);
 
 }  // namespace ref_reformat::detail

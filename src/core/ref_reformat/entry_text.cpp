@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/common/regex.h"
 #include "core/docxutils/names.h"
 
 namespace ref_reformat::detail {
@@ -32,5 +33,17 @@ std::string entry_text(docx::Element p) {
 }
 
 std::string entry_text(const docx::ParagraphRecord& rec) { return rec.el ? entry_text(rec.el) : rec.text; }
+
+bool holds_further_entries(docx::Element p) {
+  static const rx::Regex ENTRY_AFTER_BREAK("\\n\\s*\\[\\d+\\]");
+  std::string lines;
+  each_own_element(p, [&](docx::Element e) {
+    if (e.is(docx::W_T))
+      lines += e.text();
+    else if (is_run_break(e))
+      lines += e.is(docx::W_TAB) ? ' ' : '\n';
+  });
+  return ENTRY_AFTER_BREAK.test(lines);
+}
 
 }  // namespace ref_reformat::detail

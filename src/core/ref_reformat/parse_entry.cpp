@@ -72,7 +72,9 @@ std::pair<ref_fields, confidence> parse_ref(std::string_view raw) {
   static const rx::Regex MARKER(std::string(detail::TYPE_MARKER) + "[ ]*(//)?");
   static const rx::Regex YEAR{detail::YEAR};
   static const std::string STOPS(detail::FULL_STOP_CHARS);
-  static const rx::Regex AUTHOR_TITLE_SPLIT("[" + STOPS + "](?=\\s*[^a-z\\s" + STOPS + "])");
+  // The period of an initial that a separator follows ("Krizhevsky A., Sutskever I.")
+  // stands inside the author list.
+  static const rx::Regex AUTHOR_TITLE_SPLIT("[" + STOPS + "](?=\\s*[^a-z\\s" + STOPS + ",，;；、])");
 
   const std::string text = collapse_ws(raw);
   ref_fields f;

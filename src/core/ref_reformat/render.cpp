@@ -27,6 +27,13 @@ namespace {
 
 std::string number_prefix(long long num) { return "[" + num::format_int(num) + "] "; }
 
+// Whether the entry puts a space after its "//": the standard's own examples write none
+// ("[C]//第十届会议论文集"), and an entry keeps the form it chose.
+bool joiner_spaced(std::string_view raw) {
+  static const rx::Regex SPACED(std::string(detail::TYPE_MARKER) + "[ ]*//\\s");
+  return SPACED.test(raw);
+}
+
 }  // namespace
 
 std::string _fallback_normalize(std::string_view raw) {
@@ -66,7 +73,7 @@ std::vector<ref_result> reformat(const std::vector<ref_entry>& refs) {
       const std::string src = detail::strip_chars(uni::strip(f.source), detail::FULL_STOPS_AND_SPACE);
       const std::string head = f.author + ". " + f.title + "[" + f.type + "]" + joiner;
       res.new_text = number_prefix(r.num) + head;
-      if (!src.empty()) res.new_text += (joiner.empty() ? ". " : " ") + src;
+      if (!src.empty()) res.new_text += (joiner.empty() ? ". " : joiner_spaced(r.raw) ? " " : "") + src;
       res.new_text += ".";
       if (f.year.empty()) res.warn = WARN_NO_YEAR;
     } else {

@@ -58,8 +58,10 @@ struct ListLines {
 };
 
 // Whether `line` reads as the rest of the entry whose text so far is `entry`: the entry
-// is unfinished, or the line holds what only a reference holds.
+// is unfinished, or the line holds what only a reference holds; never the next
+// reference with its number left out.
 bool continues(const std::string& entry, const std::string& line) {
+  if (detail::holds_another_marker(entry, line)) return false;
   return !detail::is_finished_entry(entry) || detail::reads_as_entry_tail(line);
 }
 
@@ -86,6 +88,12 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
       continue;
     }
     if (text.empty()) continue;
+    // Several entries in one paragraph, each on its own line: none is rewritten, so
+    // that the lines the reader sees stay apart.
+    if (detail::holds_further_entries(paras[i].el)) {
+      open = false;
+      continue;
+    }
     if (auto typed = ListLines::typed_entry(text)) {
       out.push_back({i, {}, {typed->first, typed->second}, false});
       open = true;
@@ -94,6 +102,10 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
     } else if (lines.word_numbered(i)) {
       out.push_back({i, {}, {*word_numbers[i], text}, true});
       open = true;
+    } else if (detail::stands_apart(text)) {
+      open = false;
+    } else if (zones[i].role == docx::Role::Heading && zones[i].text_level == 1) {
+      break;  // a chapter after the list ends it ("第5章 总结与展望")
     } else if (open && continues(out.back().entry.raw, text)) {
       out.back().continuations.push_back(i);
       out.back().entry.raw += " " + text;

@@ -64,13 +64,15 @@ bool is_back_matter_title(const std::string& flat) {
 }
 
 bool is_sublist_title(const std::string& flat) {
+  // A kind of document, or a language alone ("英文", "外文部分").
   static const rx::Regex SUBLIST(
       "(?:[（(][0-9一二三四五六七八九十A-Za-zⅠ-Ⅹ]{1,3}[）)]|[0-9一二三四五六七八九十A-Za-zⅠ-Ⅹ]{1,3}[\\.、．:：])?"
-      "(?:中文|外文|英文|日文|俄文|德文|法文|韩文|西文|国外|国内|其他|其它|chinese|english|foreign|other)?"
+      "(?:(?:中文|外文|英文|日文|俄文|德文|法文|韩文|西文|国外|国内|其他|其它|chinese|english|foreign|other)?"
       "(?:(?:参考)?(?:文献|资料)|期刊(?:论文|文章|文献)?|专著|著作|图书|书籍|学位论文|会议论文|会议文献|论文集"
       "|报纸(?:文章)?|标准|专利|(?:科技)?报告|电子(?:文献|资源)|网络(?:文献|资源)|其他|其它"
       "|references?|literature|bibliography|books?|journals?|journalarticles|conferencepapers|theses"
-      "|dissertations|standards|patents|onlineresources)类?[:：]?",
+      "|dissertations|standards|patents|onlineresources)"
+      "|(?:中文|外文|英文|日文|俄文|德文|法文|韩文|西文|国外|国内)(?:部分)?)类?[:：]?",
       rx::IGNORECASE);
   return !flat.empty() && uni::length(flat) <= MAX_SUBLIST_TITLE_CHARS && SUBLIST.fullmatch(flat);
 }
@@ -86,8 +88,26 @@ bool is_finished_entry(std::string_view text) {
 }
 
 bool reads_as_entry_tail(std::string_view text) {
-  static const rx::Regex TAIL(std::string(YEAR) + "|" + std::string(TYPE_MARKER) + "|//");
+  // A year that a sentence dates by ("2021年") is no entry's year.
+  static const rx::Regex TAIL(std::string(YEAR) + "(?![0-9年])|" + std::string(TYPE_MARKER) + "|//");
   return uni::length(text) <= MAX_TAIL_LINE_CHARS && (TAIL.test(text) || protected_spans().test(text));
+}
+
+bool stands_apart(std::string_view text) {
+  // Another form of list number: "［3］", "【8】", "[ 7 ]", "(10)", "（二）", "5.", "5、",
+  // "二、"; one that runs into a colon, comma or digit is the rest of a source ("(3):
+  // 45-50.", "1.5 T").
+  static const rx::Regex OTHER_NUMBER(
+      "^(?:[［【\\[]\\s*\\d{1,3}\\s*[］】\\]]|[（(](?:\\d{1,3}|[一二三四五六七八九十]{1,3})[）)]"
+      "|(?:\\d{1,3}|[一二三四五六七八九十]{1,3})[.．、])(?!\\s*[:：,，.．\\d-])");
+  // A note or a remark under the list.
+  static const rx::Regex NOTE("^(?:注|说明|备注|note)\\s*[0-9]*\\s*[:：]", rx::IGNORECASE);
+  return OTHER_NUMBER.match(text) || NOTE.match(text);
+}
+
+bool holds_another_marker(std::string_view entry, std::string_view line) {
+  static const rx::Regex MARKER{TYPE_MARKER};
+  return MARKER.test(entry) && MARKER.test(line);
 }
 
 }  // namespace ref_reformat::detail

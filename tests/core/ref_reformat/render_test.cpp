@@ -25,9 +25,24 @@ TEST(Reformat, EntriesByType) {
   } CASES[] = {
       {"journal [J], already in form", 1, "张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.",
        "[1] 张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.", NONE, 100},
-      {"conference [C]// gets one space after the joiner", 2,
+      // The standard writes no space after "//"; an entry keeps the form it chose.
+      {"conference [C]// as the standard writes it", 2,
        "王五. 某会议论文[C]//第十届会议论文集. 北京: 出版社, 2019: 1-5.",
-       "[2] 王五. 某会议论文[C]// 第十届会议论文集. 北京: 出版社, 2019: 1-5.", NONE, 100},
+       "[2] 王五. 某会议论文[C]//第十届会议论文集. 北京: 出版社, 2019: 1-5.", NONE, 100},
+      {"conference [C]// with a space after the joiner", 2, "王五. 某会议论文[C] //  第十届会议论文集. 2019: 1-5.",
+       "[2] 王五. 某会议论文[C]// 第十届会议论文集. 2019: 1-5.", NONE, 100},
+      // Initials followed by a separator belong to the author list.
+      {"english authors with initials and periods", 18,
+       "Krizhevsky A., Sutskever I., Hinton G. E. ImageNet classification[J]. Commun ACM, 2017, 60(6): 84-90.",
+       "[18] Krizhevsky A., Sutskever I., Hinton G. E. ImageNet classification[J]. Commun ACM, 2017, 60(6): 84-90.",
+       NONE, 100},
+      {"english authors written surname, initials", 19, "Smith, J., Brown, K. A study[J]. J Sci, 2019, 3: 1-9.",
+       "[19] Smith, J., Brown, K. A study[J]. J Sci, 2019, 3: 1-9.", NONE, 100},
+      // The standard's codes beyond the twelve common ones.
+      {"database [DB/OL]", 20, "国家统计局. 中国统计数据库[DB/OL]. (2020-01-01)[2024-05-01]. https://data.stats.gov.cn.",
+       "[20] 国家统计局. 中国统计数据库[DB/OL]. (2020-01-01)[2024-05-01]. https://data.stats.gov.cn.", NONE, 100},
+      {"computer program [CP] and archive [A]", 21, "王五. 某分析软件[CP]. 北京: 某公司, 2018.",
+       "[21] 王五. 某分析软件[CP]. 北京: 某公司, 2018.", NONE, 100},
       {"book [M] without year", 3, "张三. 某书[M]. 北京: 出版社.", "[3] 张三. 某书[M]. 北京: 出版社.", NO_YEAR, 100},
       {"book [M] with nothing after the marker", 3, "张三. 某书[M].", "[3] 张三. 某书[M].", NO_YEAR, 100},
       {"ideographic periods and a full-width comma", 10, "张三. 题目。[J]。期刊，2020。",

@@ -83,9 +83,33 @@ TEST(ExtractRefs, SectionRules) {
       {"number alone, text in the next paragraph", P("参考文献") + P("[5]") + P("甲. 文"), {{5, " 甲. 文"}}},
       {"leading zeros and full-width digits", P("参考文献") + P("[01] a") + P("[007] b") + P("[１２] c"),
        {{1, "a"}, {7, "b"}, {12, "c"}}},
-      {"other numbering is no entry and joins the entry before it",
-       P("参考文献") + P("1. 甲") + P("[1] 乙") + P("2. 丙") + P("（3）丁") + P("［4］戊") + P("[ 5] 己"),
-       {{1, "乙 2. 丙 （3）丁 ［4］戊 [ 5] 己"}}},
+      // A line numbered otherwise is its own line: no entry, and no rest of the one before.
+      {"other numbering is no entry and stays its own line",
+       P("参考文献") + P("1. 甲") + P("[1] 乙") + P("2. 丙") + P("（3）丁") + P("［4］戊. 书[M]. 2015.") +
+           P("[ 5] 己") + P("【6】庚") + P("（二）外文部分") + P("二、 学位论文（2015—2020年）") + P("[7] 辛"),
+       {{1, "乙"}, {7, "辛"}}},
+      {"the rest of a source that opens with a number still joins",
+       P("参考文献") + P("[1] 张三. 题[J]. 刊, 2020, 12") + P("(3): 45-50.") + P("[2] 李四. 题[J]. 刊, 2019, 1") +
+           P("1.5 T 成像.") ,
+       {{1, "张三. 题[J]. 刊, 2020, 12 (3): 45-50."}, {2, "李四. 题[J]. 刊, 2019, 1 1.5 T 成像."}}},
+      {"a note under the list is no rest of an entry",
+       P("参考文献") + P("[1] 张三. 题[J]. 刊, 2019.") + P("注：文献[1]的作者于2021年对其结论作了更正。") +
+           P("[2] 李四. 题[J]. 刊, 2019") + P("") + P("注：以上按引用顺序排列。") +
+           P("本文共引用文献2篇，其中2015年以后的占一半。"),
+       {{1, "张三. 题[J]. 刊, 2019."}, {2, "李四. 题[J]. 刊, 2019"}}},
+      {"an entry whose number was left out is no rest of the one before",
+       P("参考文献") + P("[1] 王五. 某书[M]. 北京: 出版社, 2015") + P("赵六. 智能电网调度方法[J]. 电网技术, 2018, 42(3): 1-8.") +
+           P("[2] 孙七. 文[J]. 刊, 2019."),
+       {{1, "王五. 某书[M]. 北京: 出版社, 2015"}, {2, "孙七. 文[J]. 刊, 2019."}}},
+      {"a chapter after the list ends it, also after an unfinished entry",
+       P("参考文献") + P("[1] 王五. 某书[M]. 北京: 出版社, 2019") + P("第5章 总结与展望") +
+           P("本文研究了深度学习方法，实验在2020年完成。") + P("[2] 孙七. 文[J]. 刊, 2019."),
+       {{1, "王五. 某书[M]. 北京: 出版社, 2019"}}},
+      {"entries on their own lines of one paragraph are left as they stand",
+       P("参考文献") + P("[1] 甲. 文[J]. 刊, 2019.") +
+           "<w:p><w:r><w:t>[2] 乙. 文[J]. 刊, 2019.</w:t><w:br/><w:t>[3] 丙. 文[J]. 刊, 2015.</w:t></w:r></w:p>" +
+           P("[4] 丁. 文[J]. 刊, 2016."),
+       {{1, "甲. 文[J]. 刊, 2019."}, {4, "丁. 文[J]. 刊, 2016."}}},
       {"only the first heading counts; a second 参考文献 is a sub-list title and stays",
        P("参考文献") + P("[1] 甲") + P("参考文献") + P("[2] 乙"), {{1, "甲"}, {2, "乙"}}},
       {"References after the list ends it", P("参考文献") + P("[1] 甲") + P("References") + P("[2] 乙"), {{1, "甲"}}},
@@ -163,8 +187,11 @@ TEST(ExtractRefs, EndingStayingAndJoiningLines) {
       // Sub-list titles stay their own lines and the list goes on after them.
       {"参考文献", STAYS},      {"中文文献", STAYS},      {"英文文献", STAYS},      {"（二）外文文献", STAYS},
       {"一、期刊", STAYS},      {"English References", STAYS}, {"B. 学位论文：", STAYS},
+      {"第五章 结论", ENDS},  // a chapter
+      {"第5章 总结与展望", ENDS},
+      // Other sub-list titles: a language alone, a part.
+      {"英文", STAYS},          {"外文部分", STAYS},      {"（二）外文部分", STAYS},
       // Neither: the unfinished entry "甲" takes the line as its rest.
-      {"第五章 结论", JOINS},
       {"附录中给出了实验所用全部参数的取值范围与详细说明以及来源", JOINS},  // longer than a title
       {"Publications of the Society, 2019, 3(2): 1-5.", JOINS},  // an English title is a whole line
       {"研究成果汇编[M]. 北京: 出版社, 2019.", JOINS},  // a title holds no type marker

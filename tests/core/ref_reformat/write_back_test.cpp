@@ -169,8 +169,8 @@ TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
   TempDir tmp;
   const std::string body =
       P("绪论正文。") + P("参考文献") + P("[01] 张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.", "a9") +
-      P("[2] 王五. 某会议论文[C]//第十届会议论文集. 北京: 出版社, 2019: 1-5.") + P("[3] 张三. 某书[M]. 北京: 出版社.") +
-      P("[4] 赵六. 很长的题目") + P("续在下一段[J]. 期刊, 2021.") + P("[０７] 钱七. 文[C]//集, 2019.") + P("") +
+      P("[2] 王五 . 某会议论文[C]//第十届会议论文集. 北京: 出版社, 2019: 1-5.") + P("[3] 张三. 某书[M]. 北京: 出版社.") +
+      P("[4] 赵六. 很长的题目") + P("续在下一段[J]. 期刊, 2021.") + P("[０７] 钱七 . 文[C]// 集, 2019.") + P("") +
       P("后记") + P("写在最后。") + P("致谢") + P("感谢导师。") + P("[9] 王五. 文[C]//集, 2019.");
   const fs::path src = testsupport::docx_with_body(tmp / "in.docx", body);
   const fs::path dst = tmp / "out.docx";
@@ -178,7 +178,7 @@ TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
 
   EXPECT_EQ(texts(dst), (std::vector<std::string>{
                             "绪论正文。", "参考文献", "[01] 张三, 李四. 论文题目[J]. 期刊名, 2020, 12(3): 45-50.",
-                            "[2] 王五. 某会议论文[C]// 第十届会议论文集. 北京: 出版社, 2019: 1-5.",
+                            "[2] 王五. 某会议论文[C]//第十届会议论文集. 北京: 出版社, 2019: 1-5.",
                             "[3] 张三. 某书[M]. 北京: 出版社.", "[4] 赵六. 很长的题目 续在下一段[J]. 期刊, 2021.",
                             "[7] 钱七. 文[C]// 集, 2019.", "", "后记", "写在最后。", "致谢", "感谢导师。",
                             "[9] 王五. 文[C]//集, 2019."}));
@@ -204,7 +204,7 @@ TEST(ReplaceInDocx, NewIdsAreTheSmallestUnusedAndExistingCommentsStay) {
   TempDir tmp;
   // The fixer's comment 41 sits on entry 2, which the rewrite changes.
   const std::string entry2 =
-      "<w:p><w:commentRangeStart w:id=\"41\"/><w:r><w:t>[2] 王五. 文[C]//集, 2019.</w:t></w:r>"
+      "<w:p><w:commentRangeStart w:id=\"41\"/><w:r><w:t>[2] 王五 . 文[C]//集, 2019.</w:t></w:r>"
       "<w:commentRangeEnd w:id=\"41\"/><w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr>"
       "<w:commentReference w:id=\"41\"/></w:r></w:p>";
   const std::string body = P("正文") + P("参考文献") + P("[1] 甲. 文[J]. 刊.") + entry2;
@@ -221,7 +221,7 @@ TEST(ReplaceInDocx, NewIdsAreTheSmallestUnusedAndExistingCommentsStay) {
   EXPECT_EQ(cs[3].id, "1");
   EXPECT_EQ(cs[3].text, rr::_CLEAN_NOTE);
   EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"0", "41", "1"}));
-  EXPECT_EQ(texts(dst)[3], "[2] 王五. 文[C]// 集, 2019.");
+  EXPECT_EQ(texts(dst)[3], "[2] 王五. 文[C]//集, 2019.");
   // The content types already named the part: no second Override.
   const std::string ct = part(dst, "[Content_Types].xml");
   EXPECT_EQ(ct.find("/word/comments.xml"), ct.rfind("/word/comments.xml"));
