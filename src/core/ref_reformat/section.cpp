@@ -30,9 +30,10 @@ struct ListLines {
   std::string text(std::size_t i) const { return uni::strip(detail::entry_text(paras[i])); }
   bool word_numbered(std::size_t i) const { return i < numbers.size() && numbers[i]; }
 
-  // The number typed at the start of an entry ("[12]", "[０７]") and the text after it.
+  // The number typed at the start of an entry ("[12]", "[０７]", "[6]." with a period
+  // after it) and the text after it.
   static std::optional<std::pair<long long, std::string>> typed_entry(const std::string& text) {
-    static const rx::Regex ENTRY("^\\[(\\d+)\\]\\s*(.*)", rx::DOTALL);
+    static const rx::Regex ENTRY("^\\[(\\d+)\\][.．]?\\s*(.*)", rx::DOTALL);
     if (auto m = ENTRY.match(text))
       if (auto n = num::digits_value(m->group(1))) return std::make_pair(*n, uni::strip(m->group(2)));
     return std::nullopt;

@@ -87,6 +87,15 @@ void fold_continuation(docx::Element entry_p, docx::Element cont) {
     if (!k.is(docx::W_PPR)) k.remove();
 }
 
+// Whether a paragraph holds a tracked revision (an insertion, a deletion, a move): the
+// reviewer's changes are for the writer to accept or reject, so the entry stays as it is.
+bool holds_revisions(docx::Element p) {
+  static const std::string NAMES[] = {docx::WR + "ins", docx::WR + "del", docx::WR + "moveFrom", docx::WR + "moveTo"};
+  for (const std::string& name : NAMES)
+    if (p.contains(name)) return true;
+  return false;
+}
+
 // The entry's text after its bracketed number, stripped.
 std::string body_of(std::string_view text) {
   static const rx::Regex NUMBER("^\\s*\\[\\d+\\]\\s*");
@@ -95,12 +104,60 @@ std::string body_of(std::string_view text) {
 
 }  // namespace
 
+// The text of a run's own text elements.
+std::string run_text(docx::Element run) {
+  std::string out;
+  for (docx::Element t : own_texts(run)) out += t.text();
+  return out;
+}
+
+// The first text element of a run, appended when it has none, holding `text` with its
+// blanks kept.
+docx::Element put_text(docx::Element run, std::string_view text) {
+  docx::Element t = run.child(docx::W_T);
+  if (!t) t = run.append(docx::W_T);
+  t.set_text(text);
+  if (text != uni::strip(text)) t.set(docx::XML_SPACE, "preserve");
+  return t;
+}
+
+// An entry whose number stands in a run of its own ("[1]" that a bookmark marks for a
+// cross-reference, a bold number, a number a tab follows) keeps it there: the number
+// goes to that run, the rest of the text to the next run that holds text, and the runs
+// between (a tab) stay. Returns the two text elements kept, or none when the entry is
+// not so made.
+std::optional<std::pair<docx::Element, docx::Element>> keep_number_run(const std::vector<docx::Element>& plain,
+                                                                        std::string_view text) {
+  static const rx::Regex NUMBER_ONLY("^\\s*\\[\\d+\\]\\s*$");
+  static const rx::Regex NUMBER("^\\[\\d+\\]");
+  if (plain.size() < 2) return std::nullopt;
+  const std::string first = run_text(plain[0]);
+  const auto number = NUMBER.match(text);
+  if (!number || !NUMBER_ONLY.match(first)) return std::nullopt;
+  std::size_t rest_at = 1;
+  while (rest_at < plain.size() && own_texts(plain[rest_at]).empty()) ++rest_at;
+  if (rest_at == plain.size()) return std::nullopt;
+  const bool blank_after = first != uni::rstrip(first);
+  const bool tab_between = rest_at > 1 || (plain[rest_at].child(docx::W_TAB) &&
+                                           plain[rest_at].child(docx::W_TAB).index() < own_texts(plain[rest_at])[0].index());
+  const std::string rest = uni::lstrip(text.substr(number->byte_end(0)));
+  docx::Element number_t = put_text(plain[0], number->group(0) + (blank_after ? " " : ""));
+  docx::Element rest_t = put_text(plain[rest_at], (blank_after || tab_between ? "" : " ") + rest);
+  for (std::size_t i = rest_at + 1; i < plain.size(); ++i) plain[i].remove();
+  return std::make_pair(number_t, rest_t);
+}
+
 void _set_para_text(docx::Element p, std::string_view text) {
   detail::remove_whole_fields(p);
   std::vector<docx::Element> plain;
   for (docx::Element r : p.children(docx::W_R))
     if (!carries_structure(r)) plain.push_back(r);
 
+  if (auto kept = keep_number_run(plain, text)) {
+    for (docx::Element t : own_texts(p))
+      if (!(t == kept->first) && !(t == kept->second)) t.remove();
+    return;
+  }
   docx::Element keep_t;
   if (plain.empty()) {
     keep_t = p.append(docx::W_R).append(docx::W_T);
@@ -138,6 +195,9 @@ std::optional<docx::Reading> _replace_in_docx(docx::LoadedDocx& doc, const std::
     const bool changed = body_of(detail::entry_text(paras[e.para])) != body_of(r.new_text);
     if (!changed && !warned) continue;
     docx::Element p = paras[e.para].el;
+    bool revised = holds_revisions(p);
+    for (std::size_t c : e.continuations) revised = revised || holds_revisions(paras[c].el);
+    if (revised) continue;
     // Word shows the number of a paragraph it numbers: the text then holds none.
     _set_para_text(p, e.word_numbered ? body_of(r.new_text) : r.new_text);
     for (std::size_t c : e.continuations) fold_continuation(p, paras[c].el);

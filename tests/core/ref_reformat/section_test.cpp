@@ -83,6 +83,7 @@ TEST(ExtractRefs, SectionRules) {
       {"number alone, text in the next paragraph", P("参考文献") + P("[5]") + P("甲. 文"), {{5, " 甲. 文"}}},
       {"leading zeros and full-width digits", P("参考文献") + P("[01] a") + P("[007] b") + P("[１２] c"),
        {{1, "a"}, {7, "b"}, {12, "c"}}},
+      {"a period after the number", P("参考文献") + P("[6]. 周八. 文[J].") + P("[7]．吴九"), {{6, "周八. 文[J]."}, {7, "吴九"}}},
       // A line numbered otherwise is its own line: no entry, and no rest of the one before.
       {"other numbering is no entry and stays its own line",
        P("参考文献") + P("1. 甲") + P("[1] 乙") + P("2. 丙") + P("（3）丁") + P("［4］戊. 书[M]. 2015.") +

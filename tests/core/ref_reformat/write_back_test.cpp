@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/common/unicode.h"
 #include "core/docxutils/comments.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
+#include "core/ref_reformat/detail.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
 #include "para_xml.h"
@@ -30,7 +32,7 @@ std::string set_text(const std::string& xml, const std::string& text) {
   docx::XmlDoc doc = docx::XmlDoc::parse(testsupport::document_xml(xml));
   docx::Element p = doc.root().find(docx::W_P);
   rr::_set_para_text(p, text);
-  EXPECT_EQ(docx::para_text(p), text);
+  EXPECT_EQ(uni::strip(rr::detail::entry_text(p)), text);  // a tab reads as the blank it stands for
   return docx::to_fragment_xml(p);
 }
 
@@ -163,6 +165,50 @@ TEST(SetParaText, ReplacesPlainTextRunsKeepsStructure) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(set_text(c.in, "T"), fragment(c.want));
   }
+}
+
+// A number in a run of its own stays there: a bookmark that a cross-reference shows
+// keeps holding "[1]" alone, a bold number leaves the entry plain, a tab after it stays.
+TEST(SetParaText, NumberInARunOfItsOwnStaysThere) {
+  const struct {
+    const char* name;
+    std::string in, text, want;
+  } CASES[] = {
+      {"bookmarked number",
+       "<w:p><w:bookmarkStart w:id=\"5\" w:name=\"_Ref5551\"/><w:r><w:t>[1]</w:t></w:r><w:bookmarkEnd w:id=\"5\"/>"
+       "<w:r><w:t xml:space=\"preserve\"> 张三.文[J].</w:t></w:r><w:r><w:t>刊,2019.</w:t></w:r></w:p>",
+       "[1] 张三. 文[J]. 刊, 2019.",
+       "<w:p><w:bookmarkStart w:id=\"5\" w:name=\"_Ref5551\"/><w:r><w:t>[1]</w:t></w:r><w:bookmarkEnd w:id=\"5\"/>"
+       "<w:r><w:t xml:space=\"preserve\"> 张三. 文[J]. 刊, 2019.</w:t></w:r></w:p>"},
+      {"bold number, then a tab",
+       "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>[2]</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>李四.文[J].</w:t></w:r></w:p>",
+       "[2] 李四. 文[J].",
+       "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>[2]</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>李四. 文[J].</w:t></w:r></w:p>"},
+      {"number with its blank",
+       "<w:p><w:r><w:t xml:space=\"preserve\">[3] </w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>王五 .书[M].</w:t></w:r></w:p>",
+       "[3] 王五. 书[M].",
+       "<w:p><w:r><w:t xml:space=\"preserve\">[3] </w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>王五. 书[M].</w:t></w:r></w:p>"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(set_text(c.in, c.text), fragment(c.want));
+  }
+}
+
+// A revision tracked in an entry is the writer's to accept or reject: the entry stays
+// as it stands, without a comment.
+TEST(ReplaceInDocx, EntryWithTrackedRevisionsStaysAsItIs) {
+  TempDir tmp;
+  const std::string revised =
+      "<w:p><w:r><w:t xml:space=\"preserve\">[1] 张三 .题[J]. 刊, </w:t></w:r>"
+      "<w:del w:id=\"1\" w:author=\"导师\"><w:r><w:delText>2019</w:delText></w:r></w:del>"
+      "<w:ins w:id=\"2\" w:author=\"导师\"><w:r><w:t>2020</w:t></w:r></w:ins><w:r><w:t>, 43(5): 12-18.</w:t></w:r></w:p>";
+  const fs::path src = testsupport::docx_with_body(tmp / "in.docx", P("参考文献") + revised + P("[2] 李四 .题[J]. 刊, 2019."));
+  const fs::path dst = tmp / "out.docx";
+  rr::_replace_in_docx(src, dst, results_of(src));
+  EXPECT_EQ(texts(dst), (std::vector<std::string>{"参考文献", "[1] 张三 .题[J]. 刊, 2020, 43(5): 12-18.",
+                                                  "[2] 李四. 题[J]. 刊, 2019."}));
+  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"0"}));
 }
 
 TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
