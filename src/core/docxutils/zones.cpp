@@ -73,6 +73,7 @@ struct OwnProps {
   bool fallback = false;           // it stands under mc:Fallback
   bool shaded = false;             // its own w:shd shows
   bool math = false;               // it holds an equation (m:oMath) or an embedded object
+  bool tabbed = false;             // a run of its own holds a tab
   bool page_break_before = false;  // its w:pageBreakBefore is on
   std::optional<int> outline;      // its w:outlineLvl as written
   std::optional<bool> numbered;    // its w:numPr/w:numId is set and not "0"; nullopt without one
@@ -129,6 +130,7 @@ OwnScan scan_own_elements(const std::vector<ParagraphRecord>& paras) {
       if (e.is(W_T)) return;
       if (e.is(M_OMATH) || e.is(W_OBJECT)) scan.props[i].math = true;
       else if (e.is(W_BR) && e.attr(W_TYPE) == "page") scan.page_end[i] = true;
+      else if (e.is(W_TAB) && e.parent().is(W_R)) scan.props[i].tabbed = true;
       if (e.is(W_FLDCHAR)) {
         const std::string_view type = e.attr(W_FLDCHARTYPE);
         if (type == "begin") {
@@ -497,6 +499,15 @@ void mark_matter(const std::vector<std::string_view>& texts, DocZones& dz) {
 
 }  // namespace
 
+heading_info detect_heading_across_tabs(Element p) {
+  std::string spaced;
+  each_own_element(p, p, [&](Element e) {
+    if (e.is(W_T)) spaced += e.text();
+    else if (e.is(W_TAB) && e.parent().is(W_R)) spaced += ' ';
+  });
+  return detect_heading(uni::strip(spaced));
+}
+
 bool in_toc_content_control(Element p) {
   for (Element a = p.parent(); a; a = a.parent()) {
     if (!a.is(W_SDT)) continue;
@@ -595,6 +606,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     }
     const StyleFacts& style = facts.of(rec.style);
     if (!residue[i]) z.text_level = detect_heading(t).level;
+    if (!residue[i] && !z.text_level && scan.props[i].tabbed && !scan.own_text[i]) z.text_level = detect_heading_across_tabs(rec.el).level;
     z.outline_level = outline_of(rec, scan.props[i], dz.base_style, facts);
     z.style_level = style.heading_level;
     if (z.text_level || z.word_numbered || z.style_level) z.reads_as_body = _looks_like_body_despite_heading_style(t);

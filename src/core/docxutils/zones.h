@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/docxutils/headings.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
 
@@ -158,6 +159,10 @@ bool is_layout_table(Element tbl);
 /// Whether a font name names a monospace font: Consolas, Courier New, a family with a word
 /// that is or ends in "Mono" ("DejaVu Sans Mono"); never "Monotype Corsiva".
 bool is_monospace_font(std::string_view name);
+/// detect_heading of the paragraph's own text with each tab of its runs read as the blank
+/// its reader sees: a title whose number and words a tab sets apart ("1<tab>绪论")
+/// reads as the heading it is.
+heading_info detect_heading_across_tabs(Element p);
 /// The line after the number a listing copied with its line numbers opens it with
 /// ("12  for i in range(n):" → "for i in range(n):"); the line itself without one.
 std::string_view without_line_number(std::string_view text);

@@ -149,7 +149,7 @@ void structural_pages_pass(FixRun& r) {
       // the style of 「摘要」), though its words name no page of its own; a sentence
       // that carries a stray outline level is still the page's text.
       const bool titled = (z.outline_level || z.style_level) && !docx::_looks_like_body_despite_heading_style(ct);
-      if (page_ended || docx::detect_heading(ct).level || docx::is_reference_heading(ct) ||
+      if (page_ended || docx::detect_heading(ct).level || z.text_level || docx::is_reference_heading(ct) ||
           docx::classify_structural_title(ct) || _is_keywords_line(ct) || titled)
         break;
       rewrite_to(r, cp, ct, t.spec, "structural", STRUCT_EXCERPT, STRUCT_CONF);

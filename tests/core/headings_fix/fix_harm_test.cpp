@@ -418,6 +418,30 @@ TEST(WhatTheReaderSees, APlainTextListingIsNotBodyText) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// Chapter titles typed with a tab between number and words ("1<tab>绪论") are headings
+// to their reader: they are fixed as headings, never as body text, and the cover before
+// the first of them stays as it is.
+TEST(WhatTheReaderSees, AChapterNumberSetApartByATabIsAHeading) {
+  testsupport::TempDir dir;
+  const auto tabbed = [](const std::string& number, const std::string& words) {
+    return "<w:p><w:r><w:t>" + number + "</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>" + words + "</w:t></w:r></w:p>";
+  };
+  const std::string cover = "学　　院：环境科学与工程学院";
+  const std::string body = p(cover, "", R"(<w:sz w:val="32"/>)") + tabbed("1", "绪论") +
+                           p("正文一段，写得长一些，句子完整。") + tabbed("2", "方法") + p("正文二段，写得长一些，句子完整。");
+  const fs::path src = testsupport::docx_with_body(dir / "tabbed.docx", body, WORD_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "tabbed");
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list) {
+      EXPECT_NE(c.text, cover) << record_list(f.first);
+      if (c.text == "1绪论" || c.text == "2方法") EXPECT_EQ(c.kind, "heading") << record_list(f.first);
+    }
+  const Written after = read_written(f.out);
+  EXPECT_EQ(after.zones.first_chap, std::optional<std::size_t>(1));
+  EXPECT_EQ(after.zones[3].heading_level, 1);
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 TEST(CommentStyles, TheCommentMarksStyleIsDefined) {
   testsupport::TempDir dir;
   const std::string body = p("第一章 绪论") + p("正文,内容。", "", R"(<w:rFonts w:eastAsia="仿宋"/>)");
