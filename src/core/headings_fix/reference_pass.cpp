@@ -1,6 +1,7 @@
 // reference_pass.cpp: the reference heading and entries take the profile's requirements
 // (each entry's hanging indent chosen by the digits of its number); then the hanging
-// indents that an old release left on the back matter after the list are cleared.
+// indents that an old release left on the back matter after the list are cleared, the
+// lists there (the author's publications) keeping theirs.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
@@ -25,6 +26,13 @@ bool has_end_word(std::string_view t) {
 bool is_numbered_appendix(std::string_view t) {
   static const rx::Regex APPENDIX("^附录[A-Za-z0-9]");
   return APPENDIX.match(t).has_value();
+}
+
+// An entry of a list after the references (the author's own publications, "[1] …", or a
+// list Word numbers): its hanging indent is the list's own, not one an old release left.
+bool is_list_entry(std::string_view t, const docx::ParaZone& z) {
+  static const rx::Regex BRACKETED("^[\\[［【]\\s*\\d+\\s*[\\]］】]");
+  return z.word_numbered || BRACKETED.match(t).has_value();
 }
 
 }  // namespace
@@ -80,6 +88,7 @@ void reference_pass(FixRun& r) {
     if (r.zones.passed_over(i)) continue;
     Element ind = p.child(docx::W_PPR).child(docx::W_IND);
     if (!ind || !ind.has_attr(docx::WR + "hanging")) continue;
+    if (is_list_entry(uni::strip(_text_of(p)), r.zones.shared[i])) continue;
     ind.remove();
     change_record c;
     c.kind = "reference";

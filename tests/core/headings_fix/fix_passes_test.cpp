@@ -49,7 +49,8 @@ TEST(ReferencePass, TiersEndWordsAndTheCleanUpAfterTheList) {
   const std::string hanging = "<w:ind w:left=\"420\" w:hanging=\"420\"/>";
   const FixedRun r = run(CHAPTER + p("参考文献") + p("[5] 甲. 书[M]. 2020.") + p("[12] 乙. 刊[J]. 2021.") +
                         p("[123] 丙. 论[D]. 2019.") + p("丁. 无编号的条目. 2018.") + styled("作者简介", "Heading1") +
-                        p("后记正文一段", hanging),
+                        p("后记正文一段", hanging) + p("攻读硕士学位期间发表的学术论文") +
+                        p("[1] 本人. 论文[J]. 刊, 2024.", hanging),
                     profile);
   EXPECT_EQ(kinds_of(r.all, "reference_heading"), (std::vector<std::string>{"reference_heading:参考文献"}));
   const auto paras = r.out->root().iter(docx::W_P);
@@ -67,6 +68,8 @@ TEST(ReferencePass, TiersEndWordsAndTheCleanUpAfterTheList) {
   ASSERT_EQ(refs.size(), 5u);
   EXPECT_EQ(refs.back(), "reference:后记正文一段");
   EXPECT_EQ(r.all.back().old, "悬挂缩进（v1.3.4遗留）");
+  // The author's list of publications keeps the hanging indent it was given.
+  EXPECT_EQ(paras[10].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), "420");
 }
 
 TEST(ReferencePass, AnEntryHoldingAnEndWordKeepsTheIndentJustWritten) {
