@@ -32,7 +32,9 @@ std::string join_rows(const std::vector<int>& rows) {
 void late_passes(FixRun& r) {
   if (r.has_profile())
     guarded(r, "[页边距处理跳过] ", "the margin pass", [&] {
-      const MarginResult m = _fix_sect_margins(r.root(), r.profile);
+      const auto& z = r.zones;
+      const MarginResult m =
+          _fix_sect_margins(r.root(), r.profile, z.first_chap ? z.paras_list[*z.first_chap] : Element());
       for (const MarginChange& e : m.entries) {
         change_record c;
         c.kind = "margin";

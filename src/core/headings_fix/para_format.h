@@ -157,10 +157,13 @@ struct MarginResult {
   std::vector<MarginChange> entries;  // top, bottom, left, right; only the changed sides
 };
 
-/// Sets the top, bottom, left and right margins of the live last section to the
-/// profile's spec.page (centimetres). Section properties recorded inside a tracked
-/// change are never edited. Throws MarginError (see there).
-MarginResult _fix_sect_margins(Element root, const Json& profile);
+/// Sets the top, bottom, left and right margins of the live last section, and of every
+/// live portrait section that ends after `body_start` (the first chapter's paragraph;
+/// none: the last section alone), to the profile's spec.page (centimetres). One change
+/// for each side, its old display that of every section changed ("2.54cm、3.00cm").
+/// Section properties recorded inside a tracked change are never edited. Throws
+/// MarginError (see there) before anything is written.
+MarginResult _fix_sect_margins(Element root, const Json& profile, Element body_start = Element());
 
 // ---- Before and after texts -------------------------------------------------------
 

@@ -140,3 +140,24 @@ TEST(PageMargins, OnlyTheLiveLastSectionChanges) {
     EXPECT_TRUE(_fix_sect_margins(d.root(), profile).entries.empty());
   }
 }
+
+// A thesis whose chapters each open a section (a header of their own): every portrait
+// section of the body takes the margins, the cover's section and a landscape page for a
+// wide table keep theirs, and each side is recorded once.
+TEST(PageMargins, EverySectionOfTheBodyChanges) {
+  const auto section = [](const std::string& text, const std::string& size, const std::string& top) {
+    return "<w:p><w:pPr><w:sectPr>" + size + R"(<w:pgMar w:top=")" + top + R"(" w:bottom="1440"/></w:sectPr></w:pPr><w:r><w:t>)" +
+           text + "</w:t></w:r></w:p>";
+  };
+  const std::string WIDE = R"(<w:pgSz w:w="16838" w:h="11906" w:orient="landscape"/>)";
+  auto d = fixture::doc(section("封面", PG_SZ, "1000") + "<w:p><w:r><w:t>第一章 绪论</w:t></w:r></w:p>" +
+                        section("正文一", PG_SZ, "1440") + section("宽表", WIDE, "1000") + section("第二章", PG_SZ, "1701") +
+                        body_sect(R"(<w:pgMar w:top="1440" w:bottom="1440"/>)"));
+  const docx::Element chapter = d.root().child(W_BODY).children(docx::W_P)[1];
+  const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(R"({"top_cm":2.5,"bottom_cm":2.5})"), chapter);
+  const std::vector<MarginChange> want = {{"上", "2.54cm、3.00cm", "2.50cm"}, {"下", "2.54cm", "2.50cm"}};
+  EXPECT_EQ(res.entries, want);
+  std::vector<std::string> tops;
+  for (auto s : d.root().iter(W_SECTPR)) tops.emplace_back(s.child(W_PGMAR).attr(docx::WR + "top"));
+  EXPECT_EQ(tops, (std::vector<std::string>{"1000", "1417", "1000", "1417", "1417"}));
+}
