@@ -11,6 +11,7 @@
 
 #include "core/common/numbers.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/units.h"
 #include "core/headings_fix/detail.h"
 
 namespace headings_fix {
@@ -130,13 +131,17 @@ bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || k
 
 // Whether the spacing before (or after) differs from what the record asks: in lines
 // when it asks lines (which hold over points, as the writer writes them), else in
-// points; an absent value reads as zero.
+// points; an absent value reads as zero. Spacing the paragraph gives in lines is what
+// Word lays out, whatever points stand beside it: a record in points is not compared
+// with it, as the check does not, since a line's height depends on the page's grid.
 bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before) {
   const char* lines_key = before ? "before_lines" : "after_lines";
   const char* pt_key = before ? "before_pt" : "after_pt";
   if (key_present(spec, lines_key))
     return off_by_more(ppr, before ? "beforeLines" : "afterLines", _lines_hundredths(spec, lines_key), 5, 0);
   if (!key_present(spec, pt_key)) return false;
+  const std::optional<ParaSpacing> got = spacing_of(ppr, before);
+  if (got && got->in_lines) return false;
   return off_by_more(ppr, before ? "before" : "after", points_twips(spec, pt_key), 20, 0);
 }
 

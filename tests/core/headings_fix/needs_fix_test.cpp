@@ -134,6 +134,11 @@ TEST(BodyNeedsFix, ParagraphSteps) {
       {"before not a whole number", R"({"before_pt":6})", para(ppr(R"(<w:spacing w:before="120.0"/>)"), R), true},
       {"lines met beside other points", R"({"before_lines":0.5,"before_pt":12})",
        para(ppr(R"(<w:spacing w:beforeLines="50" w:before="0"/>)"), R), false},
+      // Word lays out the lines: points asked are not compared with them.
+      {"points asked, lines given", R"({"before_pt":24})", para(ppr(R"(<w:spacing w:beforeLines="200" w:before="0"/>)"), R),
+       false},
+      {"points asked, zero lines beside the points", R"({"before_pt":24})",
+       para(ppr(R"(<w:spacing w:beforeLines="0" w:before="0"/>)"), R), true},
       {"lines within 0.05", R"({"after_lines":1})", para(ppr(R"(<w:spacing w:afterLines="95"/>)"), R), false},
       {"lines off by 0.06", R"({"after_lines":1})", para(ppr(R"(<w:spacing w:afterLines="94"/>)"), R), true},
       {"lines asked, points given", R"({"before_lines":0.5})", para(ppr(R"(<w:spacing w:before="156"/>)"), R), true},
