@@ -5,6 +5,7 @@
 // of Normal clips an inline picture as surely as one written on the paragraph.
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
 #include "core/docxutils/records.h"
 #include "core/headings_fix/passes.h"
 
@@ -29,7 +30,11 @@ PropDict inherited_ppr(Element p, const StylesMap& styles) {
 }  // namespace
 
 bool _normalize_image_para_format(Element p, const StylesMap* styles) {
-  if (!uni::strip(_text_of(p)).empty()) return false;
+  // The words in a drawing's boxes (a flowchart's steps) are the drawing's, not the
+  // line's: an inline drawing that holds them is clipped like any picture. Floating boxes
+  // are clipped by nothing, and their line stays as it is.
+  if (!uni::strip(own_text(p)).empty()) return false;
+  if (!uni::strip(_text_of(p)).empty() && !p.contains(WPR + "inline")) return false;
   bool changed = false;
   Element ppr = p.child(W_PPR);
   if (!ppr) ppr = p.insert(0, W_PPR);

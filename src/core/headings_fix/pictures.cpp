@@ -14,6 +14,7 @@
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 
@@ -195,7 +196,7 @@ std::vector<change_record> _normalize_images(Element root, const Json& profile, 
     for (const std::string& d : details) joined += (joined.empty() ? "" : " / ") + d;
     change_record rec;
     rec.kind = "image";
-    rec.text = detail::excerpt(_text_of(p), 40);
+    rec.text = detail::excerpt(own_text(p), 40);
     if (rec.text.empty()) rec.text = "（图片段落）";
     rec.old = "原始图片格式";
     rec.new_ = joined;

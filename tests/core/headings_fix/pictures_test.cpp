@@ -327,4 +327,16 @@ TEST(Pictures, APictureLineShowsItsPictureWholeAndCentred) {
     EXPECT_EQ(fixture::kids(p.child(docx::W_PPR)), c.want);
     EXPECT_FALSE(_normalize_image_para_format(p, &styles));  // a second run changes nothing
   }
+  // An inline drawing whose boxes hold words (a flowchart's steps) is a picture line all
+  // the same; a floating box's line clips nothing and stays.
+  std::string inline_box = shape("采样", "0");
+  inline_box.replace(inline_box.find("<wp:anchor"), inline_box.find("<wp:extent") - inline_box.find("<wp:anchor"),
+                     "<wp:inline>");
+  inline_box.replace(inline_box.find("<wp:wrapTopAndBottom/>"), std::string("<wp:wrapTopAndBottom/>").size(), "");
+  inline_box.replace(inline_box.find("</wp:anchor>"), std::string("</wp:anchor>").size(), "</wp:inline>");
+  for (const auto& [drawn, changed] : {std::pair{inline_box, true}, std::pair{shape("采样", "0"), false}}) {
+    auto d = fixture::doc(R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r>)" + drawn + "</w:r></w:p>" + SECT);
+    Element p = fixture::first_p(d);
+    EXPECT_EQ(_normalize_image_para_format(p, &styles), changed);
+  }
 }
