@@ -10,8 +10,9 @@
 
 namespace docx {
 
+// "主要参考文献" heads many a thesis's list: it opens with a word of its own.
 const std::vector<std::string> REFERENCE_KEYWORDS = {
-    "参考文献", "参考资料", "引用文献", "references", "reference", "bibliography", "bibliographies",
+    "参考文献", "参考资料", "引用文献", "主要参考文献", "references", "reference", "bibliography", "bibliographies",
 };
 
 const std::vector<std::string> STRUCTURAL_KEYWORDS = {

@@ -10,7 +10,7 @@
 
 namespace docx {
 
-extern const std::vector<std::string> REFERENCE_KEYWORDS;   // 7 entries
+extern const std::vector<std::string> REFERENCE_KEYWORDS;   // 8 entries
 extern const std::vector<std::string> STRUCTURAL_KEYWORDS;  // 18 entries
 extern const std::vector<std::string> BODY_STYLE_NAMES;     // 9 entries
 

@@ -22,7 +22,7 @@ TEST(KeywordTests, ReferenceStructuralAndBodyStyleNames) {
       {REF, "REFERENCES", true},
       {REF, "参考文献：", true},
       {REF, "Reference List", true},
-      {REF, "主要参考文献", false},
+      {REF, "主要参考文献", true},  // a heading of its own, not a sentence about the list
       {REF, "", false},
       {REF, " \u3000", false},
       {STRUCT, "摘要：本文研究……", true},
@@ -148,7 +148,7 @@ TEST(Keywords, ReferenceTitle) {
       {"参考文献：", true},         {"参考文献【References】", true}, {"参考文献（References）", true},
       {"References 参考文献", true}, {"Bibliography.", true},        {"参考文献格式", false},
       {"参考文献[3]提出了一种方法。", false}, {"参考文献举例见下一章。", false}, {"Reference List", false},
-      {"主要参考文献", false},      {"参考文献45", false},           {"", false},
+      {"主要参考文献", true},       {"参考文献45", false},           {"", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.text);

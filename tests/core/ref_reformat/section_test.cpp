@@ -72,6 +72,7 @@ TEST(ExtractRefs, SectionRules) {
   } CASES[] = {
       {"no heading", P("正文") + P("[1] 甲. 文[J]. 刊, 2001."), {}},
       {"heading is the last paragraph", P("正文") + P("参考文献"), {}},
+      {"主要参考文献 heads the list", P("正文") + P("主要参考文献") + P("[1] 甲"), {{1, "甲"}}},
       {"table paragraph before any entry", P("参考文献") + TABLE(P("[1] 甲")) + P("[2] 乙"), {}},
       {"style id with 标题 and a digit before any entry", P("参考文献") + P("附注", "标题 2") + P("[1] 甲"), {}},
       {"chapter title before any entry", P("参考文献") + P("致谢") + P("[1] 甲"), {}},
