@@ -606,7 +606,8 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     }
     const StyleFacts& style = facts.of(rec.style);
     if (!residue[i]) z.text_level = detect_heading(t).level;
-    if (!residue[i] && !z.text_level && scan.props[i].tabbed && !scan.own_text[i]) z.text_level = detect_heading_across_tabs(rec.el).level;
+    if (!residue[i] && !z.text_level && scan.props[i].tabbed && !scan.own_text[i])
+      z.text_level = detect_heading_across_tabs(rec.el).level;
     z.outline_level = outline_of(rec, scan.props[i], dz.base_style, facts);
     z.style_level = style.heading_level;
     if (z.text_level || z.word_numbered || z.style_level) z.reads_as_body = _looks_like_body_despite_heading_style(t);

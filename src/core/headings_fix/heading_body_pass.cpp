@@ -231,13 +231,12 @@ void heading_body_pass(FixRun& r) {
     // Text boxes, code and captions (by their label, their style or Word's number) are
     // neither headings, whatever their style's outline level, nor prose.
     if (r.zones.shared[idx].set_apart()) continue;
+    const docx::ParaZone& shared = r.zones.shared[idx];
     docx::heading_info h = docx::detect_heading(txt);
     // A tab between a title's number and its words ("1<tab>绪论") is a blank its reader sees.
-    const docx::ParaZone& read = r.zones.shared[idx];
-    if (!h.level && read.text_level) h = docx::detect_heading_across_tabs(p);
+    if (!h.level && shared.text_level) h = docx::detect_heading_across_tabs(p);
     // A heading whose number Word draws (no number in its text) is read at the level
     // the shared reading gives it, so it is never formatted as body text.
-    const docx::ParaZone& shared = r.zones.shared[idx];
     if (!h.level && shared.word_numbered && shared.heading_level) h = {shared.heading_level, WORD_NUMBERED_CONF};
     if (h.level && !r.demote_chapter.count(idx) && r.zones.in_heading_zone(idx) &&
         !docx::_looks_like_body_despite_heading_style(txt))

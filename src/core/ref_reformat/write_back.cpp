@@ -102,8 +102,6 @@ std::string body_of(std::string_view text) {
   return uni::strip(NUMBER.replace(text, "", 1));
 }
 
-}  // namespace
-
 // The text of a run's own text elements.
 std::string run_text(docx::Element run) {
   std::string out;
@@ -138,14 +136,16 @@ std::optional<std::pair<docx::Element, docx::Element>> keep_number_run(const std
   while (rest_at < plain.size() && own_texts(plain[rest_at]).empty()) ++rest_at;
   if (rest_at == plain.size()) return std::nullopt;
   const bool blank_after = first != uni::rstrip(first);
-  const bool tab_between = rest_at > 1 || (plain[rest_at].child(docx::W_TAB) &&
-                                           plain[rest_at].child(docx::W_TAB).index() < own_texts(plain[rest_at])[0].index());
+  const docx::Element tab = plain[rest_at].child(docx::W_TAB);
+  const bool tab_between = rest_at > 1 || (tab && tab.index() < own_texts(plain[rest_at])[0].index());
   const std::string rest = uni::lstrip(text.substr(number->byte_end(0)));
   docx::Element number_t = put_text(plain[0], number->group(0) + (blank_after ? " " : ""));
   docx::Element rest_t = put_text(plain[rest_at], (blank_after || tab_between ? "" : " ") + rest);
   for (std::size_t i = rest_at + 1; i < plain.size(); ++i) plain[i].remove();
   return std::make_pair(number_t, rest_t);
 }
+
+}  // namespace
 
 void _set_para_text(docx::Element p, std::string_view text) {
   detail::remove_whole_fields(p);
