@@ -33,6 +33,9 @@ bool any_own_text(docx::Element e, F&& f);
 /// Extra and the like in a font slot): writing a text font into its slots would change
 /// the glyphs the author chose, so its fonts are neither written nor judged.
 bool is_symbol_run(docx::Element run);
+/// Whether a run is raised or lowered by its own properties (a superscript citation
+/// "[12]", the 2 of a hand-set "CO2"): its size is its own, smaller than the line's.
+bool is_shifted_run(docx::Element run);
 /// `paras_list`: every w:p of the tree in document order, a paragraph before the
 /// paragraphs nested in it. Positions in it are the paragraph indices of the fix.
 std::vector<docx::Element> all_paragraphs(docx::Element root);

@@ -179,7 +179,7 @@ bool format_differs(const detail::ParaReading& para, const level_spec& spec) {
       if (want_zh && prop(rp, "eastAsia") != zh_font && _run_has_cjk_text(r)) return true;
       if (want_en_font && latin_font(rp) != want_en && has_latin_text(r)) return true;
     }
-    if (want_sz) {
+    if (want_sz && !detail::is_shifted_run(r)) {
       const std::optional<long long> sz = int_prop(rp, "sz");
       if (!sz || *sz != want_half_points) return true;
     }

@@ -2,7 +2,8 @@
 // (w:rFonts, w:b, w:bCs, w:sz, w:szCs): what the record states is written as direct
 // formatting, the rest of the five is removed so that the style decides, and every
 // other run property survives in its schema place. A record that names a Chinese font
-// but no Latin one keeps the run's own Latin font slots.
+// but no Latin one keeps the run's own Latin font slots; one that asks no bold keeps the
+// run's own bold (emphasis); a raised or lowered run keeps its own size.
 #include "core/headings_fix/para_format.h"
 
 #include <array>
@@ -55,6 +56,15 @@ bool is_symbol_run(Element run) {
   return false;
 }
 
+bool is_shifted_run(Element run) {
+  static const std::string W_VERT_ALIGN = WR + "vertAlign", W_POSITION = WR + "position";
+  const Element rpr = run.child(W_RPR);
+  const std::string_view vert = rpr.child(W_VERT_ALIGN).attr(W_VAL);
+  if (vert == "superscript" || vert == "subscript") return true;
+  const std::string_view position = rpr.child(W_POSITION).attr(W_VAL);
+  return !position.empty() && position != "0";
+}
+
 }  // namespace detail
 
 namespace {
@@ -90,14 +100,21 @@ void set_run_rpr(Element run, const RunRequirement& want) {
   if (_run_has_image(run)) return;  // fonts or sizes in a picture run disturb its rendering
   const bool keep_fonts = want.wants_fonts && detail::is_symbol_run(run);  // its w:rFonts stays as it is
   const bool fonts = want.wants_fonts && !keep_fonts;
+  // A raised or lowered run keeps its own smaller size.
+  const bool keep_size = detail::is_shifted_run(run);
 
   Element old = run.child(W_RPR);
   std::optional<std::string> old_hint;
   std::vector<Element> keep;
   if (old) {
     old_hint = old.child(W_RFONTS).attr_opt(W_HINT);
-    for (Element k : old.kids())
-      if (!is_managed(k) || (keep_fonts && k.is(W_RFONTS))) keep.push_back(k);
+    for (Element k : old.kids()) {
+      // Bold that the record does not ask for is the writer's emphasis ("（1）数据预处理。"),
+      // which no requirement forbids: it stays.
+      const bool own_bold = !want.bold && (k.is(W_B) || k.is(W_BCS));
+      const bool own_size = keep_size && (k.is(W_SZ) || k.is(W_SZCS));
+      if (!is_managed(k) || (keep_fonts && k.is(W_RFONTS)) || own_bold || own_size) keep.push_back(k);
+    }
   }
 
   Element rpr = run.insert(0, W_RPR);
@@ -122,7 +139,7 @@ void set_run_rpr(Element run, const RunRequirement& want) {
     if (!hint.empty()) rf.set(W_HINT, hint);
   }
   if (want.bold) rpr.append(W_B);
-  if (!want.half_points.empty()) {
+  if (!want.half_points.empty() && !keep_size) {
     for (const std::string* name : {&W_SZ, &W_SZCS}) {
       Element sz = rpr.append(*name);
       sz.reserve_attrs(1);

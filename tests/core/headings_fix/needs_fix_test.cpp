@@ -44,6 +44,11 @@ TEST(BodyNeedsFix, RunSteps) {
       // A record that asks for no run property judges no run: the writer would not touch them.
       {"empty record, run without properties", "{}", para("", std::string(TNR_RUN) + "<w:r><w:t>x</w:t></w:r>"), false},
       {"size asked, run without properties", R"({"sz":24})", para("", "<w:r><w:t>x</w:t></w:r>"), true},
+      // A superscript citation or a lowered subscript is smaller than its line on purpose.
+      {"size asked, a smaller superscript beside the right size", R"({"sz":24})",
+       para("", run_with(R"(<w:sz w:val="24"/>)") +
+                    R"(<w:r><w:rPr><w:vertAlign w:val="superscript"/><w:sz w:val="21"/></w:rPr><w:t>[12]</w:t></w:r>)"),
+       false},
       {"empty record, run without fonts", "{}", para("", run_with("<w:b/>")), false},
       {"empty record, Arial", "{}", para("", run_with(R"(<w:rFonts w:ascii="Arial"/>)")), false},
       // A record that names the Chinese font alone asks nothing of the Latin text (a school's
