@@ -452,6 +452,33 @@ void mark_plain_listings(const std::vector<ParagraphRecord>& paras, const std::v
   }
 }
 
+// The labels of a figure's parts under its picture ("(a) 原始图像　(b) 处理后", "a) …"):
+// short lines, no sentences, that open with a letter in parentheses, right after the
+// picture's line (blank lines and its caption aside) or after another such label, belong
+// to the figure as its caption does.
+void mark_subfigure_labels(const std::vector<ParagraphRecord>& paras, const std::vector<std::string_view>& texts,
+                           std::vector<ParaZone>& zones) {
+  static const rx::Regex LABEL("^[(（]?[a-zA-Z][)）]");
+  constexpr std::size_t MAX_LABEL_CHARS = 60;
+  bool after_figure = false;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    ParaZone& z = zones[i];
+    if (z.place == Place::TextBox || z.role == Role::Copy) continue;
+    if (z.place != Place::Body) {
+      after_figure = false;
+      continue;
+    }
+    if (texts[i].empty()) {
+      after_figure = after_figure || paras[i].el.contains(W_DRAWING) || paras[i].el.contains(W_PICT);
+      continue;
+    }
+    const bool label = after_figure && (z.role == Role::Prose || z.role == Role::ListItem) &&
+                       uni::length(texts[i]) <= MAX_LABEL_CHARS && !texts[i].ends_with("。") && LABEL.match(texts[i]);
+    if (label) z.role = Role::Caption;
+    after_figure = label || (after_figure && z.role == Role::Caption);  // labels under the caption too
+  }
+}
+
 // A blank line shaded like the listing it stands in (the empty line between two blocks of
 // code) is a line of that listing: its reader sees the shaded band go on. A run of such
 // lines next to a code line, before or after it, takes the code role.
@@ -624,6 +651,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   }
   dz.ref_start = pick_reference_heading(references, texts, dz);
   mark_plain_listings(paras, texts, dz.paras);
+  mark_subfigure_labels(paras, texts, dz.paras);
   for (std::size_t i = 0; i < dz.size() && !dz.first_chap; ++i)
     if (dz[i].heading_level == 1 && !dz[i].reads_as_body) dz.first_chap = i;
   mark_listing_blanks(scan, paras, facts, dz.paras);

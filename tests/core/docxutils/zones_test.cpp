@@ -140,6 +140,21 @@ TEST(Zones, NumberedPlainTextListingIsNoHeading) {
   EXPECT_EQ(d.zones.first_chap, std::optional<std::size_t>(6));
 }
 
+// The labels of a figure's parts under its picture, before or after its caption, belong
+// to the figure; the same words elsewhere are prose.
+TEST(Zones, SubfigureLabelsUnderAPictureAreTheFigures) {
+  const std::string picture = R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  Doc d = read(p("第一章 绪论") + picture + p("(a) 原始图像　　(b) 处理后") + p("图1-1 处理前后对比") +
+               picture + p("图1-2 结构") + p("a) 编码器　b) 解码器") + p("(a) 本文首先介绍背景，随后说明方法的各个步骤。"));
+  const Role want[] = {Role::Heading, Role::Empty, Role::Caption, Role::Caption,
+                       Role::Empty,   Role::Caption, Role::Caption, Role::Prose};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
 TEST(Zones, ContentsStylesAndContentControls) {
   const std::string styles = style("TOC1", "toc 1") + style("a7", "TOC 标题1") + style("a8", "Normal Indent");
   const std::string sdt =
