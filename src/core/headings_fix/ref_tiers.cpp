@@ -45,8 +45,10 @@ level_spec _ref_entry_spec_for_text(std::string_view text, const level_spec& bas
 }
 
 bool _is_keywords_line(std::string_view text) {
+  // The label as theses write it: 关键词 or 关键字, Keywords or Key Words, with either colon.
+  static constexpr std::string_view PREFIXES[] = {"关键词：", "关键词:", "关键字：", "关键字:", "keywords:", "keywords："};
   const std::string t = uni::lower(uni::remove_ws(text));
-  for (std::string_view prefix : {std::string_view("关键词："), std::string_view("keywords:")})
+  for (std::string_view prefix : PREFIXES)
     if (t.size() > prefix.size() && t.compare(0, prefix.size(), prefix) == 0) return true;
   return false;
 }

@@ -49,8 +49,10 @@ TEST(RefTiers, OneHangingIndentChosenByDigits) {
 TEST(RefTiers, KeywordsLine) {
   const struct { const char* text; bool want; } CASES[] = {
       {"关键词：格式；检查", true}, {"Key Words: thesis; format", true}, {"关 键 词：格式", true},
-      {"关键词：", false},          {"关键词", false},                  {"关键词:格式", false},
-      {"KEYWORDS：format", false},  {"", false},
+      {"关键词：", false},          {"关键词", false},                  {"", false},
+      // The label as theses also write it: the other colon, 关键字.
+      {"关键词:格式", true},        {"KEYWORDS：format", true},         {"关键字：格式", true},
+      {"关键字", false},            {"关键是格式：一致", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.text);
