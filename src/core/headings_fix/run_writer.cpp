@@ -2,8 +2,8 @@
 // (w:rFonts, w:b, w:bCs, w:sz, w:szCs): what the record states is written as direct
 // formatting, the rest of the five is removed so that the style decides, and every
 // other run property survives in its schema place. A record that names a Chinese font
-// but no Latin one keeps the run's own Latin font slots; one that asks no bold keeps the
-// run's own bold (emphasis); a raised or lowered run keeps its own size.
+// but no Latin one keeps the run's own Latin font slots; one that says nothing of bold
+// keeps the run's own bold (emphasis); a raised or lowered run keeps its own size.
 #include "core/headings_fix/para_format.h"
 
 #include <array>
@@ -72,6 +72,7 @@ namespace {
 // What a record asks of a run, read from the record once for all the runs it formats.
 struct RunRequirement {
   bool wants_fonts, bold, size;
+  bool says_bold;  // the record states bold, true or false
   std::optional<std::string> zh_font;  // the record's Chinese font, when it names one
   std::optional<std::string> en_font;  // _eff_en, when the record names a Latin font
   std::string half_points;             // w:sz and w:szCs; "" when the size is no positive number
@@ -79,7 +80,8 @@ struct RunRequirement {
   explicit RunRequirement(const level_spec& spec)
       : wants_fonts(key_set(spec, "zh_font") || key_set(spec, "en_font")),
         bold(key_set(spec, "bold")),
-        size(key_set(spec, "sz")) {
+        size(key_set(spec, "sz")),
+        says_bold(key_present(spec, "bold")) {
     if (key_set(spec, "zh_font")) zh_font = js::text_of(spec, "zh_font");
     if (key_set(spec, "en_font")) en_font = _eff_en(spec);
     if (size) {
@@ -109,9 +111,9 @@ void set_run_rpr(Element run, const RunRequirement& want) {
   if (old) {
     old_hint = old.child(W_RFONTS).attr_opt(W_HINT);
     for (Element k : old.kids()) {
-      // Bold that the record does not ask for is the writer's emphasis ("（1）数据预处理。"),
+      // Bold that the record does not speak of is the writer's emphasis ("（1）数据预处理。"),
       // which no requirement forbids: it stays.
-      const bool own_bold = !want.bold && (k.is(W_B) || k.is(W_BCS));
+      const bool own_bold = !want.says_bold && (k.is(W_B) || k.is(W_BCS));
       const bool own_size = keep_size && (k.is(W_SZ) || k.is(W_SZCS));
       if (!is_managed(k) || (keep_fonts && k.is(W_RFONTS)) || own_bold || own_size) keep.push_back(k);
     }

@@ -34,6 +34,8 @@ TEST(RunWriter, RebuildsFontsBoldAndSize) {
       // Emphasis the record does not speak of stays; a raised or lowered run keeps its size.
       {"a bold lead-in keeps its bold", R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:bCs/></w:rPr><w:t>（1）数据。</w:t></w:r>)",
        R"({"zh_font":"宋体","sz":24})", "rFonts(eastAsia=宋体,hint=eastAsia) b bCs sz(val=24) szCs(val=24)"},
+      {"a record that says bold false still removes it",
+       R"(<w:r><w:rPr><w:b/><w:bCs/></w:rPr><w:t>标题</w:t></w:r>)", R"({"bold":false,"sz":24})", "sz(val=24) szCs(val=24)"},
       {"a superscript citation keeps its size",
        R"(<w:r><w:rPr><w:vertAlign w:val="superscript"/><w:sz w:val="21"/></w:rPr><w:t>[12]</w:t></w:r>)",
        R"({"zh_font":"宋体","sz":24})", "rFonts(eastAsia=宋体) sz(val=21) vertAlign(val=superscript)"},
