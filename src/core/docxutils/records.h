@@ -22,7 +22,8 @@ namespace docx {
 /// Whether an on/off property element (w:b) turns its property on: present, and its
 /// w:val (if any) is not "false", "0" or "off" as written. False for an empty handle.
 bool toggle_on(Element e);
-/// Whether the run holds a picture (w:drawing or w:pict at any depth).
+/// Whether the run (or any element: a paragraph) holds a picture (w:drawing or w:pict at
+/// any depth).
 bool has_picture(Element run);
 
 struct StyleRecord {

@@ -431,7 +431,7 @@ void mark_plain_listings(const std::vector<ParagraphRecord>& paras, const std::v
   const auto joins = [&](std::size_t k) {
     const Role r = zones[k].role;
     return r == Role::Prose || r == Role::ListItem || r == Role::Heading ||
-           (r == Role::Empty && !paras[k].el.contains(W_DRAWING) && !paras[k].el.contains(W_PICT));
+           (r == Role::Empty && !has_picture(paras[k].el));
   };
   for (std::size_t i = 0; i < zones.size();) {
     std::size_t last = i, code_lines = 0;
@@ -469,7 +469,7 @@ void mark_subfigure_labels(const std::vector<ParagraphRecord>& paras, const std:
       continue;
     }
     if (texts[i].empty()) {
-      after_figure = after_figure || paras[i].el.contains(W_DRAWING) || paras[i].el.contains(W_PICT);
+      after_figure = after_figure || has_picture(paras[i].el);
       continue;
     }
     const bool label = after_figure && (z.role == Role::Prose || z.role == Role::ListItem) &&

@@ -19,31 +19,28 @@ bool is_run_break(docx::Element e) {
   return (e.is(docx::W_BR) || e.is(W_CR) || e.is(docx::W_TAB)) && e.parent().is(docx::W_R);
 }
 
-}  // namespace
-
-std::string entry_text(docx::Element p) {
+// The paragraph's own text, a tab read as a space and a line break or carriage return
+// as `line_break`.
+std::string own_lines(docx::Element p, char line_break) {
   std::string out;
   each_own_element(p, [&](docx::Element e) {
     if (e.is(docx::W_T))
       out += e.text();
     else if (is_run_break(e))
-      out += ' ';
+      out += e.is(docx::W_TAB) ? ' ' : line_break;
   });
   return out;
 }
+
+}  // namespace
+
+std::string entry_text(docx::Element p) { return own_lines(p, ' '); }
 
 std::string entry_text(const docx::ParagraphRecord& rec) { return rec.el ? entry_text(rec.el) : rec.text; }
 
 bool holds_further_entries(docx::Element p) {
   static const rx::Regex ENTRY_AFTER_BREAK("\\n\\s*\\[\\d+\\]");
-  std::string lines;
-  each_own_element(p, [&](docx::Element e) {
-    if (e.is(docx::W_T))
-      lines += e.text();
-    else if (is_run_break(e))
-      lines += e.is(docx::W_TAB) ? ' ' : '\n';
-  });
-  return ENTRY_AFTER_BREAK.test(lines);
+  return ENTRY_AFTER_BREAK.test(own_lines(p, '\n'));
 }
 
 }  // namespace ref_reformat::detail
