@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes what the engines make of the shared corpus into a folder, so that two builds can
 # be compared with `diff -r`: the profile builder's JSON, the check reports (Markdown and
-# JSON, generic and with each school's profile), the older checker's report, and the
-# fixer's and the reference reformatter's printed reports and output packages.
+# JSON, generic and with each school's profile), the older checker's report, the fixer's
+# and the reference reformatter's printed reports and output packages, and the program's
+# fix (its JSON and both copies).
 #   scripts/engine-snapshot.sh BUILD_DIR OUT_DIR
 # A package is written as one line per entry (name, method, sizes, attributes, whether
 # its date is the source entry's) and the checksum of its data; the times that a run
@@ -17,6 +18,7 @@ mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vyk_snapshot_XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+vyk="$build/vyk"
 checker="$build/src/core/format_checker/format-checker"
 older="$build/src/core/format_check/format-check"
 profiler="$build/src/core/format_profile/format-profile"
@@ -64,6 +66,12 @@ for f in "${docs[@]}"; do
   run "$b.fix" "$fixer" "$f" "$work/fix.docx" --report "$work/report.docx"
   dump "$f" "$work/fix.docx" "$b.fix.pkg"
   dump "" "$work/report.docx" "$b.fix.report.pkg"
+  # The program's fix: the fixer, the reference rewrite, the fingerprint and the re-check
+  # in one run, each step reading what the one before it wrote.
+  rm -f "$work/vfix.docx" "$work/vfix_refs.docx"
+  run "$b.vyk-fix" "$vyk" fix "$f" --out "$work/vfix.docx"
+  dump "$f" "$work/vfix.docx" "$b.vyk-fix.pkg"
+  dump "$f" "$work/vfix_refs.docx" "$b.vyk-fix.refs.pkg"
 done
 
 for t in "$corpus"/synthetic/template-comments-*.docx; do
@@ -76,5 +84,9 @@ for t in "$corpus"/synthetic/template-comments-*.docx; do
     rm -f "$work/fix.docx"
     run "$b.$tb.fix" "$fixer" "$f" "$work/fix.docx" --profile "$work/$tb.json" --three-line
     dump "$f" "$work/fix.docx" "$b.$tb.fix.pkg"
+    rm -f "$work/vfix.docx" "$work/vfix_refs.docx"
+    run "$b.$tb.vyk-fix" "$vyk" fix "$f" --out "$work/vfix.docx" --profile "$work/$tb.json"
+    dump "$f" "$work/vfix.docx" "$b.$tb.vyk-fix.pkg"
+    dump "$f" "$work/vfix_refs.docx" "$b.$tb.vyk-fix.refs.pkg"
   done
 done

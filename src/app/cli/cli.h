@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/docxutils/handoff.h"
 
 namespace engine {
 class Runner;
@@ -84,8 +85,12 @@ int cmd_selfcheck(const std::vector<std::string>& argv, const Context& ctx);
 /// The six counts of a check report's summary lines (null where not found).
 Json _metrics(const std::string& markdown);
 /// The fingerprint of a finished .docx, or {"error": ...}; never throws. With `handoff`,
-/// the main part's tree is taken from it when it keeps that file.
+/// the fingerprint made while that file was written (facts_reader) is taken from it, else
+/// the main part's tree when it keeps that file.
 Json _doc_facts(const std::string& path, docx::Handoff* handoff = nullptr);
+/// A reader (docx::Handoff::read_copies_with) that makes a copy's fingerprint while the
+/// copy is written to `path`: the one _doc_facts would make of the written file.
+docx::Reader facts_reader(const std::string& path);
 /// Member names of the ZIP archive at `path` in central-directory order; empty on failure.
 std::vector<std::string> _zip_names(const std::string& path);
 /// The short summary of a profile read back from its file.

@@ -74,7 +74,8 @@ static Json margins_cm(const docmodel::Document& doc) {
   return m;
 }
 
-static Json facts_of(const docmodel::Document& doc, const std::string& path) {
+// `names`: the package's entry names in the order they are written.
+static Json facts_of(const docmodel::Document& doc, const std::vector<std::string>& names) {
   long long counted = 0, headings = 0, custom = 0;
   std::set<std::string> fonts;
   std::set<double> sizes;
@@ -110,7 +111,7 @@ static Json facts_of(const docmodel::Document& doc, const std::string& path) {
     tables.push_back(st && st.has_attr(docx::W_VAL) ? Json(std::string(st.attr(docx::W_VAL))) : Json(nullptr));
   }
   bool has_comments = false;
-  for (const auto& name : _zip_names(path)) has_comments = has_comments || name.rfind("word/comments", 0) == 0;
+  for (const auto& name : names) has_comments = has_comments || name.rfind("word/comments", 0) == 0;
 
   Json f = Json::object();
   f["paragraphs_nonempty"] = counted;
@@ -125,7 +126,11 @@ static Json facts_of(const docmodel::Document& doc, const std::string& path) {
   return f;
 }
 
+static const std::string FACTS_KEY = "cli::doc_facts";
+
 Json _doc_facts(const std::string& path, docx::Handoff* handoff) {
+  if (handoff)
+    if (const Json* made = handoff->find_reading<Json>(path, FACTS_KEY)) return *made;
   Json err = Json::object();
   try {
     std::optional<docx::XmlDoc> tree;
@@ -133,7 +138,7 @@ Json _doc_facts(const std::string& path, docx::Handoff* handoff) {
       if (std::optional<docx::LoadedDocx> kept = handoff->take(path)) tree = std::move(kept->doc);
     docmodel::Document doc = docmodel::Document::open(path, std::move(tree));
     try {
-      return facts_of(doc, path);
+      return facts_of(doc, _zip_names(path));
     } catch (const std::exception& e) {
       err["error"] = "cannot read docx: " + failure::repr(e);
     }
@@ -141,6 +146,17 @@ Json _doc_facts(const std::string& path, docx::Handoff* handoff) {
     err["error"] = "cannot open docx: " + failure::repr(e);
   }
   return err;
+}
+
+docx::Reader facts_reader(const std::string& path) {
+  return [path](const docx::Package& as_written, docx::Element root) -> std::optional<docx::Reading> {
+    // Only a fingerprint of the document read whole is kept: one that failed is made
+    // again from the written file, which tells why.
+    const docmodel::Document doc = docmodel::Document::view(as_written, path, root);
+    std::vector<std::string> names;
+    for (const docx::EntryInfo& e : as_written.entries()) names.push_back(e.name);
+    return docx::Reading{FACTS_KEY, facts_of(doc, names)};
+  };
 }
 
 }  // namespace cli

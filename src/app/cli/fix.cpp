@@ -64,6 +64,10 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
   // The fixed copy, and the references copy after it, are kept in memory with their trees
   // as they are written: each later step reads the tree instead of parsing the file again.
   docx::Handoff handoff;
+  // The steps after the fix read its copy while it is written: the reference rewrite, and
+  // the fingerprint, for the copy that stays the final one when none is rewritten.
+  if (refs) handoff.read_copies_with({ctx.runner.reference_list_reader(), facts_reader(*out)});
+  else handoff.read_copies_with({facts_reader(*out)});
   failure::clear_trace();
   try {
     p["fix_log"] = ctx.runner.run_fix_headings(input, *out, profile, std::nullopt, true, three_line, &handoff);
@@ -77,7 +81,7 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
   if (refs) {
     // The re-check reads the references copy when the rewrite writes one: it is diagnosed
     // while it is written.
-    handoff.read_copies_with(ctx.runner.check_reader(profile));
+    handoff.read_copies_with({ctx.runner.check_reader(profile), facts_reader(refs_path)});
     const std::optional<docx::FileStamp> before = docx::file_stamp(refs_path);
     try {
       p["refs_log"] = ctx.runner.run_reformat_refs(*out, refs_path, &handoff);

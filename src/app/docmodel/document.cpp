@@ -56,28 +56,48 @@ static std::string content_type_of(const docx::Package& pkg, const std::string& 
   return {};
 }
 
-Document::Document(docx::XmlDoc main, std::optional<docx::XmlDoc> styles)
-    : main_(std::move(main)), styles_(std::move(styles)) {}
+static bool on(std::string_view v) { return v == "1" || v == "true" || v == "on"; }
+
+Document::Document(std::optional<docx::XmlDoc> main, Element root, std::optional<docx::XmlDoc> styles)
+    : main_(std::move(main)), root_(root), styles_(std::move(styles)) {
+  if (!styles_) return;
+  for (Element st : styles_->root().children(docx::W_STYLE)) {
+    if (st.attr(W_TYPE) != "paragraph") continue;
+    if (st.has_attr(docx::W_STYLEID)) paragraph_styles_.try_emplace(st.attr(docx::W_STYLEID), st);
+    if (on(st.attr(W_DEFAULT))) default_paragraph_style_ = st;  // the last one counts
+  }
+}
 
 Document Document::open(const std::filesystem::path& path) { return open(path, std::nullopt); }
 
 Document Document::open(const std::filesystem::path& path, std::optional<docx::XmlDoc> main_tree) {
-  docx::Package pkg = docx::Package::open(path);
+  const docx::Package pkg = docx::Package::open(path);
+  return open_package(pkg, path, std::move(main_tree), Element());
+}
+
+Document Document::view(const docx::Package& pkg, const std::filesystem::path& path, Element main_root) {
+  return open_package(pkg, path, std::nullopt, main_root);
+}
+
+Document Document::open_package(const docx::Package& pkg, const std::filesystem::path& path,
+                                std::optional<docx::XmlDoc> main_tree, Element main_root) {
   std::string target = rel_target(pkg, "_rels/.rels", OFFICE_DOC_REL);
   if (target.empty()) throw DocumentError("no main document part in " + path.string());
   std::string main_part = docx::resolve_part_target("", target);
   const std::string content_type = content_type_of(pkg, main_part);
   if (content_type != MAIN_CT)
     throw DocumentError("file '" + path.string() + "' is not a Word file, content type is '" + content_type + "'");
-  auto main = main_tree && main_part == "word/document.xml" ? std::move(main_tree) : docx::read_part(pkg, main_part);
-  if (!main) throw DocumentError("no main document part in " + path.string());
-  if (!main->root().is(docx::W_DOCUMENT)) throw DocumentError("main part is no WordprocessingML document");
+  const bool given = main_part == "word/document.xml" && (main_tree || main_root);
+  std::optional<docx::XmlDoc> main = given ? std::move(main_tree) : docx::read_part(pkg, main_part);
+  const Element root = main ? main->root() : given ? main_root : Element();
+  if (!root) throw DocumentError("no main document part in " + path.string());
+  if (!root.is(docx::W_DOCUMENT)) throw DocumentError("main part is no WordprocessingML document");
 
   std::optional<docx::XmlDoc> styles;
   std::string styles_target = rel_target(pkg, rels_part_of(main_part), STYLES_REL);
   if (!styles_target.empty()) styles = docx::read_part(pkg, docx::resolve_part_target(main_part, styles_target));
   if (!styles) styles = docx::XmlDoc::parse(part_classes().read("StylesPart"));
-  return Document(std::move(*main), std::move(styles));
+  return Document(std::move(main), root, std::move(styles));
 }
 
 Document Document::blank() {
@@ -86,37 +106,33 @@ Document Document::blank() {
   body.append(docx::W_P);
   Element sect = body.append(docx::W_SECTPR);
   sect.append(docx::W_PGSZ).set(docx::WR + "w", "11906").set(docx::WR + "h", "16838");
-  return Document(std::move(main), std::nullopt);
+  const Element root = main.root();
+  return Document(std::move(main), root, std::nullopt);
 }
 
 std::vector<Element> Document::body_paragraphs() const {
-  return main_.root().child(docx::W_BODY).children(docx::W_P);
+  return root_.child(docx::W_BODY).children(docx::W_P);
 }
 
-std::vector<Element> Document::body_tables() const { return main_.root().child(docx::W_BODY).children(docx::W_TBL); }
+std::vector<Element> Document::body_tables() const { return root_.child(docx::W_BODY).children(docx::W_TBL); }
 
 std::vector<Element> Document::sections() const {
   std::vector<Element> out;
-  Element body = main_.root().child(docx::W_BODY);
+  Element body = root_.child(docx::W_BODY);
   for (Element p : body.children(docx::W_P))
     if (Element s = p.child(docx::W_PPR).child(docx::W_SECTPR)) out.push_back(s);
   if (Element s = body.child(docx::W_SECTPR)) out.push_back(s);
   return out;
 }
 
-static bool on(std::string_view v) { return v == "1" || v == "true" || v == "on"; }
-
 StyleRef Document::resolved_style(Element p) const {
   if (!styles_) return {};
-  Element found, fallback;
-  const std::string_view wanted = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL);
-  const bool has_ref = static_cast<bool>(p.child(docx::W_PPR).child(docx::W_PSTYLE));
-  for (Element st : styles_->root().children(docx::W_STYLE)) {
-    if (st.attr(W_TYPE) != "paragraph") continue;
-    if (has_ref && !found && st.has_attr(docx::W_STYLEID) && st.attr(docx::W_STYLEID) == wanted) found = st;
-    if (on(st.attr(W_DEFAULT))) fallback = st;
+  Element found;
+  if (Element ref = p.child(docx::W_PPR).child(docx::W_PSTYLE)) {
+    const auto it = paragraph_styles_.find(ref.attr(docx::W_VAL));
+    if (it != paragraph_styles_.end()) found = it->second;
   }
-  Element st = found ? found : fallback;
+  Element st = found ? found : default_paragraph_style_;
   if (!st) return {};
   return {std::string(st.attr(docx::W_STYLEID)), std::string(st.child(docx::W_NAME).attr(docx::W_VAL))};
 }

@@ -7,9 +7,15 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/docxutils/xml.h"
+
+namespace docx {
+class Package;
+}
 
 namespace docmodel {
 
@@ -32,6 +38,10 @@ class Document {
   /// The same, taking `main_tree` as the parsed main part when that part is
   /// "word/document.xml" (the tree of the package as just written) instead of parsing it.
   static Document open(const std::filesystem::path& path, std::optional<docx::XmlDoc> main_tree);
+  /// The document of `pkg`, read as the package at `path` would be (its name only goes
+  /// into messages), whose main part "word/document.xml" is `main_root`: the tree stays
+  /// its owner's and must outlive the document. Throws as open.
+  static Document view(const docx::Package& pkg, const std::filesystem::path& path, docx::Element main_root);
   /// A new blank document: one empty paragraph and one section, no header.
   static Document blank();
 
@@ -52,9 +62,15 @@ class Document {
   std::vector<docx::Element> first_section_header_paragraphs();
 
  private:
-  Document(docx::XmlDoc main, std::optional<docx::XmlDoc> styles);
-  docx::XmlDoc main_;
+  Document(std::optional<docx::XmlDoc> main, docx::Element root, std::optional<docx::XmlDoc> styles);
+  static Document open_package(const docx::Package& pkg, const std::filesystem::path& path,
+                               std::optional<docx::XmlDoc> main_tree, docx::Element main_root);
+  std::optional<docx::XmlDoc> main_;  // the main part's tree, unless the document only views one
+  docx::Element root_;
   std::optional<docx::XmlDoc> styles_;
+  // The paragraph styles by id (the first of each id) and the default one, indexed once.
+  std::unordered_map<std::string_view, docx::Element> paragraph_styles_;
+  docx::Element default_paragraph_style_;
   std::optional<docx::XmlDoc> header_;
 };
 

@@ -80,6 +80,9 @@ class Runner {
   /// next copy the check reads: made while the copy is written (Handoff::read_copies_with).
   /// Empty when the check cannot read that profile; the check reports it then.
   docx::Reader check_reader(const std::optional<std::string>& profile_path = std::nullopt) const;
+  /// What the reference rewrite (run_reformat_refs) reads of a copy, for a handoff whose
+  /// next copy it rewrites: made while the copy is written.
+  docx::Reader reference_list_reader() const;
   /// The Markdown change list. With `report_docx`, a first attempt writes the Word change
   /// report and a failed one is retried without it; each failed attempt is logged.
   std::string run_fix_headings(const std::string& src, const std::string& dst,

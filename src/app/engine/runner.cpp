@@ -12,6 +12,7 @@
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
 #include "core/format_checker/report.h"
+#include "core/ref_reformat/ref_reformat.h"
 
 namespace engine {
 
@@ -125,6 +126,8 @@ docx::Reader Runner::check_reader(const std::optional<std::string>& profile_path
     return {};
   }
 }
+
+docx::Reader Runner::reference_list_reader() const { return ref_reformat::list_reader(); }
 
 std::string Runner::run_fix_headings(const std::string& src, const std::string& dst,
                                      const std::optional<std::string>& profile_path,

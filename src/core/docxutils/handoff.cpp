@@ -21,7 +21,7 @@ std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
 
 void Handoff::put(const std::filesystem::path& path, LoadedDocx doc) {
   kept_.reset();
-  if (const auto stamp = file_stamp(path)) kept_.emplace(Kept{path, *stamp, std::move(doc), std::nullopt});
+  if (const auto stamp = file_stamp(path)) kept_.emplace(Kept{path, *stamp, std::move(doc), {}});
 }
 
 const LoadedDocx* Handoff::find(const std::filesystem::path& path) const {
@@ -40,31 +40,74 @@ std::optional<LoadedDocx> Handoff::take(const LoadedDocx* found) {
 }
 
 void Handoff::put_any_reading(const std::filesystem::path& path, std::string key, std::any reading) {
-  if (find(path)) kept_->reading.emplace(std::move(key), std::move(reading));
+  if (!find(path)) return;
+  for (auto& [k, value] : kept_->readings)
+    if (k == key) {
+      value = std::move(reading);
+      return;
+    }
+  kept_->readings.emplace_back(std::move(key), std::move(reading));
 }
 
 const std::any* Handoff::find_any_reading(const std::filesystem::path& path, std::string_view key) const {
-  if (!find(path) || !kept_->reading || kept_->reading->first != key) return nullptr;
-  return &kept_->reading->second;
+  if (!find(path)) return nullptr;
+  for (const auto& [k, value] : kept_->readings)
+    if (k == key) return &value;
+  return nullptr;
 }
 
-std::optional<Reading> write_docx_reading(const std::filesystem::path& src, const std::filesystem::path& dst,
-                                          const Replacements& replacements, Element root, const Reader& reader) {
-  if (!reader) {
-    write_docx_files(src, dst, replacements);
+std::vector<Reading> Handoff::readings(const std::filesystem::path& path) const {
+  std::vector<Reading> out;
+  if (find(path))
+    for (const auto& [k, value] : kept_->readings) out.push_back(Reading{k, value});
+  return out;
+}
+
+void Handoff::read_copies_with(std::vector<Reader> readers) {
+  copy_readers_.clear();
+  for (Reader& r : readers)
+    if (r) copy_readers_.push_back(std::move(r));
+}
+
+namespace {
+
+// What `reader` reads of the copy; nullopt when it reads nothing or fails. Each reader
+// opens the package on its own: a package is read by one thread at a time.
+std::optional<Reading> read_copy(const Reader& reader, const std::filesystem::path& src,
+                                 const Replacements& replacements, Element root) {
+  try {
+    return reader(Package::open_as_written(src, replacements), root);
+  } catch (...) {
     return std::nullopt;
   }
-  // The reading stays on this thread, where the room the step before it gave back serves
-  // it; the threads that write cannot reuse that room.
-  std::future<void> writing = std::async(std::launch::async, [&] { write_docx_files(src, dst, replacements); });
-  std::optional<Reading> reading;
-  try {
-    reading = reader(Package::open_as_written(src, replacements), root);
-  } catch (...) {
-    reading.reset();
+}
+
+}  // namespace
+
+std::vector<Reading> write_docx_reading(const std::filesystem::path& src, const std::filesystem::path& dst,
+                                        const Replacements& replacements, Element root,
+                                        const std::vector<Reader>& readers) {
+  std::vector<const Reader*> given;
+  for (const Reader& r : readers)
+    if (r) given.push_back(&r);
+  if (given.empty()) {
+    write_docx_files(src, dst, replacements);
+    return {};
   }
+  // The first reading stays on this thread, where the room the step before it gave back
+  // serves it; the threads that write cannot reuse that room.
+  std::future<void> writing = std::async(std::launch::async, [&] { write_docx_files(src, dst, replacements); });
+  std::vector<std::future<std::optional<Reading>>> others;
+  for (std::size_t i = 1; i < given.size(); ++i)
+    others.push_back(std::async(std::launch::async, [&, reader = given[i]] { return read_copy(*reader, src, replacements, root); }));
+  std::vector<std::optional<Reading>> read;
+  read.push_back(read_copy(*given[0], src, replacements, root));
+  for (auto& f : others) read.push_back(f.get());
   writing.get();
-  return reading;
+  std::vector<Reading> out;
+  for (auto& r : read)
+    if (r) out.push_back(std::move(*r));
+  return out;
 }
 
 LoadedDocx load(const std::filesystem::path& path, Handoff* handoff, TextRoom room) {

@@ -1,10 +1,10 @@
 // handoff.h: a package that one step of a run has just written, kept together with the
 // parsed tree of its main part, so that the next step reads that tree instead of
 // inflating and parsing the file it was written to. The file on disk stays the truth:
-// a kept document is handed out only while the file is the one that was written. What a
-// step read from a kept tree (the check's diagnosis) may be kept beside it for the next
-// step that would read the same; a step that writes a copy may make that reading while the
-// copy is written.
+// a kept document is handed out only while the file is the one that was written. What
+// steps read from a kept tree (the check's diagnosis, the reference list) may be kept
+// beside it for the next steps that would read the same; a step that writes a copy may
+// make those readings while the copy is written, each on a thread of its own.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/docxutils/package.h"
 
@@ -42,7 +43,8 @@ struct Reading {
 
 /// Reads a document before it is written: `as_written` is its package read as writing will
 /// make it (Package::open_as_written), `root` its main part's tree. Nullopt when it reads
-/// nothing.
+/// nothing. Readers of one copy run side by side: a reader only reads the tree, and reads
+/// the parts through the package it is given.
 using Reader = std::function<std::optional<Reading>(const Package& as_written, Element root)>;
 
 /// At most one written document, by its path. Not shared between runs.
@@ -66,8 +68,8 @@ class Handoff {
   /// it, beside that document under `key` (which names what was read and from which
   /// inputs besides the tree). It is handed out only while the document stays kept and
   /// its file unchanged: taking or replacing the document drops it. A reading kept before
-  /// is dropped; nothing is kept when the handoff does not keep `path` unchanged. A
-  /// Reading is kept under its own key.
+  /// under the same key is dropped, those under other keys stay; nothing is kept when the
+  /// handoff does not keep `path` unchanged. A Reading is kept under its own key.
   template <class T>
   void put_reading(const std::filesystem::path& path, std::string key, T reading) {
     put_any_reading(path, std::move(key), std::any(std::move(reading)));
@@ -83,33 +85,40 @@ class Handoff {
     return a ? std::any_cast<T>(a) : nullptr;
   }
 
-  /// Asks that a copy a later step writes through this handoff be read by `reader` while
-  /// it is written (write_docx_reading), for the step that reads that copy next. Kept
-  /// until asked again; an empty reader asks for nothing.
-  void read_copies_with(Reader reader) { copy_reader_ = std::move(reader); }
-  /// The reader asked for; empty when none was.
-  const Reader& copy_reader() const { return copy_reader_; }
+  /// Every reading kept beside the document of `path` while it is kept unchanged; none
+  /// otherwise. A step whose copy holds what that document holds, part for part, keeps
+  /// them beside its copy instead of reading it again.
+  std::vector<Reading> readings(const std::filesystem::path& path) const;
+
+  /// Asks that a copy a later step writes through this handoff be read by `readers` while
+  /// it is written (write_docx_reading), for the steps that read that copy next. Kept
+  /// until asked again; empty readers are left out.
+  void read_copies_with(std::vector<Reader> readers);
+  /// The readers asked for; none when none were.
+  const std::vector<Reader>& copy_readers() const { return copy_readers_; }
 
  private:
   struct Kept {
     std::filesystem::path path;
     FileStamp stamp;
     LoadedDocx doc;
-    std::optional<std::pair<std::string, std::any>> reading;  // key, what was read
+    std::vector<std::pair<std::string, std::any>> readings;  // key, what was read
   };
   void put_any_reading(const std::filesystem::path& path, std::string key, std::any reading);
   const std::any* find_any_reading(const std::filesystem::path& path, std::string_view key) const;
   std::optional<Kept> kept_;
-  Reader copy_reader_;
+  std::vector<Reader> copy_readers_;
 };
 
 /// Writes `replacements` over the package at `src` into `dst` (write_docx_files) on
-/// another thread, while `reader`, when given, reads the copy on this one as it will be
-/// written, `root` being the tree its main part is written from. Returns what the reader
-/// read; nullopt without a reader or when reading failed (the step that wanted the reading
-/// then reads the file). Throws as write_docx_files.
-std::optional<Reading> write_docx_reading(const std::filesystem::path& src, const std::filesystem::path& dst,
-                                          const Replacements& replacements, Element root, const Reader& reader);
+/// another thread, while `readers` read the copy as it will be written, `root` being the
+/// tree its main part is written from: the first on this thread, each other one on a
+/// thread of its own. Returns what they read, in their order; a reader that read nothing
+/// or failed gives nothing (the step that wanted the reading then reads the file).
+/// Throws as write_docx_files.
+std::vector<Reading> write_docx_reading(const std::filesystem::path& src, const std::filesystem::path& dst,
+                                        const Replacements& replacements, Element root,
+                                        const std::vector<Reader>& readers);
 
 /// The document at `path`: taken from `handoff` when it keeps that file unchanged, else
 /// loaded from the file (docx::load, its texts given `room`). `handoff` may be null.

@@ -119,7 +119,7 @@ fix_result finish(FixRun& r) {
 
   // The copy is diagnosed from its tree and its parts as they are about to be written,
   // while they are written: the same reading as from the written file, made beside it.
-  r.copy_reading = docx::write_docx_reading(r.src, r.dst, r.replacements, r.root(), r.copy_reader);
+  r.copy_readings = docx::write_docx_reading(r.src, r.dst, r.replacements, r.root(), r.copy_readers);
   r.replacements = docx::Replacements();  // written: the parts' texts are no longer needed
 
   if (r.opts.add_comments && comment_count > 0) {

@@ -68,10 +68,11 @@ struct FixRun {
   std::map<std::string, int> undefined_heading_styles;
   int tl_count = 0;
 
-  /// What reads the copy while it is written (its diagnosis), for the step that reads the
-  /// copy next; empty for none. What it read, once written; nullopt when it failed.
-  docx::Reader copy_reader;
-  std::optional<docx::Reading> copy_reading;
+  /// What reads the copy while it is written (its diagnosis, and what the steps after the
+  /// fix asked for), for the steps that read the copy next; none for none. What they
+  /// read, once written.
+  std::vector<docx::Reader> copy_readers;
+  std::vector<docx::Reading> copy_readings;
 
   docx::Element root() const { return doc.root(); }
   /// A non-empty map was given.

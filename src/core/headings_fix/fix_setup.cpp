@@ -204,11 +204,13 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
   r.profile = std::move(prof);
   r.opts = options;
   r.err = &err;
-  // A diagnosis of the copy is kept for the next step: the manual items below, and the
-  // step after the fix. The reader the handoff asks for serves that step; without one, the
-  // profile the fix was given.
-  if (handoff)
-    r.copy_reader = handoff->copy_reader() ? handoff->copy_reader() : format_checker::diagnosis_reader(profile);
+  // A diagnosis of the copy with the profile the fix was given is kept for the manual
+  // items and for a check of the copy; the readers the handoff asks for serve the steps
+  // after the fix.
+  if (handoff) {
+    r.copy_readers.push_back(format_checker::diagnosis_reader(profile));
+    for (const docx::Reader& reader : handoff->copy_readers()) r.copy_readers.push_back(reader);
+  }
   // The styles part stays parsed for the whole run: the records' elements point into it.
   r.styles_doc = docx::read_part(r.doc.pkg, "word/styles.xml");
   r.styles_map = docx::package_styles(r.doc.pkg, r.styles_doc ? r.styles_doc->root() : docx::Element());
@@ -226,7 +228,7 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
     // The tree is what was just written: the next reader of `dst` takes it as it is.
     try {
       handoff->put(dst, docx::LoadedDocx{docx::Package::open(dst), std::move(r.doc.doc)});
-      if (r.copy_reading) handoff->put_reading(dst, std::move(*r.copy_reading));
+      for (docx::Reading& reading : r.copy_readings) handoff->put_reading(dst, std::move(reading));
     } catch (const docx::PackageError&) {
       handoff->clear();
     }

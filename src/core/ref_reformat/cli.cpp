@@ -10,6 +10,7 @@
 #include "core/common/fileio.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
+#include "core/ref_reformat/detail.h"
 
 namespace ref_reformat {
 
@@ -30,10 +31,10 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
 // Keeps the copy just written at `path` with its tree, and what was read of it while it
 // was written; a copy that cannot be opened again is left to be read from its file.
 void keep_written(docx::Handoff& handoff, const std::filesystem::path& path, docx::XmlDoc tree,
-                  std::optional<docx::Reading> reading) {
+                  std::vector<docx::Reading> readings) {
   try {
     handoff.put(path, docx::LoadedDocx{docx::Package::open(path), std::move(tree)});
-    if (reading) handoff.put_reading(path, std::move(*reading));
+    for (docx::Reading& reading : readings) handoff.put_reading(path, std::move(reading));
   } catch (const docx::PackageError&) {
     handoff.clear();
   }
@@ -73,26 +74,30 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     std::optional<docx::LoadedDocx> opened;
     const docx::LoadedDocx* kept = handoff.find(input);
     const docx::LoadedDocx& read = kept ? *kept : opened.emplace(docx::load(input));
-    // The records and the section are read once: the write-back edits the paragraphs
-    // that this walk found.
-    const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(read.root());
-    const std::vector<SectionEntry> entries = walk_document(read, paras);
-    std::vector<ref_entry> refs;
-    for (const SectionEntry& e : entries) refs.push_back(e.entry);
-    if (refs.empty() || !output) {
-      if (refs.empty()) out << NO_SECTION << "\n";
-      else out << _render(reformat(refs)) << "\n";
+    // The records and the section are read once, or were read while the kept copy was
+    // written: the write-back edits the paragraphs that this reading found.
+    std::shared_ptr<const ListReading> list = kept ? detail::kept_list(handoff, input) : nullptr;
+    if (!list) list = std::make_shared<const ListReading>(read_list(read.pkg, read.root()));
+    if (list->entries.empty() || !output) {
+      if (list->entries.empty()) out << NO_SECTION << "\n";
+      else out << _render(list->results) << "\n";
       if (opened) handoff.put(input, std::move(*opened));
       return 0;
     }
-    const std::vector<ref_result> results = reformat(refs);
-    out << _render(results) << "\n";
+    out << _render(list->results) << "\n";
+    // A copy in which no entry is rewritten holds the kept tree and the input's other
+    // parts as they are: what was read of the kept document holds for the copy.
+    std::vector<docx::Reading> readings = kept ? handoff.readings(input) : std::vector<docx::Reading>();
     // The tree moves out of the handoff with its nodes, so the records still point into it.
     docx::LoadedDocx doc = opened ? std::move(*opened) : std::move(handoff.take(kept).value());
-    // The step after this one may have asked to read the copy: it is read while written.
-    std::optional<docx::Reading> reading =
-        _replace_in_docx(doc, paras, entries, input, *output, results, handoff.copy_reader());
-    keep_written(handoff, *output, std::move(doc.doc), std::move(reading));
+    docx::Replacements repl;
+    if (_rewrite_entries(doc, list->paras, list->entries, input, list->results, repl) == 0 && kept) {
+      docx::write_docx_files(input, *output, repl);
+    } else {
+      // The steps after this one may have asked to read the copy: it is read while written.
+      readings = docx::write_docx_reading(input, *output, repl, doc.root(), handoff.copy_readers());
+    }
+    keep_written(handoff, *output, std::move(doc.doc), std::move(readings));
     out << WRITTEN << output->string() << "\n";
     return 0;
   } catch (const std::exception& e) {

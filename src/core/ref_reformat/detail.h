@@ -3,6 +3,8 @@
 // folder only.
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +13,13 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/xml.h"
+#include "core/ref_reformat/ref_reformat.h"
 
 namespace ref_reformat::detail {
+
+/// The reading list_reader made of the copy the handoff keeps at `path`; null when it
+/// keeps none.
+std::shared_ptr<const ListReading> kept_list(const docx::Handoff& handoff, const std::filesystem::path& path);
 
 /// The full stops an entry may be written with: ASCII ".", the ideographic "。" and the
 /// full-width "．" (U+FF0E). Each is one period wherever periods are cleaned or cut.

@@ -82,6 +82,8 @@ std::vector<std::optional<long long>> word_list_numbers(const std::vector<docx::
 
 /// The section of a loaded document, with the styles and Word numbering of its package.
 std::vector<SectionEntry> walk_document(const docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras);
+/// The same, `paras` being the records of the main part of `pkg`.
+std::vector<SectionEntry> walk_document(const docx::Package& pkg, const std::vector<docx::ParagraphRecord>& paras);
 
 /// The entries of the reference section in document order; empty when there is none.
 std::vector<ref_entry> extract_refs(const std::vector<docx::ParagraphRecord>& paras,
@@ -134,21 +136,33 @@ std::string _fallback_normalize(std::string_view raw);
 
 // ---- Write-back --------------------------------------------------------------------
 
+/// What the rewrite reads of a thesis before it edits it: the records of its main part,
+/// the entries of its reference list among them and their rewrite. The records point
+/// into the tree they were read from.
+struct ListReading {
+  std::vector<docx::ParagraphRecord> paras;
+  std::vector<SectionEntry> entries;
+  std::vector<ref_result> results;
+};
+/// That reading of `root`, the main part of `pkg`.
+ListReading read_list(const docx::Package& pkg, docx::Element root);
+/// A reader (docx::Handoff::read_copies_with) that makes that reading of a copy while it
+/// is written, for a rewrite of the copy that follows; `main` takes it from the handoff.
+docx::Reader list_reader();
+
 /// Writes `dst`: a copy of `src` whose entries changed or flagged by `results` carry
 /// their new text and one hint comment each (ids after the source's largest). Throws
 /// docx::PackageError / docx::XmlError / fileio::FileError at the package boundary, and
 /// RefReformatError when the entries found do not match `results` in number.
 void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
                       const std::vector<ref_result>& results);
-/// The same on `doc`, the package at `src` already loaded, whose `paras` records gave
-/// `entries` (walk_document): its tree is edited in place and written to `dst`, while
-/// `read_copy`, when given, reads the copy as it will be written (docx::write_docx_reading).
-/// Returns what it read.
-std::optional<docx::Reading> _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
-                                              const std::vector<SectionEntry>& entries,
-                                              const std::filesystem::path& src, const std::filesystem::path& dst,
-                                              const std::vector<ref_result>& results,
-                                              const docx::Reader& read_copy = {});
+/// The edits of that copy made on `doc`, the package at `src` already loaded, whose
+/// `paras` records gave `entries` (walk_document): its tree is edited in place, and the
+/// parts to write over the package (the main part from the tree, the comments) go into
+/// `repl`. Returns how many entries it rewrote: with none, the tree is as it was.
+std::size_t _rewrite_entries(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
+                             const std::vector<SectionEntry>& entries, const std::filesystem::path& src,
+                             const std::vector<ref_result>& results, docx::Replacements& repl);
 /// Puts `text` into paragraph `p`: a field wholly inside `p` that shows a result goes
 /// whole (its result is part of `text`), the first plain text run takes `text`, the
 /// other plain text runs go, runs that carry structure (comment and note marks, the

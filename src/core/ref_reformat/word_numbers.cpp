@@ -18,8 +18,12 @@ std::vector<std::optional<long long>> word_list_numbers(const std::vector<docx::
 }
 
 std::vector<SectionEntry> walk_document(const docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras) {
-  const auto styles_part = docx::read_part(doc.pkg, "word/styles.xml");
-  const auto numbering_part = docx::read_part(doc.pkg, "word/numbering.xml");
+  return walk_document(doc.pkg, paras);
+}
+
+std::vector<SectionEntry> walk_document(const docx::Package& pkg, const std::vector<docx::ParagraphRecord>& paras) {
+  const auto styles_part = docx::read_part(pkg, "word/styles.xml");
+  const auto numbering_part = docx::read_part(pkg, "word/numbering.xml");
   const docx::StylesMap styles = styles_part ? docx::styles_from_root(styles_part->root()) : docx::StylesMap{};
   return walk_section(paras, styles,
                       word_list_numbers(paras, styles, numbering_part ? numbering_part->root() : docx::Element()));

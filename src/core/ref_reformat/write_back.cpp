@@ -12,7 +12,6 @@
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/comments.h"
-#include "core/docxutils/handoff.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "core/ref_reformat/detail.h"
@@ -176,13 +175,14 @@ void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::p
                       const std::vector<ref_result>& results) {
   docx::LoadedDocx doc = docx::load(src);
   const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(doc.root());
-  _replace_in_docx(doc, paras, walk_document(doc, paras), src, dst, results);
+  docx::Replacements repl;
+  _rewrite_entries(doc, paras, walk_document(doc, paras), src, results, repl);
+  docx::write_docx_files(src, dst, repl);
 }
 
-std::optional<docx::Reading> _replace_in_docx(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
-                                              const std::vector<SectionEntry>& entries,
-                                              const std::filesystem::path& src, const std::filesystem::path& dst,
-                                              const std::vector<ref_result>& results, const docx::Reader& read_copy) {
+std::size_t _rewrite_entries(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
+                             const std::vector<SectionEntry>& entries, const std::filesystem::path& src,
+                             const std::vector<ref_result>& results, docx::Replacements& repl) {
   if (entries.size() != results.size())
     throw RefReformatError("参考文献条目数与重排结果数不一致（" + num::format_int(entries.size()) + " / " +
                            num::format_int(results.size()) + "）：" + src.string());
@@ -204,7 +204,6 @@ std::optional<docx::Reading> _replace_in_docx(docx::LoadedDocx& doc, const std::
     pend.emplace_back(p, warned ? *r.warn : _CLEAN_NOTE);
   }
 
-  docx::Replacements repl;
   if (!pend.empty()) {
     docx::CommentsPart comments = docx::ensure_comments_part(doc.pkg, repl);
     docx::CommentIds ids = docx::new_comment_ids(doc.pkg, &repl, doc.root());
@@ -213,7 +212,7 @@ std::optional<docx::Reading> _replace_in_docx(docx::LoadedDocx& doc, const std::
     docx::store_comments_part(comments, repl);
   }
   repl.put_tree(docx::MAIN_DOCUMENT_PART, doc.root());
-  return docx::write_docx_reading(src, dst, repl, doc.root(), read_copy);
+  return pend.size();
 }
 
 }  // namespace ref_reformat

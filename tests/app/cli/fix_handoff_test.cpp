@@ -21,8 +21,9 @@ namespace {
 
 // Headings without heading styles, body text in the wrong font with half-width
 // punctuation, a bordered table with its caption, and references whose punctuation the
-// rewrite changes (so that the references copy carries comments of its own).
-std::string thesis_body(bool references = true) {
+// rewrite changes (so that the references copy carries comments of its own), or
+// references already written as the rewrite writes them (`references_right`).
+std::string thesis_body(bool references = true, bool references_right = false) {
   auto para = [](const std::string& text, const std::string& rpr = R"(<w:rFonts w:eastAsia="楷体"/><w:sz w:val="21"/>)") {
     return "<w:p><w:r><w:rPr>" + rpr + "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
   };
@@ -38,7 +39,11 @@ std::string thesis_body(bool references = true) {
             R"(<w:tr><w:tc><w:p><w:r><w:t>1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>2</w:t></w:r></w:p></w:tc></w:tr>)"
             R"(<w:tr><w:tc><w:p><w:r><w:t>3</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>4</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)";
   }
-  if (references) {
+  if (references && references_right) {
+    body += para("参考文献");
+    body += para("[1] 张三, 李四. 论文题目[J]. 学报, 2020, 3(2): 1-9.");
+    body += para("[2] 王五. 专著题目[M]. 北京: 出版社, 2018.");
+  } else if (references) {
     body += para("参考文献");
     body += para("[1] 张三,李四.论文题目[J].学报,2020,3(2):1-9.");
     body += para("[2] Smith J.A study of format[C]//Proc. of Conf.2019:10-20.");
@@ -104,6 +109,7 @@ TEST(FixHandoff, OutputsAreThoseOfEnginesThatReadTheFiles) {
   testsupport::TempDir dir;
   const auto input = testsupport::docx_with_body(dir / "论文.docx", thesis_body());
   const auto no_refs_input = testsupport::docx_with_body(dir / "无文献.docx", thesis_body(false));
+  const auto right_refs_input = testsupport::docx_with_body(dir / "文献无误.docx", thesis_body(true, true));
   const std::string record_profile = profile_file(dir, "record.json", Json{{"styleId", "Heading1"}});
   const std::string bare_profile = profile_file(dir, "bare.json", "Heading1");
   const struct {
@@ -119,6 +125,8 @@ TEST(FixHandoff, OutputsAreThoseOfEnginesThatReadTheFiles) {
       {"a profile in the older form", input, {"--no-refs", "--profile", bare_profile}, false},
       {"no reference list to rewrite", no_refs_input, {}, false},
       {"no reference list, a profile", no_refs_input, {"--profile", record_profile}, false},
+      {"references already right", right_refs_input, {}, false},
+      {"references already right, a profile", right_refs_input, {"--profile", record_profile}, false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -211,11 +219,11 @@ TEST(FixHandoff, TheReferencesCopyIsDiagnosedWhileItIsWritten) {
     using Kept = std::shared_ptr<const format_checker::diagnosis>;
     Kept made_while_written;
     const docx::Reader diagnose = format_checker::diagnosis_reader(p);
-    handoff.read_copies_with([&](const docx::Package& as_written, docx::Element root) {
+    handoff.read_copies_with({[&](const docx::Package& as_written, docx::Element root) {
       std::optional<docx::Reading> r = diagnose(as_written, root);
       if (r) made_while_written = std::any_cast<Kept>(r->value);
       return r;
-    });
+    }});
     ASSERT_EQ(ref_reformat::main({"ref-reformat", out, "-o", refs}, text, err, handoff), 0) << err.str();
     ASSERT_TRUE(made_while_written);
     EXPECT_EQ(format_checker::diagnose_kept(refs, p, handoff), made_while_written) << "the check reads it";

@@ -67,11 +67,22 @@ TEST(Handoff, AReadingGoesWithTheDocumentItWasReadFrom) {
   EXPECT_EQ(h.find_reading<long>(a, "count"), nullptr) << "another type";
   EXPECT_EQ(h.find_reading<int>(b, "count"), nullptr) << "another file";
 
+  // Readings under other keys stand side by side; one under the same key replaces it.
+  h.put_reading(a, "name", std::string("甲"));
+  h.put_reading(a, "count", 5);
+  EXPECT_EQ(*h.find_reading<int>(a, "count"), 5);
+  ASSERT_NE(h.find_reading<std::string>(a, "name"), nullptr);
+  std::vector<std::string> keys;
+  for (const docx::Reading& r : h.readings(a)) keys.push_back(r.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"count", "name"}));
+  EXPECT_TRUE(h.readings(b).empty());
+
   // Reading the document leaves the reading; taking or replacing it drops it.
   ASSERT_NE(h.find(a), nullptr);
   EXPECT_NE(h.find_reading<int>(a, "count"), nullptr);
   h.put(a, docx::load(a));
   EXPECT_EQ(h.find_reading<int>(a, "count"), nullptr) << "a document put again comes without the old reading";
+  EXPECT_TRUE(h.readings(a).empty());
   h.put_reading(a, "count", 4);
   const docx::LoadedDocx* found = h.find(a);
   const docx::Node* root = found->root().node();
@@ -99,9 +110,10 @@ TEST(Handoff, AReadingOfAFileReplacedSinceIsNotHandedOut) {
   EXPECT_EQ(taken->root().child(docx::W_BODY).child_count(), 1u);
 }
 
-// A copy written while it is read: the reader sees the tree and the parts about to be
-// written, and what it read comes back. Without a reader, or when reading fails, the copy
-// is still written and nothing is read.
+// A copy written while it is read: each reader sees the tree and the parts about to be
+// written, the readers side by side, and what they read comes back in their order.
+// Without a reader the copy is still written and nothing is read; a reader that fails
+// gives nothing and leaves the others theirs.
 TEST(Handoff, ACopyIsReadWhileItIsWritten) {
   testsupport::TempDir dir;
   const auto src = docx_with_body(dir / "a.docx", "<w:p><w:r><w:t>甲</w:t></w:r></w:p>");
@@ -114,22 +126,33 @@ TEST(Handoff, ACopyIsReadWhileItIsWritten) {
     const std::size_t n = root.child(docx::W_BODY).child_count();
     return std::optional<docx::Reading>(docx::Reading{as_written.has("word/comments.xml") ? "with comments" : "", n});
   };
+  const docx::Reader read_comments = [](const docx::Package& as_written, docx::Element) {
+    return std::optional<docx::Reading>(docx::Reading{"comments", as_written.read_required("word/comments.xml")});
+  };
   const docx::Reader failing = [](const docx::Package&, docx::Element) -> std::optional<docx::Reading> {
     throw docx::PackageError("unreadable");
   };
   const struct {
     const char* name;
-    docx::Reader reader;
-    bool reads;
-  } CASES[] = {{"a reader", count_paragraphs, true}, {"no reader", {}, false}, {"a failing reader", failing, false}};
+    std::vector<docx::Reader> readers;
+    std::vector<std::string> keys;
+  } CASES[] = {
+      {"a reader", {count_paragraphs}, {"with comments"}},
+      {"no reader", {}, {}},
+      {"an empty reader", {docx::Reader()}, {}},
+      {"a failing reader", {failing}, {}},
+      {"readers side by side", {read_comments, failing, count_paragraphs}, {"comments", "with comments"}},
+  };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     const auto dst = dir / (std::string(c.name) + ".docx");
-    const std::optional<docx::Reading> read = docx::write_docx_reading(src, dst, repl, doc.root(), c.reader);
-    ASSERT_EQ(read.has_value(), c.reads);
-    if (read) {
-      EXPECT_EQ(read->key, "with comments") << "the parts as written, the added one included";
-      EXPECT_EQ(std::any_cast<std::size_t>(read->value), 2u) << "the tree as written";
+    const std::vector<docx::Reading> read = docx::write_docx_reading(src, dst, repl, doc.root(), c.readers);
+    std::vector<std::string> keys;
+    for (const docx::Reading& r : read) keys.push_back(r.key);
+    ASSERT_EQ(keys, c.keys) << "the parts as written, the added one included";
+    for (const docx::Reading& r : read) {
+      if (r.key == "comments") EXPECT_EQ(std::any_cast<std::string>(r.value), "<w:comments/>");
+      else EXPECT_EQ(std::any_cast<std::size_t>(r.value), 2u) << "the tree as written";
     }
     EXPECT_EQ(docx::load(dst).root().child(docx::W_BODY).child_count(), 2u) << "written either way";
   }

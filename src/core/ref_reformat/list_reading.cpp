@@ -1,0 +1,40 @@
+// list_reading.cpp: what the rewrite reads of a thesis before it edits it, made once: by
+// the command itself, or while the copy it rewrites is being written, beside the other
+// readings of that copy.
+#include <memory>
+
+#include "core/ref_reformat/ref_reformat.h"
+#include "core/ref_reformat/detail.h"
+
+namespace ref_reformat {
+
+namespace {
+
+const std::string LIST_READING_KEY = "ref_reformat::list";
+
+}  // namespace
+
+ListReading read_list(const docx::Package& pkg, docx::Element root) {
+  ListReading r;
+  r.paras = docx::paragraphs(root);
+  r.entries = walk_document(pkg, r.paras);
+  std::vector<ref_entry> refs;
+  for (const SectionEntry& e : r.entries) refs.push_back(e.entry);
+  r.results = reformat(refs);
+  return r;
+}
+
+docx::Reader list_reader() {
+  return [](const docx::Package& as_written, docx::Element root) {
+    auto made = std::make_shared<const ListReading>(read_list(as_written, root));
+    return std::optional<docx::Reading>(docx::Reading{LIST_READING_KEY, std::move(made)});
+  };
+}
+
+std::shared_ptr<const ListReading> detail::kept_list(const docx::Handoff& handoff, const std::filesystem::path& path) {
+  using Kept = std::shared_ptr<const ListReading>;
+  const Kept* kept = handoff.find_reading<Kept>(path, LIST_READING_KEY);
+  return kept ? *kept : nullptr;
+}
+
+}  // namespace ref_reformat
