@@ -19,9 +19,9 @@ std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
   return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-void Handoff::put(const std::filesystem::path& path, LoadedDocx doc) {
+void Handoff::put(const std::filesystem::path& path, LoadedDocx doc, bool written) {
   kept_.reset();
-  if (const auto stamp = file_stamp(path)) kept_.emplace(Kept{path, *stamp, std::move(doc), {}});
+  if (const auto stamp = file_stamp(path)) kept_.emplace(Kept{path, *stamp, std::move(doc), written, {}});
 }
 
 const LoadedDocx* Handoff::find(const std::filesystem::path& path) const {
@@ -38,6 +38,8 @@ std::optional<LoadedDocx> Handoff::take(const LoadedDocx* found) {
   kept_.reset();
   return out;
 }
+
+bool Handoff::written_from_tree(const std::filesystem::path& path) const { return find(path) && kept_->written; }
 
 void Handoff::put_any_reading(const std::filesystem::path& path, std::string key, std::any reading) {
   if (!find(path)) return;

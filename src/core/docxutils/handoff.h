@@ -51,8 +51,9 @@ using Reader = std::function<std::optional<Reading>(const Package& as_written, E
 class Handoff {
  public:
   /// Keeps `doc` as the package written at `path`: its package opened on that file, its
-  /// tree the main part as written. A document kept before is dropped.
-  void put(const std::filesystem::path& path, LoadedDocx doc);
+  /// tree the main part as written from it (`written`), or as read from the file. A
+  /// document kept before is dropped.
+  void put(const std::filesystem::path& path, LoadedDocx doc, bool written = true);
   /// The kept document when it was written at `path` and the file is unchanged since;
   /// nullptr otherwise.
   const LoadedDocx* find(const std::filesystem::path& path) const;
@@ -62,6 +63,9 @@ class Handoff {
   /// now edits what it read (a change to the file since then no longer matters); nullopt
   /// when the handoff no longer keeps that document.
   std::optional<LoadedDocx> take(const LoadedDocx* found);
+  /// Whether the kept document of `path` (find) is the tree its main part was written
+  /// from, so that the main part holds that tree's text byte for byte.
+  bool written_from_tree(const std::filesystem::path& path) const;
   void clear() { kept_.reset(); }
 
   /// Keeps `reading`, what a step read from the kept document of `path` without editing
@@ -102,6 +106,7 @@ class Handoff {
     std::filesystem::path path;
     FileStamp stamp;
     LoadedDocx doc;
+    bool written = true;  // the main part was written from the tree
     std::vector<std::pair<std::string, std::any>> readings;  // key, what was read
   };
   void put_any_reading(const std::filesystem::path& path, std::string key, std::any reading);

@@ -81,18 +81,20 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (list->entries.empty() || !output) {
       if (list->entries.empty()) out << NO_SECTION << "\n";
       else out << _render(list->results) << "\n";
-      if (opened) handoff.put(input, std::move(*opened));
+      if (opened) handoff.put(input, std::move(*opened), false);
       return 0;
     }
     out << _render(list->results) << "\n";
     // A copy in which no entry is rewritten holds the kept tree and the input's other
-    // parts as they are: what was read of the kept document holds for the copy.
+    // parts as they are: what was read of the kept document holds for the copy, and a
+    // main part written from that tree is copied as it stands instead of written again.
     std::vector<docx::Reading> readings = kept ? handoff.readings(input) : std::vector<docx::Reading>();
+    const bool written_from_tree = handoff.written_from_tree(input);
     // The tree moves out of the handoff with its nodes, so the records still point into it.
     docx::LoadedDocx doc = opened ? std::move(*opened) : std::move(handoff.take(kept).value());
     docx::Replacements repl;
     if (_rewrite_entries(doc, list->paras, list->entries, input, list->results, repl) == 0 && kept) {
-      docx::write_docx_files(input, *output, repl);
+      docx::write_docx_files(input, *output, written_from_tree ? docx::Replacements() : repl);
     } else {
       // The steps after this one may have asked to read the copy: it is read while written.
       readings = docx::write_docx_reading(input, *output, repl, doc.root(), handoff.copy_readers());

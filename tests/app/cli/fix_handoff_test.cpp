@@ -143,6 +143,32 @@ TEST(FixHandoff, OutputsAreThoseOfEnginesThatReadTheFiles) {
   }
 }
 
+// A reference list already written as the rewrite writes it changes nothing: the
+// references copy is the fixed copy byte for byte, and the run's payload is the one the
+// engines give when each reads the files (OutputsAreThoseOfEnginesThatReadTheFiles).
+TEST(FixHandoff, AReferenceListThatNeedsNoRewriteLeavesTheFixedCopyAsItIs) {
+  testsupport::TempDir dir;
+  const auto input = testsupport::docx_with_body(dir / "论文.docx", thesis_body(true, true));
+  const std::string record_profile = profile_file(dir, "record.json", Json{{"styleId", "Heading1"}});
+  for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--profile", record_profile}}) {
+    SCOPED_TRACE(extra.empty() ? "no profile" : "a profile");
+    const auto out = dir / "修正.docx", refs = dir / "修正_refs.docx";
+    std::filesystem::remove(refs);
+    std::ostringstream text, err, engine_err;
+    const engine::Runner runner(engines(true), &engine_err);
+    std::vector<std::string> argv{input.string(), "--out", out.string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    ASSERT_EQ(cli::cmd_fix(argv, {runner, text, err}), 0) << err.str();
+    const Json payload = Json::parse(text.str());
+    ASSERT_EQ(payload.value("final", ""), refs.string()) << "the references copy is written";
+    const auto bytes = [](const std::filesystem::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(refs), bytes(out));
+  }
+}
+
 // The fixer diagnoses its copy while it writes it, from the tree and the parts about to
 // be written (the styles with the definitions it adds, the new comments and their
 // relationship): the diagnosis it keeps is, finding for finding and count for count, the

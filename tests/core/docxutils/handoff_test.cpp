@@ -26,12 +26,18 @@ TEST(Handoff, HandsOutTheKeptTreeForItsFileOnly) {
   EXPECT_EQ(h.find(b), nullptr);
   ASSERT_NE(h.find(a), nullptr);
   EXPECT_EQ(h.find(a)->root().node(), kept_root);
+  EXPECT_TRUE(h.written_from_tree(a)) << "kept as written from its tree";
+  EXPECT_FALSE(h.written_from_tree(b));
   EXPECT_EQ(docx::load(b, &h).root().child(docx::W_BODY).child_count(), 1u) << "another file is read from disk";
   const docx::LoadedDocx taken = docx::load(a, &h);
   EXPECT_EQ(taken.root().node(), kept_root);
   EXPECT_EQ(taken.root().child(docx::W_BODY).child_count(), 2u);
   EXPECT_EQ(h.find(a), nullptr) << "taken once";
   EXPECT_EQ(docx::load(a, &h).root().child(docx::W_BODY).child_count(), 1u);
+  EXPECT_FALSE(h.written_from_tree(a)) << "nothing kept";
+  h.put(a, docx::load(a), false);
+  ASSERT_NE(h.find(a), nullptr);
+  EXPECT_FALSE(h.written_from_tree(a)) << "kept as read from its file";
 }
 
 TEST(Handoff, AFileReplacedSinceItWasKeptIsReadAgain) {
