@@ -50,8 +50,10 @@ struct Candidate {
 // Calls fn(idx, p, zones) for every paragraph of the tree in document order, with the
 // zone reading of the tree: the caller's, or one read here.
 template <class Fn>
-void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZones* zones, Fn&& fn) {
-  const std::vector<Element> paras = detail::all_paragraphs(root);
+void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZones* zones,
+                          const std::vector<Element>* given, Fn&& fn) {
+  std::vector<Element> own_paras;
+  const std::vector<Element>& paras = detail::paragraphs_of(root, given, own_paras);
   std::optional<DocZones> own;
   const DocZones& z = detail::zones_of(root, styles_map, zones, own);
   assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
@@ -63,9 +65,10 @@ void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZo
 // when they hold text, neither contents material nor a structural title.
 std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
                                        const CapTargets& cap_targets, const StylesMap& styles_map,
-                                       const StyleIdSet& heading_sids, const DocZones* zones) {
+                                       const StyleIdSet& heading_sids, const DocZones* zones,
+                                       const std::vector<Element>* paras) {
   std::vector<Candidate> out;
-  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
+  each_zoned_paragraph(root, styles_map, zones, paras, [&](std::size_t idx, Element p, const DocZones& z) {
     // Most paragraphs number nothing themselves: their text is never read.
     if (!p.child(W_PPR).child(W_NUMPR)) return;
     const ParaZone& zone = z[idx];
@@ -89,7 +92,7 @@ std::vector<change_record> _punctuation_pass(Element root, const StylesMap& styl
 }
 
 void _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones* zones,
-                       std::vector<change_record>& changes) {
+                       std::vector<change_record>& changes, const std::vector<Element>* paras) {
   // The paragraphs changed, then their records made in place at the end of `changes`: a
   // record is large, and a list of them that grows one at a time moves every record made
   // so far at each step.
@@ -100,7 +103,7 @@ void _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones
     std::string excerpt;  // read as the paragraph stands once changed, before any later one is
   };
   std::vector<Changed> changed;
-  each_zoned_paragraph(root, styles_map, zones, [&](std::size_t idx, Element p, const DocZones& z) {
+  each_zoned_paragraph(root, styles_map, zones, paras, [&](std::size_t idx, Element p, const DocZones& z) {
     // The check counts as fixable the marks of exactly these paragraphs.
     if (!punct_fix_applies(z, idx, p)) return;
     punct_counts counts = replace_punct_in_paragraph(p);
@@ -127,11 +130,12 @@ void _punctuation_pass(Element root, const StylesMap& styles_map, const DocZones
 std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
                                                   const StylesMap& styles_map, const StyleIdSet& heading_sids,
-                                                  const DocZones* zones, Element numbering_root) {
+                                                  const DocZones* zones, Element numbering_root,
+                                                  const std::vector<Element>* paras) {
   std::vector<change_record> changes;
   const detail::NumIds defined = detail::defined_num_ids(numbering_root);
   for (const Candidate& c : body_candidates(root, first_chap, ref_start, tbl_ps, cap_targets, styles_map,
-                                            heading_sids, zones)) {
+                                            heading_sids, zones, paras)) {
     if (_is_heading_para(c.p, styles_map, heading_sids)) continue;  // a heading by its style keeps its number
     Element numpr = c.p.child(W_PPR).child(W_NUMPR);
     if (!numpr) continue;

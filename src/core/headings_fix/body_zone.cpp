@@ -23,6 +23,12 @@ bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::o
   return !ref_start || idx < *ref_start;
 }
 
+const std::vector<Element>& paragraphs_of(Element root, const std::vector<Element>* given, std::vector<Element>& own) {
+  if (given) return *given;
+  own = all_paragraphs(root);
+  return own;
+}
+
 const DocZones& zones_of(Element root, const StylesMap& styles, const DocZones* given, std::optional<DocZones>& own) {
   if (given) return *given;
   own.emplace(read_zones(paragraphs(root), styles));

@@ -45,6 +45,11 @@ bool in_fallback(docx::Element e);
 /// Whether the paragraph at `idx` lies strictly between the first chapter heading and
 /// the reference heading; nothing does without a first chapter.
 bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::optional<std::size_t> ref_start);
+/// The paragraphs a pass works with: the caller's all_paragraphs(root), or that list
+/// made into `own`. The passes neither add nor remove paragraphs, so the list the fix
+/// read before them serves every pass.
+const std::vector<docx::Element>& paragraphs_of(docx::Element root, const std::vector<docx::Element>* given,
+                                                std::vector<docx::Element>& own);
 /// The zone reading a pass works with: the caller's, or one read from the tree into
 /// `own`. Its entries follow all_paragraphs(root).
 const docx::DocZones& zones_of(docx::Element root, const docx::StylesMap& styles, const docx::DocZones* given,

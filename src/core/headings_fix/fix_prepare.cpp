@@ -59,12 +59,14 @@ void prepare(FixRun& r) {
   if (r.zones.first_chap)
     for (std::size_t i = 0; i <= *r.zones.first_chap && i < r.zones.paras_list.size(); ++i)
       cover.insert(r.zones.paras_list[i]);
-  guarded(r, "[图片归一化跳过] ", "the picture pass", [&] { r.add(_normalize_images(r.root(), r.profile, cover, &r.styles_map)); });
+  guarded(r, "[图片归一化跳过] ", "the picture pass", [&] {
+    r.add(_normalize_images(r.root(), r.profile, cover, &r.styles_map, &r.zones.paras_list));
+  });
 
   const Json* sz = js::find_member(r.body_spec, "sz");
   r.suspected_small = _find_small_text_near_objects(r.root(), sz ? *sz : Json(), r.cap_targets, r.zones.first_chap,
                                                     r.zones.ref_start, r.zones.tbl_ps, r.styles_map, r.heading_sids,
-                                                    &r.zones.shared);
+                                                    &r.zones.shared, &r.zones.paras_list);
 }
 
 }  // namespace headings_fix::run

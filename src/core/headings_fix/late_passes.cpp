@@ -48,9 +48,10 @@ void late_passes(FixRun& r) {
     });
 
   const auto& z = r.zones;
-  _punctuation_pass(r.root(), r.styles_map, &z.shared, r.changes);
+  _punctuation_pass(r.root(), r.styles_map, &z.shared, r.changes, &z.paras_list);
   r.add(_remove_numbering_pass(r.root(), z.first_chap, z.ref_start, z.tbl_ps, r.cap_targets, r.styles_map,
-                               r.heading_sids, &z.shared, r.numbering ? r.numbering->root() : docx::Element()));
+                               r.heading_sids, &z.shared, r.numbering ? r.numbering->root() : docx::Element(),
+                               &z.paras_list));
 
   const bool tpl_three = template_has_three_line(r);
   const bool do_tl = r.opts.three_line ? *r.opts.three_line : tpl_three;

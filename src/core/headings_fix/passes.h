@@ -181,9 +181,11 @@ bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles
 /// record per changed paragraph. Content of an mc:Fallback is not visited (its
 /// mc:Choice is). Throws ImageError before changing anything when the text width cannot
 /// be read.
+/// `paras`: all_paragraphs(root) when the caller has them, read here when not given.
 std::vector<change_record> _normalize_images(docx::Element root, const Json& profile = Json(),
                                              const ParaSet& skip_paras = {},
-                                             const docx::StylesMap* styles = nullptr);
+                                             const docx::StylesMap* styles = nullptr,
+                                             const std::vector<docx::Element>* paras = nullptr);
 
 // ---- Change comments ---------------------------------------------------------------
 
@@ -225,26 +227,28 @@ bool _is_heading_para(docx::Element p, const docx::StylesMap& styles_map, const 
 /// Half-width to full-width punctuation in the paragraphs docx::punct_fix_applies names
 /// (the prose and list items of the body matter); one "punctuation" record per changed
 /// paragraph. `zones`: the zone reading of the same tree (docx::read_zones), taken before
-/// any pass changed it; read here when not given.
+/// any pass changed it; read here when not given; `paras` likewise its paragraphs
+/// (all_paragraphs).
 std::vector<change_record> _punctuation_pass(docx::Element root, const docx::StylesMap& styles_map,
                                              const docx::DocZones* zones = nullptr);
 /// The same, its records added at the end of `changes`.
 void _punctuation_pass(docx::Element root, const docx::StylesMap& styles_map, const docx::DocZones* zones,
-                       std::vector<change_record>& changes);
+                       std::vector<change_record>& changes, const std::vector<docx::Element>* paras = nullptr);
 
 /// Removes the paragraph's own stray w:numPr from body-zone paragraphs that are not
 /// heading-styled: one whose numId the numbering part (`numbering_root`, empty for a
 /// package without one) does not define, so that Word draws nothing for it. A numbering
 /// Word draws stays (its number is what the reader sees), and so does numId "0", which
 /// switches numbering off. One "numbering" record per changed paragraph. `zones`: the
-/// zone reading of the same tree, read here when not given; its table-of-contents
-/// material is passed over like a contents style or field.
+/// zone reading of the same tree, read here when not given (and `paras` its paragraphs);
+/// its table-of-contents material is passed over like a contents style or field.
 std::vector<change_record> _remove_numbering_pass(docx::Element root, ParaIndex first_chap, ParaIndex ref_start,
                                                   const ParaSet& tbl_ps, const CapTargets& cap_targets,
                                                   const docx::StylesMap& styles_map,
                                                   const StyleIdSet& heading_sids,
                                                   const docx::DocZones* zones = nullptr,
-                                                  docx::Element numbering_root = {});
+                                                  docx::Element numbering_root = {},
+                                                  const std::vector<docx::Element>* paras = nullptr);
 
 // ---- Small text beside tables and pictures -----------------------------------------
 
@@ -255,10 +259,11 @@ std::optional<long long> _para_font_size_half_pt(docx::Element p);
 /// Body-level paragraphs of the body zone within two flow positions of a table or a
 /// picture paragraph, set explicitly at least 1 pt under the body size and at most 80
 /// characters long. `body_sz_half_pt` may be a number or a text ("24"); null, 0 or
-/// unreadable gives the empty set. `zones` as for _remove_numbering_pass.
+/// unreadable gives the empty set. `zones` and `paras` as for _remove_numbering_pass.
 ParaSet _find_small_text_near_objects(docx::Element root, const Json& body_sz_half_pt,
                                       const CapTargets& cap_targets, ParaIndex first_chap, ParaIndex ref_start,
                                       const ParaSet& tbl_ps, const docx::StylesMap& styles_map,
-                                      const StyleIdSet& heading_sids, const docx::DocZones* zones = nullptr);
+                                      const StyleIdSet& heading_sids, const docx::DocZones* zones = nullptr,
+                                      const std::vector<docx::Element>* paras = nullptr);
 
 }  // namespace headings_fix

@@ -173,11 +173,12 @@ bool _scale_oversized_drawing(Element drawing_el, long long max_width_emu, Eleme
 }
 
 std::vector<change_record> _normalize_images(Element root, const Json& profile, const ParaSet& skip_paras,
-                                             const StylesMap* styles) {
+                                             const StylesMap* styles, const std::vector<Element>* paras) {
   reg_ns();
   const long long max_w = _text_area_width_emu(root, profile);
   std::vector<change_record> changes;
-  for (Element p : detail::all_paragraphs(root)) {
+  std::vector<Element> own_paras;
+  for (Element p : detail::paragraphs_of(root, paras, own_paras)) {
     if (skip_paras.count(p) || detail::in_fallback(p) || in_text_box(p) || !_has_image(p)) continue;
     const std::vector<Element> graphics = own_graphics(p);
     // Only a picture alone on a line without text comes inline.

@@ -31,14 +31,15 @@ std::optional<long long> _para_font_size_half_pt(Element p) {
 ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt, const CapTargets& cap_targets,
                                       ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
                                       const StylesMap& styles_map, const StyleIdSet& /*heading_sids*/,
-                                      const DocZones* zones) {
+                                      const DocZones* zones, const std::vector<Element>* given) {
   ParaSet suspected;
   const std::optional<double> body_sz = read_num(body_sz_half_pt);
   if (!body_sz || *body_sz == 0) return suspected;
 
   const std::vector<FlowEntry> flow = _body_flow(root);
   std::unordered_map<Element, std::size_t, ElementHash> para_idx;
-  const std::vector<Element> paras = detail::all_paragraphs(root);
+  std::vector<Element> own_paras;
+  const std::vector<Element>& paras = detail::paragraphs_of(root, given, own_paras);
   for (std::size_t i = 0; i < paras.size(); ++i) para_idx.emplace(paras[i], i);
   std::optional<DocZones> own;
   const DocZones& z = detail::zones_of(root, styles_map, zones, own);
