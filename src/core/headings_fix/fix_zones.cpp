@@ -40,8 +40,9 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
   z.paras_list.reserve(n);
   z.contents.resize(n);
   z.fallback.resize(n);
-  for (Element tbl : root.iter(docx::W_TBL))
-    for (Element p : tbl.iter(docx::W_P)) z.tbl_ps.insert(p);
+  // A record is in a table when a w:tbl holds it, however deep (a text box in a cell).
+  for (const docx::ParagraphRecord& rec : z.records)
+    if (rec.in_table) z.tbl_ps.insert(rec.el);
 
   // Each text stripped, as a view into its record: the records stay where they are.
   std::vector<std::string_view> texts(n);
