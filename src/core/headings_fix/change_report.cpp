@@ -77,14 +77,40 @@ std::string join(const std::vector<std::string>& items, const std::string& sep) 
   return out;
 }
 
+// The "after" cell: the new value, and its display name after it when that differs.
+void append_after_text(std::string& out, const change_record& r) {
+  out += r.new_;
+  if (r.new_name == r.new_) return;
+  out += "（";
+  out += r.new_name;
+  out += "）";
+}
+
+// The excerpt cell; a punctuation record names its paragraph first.
+void append_excerpt_cell(std::string& out, const change_record& r) {
+  if (r.kind == "punctuation" && r.para_index) {
+    out += "[第";
+    out += std::to_string(*r.para_index);
+    out += "段] ";
+  }
+  out += r.text;
+}
+
 std::string after_text(const change_record& r) {
-  return r.new_name != r.new_ ? r.new_ + "（" + r.new_name + "）" : r.new_;
+  std::string out;
+  append_after_text(out, r);
+  return out;
 }
 
 std::string excerpt_cell(const change_record& r) {
-  if (r.kind == "punctuation" && r.para_index) return "[第" + std::to_string(*r.para_index) + "段] " + r.text;
-  return r.text;
+  std::string out;
+  append_excerpt_cell(out, r);
+  return out;
 }
+
+// What a row holds besides its cells' texts: the bars, its number, its type and
+// confidence words, the brackets around a display name, a punctuation record's paragraph.
+constexpr std::size_t ROW_FRAME_BYTES = 96;
 
 std::string conf_word(const change_record& r) { return r.conf >= HIGH_CONF ? "高" : "低（建议复核）"; }
 
@@ -124,62 +150,78 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
                     const std::vector<check_issue>& manual_items) {
   const auto all = all_records(applied, low_conf);
   Counts c = count(all);
-  std::vector<std::string> lines;
-  lines.push_back("# 标题样式套用报告");
-  lines.push_back("");
-  lines.push_back(std::string("模式：") + (si.template_exact ? "【按学校模板真实样式】" : "【通用 Heading 样式】") + "（" +
-                  si.tmpl_name + "）");
+  // The list goes into one text as it is written, its lines apart by a line feed: a
+  // thesis fixed throughout has tens of thousands of rows.
+  std::string out;
+  bool first = true;
+  const auto line = [&](std::string_view text) {
+    if (!first) out += '\n';
+    first = false;
+    out += text;
+  };
+  line("# 标题样式套用报告");
+  line("");
+  line(std::string("模式：") + (si.template_exact ? "【按学校模板真实样式】" : "【通用 Heading 样式】") + "（" +
+       si.tmpl_name + "）");
   if (si.has_outline) {
-    lines.push_back("已写出新文档：" + file_name(dst) + "（Word 现可一键插入目录）");
+    line("已写出新文档：" + file_name(dst) + "（Word 现可一键插入目录）");
   } else {
-    lines.push_back("已写出新文档：" + file_name(dst));
+    line("已写出新文档：" + file_name(dst));
     if (si.template_exact)
-      lines.push_back(
-          "⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl），Word 可能无法据此自动生成目录。"
-          "如需一键出目录，请改用内置 Heading 样式或手动建目录。");
+      line("⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl），Word 可能无法据此自动生成目录。"
+           "如需一键出目录，请改用内置 Heading 样式或手动建目录。");
   }
-  if (si.template_exact && !si.used_styles.empty()) lines.push_back("套用的模板样式 ID：" + join(si.used_styles, ", "));
-  lines.push_back("");
+  if (si.template_exact && !si.used_styles.empty()) line("套用的模板样式 ID：" + join(si.used_styles, ", "));
+  line("");
   const std::string n = std::to_string(all.size());
-  lines.push_back("## 逐条修改清单（共 " + n + " 条记录、" + n + " 处：" + join(count_parts(c, ""), " / ") + "）");
-  lines.push_back("> 另有 " + std::to_string(si.already_ok) + " 处标题经核对已符合学校样式，无需改动。");
+  line("## 逐条修改清单（共 " + n + " 条记录、" + n + " 处：" + join(count_parts(c, ""), " / ") + "）");
+  line("> 另有 " + std::to_string(si.already_ok) + " 处标题经核对已符合学校样式，无需改动。");
   if (all.empty()) {
-    lines.push_back("⚠ 未检测到需要修正的段落（修改清单为空）。");
-    lines.push_back("  可能原因：① 论文已符合学校模板格式，确实无需改动；");
-    lines.push_back("  ② 未能识别论文的章标题/正文区（标题无编号或写法特殊，已尝试兜底处理）；");
-    lines.push_back("  ③ 学校模板画像为空（未提取到明确的格式要求）。");
-    lines.push_back("  若确认论文需要修正，请把本报告连同论文文件发给客服定位。");
+    line("⚠ 未检测到需要修正的段落（修改清单为空）。");
+    line("  可能原因：① 论文已符合学校模板格式，确实无需改动；");
+    line("  ② 未能识别论文的章标题/正文区（标题无编号或写法特殊，已尝试兜底处理）；");
+    line("  ③ 学校模板画像为空（未提取到明确的格式要求）。");
+    line("  若确认论文需要修正，请把本报告连同论文文件发给客服定位。");
   }
   if (si.comment_count != 0)
-    lines.push_back("> 已在文档中添加 " + std::to_string(si.comment_count) +
-                    " 条 Word 批注，说明每处修改（可在 Word 中「删除所有批注」清理）。");
-  lines.push_back("");
-  lines.push_back("| # | 类型 | 修改前 | 修改后 | 内容摘要 | 置信度 |");
-  lines.push_back("|---|------|--------|--------|----------|--------|");
-  lines.reserve(lines.size() + all.size() + manual_items.size() + 8);
+    line("> 已在文档中添加 " + std::to_string(si.comment_count) +
+         " 条 Word 批注，说明每处修改（可在 Word 中「删除所有批注」清理）。");
+  line("");
+  line("| # | 类型 | 修改前 | 修改后 | 内容摘要 | 置信度 |");
+  line("|---|------|--------|--------|----------|--------|");
+  std::size_t row_bytes = 0;
+  for (const change_record* r : all) row_bytes += ROW_FRAME_BYTES + r->old.size() + 2 * r->new_.size() + r->text.size();
+  for (const check_issue& item : manual_items) row_bytes += ROW_FRAME_BYTES + item.msg.size();
+  out.reserve(out.size() + row_bytes);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const change_record& r = *all[i];
-    std::string row = "| " + std::to_string(i + 1);
-    for (const std::string& cell : {_type_label(r), r.old, after_text(r), excerpt_cell(r), conf_word(r)}) {
-      row += " | ";
-      row += cell;
-    }
-    row += " |";
-    lines.push_back(std::move(row));
+    out += "\n| ";
+    out += std::to_string(i + 1);
+    out += " | ";
+    out += _type_label(r);
+    out += " | ";
+    out += r.old;
+    out += " | ";
+    append_after_text(out, r);
+    out += " | ";
+    append_excerpt_cell(out, r);
+    out += " | ";
+    out += conf_word(r);
+    out += " |";
   }
   if (skipped_residue != 0) {
-    lines.push_back("");
-    lines.push_back("## 已跳过 " + std::to_string(skipped_residue) + " 处目录域/书签残留（脏数据，未套样式）");
+    line("");
+    line("## 已跳过 " + std::to_string(skipped_residue) + " 处目录域/书签残留（脏数据，未套样式）");
   }
   if (!manual_items.empty()) {
-    lines.push_back("");
-    lines.push_back("## 待手动处理（本工具暂不自动修正，共 " + std::to_string(manual_items.size()) + " 项）");
-    lines.push_back("");
-    lines.push_back("> 以下项本工具暂不自动修正，请对照学校模板手动调整；与「格式校验报告」的（二）需手动处理项一一对应。");
-    lines.push_back("");
-    for (const auto& item : manual_items) lines.push_back("- **[" + item.severity + "]** " + item.msg);
+    line("");
+    line("## 待手动处理（本工具暂不自动修正，共 " + std::to_string(manual_items.size()) + " 项）");
+    line("");
+    line("> 以下项本工具暂不自动修正，请对照学校模板手动调整；与「格式校验报告」的（二）需手动处理项一一对应。");
+    line("");
+    for (const auto& item : manual_items) line("- **[" + item.severity + "]** " + item.msg);
   }
-  return join(lines, "\n");
+  return out;
 }
 
 change_report_content change_report(const std::vector<change_record>& applied,
