@@ -40,6 +40,16 @@ void keep_written(docx::Handoff& handoff, const std::filesystem::path& path, doc
   }
 }
 
+// The copy of a package this run wrote from the tree it keeps, when nothing in that tree
+// changed: writing the tree over the package again gives the package's own bytes.
+void copy_written(const std::filesystem::path& src, const std::filesystem::path& dst) {
+  try {
+    fileio::copy_file_atomic(src, dst);
+  } catch (const fileio::FileError& e) {
+    throw docx::PackageError(e.what());
+  }
+}
+
 }  // namespace
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -87,14 +97,15 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << _render(list->results) << "\n";
     // A copy in which no entry is rewritten holds the kept tree and the input's other
     // parts as they are: what was read of the kept document holds for the copy, and a
-    // main part written from that tree is copied as it stands instead of written again.
+    // package written from that tree is copied as it stands instead of written again.
     std::vector<docx::Reading> readings = kept ? handoff.readings(input) : std::vector<docx::Reading>();
     const bool written_from_tree = handoff.written_from_tree(input);
     // The tree moves out of the handoff with its nodes, so the records still point into it.
     docx::LoadedDocx doc = opened ? std::move(*opened) : std::move(handoff.take(kept).value());
     docx::Replacements repl;
     if (_rewrite_entries(doc, list->paras, list->entries, input, list->results, repl) == 0 && kept) {
-      docx::write_docx_files(input, *output, written_from_tree ? docx::Replacements() : repl);
+      if (written_from_tree) copy_written(input, *output);
+      else docx::write_docx_files(input, *output, repl);
     } else {
       // The steps after this one may have asked to read the copy: it is read while written.
       readings = docx::write_docx_reading(input, *output, repl, doc.root(), handoff.copy_readers());

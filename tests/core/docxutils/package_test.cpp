@@ -130,6 +130,32 @@ TEST(Package, PartsPutAsTreesAreWrittenAsTheirTexts) {
   EXPECT_EQ(out.entries()[2].method, 0);
 }
 
+// A package written again over itself from the tree its main part was written from, or
+// with nothing replaced, is that package byte for byte: a step that changes nothing in
+// the tree may copy the package instead of writing it again.
+TEST(Package, WritingAPackageAgainFromItsOwnTreeGivesItsBytes) {
+  TempDir dir;
+  const fs::path src = testsupport::write_zip(
+      dir / "src.docx", {{"[Content_Types].xml", "<Types/>", false},
+                         {"word/document.xml", testsupport::document_xml("<w:p/>"), true},
+                         {"word/media/图1.png", std::string(5000, '\x7f'), true},
+                         {"word/styles.xml", "<w:styles xmlns:w=\"" + W + "\"/>", false}});
+  std::string body;
+  for (int i = 0; i < 3000; ++i) body += "<w:p><w:r><w:t>第" + std::to_string(i) + "段，研究内容</w:t></w:r></w:p>";
+  const XmlDoc document = XmlDoc::parse(testsupport::document_xml(body));
+  Replacements first;
+  first.put_tree("word/document.xml", document.root());
+  first.put("word/comments.xml", "<w:comments xmlns:w=\"" + W + "\"/>");
+  write_docx_files(src, dir / "fixed.docx", first, PINNED);
+  Replacements again;
+  again.put_tree("word/document.xml", document.root());
+  write_docx_files(dir / "fixed.docx", dir / "again.docx", again, PINNED);
+  write_docx_files(dir / "fixed.docx", dir / "copied.docx", {}, PINNED);
+  const std::string fixed = fileio::read_file(dir / "fixed.docx");
+  EXPECT_TRUE(fileio::read_file(dir / "again.docx") == fixed);
+  EXPECT_TRUE(fileio::read_file(dir / "copied.docx") == fixed);
+}
+
 // Read before it is written, a package is the one writing gives: replaced parts (a text,
 // a tree) and added ones read as written, every other part from the source, and the
 // added parts are listed after the others.
