@@ -37,10 +37,8 @@ ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt,
   if (!body_sz || *body_sz == 0) return suspected;
 
   const std::vector<FlowEntry> flow = _body_flow(root);
-  std::unordered_map<Element, std::size_t, ElementHash> para_idx;
   std::vector<Element> own_paras;
   const std::vector<Element>& paras = detail::paragraphs_of(root, given, own_paras);
-  for (std::size_t i = 0; i < paras.size(); ++i) para_idx.emplace(paras[i], i);
   std::optional<DocZones> own;
   const DocZones& z = detail::zones_of(root, styles_map, zones, own);
   assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
@@ -50,20 +48,26 @@ ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt,
     if (flow[j].kind == "tbl" || (flow[j].kind == "p" && _has_image(flow[j].el)))
       obj_positions.push_back(static_cast<std::ptrdiff_t>(j));
 
+  // The body's paragraphs come in the paragraphs' own order: each one's index is found
+  // from where the one before it was.
+  std::size_t idx = 0;
   for (std::size_t j = 0; j < flow.size(); ++j) {
     if (flow[j].kind != "p") continue;
     Element p = flow[j].el;
+    while (idx < paras.size() && !(paras[idx] == p)) ++idx;
+    assert(idx < paras.size() && "a paragraph of the body is one of the tree's paragraphs");
+    if (idx == paras.size()) break;
+    // The nearest object at or after j - 2 decides whether one lies within two positions;
+    // most paragraphs lie near none, and the tests after this one read their text.
+    const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(j);
+    auto op = std::lower_bound(obj_positions.begin(), obj_positions.end(), pos - MAX_FLOW_DISTANCE);
+    if (op == obj_positions.end() || *op > pos + MAX_FLOW_DISTANCE) continue;
     if (cap_targets.count(p)) continue;
-    const std::size_t idx = para_idx.at(p);
     if ((first_chap && idx <= *first_chap) || (ref_start && idx >= *ref_start)) continue;
     if (tbl_ps.count(p) || _has_image(p)) continue;
     if (_is_toc_style(_cur_style_id(p), styles_map) || _para_has_toc_field(p) || z[idx].contents) continue;
     const std::string txt = uni::strip(_text_of(p));
     if (is_structural_title(txt)) continue;
-    // The nearest object at or after j - 2 decides whether one lies within two positions.
-    const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(j);
-    auto op = std::lower_bound(obj_positions.begin(), obj_positions.end(), pos - MAX_FLOW_DISTANCE);
-    if (op == obj_positions.end() || *op > pos + MAX_FLOW_DISTANCE) continue;
     std::optional<long long> psz = _para_font_size_half_pt(p);
     if (!psz || static_cast<double>(*psz) >= *body_sz - 1) continue;
     if (uni::length(txt) > MAX_SMALL_TEXT_CHARS) continue;
