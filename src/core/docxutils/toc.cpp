@@ -16,23 +16,42 @@ bool mentions_toc(std::string_view s) {
   return false;
 }
 
+// Whether `text` holds `word` (lower-case ASCII) in any ASCII case: the test on the
+// lower-cased text, since lower-casing no other character gives one of its letters.
+static bool holds_in_any_case(std::string_view text, std::string_view word) {
+  const auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < word.size() && low(text[i + k]) == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
+}
+
 bool _is_toc_style(std::optional<std::string_view> sid, const StylesMap& styles,
                    const std::set<std::string, std::less<>>& heading_sids) {
   if (!sid || sid->empty()) return false;
   if (heading_sids.find(*sid) != heading_sids.end()) return false;
   const StyleRecord* rec = styles.find(*sid);
-  const std::string name = rec && rec->name ? *rec->name : std::string();
-  if (name.empty()) return false;
+  if (!rec || !rec->name || rec->name->empty()) return false;
+  const std::string& name = *rec->name;
+  // Only a name that opens with a t can open with "toc" in any case.
   static const rx::Regex TOC_NAME(R"(^toc\b)", rx::IGNORECASE);
-  if (TOC_NAME.test(name)) return true;
+  if ((name[0] == 't' || name[0] == 'T') && TOC_NAME.test(name)) return true;
   if (name.find("目录") != std::string::npos) return true;
-  return uni::lower(name).find("table of contents") != std::string::npos;
+  return holds_in_any_case(name, "table of contents");
 }
 
-bool _para_has_toc_field(Element p) {
-  for (Element it : p.iter(W_INSTRTEXT))
-    if (mentions_toc(it.text())) return true;
+// Whether a field instruction below `e` names a table of contents. Paragraph and run
+// properties hold no instruction: their many children are passed over.
+static bool holds_toc_instruction(Element e) {
+  for (Element k : e.kids()) {
+    if (k.is(W_RPR) || k.is(W_PPR)) continue;
+    if (k.is(W_INSTRTEXT) ? mentions_toc(k.text()) : holds_toc_instruction(k)) return true;
+  }
   return false;
 }
+
+bool _para_has_toc_field(Element p) { return holds_toc_instruction(p); }
 
 }  // namespace docx

@@ -68,6 +68,8 @@ TEST(ParaIdentity, TocStyleByName) {
                                          {"Toc2", "Toc_2"},
                                          {"ML2", "目录 2"},
                                          {"MyToc", "My Table of Contents"},
+                                         {"Upper", "TABLE OF CONTENTS 2"},
+                                         {"Wide", "Ｔable of contents"},
                                          {"NoName", std::nullopt},
                                          {"Body", "Body Text"}});
   const struct { const char* name; std::optional<std::string> sid; StyleIdSet heading_sids; bool want; } CASES[] = {
@@ -79,6 +81,8 @@ TEST(ParaIdentity, TocStyleByName) {
       {"underscore is a word character", "Toc2", {}, false},
       {"目录", "ML2", {}, true},
       {"table of contents in any case", "MyToc", {}, true},
+      {"table of contents in capitals", "Upper", {}, true},
+      {"a full-width letter is none of those words", "Wide", {}, false},
       {"style without a name", "NoName", {}, false},
       {"ordinary style", "Body", {}, false},
       {"id missing from the table", "TOC 9", {}, false},
