@@ -1,9 +1,10 @@
 // list_reading.cpp: what the rewrite reads of a thesis before it edits it, made once: by
 // the command itself, or while the copy it rewrites is being written, beside the other
 // readings of that copy.
+#include "core/ref_reformat/ref_reformat.h"
+
 #include <memory>
 
-#include "core/ref_reformat/ref_reformat.h"
 #include "core/ref_reformat/detail.h"
 
 namespace ref_reformat {
