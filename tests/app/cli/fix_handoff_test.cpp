@@ -10,6 +10,7 @@
 
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
+#include "core/common/fileio.h"
 #include "core/docxutils/handoff.h"
 #include "core/docxutils/package.h"
 #include "core/format_checker/report.h"
@@ -161,11 +162,7 @@ TEST(FixHandoff, AReferenceListThatNeedsNoRewriteLeavesTheFixedCopyAsItIs) {
     ASSERT_EQ(cli::cmd_fix(argv, {runner, text, err}), 0) << err.str();
     const Json payload = Json::parse(text.str());
     ASSERT_EQ(payload.value("final", ""), refs.string()) << "the references copy is written";
-    const auto bytes = [](const std::filesystem::path& p) {
-      std::ifstream in(p, std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    EXPECT_EQ(bytes(refs), bytes(out));
+    EXPECT_TRUE(fileio::read_file(refs) == fileio::read_file(out));
   }
 }
 
