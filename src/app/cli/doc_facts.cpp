@@ -149,12 +149,12 @@ Json _doc_facts(const std::string& path, docx::Handoff* handoff) {
 }
 
 docx::Reader facts_reader(const std::string& path) {
-  return [path](const docx::Package& as_written, docx::Element root) -> std::optional<docx::Reading> {
+  return [path](const docx::CopyView& copy) -> std::optional<docx::Reading> {
     // Only a fingerprint of the document read whole is kept: one that failed is made
     // again from the written file, which tells why.
-    const docmodel::Document doc = docmodel::Document::view(as_written, path, root);
+    const docmodel::Document doc = docmodel::Document::view(copy.package(), path, copy.root());
     std::vector<std::string> names;
-    for (const docx::EntryInfo& e : as_written.entries()) names.push_back(e.name);
+    for (const docx::EntryInfo& e : copy.package().entries()) names.push_back(e.name);
     return docx::Reading{FACTS_KEY, facts_of(doc, names)};
   };
 }

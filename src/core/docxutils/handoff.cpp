@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <future>
+#include <mutex>
 
 namespace docx {
 
@@ -71,14 +72,26 @@ void Handoff::read_copies_with(std::vector<Reader> readers) {
     if (r) copy_readers_.push_back(std::move(r));
 }
 
+struct CopyView::Shared {
+  std::mutex reading;
+  std::shared_ptr<const StyledParagraphs> paragraphs;
+};
+
+std::shared_ptr<const StyledParagraphs> CopyView::paragraphs() const {
+  const std::lock_guard<std::mutex> lock(shared_.reading);
+  if (!shared_.paragraphs) shared_.paragraphs = styled_paragraphs(as_written_, root_);
+  return shared_.paragraphs;
+}
+
 namespace {
 
 // What `reader` reads of the copy; nullopt when it reads nothing or fails. Each reader
 // opens the package on its own: a package is read by one thread at a time.
 std::optional<Reading> read_copy(const Reader& reader, const std::filesystem::path& src,
-                                 const Replacements& replacements, Element root) {
+                                 const Replacements& replacements, Element root, CopyView::Shared& shared) {
   try {
-    return reader(Package::open_as_written(src, replacements), root);
+    const Package as_written = Package::open_as_written(src, replacements);
+    return reader(CopyView(as_written, root, shared));
   } catch (...) {
     return std::nullopt;
   }
@@ -99,11 +112,13 @@ std::vector<Reading> write_docx_reading(const std::filesystem::path& src, const 
   // The first reading stays on this thread, where the room the step before it gave back
   // serves it; the threads that write cannot reuse that room.
   std::future<void> writing = std::async(std::launch::async, [&] { write_docx_files(src, dst, replacements); });
+  CopyView::Shared shared;
   std::vector<std::future<std::optional<Reading>>> others;
   for (std::size_t i = 1; i < given.size(); ++i)
-    others.push_back(std::async(std::launch::async, [&, reader = given[i]] { return read_copy(*reader, src, replacements, root); }));
+    others.push_back(std::async(std::launch::async,
+                                [&, reader = given[i]] { return read_copy(*reader, src, replacements, root, shared); }));
   std::vector<std::optional<Reading>> read;
-  read.push_back(read_copy(*given[0], src, replacements, root));
+  read.push_back(read_copy(*given[0], src, replacements, root, shared));
   for (auto& f : others) read.push_back(f.get());
   writing.get();
   std::vector<Reading> out;

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/docxutils/package.h"
+#include "core/docxutils/records.h"
 
 namespace docx {
 
@@ -41,11 +43,29 @@ struct Reading {
   std::any value;
 };
 
-/// Reads a document before it is written: `as_written` is its package read as writing will
-/// make it (Package::open_as_written), `root` its main part's tree. Nullopt when it reads
-/// nothing. Readers of one copy run side by side: a reader only reads the tree, and reads
-/// the parts through the package it is given.
-using Reader = std::function<std::optional<Reading>(const Package& as_written, Element root)>;
+/// A copy as its readers see it before it is written.
+class CopyView {
+ public:
+  struct Shared;  // what the readers of one copy share
+  CopyView(const Package& as_written, Element root, Shared& shared) : as_written_(as_written), root_(root), shared_(shared) {}
+  /// Its package read as writing will make it (Package::open_as_written): this reader's own.
+  const Package& package() const { return as_written_; }
+  /// Its main part's tree.
+  Element root() const { return root_; }
+  /// Its paragraphs (styled_paragraphs), read once for all the readers of the copy: the
+  /// first to ask reads them, the others wait for that reading. Throws as it does.
+  std::shared_ptr<const StyledParagraphs> paragraphs() const;
+
+ private:
+  const Package& as_written_;
+  Element root_;
+  Shared& shared_;
+};
+
+/// Reads a document before it is written; nullopt when it reads nothing. Readers of one
+/// copy run side by side: a reader only reads the tree, and reads the parts through the
+/// package it is given.
+using Reader = std::function<std::optional<Reading>(const CopyView& copy)>;
 
 /// At most one written document, by its path. Not shared between runs.
 class Handoff {
@@ -118,9 +138,10 @@ class Handoff {
 /// Writes `replacements` over the package at `src` into `dst` (write_docx_files) on
 /// another thread, while `readers` read the copy as it will be written, `root` being the
 /// tree its main part is written from: the first on this thread, each other one on a
-/// thread of its own. Returns what they read, in their order; a reader that read nothing
-/// or failed gives nothing (the step that wanted the reading then reads the file).
-/// Throws as write_docx_files.
+/// thread of its own; the paragraphs they ask for are read once (CopyView::paragraphs).
+/// Returns what they read, in their order; a reader that read nothing or failed gives
+/// nothing (the step that wanted the reading then reads the file). Throws as
+/// write_docx_files.
 std::vector<Reading> write_docx_reading(const std::filesystem::path& src, const std::filesystem::path& dst,
                                         const Replacements& replacements, Element root,
                                         const std::vector<Reader>& readers);

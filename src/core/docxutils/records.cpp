@@ -467,6 +467,15 @@ std::vector<ParagraphRecord> paragraphs(Element root) {
   return std::move(walk.out);
 }
 
+std::shared_ptr<const StyledParagraphs> styled_paragraphs(const Package& pkg, Element root) {
+  auto out = std::make_shared<StyledParagraphs>();
+  out->paras = paragraphs(root);
+  out->styles_doc = styles_part_or_none(pkg);
+  out->styles = package_styles(pkg, out->styles_doc ? out->styles_doc->root() : Element());
+  effective_text_props(out->paras, out->styles);
+  return out;
+}
+
 std::string style_xml(const std::filesystem::path& path, std::string_view sid) {
   reg_ns();
   Package pkg = Package::open(path);

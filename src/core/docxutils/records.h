@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,6 +159,17 @@ void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& 
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles);
 /// One record per w:p inside `root`, in document order.
 std::vector<ParagraphRecord> paragraphs(Element root);
+/// The paragraphs of a document as a check reads them: the records of its main part with
+/// their effective text properties, kept with the styles part they come through and its
+/// table, which the records may point into.
+struct StyledParagraphs {
+  std::optional<XmlDoc> styles_doc;
+  StylesMap styles;
+  std::vector<ParagraphRecord> paras;
+};
+/// That reading of `root`, the main part of `pkg`. A styles part that cannot be read
+/// costs only what comes from styles (styles_part_or_none).
+std::shared_ptr<const StyledParagraphs> styled_paragraphs(const Package& pkg, Element root);
 /// Concatenated text of every w:t inside `e`.
 std::string para_text(Element e);
 /// The w:style with that id as a self-contained XML fragment; "" when missing.

@@ -34,12 +34,13 @@ diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, cons
 }
 
 diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::Element root) {
-  Paras paras = docx::paragraphs(root);
-  // The checks accept records without effective properties, so a styles part that cannot
-  // be read costs only what comes from styles. The tree lives while `styles` is read.
-  const std::optional<docx::XmlDoc> styles_doc = docx::styles_part_or_none(pkg);
-  docx::StylesMap styles = docx::package_styles(pkg, styles_doc ? styles_doc->root() : docx::Element());
-  docx::effective_text_props(paras, styles);
+  return _diagnose(profile, pkg, root, *docx::styled_paragraphs(pkg, root));
+}
+
+diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::Element root,
+                    const docx::StyledParagraphs& read) {
+  const Paras& paras = read.paras;
+  const docx::StylesMap& styles = read.styles;
   // One reading of the zones (places, roles, front and back matter, headings, reference
   // start) for every check; Word's numbering shows the numbers of captions, headings and
   // reference entries that their texts do not hold.
@@ -103,9 +104,9 @@ std::shared_ptr<const diagnosis> diagnose_kept(const std::filesystem::path& path
 docx::Reader diagnosis_reader(const Json& profile) {
   std::optional<std::string> key = diagnosis_key(profile);
   if (!key) return {};
-  return [profile, key = std::move(*key)](const docx::Package& as_written, docx::Element root) {
+  return [profile, key = std::move(*key)](const docx::CopyView& copy) {
     using Kept = std::shared_ptr<const diagnosis>;  // what diagnose_kept looks for
-    Kept made = std::make_shared<const diagnosis>(_diagnose(profile, as_written, root));
+    Kept made = std::make_shared<const diagnosis>(_diagnose(profile, copy.package(), copy.root(), *copy.paragraphs()));
     return std::optional<docx::Reading>(docx::Reading{key, std::move(made)});
   };
 }

@@ -50,6 +50,9 @@ std::shared_ptr<const diagnosis> diagnose_kept(const std::filesystem::path& path
 /// The diagnosis of the tree `root` of a thesis whose package is `pkg` (one read before it
 /// is written, say: docx::Package::open_as_written), as _diagnose makes it; only reads.
 diagnosis _diagnose(const Json& profile, const docx::Package& pkg, docx::Element root);
+/// The same from `read`, the paragraphs of `root` as docx::styled_paragraphs reads them.
+diagnosis _diagnose(const Json& profile, const docx::Package& pkg, docx::Element root,
+                    const docx::StyledParagraphs& read);
 
 /// A reader (docx::Reader) of a thesis about to be written: its diagnosis under `profile`,
 /// under the key diagnose_kept looks for, so that the reading kept beside the written copy

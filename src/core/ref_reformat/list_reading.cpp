@@ -16,9 +16,13 @@ const std::string LIST_READING_KEY = "ref_reformat::list";
 }  // namespace
 
 ListReading read_list(const docx::Package& pkg, docx::Element root) {
+  return read_list(pkg, std::make_shared<const std::vector<docx::ParagraphRecord>>(docx::paragraphs(root)));
+}
+
+ListReading read_list(const docx::Package& pkg, std::shared_ptr<const std::vector<docx::ParagraphRecord>> paras) {
   ListReading r;
-  r.paras = docx::paragraphs(root);
-  r.entries = walk_document(pkg, r.paras);
+  r.paras = std::move(paras);
+  r.entries = walk_document(pkg, *r.paras);
   std::vector<ref_entry> refs;
   for (const SectionEntry& e : r.entries) refs.push_back(e.entry);
   r.results = reformat(refs);
@@ -26,8 +30,12 @@ ListReading read_list(const docx::Package& pkg, docx::Element root) {
 }
 
 docx::Reader list_reader() {
-  return [](const docx::Package& as_written, docx::Element root) {
-    auto made = std::make_shared<const ListReading>(read_list(as_written, root));
+  return [](const docx::CopyView& copy) {
+    // The copy's records as the other readers of it read them, shared: the reading keeps
+    // them, and the styles part they point into, once the others are done.
+    const std::shared_ptr<const docx::StyledParagraphs> read = copy.paragraphs();
+    auto made = std::make_shared<const ListReading>(
+        read_list(copy.package(), std::shared_ptr<const std::vector<docx::ParagraphRecord>>(read, &read->paras)));
     return std::optional<docx::Reading>(docx::Reading{LIST_READING_KEY, std::move(made)});
   };
 }

@@ -242,8 +242,8 @@ TEST(FixHandoff, TheReferencesCopyIsDiagnosedWhileItIsWritten) {
     using Kept = std::shared_ptr<const format_checker::diagnosis>;
     Kept made_while_written;
     const docx::Reader diagnose = format_checker::diagnosis_reader(p);
-    handoff.read_copies_with({[&](const docx::Package& as_written, docx::Element root) {
-      std::optional<docx::Reading> r = diagnose(as_written, root);
+    handoff.read_copies_with({[&](const docx::CopyView& copy) {
+      std::optional<docx::Reading> r = diagnose(copy);
       if (r) made_while_written = std::any_cast<Kept>(r->value);
       return r;
     }});

@@ -128,14 +128,14 @@ TEST(Handoff, ACopyIsReadWhileItIsWritten) {
   docx::Replacements repl;
   repl.put_tree("word/document.xml", doc.root());
   repl.put("word/comments.xml", "<w:comments/>");
-  const docx::Reader count_paragraphs = [](const docx::Package& as_written, docx::Element root) {
-    const std::size_t n = root.child(docx::W_BODY).child_count();
-    return std::optional<docx::Reading>(docx::Reading{as_written.has("word/comments.xml") ? "with comments" : "", n});
+  const docx::Reader count_paragraphs = [](const docx::CopyView& copy) {
+    const std::size_t n = copy.root().child(docx::W_BODY).child_count();
+    return std::optional<docx::Reading>(docx::Reading{copy.package().has("word/comments.xml") ? "with comments" : "", n});
   };
-  const docx::Reader read_comments = [](const docx::Package& as_written, docx::Element) {
-    return std::optional<docx::Reading>(docx::Reading{"comments", as_written.read_required("word/comments.xml")});
+  const docx::Reader read_comments = [](const docx::CopyView& copy) {
+    return std::optional<docx::Reading>(docx::Reading{"comments", copy.package().read_required("word/comments.xml")});
   };
-  const docx::Reader failing = [](const docx::Package&, docx::Element) -> std::optional<docx::Reading> {
+  const docx::Reader failing = [](const docx::CopyView&) -> std::optional<docx::Reading> {
     throw docx::PackageError("unreadable");
   };
   const struct {
@@ -162,6 +162,33 @@ TEST(Handoff, ACopyIsReadWhileItIsWritten) {
     }
     EXPECT_EQ(docx::load(dst).root().child(docx::W_BODY).child_count(), 2u) << "written either way";
   }
+}
+
+// Readers of one copy that ask for its paragraphs share one reading of them, made from
+// the tree as written and the copy's own styles part.
+TEST(Handoff, ReadersOfACopyShareOneReadingOfItsParagraphs) {
+  testsupport::TempDir dir;
+  const auto src = docx_with_body(dir / "a.docx", "<w:p><w:r><w:t>甲</w:t></w:r></w:p>");
+  docx::LoadedDocx doc = docx::load(src);
+  const docx::Element added_text = doc.root().child(docx::W_BODY).append(docx::W_P).append(docx::W_R).append(docx::W_T);
+  added_text.set_text("乙");
+  docx::Replacements repl;
+  repl.put_tree("word/document.xml", doc.root());
+  repl.put("word/styles.xml",
+           R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+           R"(<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="21"/></w:rPr></w:rPrDefault></w:docDefaults></w:styles>)");
+  using Shared = std::shared_ptr<const docx::StyledParagraphs>;
+  const docx::Reader paragraphs = [](const docx::CopyView& copy) {
+    return std::optional<docx::Reading>(docx::Reading{"paragraphs", copy.paragraphs()});
+  };
+  const std::vector<docx::Reading> read =
+      docx::write_docx_reading(src, dir / "b.docx", repl, doc.root(), {paragraphs, paragraphs, paragraphs});
+  ASSERT_EQ(read.size(), 3u);
+  const Shared first = std::any_cast<Shared>(read[0].value);
+  for (const docx::Reading& r : read) EXPECT_EQ(std::any_cast<Shared>(r.value), first) << "read once";
+  ASSERT_EQ(first->paras.size(), 2u);
+  EXPECT_EQ(first->paras[1].text, "乙") << "the tree as written";
+  EXPECT_EQ(first->paras[1].eff_sz, "21") << "through the styles part as written";
 }
 
 }  // namespace
