@@ -1,6 +1,7 @@
 // heading_numbering.cpp: gaps in the numbering that paragraphs open with: chapters missing
-// from 第一章, 第二章, ... and numbers skipped among the sub-headings of one parent (1.1,
-// 1.2, 1.4). Reads the texts of body-level paragraphs only, never styles.
+// from 第一章, 第二章, ... (or from 1, 2, ... where first-level headings are so numbered)
+// and numbers skipped among the sub-headings of one parent (1.1, 1.2, 1.4). Reads the
+// texts of body-level paragraphs, and their zones for the level of a chapter heading.
 #include "core/format_checker/format_checker.h"
 
 #include <map>
@@ -59,6 +60,28 @@ static std::string join_numbers(const std::vector<long long>& nums, std::string_
   return out;
 }
 
+// A heading that its style or its own outline level puts at the first level: its heading
+// style's level, else its outline level. A line that only opens with a number is no
+// chapter by that alone (a numbered list, a date).
+static bool is_chapter_heading(const docx::ParaZone& zone) {
+  if (zone.role != docx::Role::Heading || zone.reads_as_body) return false;
+  const std::optional<int> styled = zone.style_level ? zone.style_level : zone.outline_level;
+  return styled == 1;
+}
+
+// The chapter numbers of a thesis whose chapters are numbered 1, 2, …, as chapter_findings
+// takes them; nullopt unless they read as such a sequence: they count only in a thesis
+// without 第N章 lines, and a lone number also opens a date or a stray line, so they must
+// start at 1 and hold GAP_MIN_SIBLINGS numbers with at most GAP_MAX_MISSING missing.
+static std::optional<std::set<std::string, DigitsLess>> arabic_chapters(const std::set<long long>& numbers) {
+  if (numbers.size() < static_cast<std::size_t>(GAP_MIN_SIBLINGS) || *numbers.begin() != 1) return std::nullopt;
+  const long long missing = *numbers.rbegin() - static_cast<long long>(numbers.size());
+  if (missing > GAP_MAX_MISSING) return std::nullopt;
+  std::set<std::string, DigitsLess> out;
+  for (long long n : numbers) out.insert(num::format_int(n));
+  return out;
+}
+
 std::vector<check_issue> check_headings(const Paras& paras) { return check_headings(paras, zones_of(paras)); }
 
 std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones) {
@@ -68,6 +91,9 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
       "^(\\d{1,3})(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:[\\s、.．]|(?=\\p{Han}))"};
 
   std::set<std::string, DigitsLess> present;
+  // Chapters numbered after GB/T 7713 ("1 绪论", "2 …"): a first-level heading whose text
+  // opens with a lone number (Word's own numbering never skips one).
+  std::set<long long> arabic;
   std::vector<std::vector<long long>> numeric;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     // A heading is a body-level paragraph: a numeric table cell ("1.2 m") or a contents
@@ -94,12 +120,14 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
       std::vector<long long> numbers;
       for (std::size_t g = 1; g <= 4; ++g)
         if (m->has(g)) numbers.push_back(num::digits_value(m->group(g)).value_or(0));
+      if (numbers.size() == 1 && labelled.empty() && is_chapter_heading(zone)) arabic.insert(numbers[0]);
       numeric.push_back(std::move(numbers));
     }
   }
 
   std::vector<check_issue> out;
   if (!present.empty()) chapter_findings(present, out);
+  else if (const auto chapters = arabic_chapters(arabic)) chapter_findings(*chapters, out);
 
   // Parent numbers -> last numbers under it, parents in order of first appearance.
   std::vector<std::pair<std::vector<long long>, std::vector<long long>>> by_parent;

@@ -91,6 +91,43 @@ TEST(HeadingNumbering, SiblingGaps) {
   }
 }
 
+// Chapters numbered 1, 2, … (GB/T 7713) are first-level headings by their style or
+// outline level whose texts open with a lone number; they count as a sequence only from 1
+// with three numbers or more and at most two missing, and not beside 第N章 lines.
+TEST(HeadingNumbering, ChaptersNumberedWithLoneNumbers) {
+  const auto outline = [](int lvl) { return "<w:outlineLvl w:val=\"" + std::to_string(lvl) + "\"/>"; };
+  const auto doc_of = [](const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::string body;
+    for (const auto& [text, ppr] : lines) body += checkerfix::para(text, ppr);
+    return docx::XmlDoc::parse(testsupport::document_xml(body));
+  };
+  const std::string h1 = outline(0), h2 = outline(1);
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> lines;
+    Issues want;
+  } CASES[] = {
+      {"chapter three missing",
+       {{"1 绪论", h1}, {"1.1 背景", h2}, {"2 方法", h1}, {"4 实验", h1}, {"5 结论", h1}},
+       {{"高", "缺少第3章标题（检测到章节跨度 1–5 但有缺）"}}},
+      {"two missing", {{"1 绪论", h1}, {"2 方法", h1}, {"5 结论", h1}},
+       {{"高", "缺少第3章标题（检测到章节跨度 1–5 但有缺）"}, {"高", "缺少第4章标题（检测到章节跨度 1–5 但有缺）"}}},
+      {"unbroken", {{"1 绪论", h1}, {"2 方法", h1}, {"3 结论", h1}}, {}},
+      {"lines without a heading level", {{"1 绪论", ""}, {"2 方法", ""}, {"4 结论", ""}}, {}},
+      {"second-level headings", {{"1 绪论", h2}, {"2 方法", h2}, {"4 结论", h2}}, {}},
+      {"two numbers are too few", {{"1 绪论", h1}, {"3 结论", h1}}, {}},
+      {"not from one", {{"2 方法", h1}, {"3 实验", h1}, {"5 结论", h1}}, {}},
+      {"three missing read as stray numbers", {{"1 绪论", h1}, {"2 方法", h1}, {"6 结论", h1}}, {}},
+      {"a date line", {{"16 June 2010", h1}}, {}},
+      {"beside 第N章 lines", {{"第一章 绪论", h1}, {"第二章 方法", h1}, {"1 a", h1}, {"2 b", h1}, {"4 c", h1}}, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const docx::XmlDoc doc = doc_of(c.lines);
+    EXPECT_EQ(check_headings(docx::paragraphs(doc.root())), c.want);
+  }
+}
+
 TEST(HeadingNumbering, ChapterFindingsComeBeforeSiblingFindings) {
   Issues got = check_headings(texts({"第一章 绪论", "1.1 a", "1.2 b", "1.4 c", "第三章 结论"}));
   ASSERT_EQ(got.size(), 2u);
