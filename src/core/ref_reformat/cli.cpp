@@ -103,7 +103,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     // The tree moves out of the handoff with its nodes, so the records still point into it.
     docx::LoadedDocx doc = opened ? std::move(*opened) : std::move(handoff.take(kept).value());
     docx::Replacements repl;
-    if (_rewrite_entries(doc, *list->paras, list->entries, input, list->results, repl) == 0 && kept) {
+    if (_rewrite_entries(doc, list->paras, list->entries, input, list->results, repl) == 0 && kept) {
       if (written_from_tree) copy_written(input, *output);
       else docx::write_docx_files(input, *output, repl);
     } else {

@@ -15,14 +15,21 @@ const std::string LIST_READING_KEY = "ref_reformat::list";
 
 }  // namespace
 
-ListReading read_list(const docx::Package& pkg, docx::Element root) {
-  return read_list(pkg, std::make_shared<const std::vector<docx::ParagraphRecord>>(docx::paragraphs(root)));
-}
+ListReading read_list(const docx::Package& pkg, docx::Element root) { return read_list(pkg, docx::paragraphs(root)); }
 
-ListReading read_list(const docx::Package& pkg, std::shared_ptr<const std::vector<docx::ParagraphRecord>> paras) {
+ListReading read_list(const docx::Package& pkg, const std::vector<docx::ParagraphRecord>& paras) {
   ListReading r;
-  r.paras = std::move(paras);
-  r.entries = walk_document(pkg, *r.paras);
+  r.entries = walk_document(pkg, paras);
+  // The rewrite reads the entries' paragraphs only: the records of the others go with
+  // the reading that made them.
+  for (SectionEntry& e : r.entries) {
+    r.paras.push_back(paras[e.para]);
+    e.para = r.paras.size() - 1;
+    for (std::size_t& c : e.continuations) {
+      r.paras.push_back(paras[c]);
+      c = r.paras.size() - 1;
+    }
+  }
   std::vector<ref_entry> refs;
   for (const SectionEntry& e : r.entries) refs.push_back(e.entry);
   r.results = reformat(refs);
@@ -31,11 +38,8 @@ ListReading read_list(const docx::Package& pkg, std::shared_ptr<const std::vecto
 
 docx::Reader list_reader() {
   return [](const docx::CopyView& copy) {
-    // The copy's records as the other readers of it read them, shared: the reading keeps
-    // them, and the styles part they point into, once the others are done.
-    const std::shared_ptr<const docx::StyledParagraphs> read = copy.paragraphs();
-    auto made = std::make_shared<const ListReading>(
-        read_list(copy.package(), std::shared_ptr<const std::vector<docx::ParagraphRecord>>(read, &read->paras)));
+    // The copy's records as its other readers read them.
+    auto made = std::make_shared<const ListReading>(read_list(copy.package(), copy.paragraphs()->paras));
     return std::optional<docx::Reading>(docx::Reading{LIST_READING_KEY, std::move(made)});
   };
 }

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -137,18 +136,19 @@ std::string _fallback_normalize(std::string_view raw);
 
 // ---- Write-back --------------------------------------------------------------------
 
-/// What the rewrite reads of a thesis before it edits it: the records of its main part,
-/// the entries of its reference list among them and their rewrite. The records point
-/// into the tree they were read from, and may be shared with other readings of it.
+/// What the rewrite reads of a thesis before it edits it: the entries of its reference
+/// list, the records of their paragraphs (each entry's and its continuations', which the
+/// entries' indices point into) and their rewrite. The records point into the tree they
+/// were read from.
 struct ListReading {
-  std::shared_ptr<const std::vector<docx::ParagraphRecord>> paras;
+  std::vector<docx::ParagraphRecord> paras;
   std::vector<SectionEntry> entries;
   std::vector<ref_result> results;
 };
 /// That reading of `root`, the main part of `pkg`.
 ListReading read_list(const docx::Package& pkg, docx::Element root);
 /// The same from `paras`, the records of that main part (docx::paragraphs).
-ListReading read_list(const docx::Package& pkg, std::shared_ptr<const std::vector<docx::ParagraphRecord>> paras);
+ListReading read_list(const docx::Package& pkg, const std::vector<docx::ParagraphRecord>& paras);
 /// A reader (docx::Handoff::read_copies_with) that makes that reading of a copy while it
 /// is written, for a rewrite of the copy that follows; `main` takes it from the handoff.
 docx::Reader list_reader();

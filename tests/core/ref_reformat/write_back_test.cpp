@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,30 @@ TEST(ReplaceInDocx, ContinuationKeepsItsStructure) {
   EXPECT_EQ(d.root().iter(docx::W_SECTPR).size(), 1u);
   EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"41", "0"}));
   EXPECT_EQ(paras[1].el.children(docx::W_COMMENT_RANGE_START).size(), 2u);
+}
+
+// The command's reading keeps the records of the entries' paragraphs only; the rewrite
+// made from them is the one made from the records of every paragraph.
+TEST(ReplaceInDocx, TheCommandRewritesFromTheEntriesRecordsAsFromAllOfThem) {
+  TempDir tmp;
+  const fs::path src = testsupport::docx_with_body(
+      tmp / "in.docx", P("正文") + P("参考文献") + P("[1] 张三,李四.题目") + P("") +
+                           P("续行[J].学报,2020,3(2):1-9.") + P("[2] 王五.专著[M].北京:出版社,2018.") + P("致谢"));
+  const docx::LoadedDocx in = docx::load(src);
+  const rr::ListReading read = rr::read_list(in.pkg, in.root());
+  ASSERT_EQ(read.entries.size(), 2u);
+  ASSERT_EQ(read.paras.size(), 3u);
+  EXPECT_EQ(read.paras[read.entries[0].para].text, "[1] 张三,李四.题目");
+  ASSERT_EQ(read.entries[0].continuations.size(), 1u);
+  EXPECT_EQ(read.paras[read.entries[0].continuations[0]].text, "续行[J].学报,2020,3(2):1-9.");
+  EXPECT_EQ(read.paras[read.entries[1].para].text, "[2] 王五.专著[M].北京:出版社,2018.");
+
+  std::ostringstream out, err;
+  ASSERT_EQ(rr::main({"ref-reformat", src.string(), "-o", (tmp / "command.docx").string()}, out, err), 0) << err.str();
+  rr::_replace_in_docx(src, tmp / "all.docx", read.results);
+  const auto main_part = [](const fs::path& p) { return docx::Package::open(p).read_required("word/document.xml"); };
+  EXPECT_EQ(main_part(tmp / "command.docx"), main_part(tmp / "all.docx"));
+  EXPECT_NE(main_part(tmp / "command.docx"), main_part(src)) << "rewritten";
 }
 
 TEST(ReplaceInDocx, MismatchedResultsAreRefused) {
