@@ -160,8 +160,8 @@ PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles);
 /// One record per w:p inside `root`, in document order.
 std::vector<ParagraphRecord> paragraphs(Element root);
 /// The paragraphs of a document as a check reads them: the records of its main part with
-/// their effective text properties, kept with the styles part they come through and its
-/// table, which the records may point into.
+/// their effective text properties, kept with the styles table they come through and the
+/// parsed styles part that table points into.
 struct StyledParagraphs {
   std::optional<XmlDoc> styles_doc;
   StylesMap styles;
