@@ -72,8 +72,10 @@ static bool is_chapter_heading(const docx::ParaZone& zone) {
 // The chapter numbers of a thesis whose chapters are numbered 1, 2, …, as chapter_findings
 // takes them; nullopt unless they read as such a sequence: they count only in a thesis
 // without 第N章 lines, and a lone number also opens a date or a stray line, so they must
-// start at 1 and hold GAP_MIN_SIBLINGS numbers with at most GAP_MAX_MISSING missing.
-static std::optional<std::set<std::string, DigitsLess>> arabic_chapters(const std::set<long long>& numbers) {
+// start at 1 (after an introduction numbered 0, as GB/T 7713 allows) and hold
+// GAP_MIN_SIBLINGS numbers with at most GAP_MAX_MISSING missing.
+static std::optional<std::set<std::string, DigitsLess>> arabic_chapters(std::set<long long> numbers) {
+  numbers.erase(0);
   if (numbers.size() < static_cast<std::size_t>(GAP_MIN_SIBLINGS) || *numbers.begin() != 1) return std::nullopt;
   const long long missing = *numbers.rbegin() - static_cast<long long>(numbers.size());
   if (missing > GAP_MAX_MISSING) return std::nullopt;

@@ -113,6 +113,8 @@ TEST(HeadingNumbering, ChaptersNumberedWithLoneNumbers) {
       {"two missing", {{"1 绪论", h1}, {"2 方法", h1}, {"5 结论", h1}},
        {{"高", "缺少第3章标题（检测到章节跨度 1–5 但有缺）"}, {"高", "缺少第4章标题（检测到章节跨度 1–5 但有缺）"}}},
       {"unbroken", {{"1 绪论", h1}, {"2 方法", h1}, {"3 结论", h1}}, {}},
+      {"after an introduction numbered 0", {{"0 引言", h1}, {"1 方法", h1}, {"2 实验", h1}, {"4 结论", h1}},
+       {{"高", "缺少第3章标题（检测到章节跨度 1–4 但有缺）"}}},
       {"lines without a heading level", {{"1 绪论", ""}, {"2 方法", ""}, {"4 结论", ""}}, {}},
       {"second-level headings", {{"1 绪论", h2}, {"2 方法", h2}, {"4 结论", h2}}, {}},
       {"two numbers are too few", {{"1 绪论", h1}, {"3 结论", h1}}, {}},
