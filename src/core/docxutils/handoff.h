@@ -43,7 +43,8 @@ struct Reading {
   std::any value;
 };
 
-/// A copy as its readers see it before it is written.
+/// A copy as its readers see it before it is written; valid while the reader it is given
+/// to runs (what the reader keeps, such as the paragraphs, it holds on its own).
 class CopyView {
  public:
   struct Shared;  // what the readers of one copy share
