@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/docxutils/names.h"
 #include "core/docxutils/props.h"
 #include "core/docxutils/text_map.h"
 #include "core/docxutils/theme.h"
@@ -26,6 +27,16 @@ bool toggle_on(Element e);
 /// Whether the run (or any element: a paragraph) holds a picture (w:drawing or w:pict at
 /// any depth).
 bool has_picture(Element run);
+/// Whether `f` holds for an element below `e` (not `e` itself), paragraph and run
+/// properties (w:pPr, w:rPr) passed over: they hold formatting only, and many children.
+template <class F>
+bool any_in_content(Element e, F&& f) {
+  for (Element k : e.kids()) {
+    if (k.is(W_RPR) || k.is(W_PPR)) continue;
+    if (f(k) || any_in_content(k, f)) return true;
+  }
+  return false;
+}
 
 struct StyleRecord {
   std::optional<std::string> name;

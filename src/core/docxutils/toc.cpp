@@ -42,16 +42,8 @@ bool _is_toc_style(std::optional<std::string_view> sid, const StylesMap& styles,
   return holds_in_any_case(name, "table of contents");
 }
 
-// Whether a field instruction below `e` names a table of contents. Paragraph and run
-// properties hold no instruction: their many children are passed over.
-static bool holds_toc_instruction(Element e) {
-  for (Element k : e.kids()) {
-    if (k.is(W_RPR) || k.is(W_PPR)) continue;
-    if (k.is(W_INSTRTEXT) ? mentions_toc(k.text()) : holds_toc_instruction(k)) return true;
-  }
-  return false;
+bool _para_has_toc_field(Element p) {
+  return any_in_content(p, [](Element e) { return e.is(W_INSTRTEXT) && mentions_toc(e.text()); });
 }
-
-bool _para_has_toc_field(Element p) { return holds_toc_instruction(p); }
 
 }  // namespace docx

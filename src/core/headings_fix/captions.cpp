@@ -58,19 +58,14 @@ std::vector<FlowEntry> _body_flow(Element root) {
   return flow;
 }
 
-// Whether `e` or an element below it is a drawing, a VML picture, VML image data or a
-// shape. Paragraph and run properties hold none of them: their many children are passed
-// over.
-static bool holds_image(Element e) {
+// A drawing, a VML picture, VML image data or a shape.
+static bool is_image(Element e) {
   if (e.is(W_DRAWING) || e.is(W_PICT)) return true;
   const std::string_view local = e.local();
-  if (local == "imagedata" || local == "shape") return true;
-  for (Element k : e.kids())
-    if (!k.is(W_RPR) && !k.is(W_PPR) && holds_image(k)) return true;
-  return false;
+  return local == "imagedata" || local == "shape";
 }
 
-bool _has_image(Element p) { return p && holds_image(p); }
+bool _has_image(Element p) { return p && (is_image(p) || docx::any_in_content(p, is_image)); }
 
 bool _is_table_caption_text(std::string_view text) {
   static const rx::Regex CAP_TABLE(R"((?:^|[\s（(])(?:续\s*)?(?:表\s*\d|Table\s+\d|Tab\.?\s*\d))", rx::IGNORECASE);
