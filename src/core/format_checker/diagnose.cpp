@@ -27,6 +27,15 @@ static void append(std::vector<check_issue>& out, T&& more) {
   for (auto& f : more) out.push_back(std::move(f));
 }
 
+// Findings of what the thesis says rather than how it is set: a chapter or a heading
+// number missing, a reference entry's number or year missing, a table without its 表X-X
+// caption. No fix writes text the student did not, so they are the student's to mend.
+template <typename T>
+static void append_by_hand(std::vector<check_issue>& out, T&& more) {
+  for (auto& f : more) f.by_hand = true;
+  append(out, std::forward<T>(more));
+}
+
 diagnosis _diagnose(const std::filesystem::path& path, const Json& profile, const docx::LoadedDocx* loaded) {
   std::optional<docx::LoadedDocx> opened;
   if (!loaded) loaded = &opened.emplace(docx::load(path));
@@ -56,7 +65,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   const bool with_profile = profile_present(profile);
 
   std::vector<check_issue>& all = d.all_issues;
-  append(all, check_headings(paras, zones));
+  append_by_hand(all, check_headings(paras, zones));
   if (!with_profile) append(all, check_heading_styles(st));
   append(all, check_three_line(st.tables, st.table_judged));
   if (!with_profile) {
@@ -66,8 +75,8 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
     append(all, check_margins(st.margins));
   }
   append(all, check_punct(paras, zones));
-  append(all, check_references(paras, zones));
-  append(all, check_captions(paras, st, zones));
+  append_by_hand(all, check_references(paras, zones));
+  append_by_hand(all, check_captions(paras, st, zones));
 
   d.struct_issues = check_structural_pages(paras, st, zones);
   if (with_profile) append(all, template_driven_checks(paras, st, profile, zones));
@@ -148,6 +157,7 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
     std::string severity;
     std::string base;
     std::string first;
+    bool by_hand = false;
     long long count = 0;
     std::vector<std::string> ex;
   };
@@ -160,8 +170,9 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
     // The severity never holds a NUL, so it separates the two halves of the key.
     std::string key = f.severity + '\0' + base;
     auto [it, fresh] = bucket.try_emplace(std::move(key), slots.size());
-    if (fresh) slots.push_back({f.severity, std::move(base), f.msg, 0, {}});
+    if (fresh) slots.push_back({f.severity, std::move(base), f.msg, false, 0, {}});
     Slot& slot = slots[it->second];
+    slot.by_hand = slot.by_hand || f.by_hand;
     ++slot.count;
     for (std::string_view ex : quoted.excerpts)
       if (!ex.empty() && std::find(slot.ex.begin(), slot.ex.end(), ex) == slot.ex.end()) slot.ex.emplace_back(ex);
@@ -171,7 +182,7 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
   out.reserve(slots.size());
   for (Slot& s : slots) {
     if (s.count <= 1) {
-      out.push_back({s.severity, s.first});
+      out.push_back({s.severity, s.first, s.by_hand});
       continue;
     }
     std::string msg = s.base;
@@ -193,19 +204,21 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
       }
       msg += "）";
     }
-    out.push_back({s.severity, std::move(msg)});
+    out.push_back({s.severity, std::move(msg), s.by_hand});
   }
   return out;
 }
 
 std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(const std::vector<check_issue>& all_issues) {
   // Structural pages differ too much between schools for the fixer to rebuild them; a
-  // finding that says it needs a hand ("需手动") counts what the fix leaves.
+  // finding that says it needs a hand ("需手动") counts what the fix leaves, and so does
+  // one of a kind no fix repairs.
   static constexpr std::string_view MANUAL_KW[] = {"封面", "声明", "结构页", "附录", "原创性声明", "需手动"};
   std::vector<check_issue> auto_items, manual_items;
   for (const check_issue& f : all_issues) {
-    const bool manual = std::any_of(std::begin(MANUAL_KW), std::end(MANUAL_KW),
-                                    [&](std::string_view w) { return f.msg.find(w) != std::string::npos; });
+    const bool manual = f.by_hand || std::any_of(std::begin(MANUAL_KW), std::end(MANUAL_KW), [&](std::string_view w) {
+                          return f.msg.find(w) != std::string::npos;
+                        });
     (manual ? manual_items : auto_items).push_back(f);
   }
   return {std::move(auto_items), std::move(manual_items)};

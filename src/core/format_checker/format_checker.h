@@ -30,10 +30,12 @@ using Paras = std::vector<docx::ParagraphRecord>;
 
 /// One finding: a severity ("高", "中", "低" or "info") and a Chinese message. A message
 /// that names a paragraph quotes an excerpt of it between 「 and 」; the check report merges
-/// findings that differ only inside those marks.
+/// findings that differ only inside those marks. `by_hand` marks a finding of a kind that
+/// no fix repairs, whatever its message says: the diagnosis sets it (see _diagnose).
 struct check_issue {
   std::string severity;
   std::string msg;
+  bool by_hand = false;
   bool operator==(const check_issue&) const = default;
 };
 

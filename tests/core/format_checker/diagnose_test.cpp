@@ -46,6 +46,9 @@ TEST(MergeSimilarIssues, FoldsFindingsThatDifferOnlyInTheirExcerpts) {
        {{"中", "」甲：共 2 处（例如 「x」、「y」）"}}},
       {"a message that is not UTF-8 has no excerpts", {{"中", "甲「a」\xFF"}, {"中", "甲「b」\xFF"}},
        {{"中", "甲「a」\xFF"}, {"中", "甲「b」\xFF"}}},
+      {"a finding no fix repairs stays one when folded",
+       {{"中", "缺「1」", true}, {"中", "缺「2」", true}},
+       {{"中", "缺：共 2 处（例如 「1」、「2」）", true}}},
       {"merged findings stand where their first stood",
        {{"低", "x「1」"}, {"中", "y"}, {"低", "x「2」"}, {"高", "z"}},
        {{"低", "x：共 2 处（例如 「1」、「2」）"}, {"中", "y"}, {"高", "z"}}},
@@ -57,15 +60,17 @@ TEST(MergeSimilarIssues, FoldsFindingsThatDifferOnlyInTheirExcerpts) {
   EXPECT_EQ(_merge_similar_issues({{"中", "「a」错"}, {"中", "「b」错"}}, 1), (Issues{{"中", "错：共 2 处（例如 「a」）"}}));
 }
 
-TEST(SplitIssues, StructuralWordsAnywhereMakeAManualItem) {
+TEST(SplitIssues, StructuralWordsAnywhereOrAFindingNoFixRepairsMakeAManualItem) {
   const Issues all = {{"高", "缺少第2章标题"},
                       {"中", "正文「本人郑重声明,所呈交」含半角标点"},  // the excerpt holds 声明
                       {"低", "封面格式"},
                       {"低", "字号种类较多"},
-                      {"info", "附录"}};
+                      {"info", "附录"},
+                      {"中", "另有 2 处半角标点需手动修改"},
+                      {"高", "缺少第2章标题", true}};
   const auto [automatic, manual] = _split_issues(all);
   EXPECT_EQ(automatic, (Issues{all[0], all[3]}));
-  EXPECT_EQ(manual, (Issues{all[1], all[2], all[4]}));
+  EXPECT_EQ(manual, (Issues{all[1], all[2], all[4], all[5], all[6]}));
 }
 
 // A thesis with findings of every severity: a missing chapter (高), half-width
@@ -118,6 +123,37 @@ TEST(Diagnose, ProfileDecidesBetweenGenericAndTemplateChecks) {
   // Headings and punctuation are checked either way.
   EXPECT_TRUE(has_msg_with(with.all_issues, "缺少第2章"));
   EXPECT_TRUE(has_msg_with(with.all_issues, "半角标点"));
+}
+
+// What the thesis says, rather than how it is set, no fix can mend: a chapter or a
+// heading number missing, a reference entry without its number or year, a table without
+// its caption. Those findings are the student's, and the fix's report lists them as such.
+TEST(Diagnose, FindingsOfWhatTheThesisSaysAreLeftToTheStudent) {
+  std::string body = faulty_body();
+  body += para("1.1 背景") + para("1.2 意义") + para("1.4 结构");
+  body += "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>甲</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>乙</w:t></w:r></w:p></w:tc></w:tr>"
+          "<w:tr><w:tc><w:p><w:r><w:t>1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>2</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+  body += para("参考文献") + para("[1] 张三. 论文格式[J]. 学报, 2020.") + para("[3] 李四. 排版[M]. 北京: 出版社.");
+  for (const Json& profile : {Json(), Json{{"source", "模板.docx"}}}) {
+    SCOPED_TRACE(profile.dump());
+    const diagnosis d = diagnose_body(body, profile);
+    for (const char* part : {"缺少第2章", "编号疑似跳号", "参考文献编号不连续", "未检测到出版年", "个表格，但仅"}) {
+      const auto f = std::find_if(d.all_issues.begin(), d.all_issues.end(),
+                                  [&](const check_issue& i) { return i.msg.find(part) != std::string::npos; });
+      ASSERT_NE(f, d.all_issues.end()) << part;
+      EXPECT_TRUE(f->by_hand) << part;
+    }
+    for (const check_issue& f : d.all_issues) {
+      if (f.msg.find("半角标点") != std::string::npos || f.msg.find("字体") != std::string::npos) {
+        EXPECT_FALSE(f.by_hand) << f.msg;
+      }
+    }
+  }
+  testsupport::TempDir dir;
+  const Issues manual = collect_manual_items(testsupport::docx_with_body(dir / "t.docx", body));
+  EXPECT_TRUE(has_msg_with(manual, "缺少第2章"));
+  EXPECT_TRUE(has_msg_with(manual, "参考文献编号不连续"));
+  EXPECT_FALSE(has_msg_with(manual, "字号种类较多"));
 }
 
 TEST(Diagnose, UnreadableStylesPartCostsOnlyTheEffectiveProperties) {

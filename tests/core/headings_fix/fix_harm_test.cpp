@@ -434,7 +434,9 @@ TEST(WhatTheReaderSees, AChapterNumberSetApartByATabIsAHeading) {
   for (const auto* list : {&f.first.applied, &f.first.low_conf})
     for (const change_record& c : *list) {
       EXPECT_NE(c.text, cover) << record_list(f.first);
-      if (c.text == "1绪论" || c.text == "2方法") EXPECT_EQ(c.kind, "heading") << record_list(f.first);
+      if (c.text == "1绪论" || c.text == "2方法") {
+        EXPECT_EQ(c.kind, "heading") << record_list(f.first);
+      }
     }
   const Written after = read_written(f.out);
   EXPECT_EQ(after.zones.first_chap, std::optional<std::size_t>(1));
