@@ -75,8 +75,11 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
 }
 
 // Whether a text holds a 表X-X label. Every label holds 表, so a text without it needs no search.
+// Word's caption numbering joins the chapter and the number with the separator the writer
+// picks (a hyphen, a period, an en or an em dash), and a hyphen or period typed in full
+// width reads the same: each is a chapter-numbered label.
 static bool is_table_label(const std::string& text) {
-  static const rx::Regex label_re{"表\\s*[0-9一二三四五六七八九十]+\\s*[-\\.]\\s*[0-9一二三四五六七八九十]+"};
+  static const rx::Regex label_re{"表\\s*[0-9一二三四五六七八九十]+\\s*[-.．‐‑–—－]\\s*[0-9一二三四五六七八九十]+"};
   return uni::contains(text, "表") && label_re.test(text);
 }
 

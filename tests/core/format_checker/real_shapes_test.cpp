@@ -163,6 +163,10 @@ TEST(RealShapes, CaptionsAndHeadingNumbers) {
       {"Word-numbered captions with an outline level", CHAPTER1 + para("1.1 研究背景", "", "", "3") + captions +
                                                            body_text(2),
        Json(), {"检测到 2 处使用标题样式的段落"}, {"个表格，但仅"}},
+      {"a caption numbered after its chapter with Word's en dash",
+       CHAPTER1 + body_text(2) + para("表 1–1 训练参数设置", "<w:jc w:val=\"center\"/>") +
+           R"(<w:tbl><w:tr><w:tc>)" + para("参数") + "</w:tc></w:tr><w:tr><w:tc>" + para("1") + "</w:tc></w:tr></w:tbl>",
+       Json(), {}, {"个表格，但仅"}},
       {"a continued table's line is no body text", CHAPTER1 + body_text(2) + para("（续表3-1）", "<w:jc w:val=\"center\"/><w:ind w:firstLineChars=\"0\"/>"),
        profile, {}, {"（续表3-1）"}},
       {"a formula's number is not aligned as text", CHAPTER1 + body_text(2) + para("（1-1）", "<w:jc w:val=\"right\"/>"),

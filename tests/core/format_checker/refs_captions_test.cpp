@@ -71,7 +71,9 @@ TEST(Captions, CountsLabelledParagraphsAgainstTables) {
   const std::vector<Json> three(3, Json::object());
   const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
       {"labels of all forms", {"表3-1 结果", "如表3.1所示", "表 3 - 1 数据"}, {}},
-      {"forms that do not count", {"表3–1 结果", "表３-１ 结果", "表3 结果", "Table 3-1"}, {{"低", msg(3, 0)}}},
+      {"the separators Word's caption numbering offers, and the full-width ones",
+       {"表3–1 结果", "表 3—1 数据", "表3－1 参数", "表3．1 环境", "表3‐1 配置"}, {}},
+      {"forms that do not count", {"表３-１ 结果", "表3 结果", "Table 3-1", "表3:1 时间"}, {{"低", msg(3, 0)}}},
       {"one record counts once", {"表1-1 与 表1-2", "表2-1"}, {{"低", msg(3, 2)}}},
       {"chinese numerals", {"表一-1", "表二.三", "表十-十"}, {}},
   };
