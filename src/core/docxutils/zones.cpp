@@ -645,6 +645,11 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     if (z.text_level) z.heading_level = z.text_level;
     else if (z.word_numbered) z.heading_level = z.outline_level ? z.outline_level : z.style_level;
     if (!z.heading_level && labels[i]) z.heading_level = label_level(labels[i]->label);
+    if (!z.heading_level && (z.outline_level || z.style_level) && !is_structural_title(t) &&
+        !(z.style_level ? z.reads_as_body : _looks_like_body_despite_heading_style(t))) {
+      z.heading_level = z.outline_level ? z.outline_level : z.style_level;
+      z.heading_by_style = true;
+    }
     if (z.heading_level && !z.reads_as_body && z.role != Role::Contents) z.role = Role::Heading;
 
     if (is_reference_heading(t) && !is_reference_toc_line(t)) references.push_back(i);
@@ -653,7 +658,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_plain_listings(paras, texts, dz.paras);
   mark_subfigure_labels(paras, texts, dz.paras);
   for (std::size_t i = 0; i < dz.size() && !dz.first_chap; ++i)
-    if (dz[i].heading_level == 1 && !dz[i].reads_as_body) dz.first_chap = i;
+    if (dz[i].heading_level == 1 && !dz[i].reads_as_body && !dz[i].heading_by_style) dz.first_chap = i;
   mark_listing_blanks(scan, paras, facts, dz.paras);
   mark_matter(texts, dz);
   return dz;

@@ -84,9 +84,16 @@ struct ParaZone {
   bool reads_as_body = false;
   /// The heading level a reader sees, for body-level paragraphs with text only: the
   /// text's number level, else, for a paragraph that Word numbers, its outline level or
-  /// heading-style level. nullopt for everything else (captions, code and formulas
+  /// heading-style level, else, for one whose style makes it a heading (heading_by_style),
+  /// that style's level. nullopt for everything else (captions, code and formulas
   /// included). reads_as_body is not applied here.
   std::optional<int> heading_level;
+  /// heading_level comes from the paragraph's outline level or heading style alone: its
+  /// text holds no number this reading knows ("研究背景", "（一）研究背景", "1．1 研究背景")
+  /// and Word numbers it not, yet its reader sees a heading and Word lists it as one. A
+  /// structural title ("致谢") or a text that reads as body text is never one, and such a
+  /// heading never marks the first chapter.
+  bool heading_by_style = false;
   /// The paragraph opens a new page: the paragraph before it ends with a page or section
   /// break, or it breaks the page before itself (its own w:pageBreakBefore or its style's).
   /// A text box's lines do not flow with the pages and never do.

@@ -68,9 +68,11 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
     if (zones[i].toc_residue) continue;
     const std::string sid = paras[i].style.value_or("");
     if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
-    // The text's number, or the number Word generates at the paragraph's outline level.
+    // The text's number, or the number Word generates at the paragraph's outline level: a
+    // level its style alone gives says nothing of which style the template's numbered
+    // headings take.
     const std::optional<int> level = zones[i].heading_level;
-    if (!level || *level < 1 || *level > 3) continue;
+    if (!level || *level < 1 || *level > 3 || zones[i].heading_by_style) continue;
     const docx::StyleRecord* info = styles.find(sid);
     std::string name = info ? info->name.value_or("") : "";
     if (is_toc_style(sid, name)) continue;

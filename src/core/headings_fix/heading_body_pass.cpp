@@ -34,9 +34,9 @@ std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std
   return std::nullopt;
 }
 
-/// Confidence of a heading found by Word's numbering and its style or outline level, as
-/// that of a heading found by a chapter number in its text.
-constexpr double WORD_NUMBERED_CONF = 0.9;
+/// Confidence of a heading found by Word's numbering or by its style alone (its style or
+/// outline level), as that of a heading found by a chapter number in its text.
+constexpr double STRUCTURE_LEVEL_CONF = 0.9;
 
 /// Whether the paragraph's own style already makes it a heading of level `lv`: its
 /// chain's outline level (where the paragraph sets none itself) or its heading style
@@ -235,9 +235,11 @@ void heading_body_pass(FixRun& r) {
     docx::heading_info h = docx::detect_heading(txt);
     // A tab between a title's number and its words ("1<tab>绪论") is a blank its reader sees.
     if (!h.level && shared.text_level) h = docx::detect_heading_across_tabs(p);
-    // A heading whose number Word draws (no number in its text) is read at the level
-    // the shared reading gives it, so it is never formatted as body text.
-    if (!h.level && shared.word_numbered && shared.heading_level) h = {shared.heading_level, WORD_NUMBERED_CONF};
+    // A heading whose number Word draws, or whose style alone makes it a heading (no
+    // number in its text that the reading knows), is read at the level the shared reading
+    // gives it, so it is never formatted as body text.
+    if (!h.level && (shared.word_numbered || shared.heading_by_style) && shared.heading_level)
+      h = {shared.heading_level, STRUCTURE_LEVEL_CONF};
     if (h.level && !r.demote_chapter.count(idx) && r.zones.in_heading_zone(idx) &&
         !docx::_looks_like_body_despite_heading_style(txt))
       heading_branch(r, p, idx, txt, *h.level, h.confidence);

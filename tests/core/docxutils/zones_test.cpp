@@ -209,16 +209,50 @@ TEST(Zones, HeadingLevelsFromTextStyleOutlineAndWordNumbering) {
       {3, std::nullopt, false}, // numId 0 turns the style's numbering off
       {4, 2, false},            // typed number
       {5, std::nullopt, false}, // table cell "0.5": never a heading
-      {6, std::nullopt, false}, // outline level without a number the reader sees
+      {6, 2, false},            // an outline level alone: a heading the navigation lists
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.i);
     EXPECT_EQ(d.zones[c.i].heading_level, c.level);
     EXPECT_EQ(d.zones[c.i].word_numbered, c.numbered);
+    EXPECT_EQ(d.zones[c.i].heading_by_style, c.i == 6);
   }
   EXPECT_EQ(d.zones[5].text_level, 2);  // the text alone reads like "1.1"
   EXPECT_EQ(d.zones[6].outline_level, 2);
   EXPECT_EQ(d.zones.first_chap, 0u);
+}
+
+// A paragraph in a heading style, or with an outline level, is a heading to its reader
+// whatever its text opens with: no number, a number the reading does not know, or one
+// typed with a full-width period. A structural title, a sentence and a table cell stay
+// what they are, and such a heading never marks the first chapter.
+TEST(Zones, AHeadingStyleMakesAHeadingWithoutANumber) {
+  const std::string styles = style("2", "heading 2", R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr>)") +
+                             style("H1", "论文一级标题", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)") +
+                             style("a", "Normal", "", " w:default=\"1\"");
+  Doc d = read(styled("H1", "符号说明") + p("第一章 绪论") + styled("2", "研究背景") + styled("2", "（一）研究现状") +
+                   styled("2", "1．2 研究内容") + styled("2", "致谢") +
+                   styled("2", "本章首先回顾了已有的研究工作，然后给出了本文的研究思路与主要贡献。") +
+                   cell_table("背景") + styled("H1", "总结与展望"),
+               styles);
+  const struct { std::size_t i; std::optional<int> level; docx::Role role; } CASES[] = {
+      {0, 1, docx::Role::Heading},             // before the first chapter, still a heading
+      {1, 1, docx::Role::Heading},             // the numbered chapter
+      {2, 2, docx::Role::Heading},             // no number
+      {3, 2, docx::Role::Heading},             // a number the reading does not know
+      {4, 2, docx::Role::Heading},             // a full-width period
+      {5, std::nullopt, docx::Role::Prose},    // a structural title
+      {6, std::nullopt, docx::Role::Prose},    // a sentence of body text
+      {8, 1, docx::Role::Heading},             // an unnumbered last chapter
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.i);
+    EXPECT_EQ(d.zones[c.i].heading_level, c.level);
+    EXPECT_EQ(d.zones[c.i].role, c.role);
+    EXPECT_EQ(d.zones[c.i].heading_by_style, c.i != 1 && c.level.has_value());
+  }
+  EXPECT_FALSE(d.zones[7].heading_level);  // the table cell
+  EXPECT_EQ(d.zones.first_chap, 1u);
 }
 
 TEST(Zones, EffectiveParagraphPropertiesComeFromTheStyleChainAndDefaults) {

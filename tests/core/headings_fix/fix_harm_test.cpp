@@ -300,21 +300,24 @@ TEST(StyleInjection, NoIndentLevelOverAnIndentingNormal) {
   EXPECT_TRUE(docx::prop(eff, "firstLineChars") == "0") << eff.dump();
 }
 
+// A thesis's own heading styles: 论文一级标题 and 论文二级标题, custom styles with outline
+// levels (the second in 宋体, where the generic rules ask 黑体), over an indenting Normal.
+const std::string CUSTOM_HEADING_STYLES =
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+    R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/></w:style>)"
+    R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a5"><w:name w:val="论文一级标题"/><w:basedOn w:val="Normal"/>)"
+    R"(<w:pPr><w:pageBreakBefore/><w:ind w:firstLineChars="0" w:firstLine="0"/><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:eastAsia="黑体"/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a6"><w:name w:val="论文二级标题"/><w:basedOn w:val="Normal"/>)"
+    R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr><w:rPr><w:rFonts w:eastAsia="宋体"/></w:rPr></w:style>)";
+
 TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   testsupport::TempDir dir;
-  const std::string styles =
-      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
-      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
-      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
-      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/></w:style>)"
-      R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a5"><w:name w:val="论文一级标题"/><w:basedOn w:val="Normal"/>)"
-      R"(<w:pPr><w:pageBreakBefore/><w:ind w:firstLineChars="0" w:firstLine="0"/><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr>)"
-      R"(<w:rPr><w:rFonts w:eastAsia="黑体"/></w:rPr></w:style>)"
-      R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a6"><w:name w:val="论文二级标题"/><w:basedOn w:val="Normal"/>)"
-      R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr><w:rPr><w:rFonts w:eastAsia="宋体"/></w:rPr></w:style>)";
   const std::string body = styled("第一章 绪论", "a5") + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a6") +
                            p("正文二段，写得长一些。") + styled("第二章 方法", "a5") + p("正文三段。");
-  const fs::path src = testsupport::docx_with_body(dir / "custom.docx", body, styles);
+  const fs::path src = testsupport::docx_with_body(dir / "custom.docx", body, CUSTOM_HEADING_STYLES);
   const Fixed f = fix_twice(dir, src, Json(), "generic");
   const Written after = read_written(f.out);
   // Only the level-2 heading, whose style gives it 宋体, gets 黑体; it keeps its style.
@@ -324,6 +327,32 @@ TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
   const std::vector<std::optional<std::string>> want = {"a5", std::nullopt, "a6", std::nullopt, "a5", std::nullopt};
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(after.paras[i].style, want[i]) << i;
+}
+
+// A heading in the thesis's own heading style is a heading to its reader whether its
+// text opens with a number or not ("研究背景"), with one the reading does not know
+// ("（一）研究现状") or with one typed in full width ("1．2 研究内容"): it is fixed as a
+// heading of its style's level and keeps its style, never formatted as body text.
+TEST(GenericMode, AHeadingStyleMakesAHeadingWithoutANumber) {
+  testsupport::TempDir dir;
+  const std::vector<std::string> subheadings = {"研究背景", "（一）研究现状", "1．2 研究内容"};
+  std::string body = styled("第一章 绪论", "a5") + p("正文一段，写得长一些。");
+  for (const std::string& h : subheadings) body += styled(h, "a6") + p("正文一段，写得长一些。");
+  body += styled("第二章 方法", "a5") + p("正文三段。");
+  const fs::path src = testsupport::docx_with_body(dir / "unnumbered.docx", body, CUSTOM_HEADING_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "unnumbered");
+  ASSERT_EQ(records(f.first), subheadings.size()) << record_list(f.first);
+  for (std::size_t i = 0; i < subheadings.size(); ++i) {
+    EXPECT_EQ(f.first.applied[i].kind, "heading") << record_list(f.first);
+    EXPECT_EQ(f.first.applied[i].text, subheadings[i]);
+    EXPECT_EQ(f.first.applied[i].new_, "a6");
+  }
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written after = read_written(f.out);
+  for (std::size_t i = 0; i < subheadings.size(); ++i) {
+    EXPECT_EQ(after.paras[2 + 2 * i].style, "a6") << i;
+    EXPECT_EQ(after.zones[2 + 2 * i].heading_level, 2) << i;
+  }
 }
 
 TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
