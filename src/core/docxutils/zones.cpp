@@ -658,7 +658,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_plain_listings(paras, texts, dz.paras);
   mark_subfigure_labels(paras, texts, dz.paras);
   for (std::size_t i = 0; i < dz.size() && !dz.first_chap; ++i)
-    if (dz[i].heading_level == 1 && !dz[i].reads_as_body && !dz[i].heading_by_style) dz.first_chap = i;
+    if (dz[i].numbered_chapter() && !dz[i].reads_as_body) dz.first_chap = i;
   mark_listing_blanks(scan, paras, facts, dz.paras);
   mark_matter(texts, dz);
   return dz;

@@ -109,6 +109,9 @@ struct ParaZone {
   /// A paragraph that can be a heading or the reference heading: in the body, not
   /// table-of-contents material.
   bool body_level() const { return place == Place::Body && !contents; }
+  /// A first-level heading by its number, typed or Word's: one that may open the body,
+  /// as a heading its style alone makes never does.
+  bool numbered_chapter() const { return heading_level == 1 && !heading_by_style; }
   bool in_table() const { return place == Place::TableCell; }
   /// Set apart from the body's prose and from headings, whatever its style's outline level
   /// or its place in the body: a text box's line, a line of code, a caption, a formula or

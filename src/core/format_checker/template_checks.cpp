@@ -231,7 +231,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   // made headings by their style; the first chapter is a numbered one.
   std::optional<std::size_t> first_chap;
   for (std::size_t i = 0; i < paras.size() && !first_chap; ++i)
-    if (zones[i].heading_level == 1 && !zones[i].heading_by_style) first_chap = i;
+    if (zones[i].numbered_chapter()) first_chap = i;
   if (!first_chap) return out;
   const std::set<std::size_t> demoted = _demoted_chapter_indices(paras, &zones);
   const Json& heading_styles = member(profile, "headingStyles");

@@ -61,7 +61,7 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
     if (t.empty() || z.contents[i] || !dz[i].body_level()) continue;
     // Whether the text reads as body text is asked only of a paragraph that would bound a
     // zone: the question reads the whole text.
-    const bool chapter = !z.first_chap && dz[i].heading_level == 1 && !dz[i].heading_by_style;
+    const bool chapter = !z.first_chap && dz[i].numbered_chapter();
     const bool reference = docx::is_reference_heading(t);
     if ((!chapter && !reference) || docx::_looks_like_body_despite_heading_style(t)) continue;
     if (chapter) z.first_chap = i;
