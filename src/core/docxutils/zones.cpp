@@ -645,6 +645,8 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     if (z.text_level) z.heading_level = z.text_level;
     else if (z.word_numbered) z.heading_level = z.outline_level ? z.outline_level : z.style_level;
     if (!z.heading_level && labels[i]) z.heading_level = label_level(labels[i]->label);
+    // A heading its style makes: reads_as_body is read above for a heading style only, so
+    // for an outline level alone the text is asked here.
     if (!z.heading_level && (z.outline_level || z.style_level) && !is_structural_title(t) &&
         !(z.style_level ? z.reads_as_body : _looks_like_body_despite_heading_style(t))) {
       z.heading_level = z.outline_level ? z.outline_level : z.style_level;
