@@ -1,0 +1,124 @@
+// corpus.cpp: walks the shared corpus folders once and names each document's kind.
+#include "corpus.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "docx_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+namespace {
+
+const char* const FOLDERS[] = {"corpus", "corpus-next", "corpus-real"};
+
+bool is_package(const fs::path& p) {
+  const std::string ext = p.extension().string();
+  return ext == ".docx" || ext == ".dotx" || ext == ".docm";
+}
+
+CorpusKind kind_of(const std::string& folder, const fs::path& rel) {
+  const std::string top = rel.begin() == rel.end() ? std::string() : rel.begin()->string();
+  if (folder == "corpus-real")
+    return rel.filename().string().rfind("T-", 0) == 0 ? CorpusKind::RealTemplate : CorpusKind::RealThesis;
+  if (top == "templates") return CorpusKind::Template;
+  if (top == "synthetic") return CorpusKind::Synthetic;
+  if (top == "hostile") return CorpusKind::Hostile;
+  return CorpusKind::Robustness;
+}
+
+/// file -> the first template file named in its pairs_with column.
+std::map<std::string, std::string> read_pairs(const fs::path& sources_tsv) {
+  std::map<std::string, std::string> pairs;
+  std::ifstream in(sources_tsv);
+  std::string line;
+  std::vector<std::string> header;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cols;
+    std::stringstream ss(line);
+    for (std::string c; std::getline(ss, c, '\t');) cols.push_back(c);
+    if (header.empty()) {
+      header = cols;
+      continue;
+    }
+    const auto file_col = std::find(header.begin(), header.end(), "file") - header.begin();
+    const auto pair_col = std::find(header.begin(), header.end(), "pairs_with") - header.begin();
+    if (static_cast<std::size_t>(std::max(file_col, pair_col)) >= cols.size()) continue;
+    std::stringstream words(cols[pair_col]);
+    for (std::string w; words >> w;) {
+      while (!w.empty() && (w.back() == ',' || w.back() == ';')) w.pop_back();
+      const fs::path wp(w);
+      if (is_package(wp)) {
+        pairs[cols[file_col]] = w;
+        break;
+      }
+    }
+  }
+  return pairs;
+}
+
+std::vector<CorpusDoc> walk_all() {
+  std::vector<CorpusDoc> docs;
+  const fs::path shared = shared_dir();
+  for (const char* folder : FOLDERS) {
+    const fs::path root = shared / folder;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+      std::cerr << "[corpus] " << (shared / folder).string() << " is absent: its tests are skipped\n";
+      continue;
+    }
+    const auto pairs = read_pairs(root / "SOURCES.tsv");
+    std::vector<CorpusDoc> here;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      if (!e.is_regular_file() || !is_package(e.path())) continue;
+      CorpusDoc d;
+      d.path = e.path();
+      d.folder = folder;
+      d.kind = kind_of(folder, fs::relative(e.path(), root));
+      fs::path truth = e.path();
+      truth.replace_extension(".truth.json");
+      if (fs::exists(truth, ec)) d.truth = truth;
+      if (d.kind == CorpusKind::RealThesis) {
+        auto it = pairs.find(d.name());
+        if (it != pairs.end() && fs::exists(root / it->second, ec)) d.paired_template = root / it->second;
+      }
+      here.push_back(std::move(d));
+    }
+    std::sort(here.begin(), here.end(), [](const CorpusDoc& a, const CorpusDoc& b) { return a.path < b.path; });
+    docs.insert(docs.end(), here.begin(), here.end());
+  }
+  return docs;
+}
+
+}  // namespace
+
+fs::path shared_dir() {
+  const fs::path s = source_dir() / ".." / "shared";
+  std::error_code ec;
+  return fs::is_directory(s, ec) ? fs::weakly_canonical(s, ec) : s;
+}
+
+const std::vector<CorpusDoc>& corpus_documents() {
+  static const std::vector<CorpusDoc> all = walk_all();
+  return all;
+}
+
+std::vector<CorpusDoc> corpus_documents(CorpusKind kind) {
+  std::vector<CorpusDoc> out;
+  for (const auto& d : corpus_documents())
+    if (d.kind == kind) out.push_back(d);
+  return out;
+}
+
+std::optional<CorpusDoc> corpus_document(const std::string& file_name) {
+  for (const auto& d : corpus_documents())
+    if (d.name() == file_name) return d;
+  return std::nullopt;
+}
+
+}  // namespace testsupport
