@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -102,6 +103,14 @@ std::string _cm_text(std::string_view twips);
 /// The Markdown check report, lines joined by line feeds, no line feed after the last.
 /// `path` is the thesis path as given; `profile` as for _diagnose.
 std::string check_report(const std::string& path, const Json& profile, const diagnosis& d);
+
+/// The counts the summary lines of a check report state, read back from its Markdown;
+/// nullopt for a count the report does not show (without findings there is no severity
+/// line).
+struct report_counts {
+  std::optional<long long> paragraphs, tables, issues, high, mid, low;
+};
+report_counts read_report_counts(std::string_view markdown);
 
 /// The JSON form of the result (`check_json_result`).
 Json check_json_result(const std::string& path, const Json& profile, const diagnosis& d);
