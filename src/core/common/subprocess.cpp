@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -88,7 +89,39 @@ bool read_some(int fd, std::string& into) {
   }
 }
 
+// The process groups of the captured runs under way, for kill_captured_runs.
+std::mutex g_runs_mu;
+std::vector<pid_t> g_runs;
+
+struct RunningGroup {
+  pid_t pid;
+  explicit RunningGroup(pid_t p) : pid(p) {
+    std::lock_guard lock(g_runs_mu);
+    g_runs.push_back(pid);
+  }
+  ~RunningGroup() {
+    std::lock_guard lock(g_runs_mu);
+    std::erase(g_runs, pid);
+  }
+};
+
 }  // namespace
+
+void kill_captured_runs() noexcept {
+  std::vector<pid_t> groups;
+  {
+    std::lock_guard lock(g_runs_mu);
+    groups = g_runs;
+  }
+  for (pid_t g : groups) kill(-g, SIGKILL);
+  // A killed group is gone once its last member has been reaped (the waiting run reaps
+  // the leader; the system reaps the rest).
+  for (int i = 0; i < 200; ++i) {
+    const bool alive = std::any_of(groups.begin(), groups.end(), [](pid_t g) { return kill(-g, 0) == 0; });
+    if (!alive) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 Captured run_captured(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
   Fds out_pipe, err_pipe;
@@ -108,6 +141,7 @@ Captured run_captured(const std::vector<std::string>& argv, std::chrono::millise
     throw;
   }
   posix_spawn_file_actions_destroy(&actions);
+  const RunningGroup running(pid);
   close(out_pipe.fd[1]);
   out_pipe.fd[1] = -1;
   close(err_pipe.fd[1]);

@@ -36,6 +36,11 @@ struct Captured {
 /// process group is killed and TimeoutError thrown. Throws SpawnError when it cannot start.
 Captured run_captured(const std::vector<std::string>& argv, std::chrono::milliseconds limit);
 
+/// Kills the process group of every run_captured still waiting for its program and waits
+/// (at most about two seconds) until those groups are gone, so that nothing they would
+/// still write appears afterwards. For a process about to end. Never fails.
+void kill_captured_runs() noexcept;
+
 /// Runs argv[0] (a path) with the caller's streams and working directory and waits for it.
 /// Returns its exit status as run_captured does. Throws SpawnError when it cannot start.
 int run_and_wait(const std::vector<std::string>& argv);
