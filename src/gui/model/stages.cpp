@@ -101,6 +101,7 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
   }
   const std::string profile = ensure_profile_ready().value_or("");
   out.inputs = files_read(src, docx_path, profile);
+  out.rules = rules_of(profile);
   const bool three_line_on = three_line();
   std::string changes = engine_.run_fix_headings(docx_path, out.fixed, profile, three_line_on, change_report);
 
@@ -125,6 +126,7 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
     engine_.md_to_docx(md, check_report);
     debug(md);
     out.check_report = check_report;
+    out.recheck = issue_counts(md);
   } catch (const std::exception& e) {
     debug(std::string(t::DEBUG_CHECK_REPORT_SKIPPED) + e.what());
   }

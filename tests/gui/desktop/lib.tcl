@@ -5,6 +5,10 @@ set ::failures 0
 set ::dialog_log {}
 set ::open_answers {}
 set ::save_answers {}
+# Answers of the yes/no questions, in order ("yes" or "no"; "no" once they run out).
+set ::yes_no_answers {}
+# Set to 1 to let the real message boxes show (answered with answer_box_later).
+set ::real_boxes 0
 
 proc check {name got want} {
     if {$got ne $want} {
@@ -34,8 +38,27 @@ proc tk_getSaveFile {args} {
 }
 proc tk_messageBox {args} {
     lappend ::dialog_log [list tk_messageBox {*}$args]
+    if {$::real_boxes} { return [::tk::MessageBox {*}$args] }
+    if {[dict exists $args -type] && [dict get $args -type] eq "yesno"} {
+        set answer [lindex $::yes_no_answers 0]
+        set ::yes_no_answers [lrange $::yes_no_answers 1 end]
+        return [expr {$answer eq "" ? "no" : $answer}]
+    }
     return ok
 }
+# Presses button `answer` (ok, yes, no) of the real message box once it is on screen,
+# after a shot of it when `shot_name` is given.
+proc answer_box_later {answer {shot_name ""}} {
+    after 300 [list apply {{answer shot_name} {
+        set box .__tk__messagebox
+        if {![winfo exists $box] || ![winfo viewable $box]} { answer_box_later $answer $shot_name; return }
+        if {$shot_name ne ""} { shot $shot_name }
+        $box.$answer invoke
+    }} $answer $shot_name]
+}
+# A text with its line breaks and spaces taken out: the window breaks long lines itself,
+# and drops the space where it breaks.
+proc flat {s} { return [string map [list \n "" " " ""] $s] }
 proc last_dialog {} { return [lindex $::dialog_log end] }
 # The dialogs of one kind logged so far (tk_getSaveFile, tk_messageBox, ...).
 proc dialogs_of {kind} { return [lsearch -all -inline -index 0 $::dialog_log $kind] }
@@ -96,6 +119,32 @@ proc cut_buttons {top} {
     return $bad
 }
 
+# The lines shown under `top` (labels, message boxes, text widgets) that open with
+# punctuation no Chinese line may open with; the toolkit breaks lines only at spaces or
+# anywhere, the window breaks them itself.
+proc bad_breaks {top} {
+    set bad {}
+    set T [winfo toplevel $top]
+    set todo [list $top]
+    while {[llength $todo]} {
+        set w [lindex $todo 0]
+        set todo [lrange $todo 1 end]
+        foreach c [winfo children $w] { if {[winfo toplevel $c] eq $T} { lappend todo $c } }
+        if {![winfo ismapped $w]} continue
+        switch [winfo class $w] {
+            Label - TLabel { set text [$w cget -text] }
+            Text { set text [$w get 1.0 "end -1c"] }
+            default { continue }
+        }
+        foreach line [split $text \n] {
+            if {[string length $line] && [string first [string index $line 0] "，。、；：？！）」』”’》】"] >= 0} {
+                lappend bad "$w: $line"
+            }
+        }
+    }
+    return $bad
+}
+
 # One value of the state dump: a JSON string member decoded, or a bare literal.
 proc state {key} {
     set line [::vyk::dump]
@@ -126,9 +175,11 @@ proc shot {name} {
     if {[regexp {_(1366|1280|1024)$} $::env(VYK_GUI_SCENARIO) -> screen]} {
         if {![string match "*_$screen*" $name]} { append name _$screen }
         check_main_layout "shot $name"
+        check "shot $name: no line opens with closing punctuation" [bad_breaks .] {}
         foreach t [winfo children .] {
             if {[winfo toplevel $t] eq $t && [winfo viewable $t]} {
                 check "shot $name: buttons of $t whole" [cut_buttons $t] {}
+                check "shot $name: no line of $t opens with closing punctuation" [bad_breaks $t] {}
             }
         }
     }
