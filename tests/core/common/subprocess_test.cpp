@@ -42,3 +42,18 @@ TEST(KillCapturedRuns, EndsTheRunsUnderWayWithWhatTheyStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program gets the caller's environment with the given variables in place of theirs.
+TEST(RunCaptured, GivesTheProgramTheVariablesAsked) {
+  setenv("VYK_SUBPROCESS_KEPT", "kept", 1);
+  setenv("VYK_SUBPROCESS_SET", "before", 1);
+  const proc::Captured c = proc::run_captured(
+      {"/bin/sh", "-c", "printf '%s %s %s' \"$VYK_SUBPROCESS_KEPT\" \"$VYK_SUBPROCESS_SET\" \"$VYK_SUBPROCESS_NEW\""}, 10s,
+      {"VYK_SUBPROCESS_SET=after", "VYK_SUBPROCESS_NEW=new"});
+  EXPECT_EQ(c.out, "kept after new");
+  EXPECT_STREQ(std::getenv("VYK_SUBPROCESS_SET"), "before") << "the caller's own stays";
+}
+
+}  // namespace
