@@ -352,12 +352,12 @@ inline constexpr std::string_view COUNTS_BY_SEVERITY = "问题 %s 项（高 %s �
 inline constexpr std::string_view COUNTS_TOTAL = "问题 %s 项";
 inline constexpr std::string_view COUNTS_NONE = "未检出格式问题";
 inline constexpr std::string_view COUNTS_UNKNOWN = "已完成";
-inline constexpr std::string_view REPORT_SAVED_AT = "检查报告已保存：%s";  // file name
-inline constexpr std::string_view REPORT_NOT_SAVED = "检查报告尚未保存";
+inline constexpr std::string_view REPORT_SAVED_AT = "报告已保存：%s";  // file name
+inline constexpr std::string_view REPORT_NOT_SAVED = "报告尚未保存";
 inline constexpr std::string_view FIX_EXPORTED_AT = "修正后论文已导出：%s";  // file name
 inline constexpr std::string_view FIX_NOT_EXPORTED = "修正后论文尚未导出";
-inline constexpr std::string_view SAVE_REPORT = "保存检查报告…";
-inline constexpr std::string_view SAVE_REPORT_AGAIN = "另存检查报告…";
+inline constexpr std::string_view SAVE_REPORT = "保存报告…";
+inline constexpr std::string_view SAVE_REPORT_AGAIN = "另存报告…";
 
 // Questions before results are lost (title, then text).
 inline constexpr std::string_view DISCARD_TITLE = "结果尚未保存";

@@ -50,7 +50,7 @@ std::pair<std::string, std::string> TkWindow::file_row(const std::string& parent
   run({"pack", line + ".title", "-side", "left"});
   run({"label", line + ".mark", "-text", " " + std::string(mark), "-bg", c::WHITE, "-fg", mark_colour, "-font", "F_FOOT"});
   run({"pack", line + ".mark", "-side", "left"});
-  run({"label", text + ".name", "-text", desc, "-bg", c::WHITE, "-fg", c::MUTED, "-font", "F_FOOT"});
+  run({"label", text + ".name", "-text", desc, "-bg", c::WHITE, "-fg", c::MUTED, "-font", "F_FOOT", "-justify", "left"});
   run({"pack", text + ".name", "-anchor", "w"});
   run({"bind", text, "<Configure>", tcl::list({"::vyk::call", "_fit_name", text + ".name"})});
   run({"bind", text + ".name", "<Enter>", tcl::list({"::vyk::call", "_name_tip", text + ".name"})});

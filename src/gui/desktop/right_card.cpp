@@ -28,9 +28,11 @@ void TkWindow::build_right(const std::string& parent) {
   run({"frame", card + ".status", "-bg", c::PANEL});
   run({"pack", card + ".status", "-fill", "x"});
   run({"label", card + ".status.dot", "-text", t::DOT, "-bg", c::PANEL, "-fg", c::MUTED, "-font", "F_BODY"});
-  run({"pack", card + ".status.dot", "-side", "left", "-padx", "14 6", "-pady", "8 4"});
+  // A short screen tightens the spacing, leaving room for the result panel.
+  const std::string_view status_pady = compact_ ? "6 2" : "8 4";
+  run({"pack", card + ".status.dot", "-side", "left", "-padx", "14 6", "-pady", status_pady});
   run({"label", card + ".status.lbl", "-bg", c::PANEL, "-fg", c::INK, "-font", "F_STAT"});
-  run({"pack", card + ".status.lbl", "-side", "left", "-fill", "x", "-expand", "1", "-pady", "8 4"});
+  run({"pack", card + ".status.lbl", "-side", "left", "-fill", "x", "-expand", "1", "-pady", status_pady});
   keep("status_dot", card + ".status.dot");
   keep("status_lbl", card + ".status.lbl");
   // The label follows status_var as a bound label would, its lines broken here.
@@ -51,7 +53,7 @@ void TkWindow::build_right(const std::string& parent) {
   keep("result_save", result + ".save");
 
   run({"frame", card + ".btns", "-bg", c::PANEL});
-  run({"pack", card + ".btns", "-fill", "x", "-padx", "14", "-pady", "10 14"});
+  run({"pack", card + ".btns", "-fill", "x", "-padx", "14", "-pady", compact_ ? "6 8" : "10 14"});
   run({"ttk::button", card + ".btns.prev", "-text", t::BTN_BACK, "-style", "TButton", "-command", "::vyk::call _go_prev"});
   run({"pack", card + ".btns.prev", "-side", "left"});
   run({"ttk::button", card + ".btns.next", "-text", t::BTN_NEXT_AT_BUILD, "-style", "Primary.TButton", "-command",

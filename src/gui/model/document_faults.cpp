@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 
 #include "core/common/unicode.h"
 #include "gui/texts.h"
@@ -50,6 +51,14 @@ constexpr FaultWords FAULTS[] = {
     {{"cannot open ", "", ""}, t::FAULT_UNREADABLE},
 };
 
+// A file that opens as a ZIP package does (a local header first) but has no directory at
+// its end was cut short, most often by a download or a copy that stopped.
+bool cut_short_package(const std::string& path) {
+  char head[4] = {};
+  std::ifstream in(path, std::ios::binary);
+  return in.read(head, sizeof head) && std::string_view(head, sizeof head) == std::string_view("PK\x03\x04", 4);
+}
+
 }  // namespace
 
 std::optional<std::string> document_fault(std::string_view technical, const std::vector<NamedFile>& files) {
@@ -68,7 +77,8 @@ std::optional<std::string> document_fault(std::string_view technical, const std:
         break;
       }
     }
-    return t::fill(f.says, {about->noun, fs::path(about->path).filename().string()});
+    const std::string_view says = f.says == t::FAULT_NOT_DOCX && cut_short_package(about->path) ? t::FAULT_DAMAGED : f.says;
+    return t::fill(says, {about->noun, fs::path(about->path).filename().string()});
   }
   return std::nullopt;
 }

@@ -26,7 +26,7 @@ std::optional<std::string> refused_type(const std::string& path, Picker picker);
 
 /// `technical` as a Chinese sentence when it is a known document fault, about the first
 /// file of `files` whose path or file name it names (else the first file); nullopt for
-/// any other failure.
+/// any other failure. A file "not a ZIP package" that begins as one was cut short: damaged.
 std::optional<std::string> document_fault(std::string_view technical, const std::vector<NamedFile>& files);
 
 }  // namespace gui

@@ -27,7 +27,7 @@ std::string counts_text(const IssueCounts& c) {
 }
 
 // A saved file's name on one line of the panel: a long one loses its middle.
-static constexpr std::size_t NAME_KEEP_CPS = 18;
+static constexpr std::size_t NAME_KEEP_CPS = 16;
 static std::string file_name(const std::string& path) {
   return middle_ellipsis(std::filesystem::path(path).filename().string(), NAME_KEEP_CPS);
 }

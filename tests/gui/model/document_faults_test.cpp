@@ -3,6 +3,10 @@
 #include "gui/model/document_faults.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -66,6 +70,22 @@ TEST(DocumentFault, TheEnginesWordsBecomeWhatIsWrongAndWhatToDo) {
     EXPECT_EQ(got->find("/home/u"), std::string::npos) << "the file by its name, not its path";
     EXPECT_NE(got->find("\n\n"), std::string::npos) << "what to do follows";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A package cut short reads as no ZIP package at all; its first bytes tell it apart.
+TEST(DocumentFault, APackageCutShortIsDamagedNotForeign) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vyk_faults_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto cut = dir / "cut.docx", text = dir / "text.docx";
+  std::ofstream(cut, std::ios::binary) << std::string("PK\x03\x04 and then nothing", 22);
+  std::ofstream(text, std::ios::binary) << "plain text";
+  EXPECT_EQ(gui::document_fault("not a ZIP package: " + cut.string(), {{cut.string(), "论文"}})->rfind("论文「cut.docx」已损坏或不完整", 0), 0u);
+  EXPECT_EQ(gui::document_fault("not a ZIP package: " + text.string(), {{text.string(), "论文"}})->rfind("论文「text.docx」不是有效的 .docx 文件", 0), 0u);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ TEST(ResultView, SaysWhatEachResultFoundAndWhetherItIsSaved) {
   EXPECT_TRUE(result_view(std::nullopt, std::nullopt).lines.empty());
   const ResultView v = result_view(check, fix);
   EXPECT_EQ(v.lines, (std::vector<PanelLine>{{"格式检查（通用规范）：问题 2 项（高 0 · 中 1 · 低 1）", "#222222"},
-                                             {"检查报告尚未保存", "#7a4e0e"},
+                                             {"报告尚未保存", "#7a4e0e"},
                                              {"修正后复检：问题 1 项（高 0 · 中 0 · 低 1）", "#222222"},
-                                             {"修正后论文已导出：张三的本科毕业论文…通用规范.docx", "#5f7d5c"}}));
-  EXPECT_EQ(v.save_caption, "保存检查报告…");
+                                             {"修正后论文已导出：张三的本科毕业论…用规范.docx", "#5f7d5c"}}));
+  EXPECT_EQ(v.save_caption, "保存报告…");
   const ResultView fix_only = result_view(std::nullopt, fix);
   EXPECT_EQ(fix_only.save_caption, "") << "no report held: no button";
   EXPECT_EQ(fix_only.lines[0].text, "修正后复检（通用规范）：问题 1 项（高 0 · 中 0 · 低 1）");

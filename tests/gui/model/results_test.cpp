@@ -238,8 +238,8 @@ TEST_F(Results, ACancelledSaveKeepsTheReportToSaveLater) {
   ui.run_posted();
   EXPECT_EQ(ui.last_status.text, "检查完成，报告尚未保存");
   EXPECT_EQ(ui.panel.lines, (std::vector<PanelLine>{{"格式检查（学校模板）：问题 12 项（高 3 · 中 5 · 低 4）", "#222222"},
-                                                    {"检查报告尚未保存", "#7a4e0e"}}));
-  EXPECT_EQ(ui.panel.save_caption, "保存检查报告…");
+                                                    {"报告尚未保存", "#7a4e0e"}}));
+  EXPECT_EQ(ui.panel.save_caption, "保存报告…");
   EXPECT_TRUE(ui.panel.save_enabled);
   EXPECT_EQ(ui.view.next.state, "normal") << "no dialog is open any more";
 
@@ -248,8 +248,8 @@ TEST_F(Results, ACancelledSaveKeepsTheReportToSaveLater) {
   app.save_held_report();
   EXPECT_EQ(read(target), report);
   ASSERT_EQ(ui.modals.size(), 1u);
-  EXPECT_EQ(ui.panel.lines[1], (PanelLine{"检查报告已保存：later.docx", "#5f7d5c"}));
-  EXPECT_EQ(ui.panel.save_caption, "另存检查报告…");
+  EXPECT_EQ(ui.panel.lines[1], (PanelLine{"报告已保存：later.docx", "#5f7d5c"}));
+  EXPECT_EQ(ui.panel.save_caption, "另存报告…");
 }
 
 // While the save dialog is open the wizard's buttons look as off as they are.
