@@ -7,7 +7,7 @@ set ::open_answers {}
 set ::save_answers {}
 # Answers of the yes/no questions, in order ("yes" or "no"; "no" once they run out).
 set ::yes_no_answers {}
-# Set to 1 to let the real message boxes show (answered with answer_box_later).
+# Set to 1 to let the real message boxes show (answer_boxes does, and answers them).
 set ::real_boxes 0
 
 proc check {name got want} {
@@ -26,6 +26,16 @@ proc check_true {name cond} {
 # The fake dialogs: each call is logged; tk_getOpenFile answers from ::open_answers.
 proc tk_getOpenFile {args} {
     lappend ::dialog_log [list tk_getOpenFile {*}$args]
+    if {[info exists ::real_open] && $::real_open ne ""} {
+        # The toolkit's own dialog on screen, shown in `::real_open`, then cancelled.
+        set dir $::real_open
+        set ::real_open ""
+        after 600 [list apply {{} {
+            shot $::real_open_shot
+            .__tk_filedialog.contents.f2.cancel invoke
+        }}]
+        return [::tk::dialog::file:: open {*}$args -initialdir $dir]
+    }
     set answer [lindex $::open_answers 0]
     set ::open_answers [lrange $::open_answers 1 end]
     return $answer
@@ -46,15 +56,33 @@ proc tk_messageBox {args} {
     }
     return ok
 }
-# Presses button `answer` (ok, yes, no) of the real message box once it is on screen,
-# after a shot of it when `shot_name` is given.
-proc answer_box_later {answer {shot_name ""}} {
-    after 300 [list apply {{answer shot_name} {
-        set box .__tk__messagebox
-        if {![winfo exists $box] || ![winfo viewable $box]} { answer_box_later $answer $shot_name; return }
-        if {$shot_name ne ""} { shot $shot_name }
-        $box.$answer invoke
-    }} $answer $shot_name]
+# Lets the real message boxes show and answers them in turn: `plan` is a list of
+# {answer shot_name} pairs (answer: ok, yes or no; shot_name "" for no shot), one for
+# each box that comes up, in order. Each box is answered once it is on screen.
+proc answer_boxes {plan} {
+    set ::real_boxes 1
+    set ::box_plan $plan
+    set ::box_answered ""
+    after 200 box_step
+}
+proc box_step {} {
+    if {![llength $::box_plan]} return
+    set box .__tk__messagebox
+    # A box already answered may still stand until its caller goes on: wait for a new one.
+    if {![winfo exists $box] || ![winfo viewable $box] || [winfo id $box] eq $::box_answered} {
+        after 100 box_step
+        return
+    }
+    lassign [lindex $::box_plan 0] answer shot_name
+    set ::box_plan [lrange $::box_plan 1 end]
+    if {$shot_name ne ""} { shot $shot_name }
+    set ::box_answered [winfo id $box]
+    $box.$answer invoke
+    after 100 box_step
+}
+# The text of the real message boxes shown so far, line breaks as the window made them.
+proc box_texts {} {
+    return [lmap d [dialogs_of tk_messageBox] {dict get [lrange $d 1 end] -message}]
 }
 # A text with its line breaks and spaces taken out: the window breaks long lines itself,
 # and drops the space where it breaks.

@@ -51,6 +51,19 @@ on_modal { $::modal.buttons.b1 invoke }
 ::vyk::call _show_check_done [file join $dir r.docx]
 check "done opens nothing" [opened] {}
 
+# The keys of a result box: Enter presses "完成" (its focus), Escape closes it.
+foreach {key answer} {Return "完成" Escape "closed"} {
+    on_modal [list apply {{key} {
+        set ::focus_in_modal [focus]
+        event generate $::modal <KeyPress-$key>
+        update
+    }} $key]
+    ::vyk::call _show_check_done [file join $dir r.docx]
+    check "$key: the box is gone" [winfo exists $::modal] 0
+    check "$key opens nothing" [opened] {}
+}
+check "the focus was on the primary button" $::focus_in_modal "$::modal.buttons.b1"
+
 event generate [w site_link] <Button-1>
 check "footer link opens the site" [opened] [list "https://www.example.invalid/"]
 event generate [w site_link] <Enter>
