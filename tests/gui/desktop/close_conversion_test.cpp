@@ -22,7 +22,7 @@ TEST(CloseDuringConversion, LeavesNoConversionAndNoCopyBehind) {
   setenv("VYK_GUI_TMP_LIST", listing.c_str(), 1);
   setenv("VYK_FAKE_ENGINE", "real", 1);
   const proc::Captured r =
-      proc::run_captured({"/bin/bash", VYK_RUN_XVFB, VYK_GUI_HARNESS, VYK_CLOSE_SCENARIO, VYK_GUI_SHOTS}, 180s);
+      proc::run_captured({"/bin/bash", VYK_RUN_XVFB, VYK_GUI_HARNESS, VYK_SCENARIO, VYK_GUI_SHOTS}, 180s);
   unsetenv("VYK_GUI_TMP_LIST");
   unsetenv("VYK_FAKE_ENGINE");
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;

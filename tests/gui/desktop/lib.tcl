@@ -42,6 +42,16 @@ proc tk_getOpenFile {args} {
 }
 proc tk_getSaveFile {args} {
     lappend ::dialog_log [list tk_getSaveFile {*}$args]
+    if {[info exists ::real_save] && $::real_save ne ""} {
+        # The toolkit's own dialog on screen, shot as `::real_save`, then cancelled.
+        set ::real_save_shot $::real_save
+        set ::real_save ""
+        after 600 [list apply {{} {
+            shot $::real_save_shot
+            .__tk_filedialog.contents.f2.cancel invoke
+        }}]
+        return [::tk::dialog::file:: save {*}$args]
+    }
     set answer [lindex $::save_answers 0]
     set ::save_answers [lrange $::save_answers 1 end]
     return $answer
@@ -79,6 +89,14 @@ proc box_step {} {
     set ::box_answered [winfo id $box]
     $box.$answer invoke
     after 100 box_step
+}
+# Runs `script` in the caller with the real message boxes answered after `plan` (as
+# answer_boxes), then lets the fake ones answer again.
+proc with_boxes {plan script} {
+    answer_boxes $plan
+    uplevel 1 $script
+    settle
+    set ::real_boxes 0
 }
 # The text of the real message boxes shown so far, line breaks as the window made them.
 proc box_texts {} {

@@ -18,10 +18,7 @@ shot ${tag}_running
 
 set close [wm protocol . WM_DELETE_WINDOW]
 check "the close button asks the window" $close "::vyk::call _on_close"
-answer_boxes [list [list no ${tag}_close_question]]
-uplevel #0 $close
-settle
-set ::real_boxes 0
+with_boxes [list [list no ${tag}_close_question]] { uplevel #0 $close }
 set q [lrange [lindex [dialogs_of tk_messageBox] end] 1 end]
 check "asked" [dict get $q -title] "确认关闭"
 check "says what closing does" [flat [dict get $q -message]] \

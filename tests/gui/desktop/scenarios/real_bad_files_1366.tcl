@@ -29,7 +29,7 @@ set cases {
 }
 set plan {}
 foreach {name says} $cases { lappend plan [list ok ${tag}_refused_[file rootname $name]] }
-answer_boxes $plan
+with_boxes $plan {
 foreach {name says} $cases {
     set ::open_answers [list [file join $dir $name]]
     [w _thesis_box].row.btn invoke
@@ -41,7 +41,7 @@ foreach {name says} $cases {
         || [string first "请选择" [dict get $box -message]] >= 0}
     check "$name: the good thesis stays chosen" [state thesis_path] $good
 }
-set ::real_boxes 0
+}
 
 # The template dialog, as the toolkit shows it over a folder of templates: the .dotx is
 # listed, a text file is not.

@@ -25,7 +25,8 @@ proc confirm_when_asked {} {
     $top.btns.ok invoke
 }
 after 100 confirm_when_asked
-set ::save_answers [list ""]
+# The toolkit's save dialog on screen (then cancelled): the wizard's buttons look off.
+set ::real_save ${tag}_save_dialog
 check_true "check finished" {[next_step]}
 set save [lindex [dialogs_of tk_getSaveFile] end]
 check "the proposal names the rules" [dict get [lrange $save 1 end] -initialfile] "张三_格式检查报告_学校模板.docx"
@@ -44,11 +45,8 @@ shot ${tag}_report_unsaved
 set report [file join $dir 张三_格式检查报告_学校模板.docx]
 write_file $report "EARLIER"
 set ::save_answers [list $report]
-answer_boxes [list [list yes ${tag}_report_overwrite]]
 press_modal_later 1
-[w result_save] invoke
-settle
-set ::real_boxes 0
+with_boxes [list [list yes ${tag}_report_overwrite]] { [w result_save] invoke }
 check "asked in Chinese, naming the file" [flat [lindex [box_texts] end]] \
     [flat "以下文件已存在，保存将覆盖它：\n· 张三_格式检查报告_学校模板.docx\n\n所在位置：$dir\n\n确定覆盖吗？"]
 check_true "report replaced" {[file_bytes $report] ne "EARLIER"}
@@ -68,20 +66,14 @@ check "panel names the recheck" [flat [[w result_panel].l2 cget -text]] [flat "�
 shot ${tag}_source_again
 
 # The window's close button with the fixed thesis not exported: asked first; "取消" keeps it.
-answer_boxes [list [list no ${tag}_close_unexported]]
-uplevel #0 [wm protocol . WM_DELETE_WINDOW]
-settle
-set ::real_boxes 0
+with_boxes [list [list no ${tag}_close_unexported]] { uplevel #0 [wm protocol . WM_DELETE_WINDOW] }
 check "closing asks, naming what would be lost" [flat [lindex [box_texts] end]] \
     [flat "关闭窗口将丢弃以下结果：\n· 尚未导出的修正后论文\n\n确定关闭吗？"]
 check "the window stays" [winfo exists .] 1
 
 # Onto the template: refused naming it; the dialog comes back, is cancelled: "未导出".
 set ::save_answers [list $tpl ""]
-answer_boxes [list [list ok ${tag}_refused] [list ok ${tag}_not_exported]]
-[w _next_btn] invoke
-settle
-set ::real_boxes 0
+with_boxes [list [list ok ${tag}_refused] [list ok ${tag}_not_exported]] { [w _next_btn] invoke }
 set texts [box_texts]
 check "refusal names the template" [flat [lindex $texts end-1]] \
     [flat "「学校模板.docx」是学校模板文件，保存会把它覆盖。\n\n请换一个文件名或保存位置。"]
@@ -95,11 +87,8 @@ foreach f [list $fixed [file join $dir 张三_已修正_学校模板_修改报�
     write_file $f "EARLIER"
 }
 set ::save_answers [list $fixed]
-answer_boxes [list [list yes ${tag}_export_overwrite]]
 press_modal_later 1
-[w _next_btn] invoke
-settle
-set ::real_boxes 0
+with_boxes [list [list yes ${tag}_export_overwrite]] { [w _next_btn] invoke }
 set save [lindex [dialogs_of tk_getSaveFile] end]
 check "export proposal names the rules" [dict get [lrange $save 1 end] -initialfile] "张三_已修正_学校模板.docx"
 check "one question names every file" [flat [lindex [box_texts] end]] \
