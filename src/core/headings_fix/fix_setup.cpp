@@ -17,12 +17,6 @@
 
 namespace headings_fix {
 
-bool detail::same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
-  if (fileio::same_file(a, b)) return true;
-  std::error_code ec;
-  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
-}
-
 namespace run {
 
 const StyleLevelMap STYLE_FOR = {{1, "Heading1"}, {2, "Heading2"}, {3, "Heading3"}};
@@ -191,8 +185,8 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
                const fix_options& options, std::ostream& err, docx::Handoff* handoff) {
   // The input is read while the output is written: two names for one file are refused
   // before anything is opened.
-  if (detail::same_path(src, dst))
-    throw docx::PackageError("输出文件不能与输入文件相同：" + dst.string());
+  if (fileio::same_target(src, dst))
+    throw docx::PackageWriteError("输出文件不能与输入文件相同：" + dst.string());
   Json prof = profile;
   run::check_shape(prof);
   docx::normalize_heading_styles(prof);
