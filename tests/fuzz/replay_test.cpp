@@ -47,6 +47,16 @@ TEST(FuzzReplay, KeptPackageInputsHold) {
   }
 }
 
+TEST(FuzzReplay, KeptProfileInputsHold) {
+  const auto files = kept_inputs("profile");
+  ASSERT_FALSE(files.empty());
+  testsupport::TempDir dir;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    EXPECT_EQ(fuzz::profile_fault(fileio::read_file(f), dir.path()), std::nullopt);
+  }
+}
+
 TEST(FuzzReplay, LongReferenceTailWithManySpacesIsWalkedInLinearWork) {
   // A reference list whose last entry runs on into a long text of short words (an
   // appendix of foreign-language text after the list): the reference walk joins it into
