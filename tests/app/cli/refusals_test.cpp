@@ -125,6 +125,55 @@ TEST_F(Refusals, PackagesAndProfilesThatCannotBeUsedAreRefusedByCheckAndFixAlike
   }
 }
 
+// Packages the check reads while leaving a broken part aside, but whose broken part the
+// fix would have to rewrite (the comments it adds, the relationships to them, the styles
+// it injects): the fix refuses them, naming the part, and writes nothing.
+TEST_F(Refusals, APackageTheCheckReadsIsFixedOrRefusedWithItsReason) {
+  const std::string ct =
+      R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+      R"(<Default Extension="xml" ContentType="application/xml"/>)"
+      R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+      R"(<Override PartName="/word/comments.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml"/></Types>)";
+  const std::string root_rels =
+      R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
+  const std::string doc_rels =
+      R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+      R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments" Target="comments.xml"/></Relationships>)";
+  const std::string styles = R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)";
+  const std::string comments = R"(<w:comments xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)";
+  const std::string document = testsupport::document_xml(THESIS_BODY);
+  auto package = [&](const std::string& name, const std::string& rels, const std::string& comments_part,
+                     unsigned styles_mode, const std::string& styles_part) {
+    return testsupport::write_zip(dir / name, {{"[Content_Types].xml", ct},
+                                               {"_rels/.rels", root_rels},
+                                               {"word/document.xml", document},
+                                               {"word/_rels/document.xml.rels", rels},
+                                               {"word/styles.xml", styles_part, false, styles_mode},
+                                               {"word/comments.xml", comments_part}})
+        .string();
+  };
+  const struct { const char* name; std::string path; const char* part; } CASES[] = {
+      {"an empty comments part", package("c.docx", doc_rels, "", 0644, styles), "word/comments.xml"},
+      {"garbage relationships", package("r.docx", "\x01garbage<<", comments, 0644, styles),
+       "word/_rels/document.xml.rels"},
+      {"the styles part stored as a link", package("s.docx", doc_rels, comments, 0120777, "../../etc/passwd"),
+       "word/styles.xml"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run({"check", c.path}).status, 0);
+    const Result fix = run({"fix", c.path, "--out", at("out.docx")});
+    EXPECT_EQ(fix.status, 2) << fix.payload;
+    EXPECT_EQ(keys(fix.payload), (Args{"ok", "cmd", "error"}));
+    EXPECT_NE(fix.payload["error"].get<std::string>().find(std::string("in ") + c.part), std::string::npos)
+        << fix.payload["error"];
+    EXPECT_FALSE(fs::exists(at("out.docx")));
+  }
+}
+
 TEST_F(Refusals, APasswordProtectedDocumentIsExplainedInChinese) {
   const std::string locked = file("locked.docx", testsupport::compound_file({u"EncryptionInfo", u"EncryptedPackage"}));
   const Result r = run({"check", locked});
