@@ -35,6 +35,10 @@ std::optional<std::string> profile_fault(std::string_view bytes, const std::file
 /// Whether a package entry is an XML part by its name (".xml" or ".rels").
 bool is_xml_part(std::string_view entry_name);
 
+/// One scratch folder per fuzzing process and harness, under the system temp dir
+/// ("vyk_fuzz_<harness>_<pid>"), made on first use and removed at exit.
+const std::filesystem::path& scratch_dir(const char* harness);
+
 /// libFuzzer's verdict on one input: 0, or the process ends with the fault or the
 /// unexpected exception on standard error, so that libFuzzer keeps the input.
 template <class Run>
