@@ -50,8 +50,10 @@ void check_shape(const Json& profile) {
   const Json* hs = js::find_member(profile, "headingStyles");
   if (!hs) return;
   if (!hs->is_object()) throw ProfileError("格式画像的 headingStyles 不是 JSON 对象");
-  for (const auto& [key, rec] : hs->items())
+  for (const auto& [key, rec] : hs->items()) {
+    (void)level_key(key);  // a key that names no level ("abstract") is refused with the others
     if (!rec.is_object() && !rec.is_string()) throw ProfileError("格式画像 headingStyles." + key + " 既不是记录也不是样式名");
+  }
   for (const char* section : {"levels", "spec"}) {
     const Json* s = js::find_member(profile, section);
     if (s && !s->is_null() && !s->is_object() && js::truthy(*s))
