@@ -173,6 +173,8 @@ LoopbackServer::~LoopbackServer() { stop(); }
 
 int LoopbackServer::port() const { return state_->port; }
 
+int LoopbackServer::open_connections() const { return state_->open->load(); }
+
 void LoopbackServer::start() {
   if (state_->loop.joinable()) return;
   state_->loop = std::thread([s = state_] { s->serve(); });

@@ -62,6 +62,8 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const;
+  /// Connections being served now (never more than ServerLimits::max_connections).
+  int open_connections() const;
   /// Runs the serving loop on a background thread; each connection gets a thread of its own.
   void start();
   /// Ends the serving loop and waits for it; requests in progress finish on their own.

@@ -205,14 +205,19 @@ TEST(WebLimits, ConnectionsBeyondTheCapWaitUntilOneEnds) {
   const auto deadline = std::chrono::milliseconds(800);
   LimitedServer host({deadline, CAP});
   std::vector<int> silent;
-  for (int i = 0; i < CAP; ++i) silent.push_back(open_client(host.port()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // all taken up
+  for (int i = 0; i < CAP + 2; ++i) silent.push_back(open_client(host.port()));
+  const auto given_up = Clock::now() + std::chrono::seconds(2);
+  while (host.server->open_connections() < CAP && Clock::now() < given_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(host.server->open_connections(), CAP) << "the two beyond the cap wait";
   const auto start = Clock::now();
   const std::string answer = request(host.port(), "/");
   const auto waited = Clock::now() - start;
   EXPECT_EQ(status_of(answer), 200);
   // Served only once the silent clients' slots came free at their deadline.
   EXPECT_GE(waited, deadline - std::chrono::milliseconds(250));
+  EXPECT_LE(host.server->open_connections(), CAP);
   for (int fd : silent) close(fd);
 }
 
@@ -237,7 +242,9 @@ TEST(WebLimits, OutOfFileDescriptorsTheLoopWaitsInsteadOfSpinningAndRecovers) {
   const double cpu_before = cpu_seconds();
   std::this_thread::sleep_for(std::chrono::milliseconds(1'000));
   const double cpu_used = cpu_seconds() - cpu_before;
+  const int served_while_starved = host.server->open_connections();
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+  EXPECT_LT(served_while_starved, 6) << "the process ran out of descriptors";
   EXPECT_LT(cpu_used, 0.3) << "a loop that asks again without pause takes a whole core";
   // With descriptors back, the waiting clients are served.
   const std::string get = "GET / HTTP/1.0\r\n\r\n";
