@@ -29,6 +29,8 @@ int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
   if (auto clash = _clash({{"the input", path}, {"the profile", profile.value_or("")}},
                           {{"--json-out", json_out.value_or("")}}))
     return _refuse_unwritten("check", *clash, ctx);
+  if (auto unwritable = _unwritable({{"--json-out", json_out.value_or("")}}))
+    return _refuse_unwritten("check", *unwritable, ctx);
   if (!_is_regular_file(path)) return _refuse("check", "not found: " + path, json_out, ctx);
   failure::clear_trace();
   try {
@@ -38,13 +40,12 @@ int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
     p["profile"] = profile ? Json(*profile) : Json(nullptr);
     p["metrics"] = _metrics(report);
     p["report"] = report;
-    _emit(p, json_out, ctx);
-    return 0;
+    return _emit(p, json_out, ctx);
   } catch (const std::exception& e) {
+    if (auto refused = _refusal(e)) return _refuse("check", *refused, json_out, ctx);
     Json p = payload(false, "check");
     add_failure(p, "cmd_check", e);
-    _emit(p, json_out, ctx);
-    return 1;
+    return _emit(p, json_out, ctx, 1);
   }
 }
 
