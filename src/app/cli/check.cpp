@@ -42,7 +42,6 @@ int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
     p["report"] = report;
     return _emit(p, json_out, ctx);
   } catch (const std::exception& e) {
-    if (auto refused = _refusal(e)) return _refuse("check", *refused, json_out, ctx);
     Json p = payload(false, "check");
     add_failure(p, "cmd_check", e);
     return _emit(p, json_out, ctx, 1);

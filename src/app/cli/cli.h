@@ -66,13 +66,9 @@ bool _same_target(const std::string& a, const std::string& b);
 /// device, a directory, a file with a second name): "--out: cannot write x: it is a
 /// symbolic link"; nullopt when every output may be written.
 std::optional<std::string> _unwritable(const std::vector<RunPath>& writes);
-/// Why a run's input was refused, when the failure `e` is a refusal: the document or
-/// template is no package the program reads (not a ZIP package, damaged, encrypted or
-/// password-protected, over the limits, malformed or forbidden XML), or the profile is
-/// none it can use. A password-protected document is explained in Chinese, with the
-/// failure after it. nullopt for any other failure (a fault, a file that cannot be
-/// written).
-std::optional<std::string> _refusal(const std::exception& e);
+/// The `error` of a failed run: the failure's type and message ("Type: message"); a
+/// password-protected document is first explained in Chinese, with the failure after it.
+std::string _failure_message(const std::exception& e);
 /// Whether the failure `e` is an output that could not be written (a file error, or a
 /// package that could not be written), not a failure of the work itself.
 bool _is_write_failure(const std::exception& e);

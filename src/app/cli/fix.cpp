@@ -73,7 +73,6 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
   try {
     p["fix_log"] = ctx.runner.run_fix_headings(input, *out, profile, std::nullopt, true, three_line, &handoff);
   } catch (const std::exception& e) {
-    if (auto refused = _refusal(e)) return _refuse("fix", *refused, json_out, ctx);
     add_failure(p, "cmd_fix", e);
     return _emit(p, json_out, ctx, 1);
   }

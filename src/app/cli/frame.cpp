@@ -8,7 +8,6 @@
 #include "app/engine/engine.h"
 #include "app/failure/failure.h"
 #include "core/common/fileio.h"
-#include "core/common/profile_file.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/xml.h"
 
@@ -47,7 +46,6 @@ int run(const std::vector<std::string>& argv, const Context& ctx) {
     try {
       return command(rest, ctx);
     } catch (const std::exception& e) {
-      if (auto refused = _refusal(e)) return _refuse(word, *refused, _opt(rest, "--json-out"), ctx);
       Json p = payload(false, word);
       add_failure(p, word, e);
       return _emit(p, _opt(rest, "--json-out"), ctx, 1);
@@ -115,14 +113,10 @@ bool _is_write_failure(const std::exception& e) {
   return dynamic_cast<const fileio::FileError*>(&e) || dynamic_cast<const docx::PackageWriteError*>(&e);
 }
 
-std::optional<std::string> _refusal(const std::exception& e) {
-  if (dynamic_cast<const docx::PackageWriteError*>(&e)) return std::nullopt;
+std::string _failure_message(const std::exception& e) {
   if (dynamic_cast<const docx::PasswordProtected*>(&e))
     return std::string(PASSWORD_PROTECTED_ZH) + "（" + failure::describe(e) + "）";
-  if (dynamic_cast<const docx::PackageError*>(&e) || dynamic_cast<const docx::XmlError*>(&e) ||
-      dynamic_cast<const profile_file::ProfileError*>(&e))
-    return failure::describe(e);
-  return std::nullopt;
+  return failure::describe(e);
 }
 
 std::optional<std::string> _clash(const std::vector<RunPath>& reads, const std::vector<RunPath>& writes) {
@@ -165,7 +159,7 @@ int _refuse_unwritten(const std::string& cmd, const std::string& message, const 
 
 void add_failure(Json& p, const std::string& command, const std::exception& e) {
   p["ok"] = false;
-  p["error"] = failure::describe(e);
+  p["error"] = _failure_message(e);
   p["traceback"] = failure::trace_text(command, failure::take_trace(), e, 6);
 }
 

@@ -55,7 +55,6 @@ int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
   try {
     text = ctx.runner.run_build_profile(tpl, *out);
   } catch (const std::exception& e) {
-    if (auto refused = _refusal(e)) return _refuse("profile", *refused, json_out, ctx);
     Json p = payload(false, "profile");
     add_failure(p, "cmd_profile", e);
     return _emit(p, json_out, ctx, 1);

@@ -1,6 +1,6 @@
 // Inputs the program turns away and outputs it will not write, with the real engines:
-// a package or a profile that cannot be used is refused by `check` and `fix` alike, with
-// exit 2 and a payload of three keys (no trace: nothing failed, the input was refused); an
+// a package or a profile that cannot be used fails `check` and `fix` alike, with exit 1,
+// the reason under `error` and the trace of where it was found; an
 // output that is no regular file of its own (a link, a device or pipe, a second name of a
 // file) is refused before anything runs; a payload or a copy that cannot be written fails
 // the run. Every input is built here.
@@ -51,13 +51,20 @@ std::string package_with_method(const fs::path& scratch, std::uint16_t method) {
   const fs::path p = testsupport::write_zip(
       scratch / "method.docx", {{"word/document.xml", testsupport::document_xml(THESIS_BODY), true}});
   std::string bytes = fileio::read_file(p);
-  for (const std::string sig : {std::string("PK\x03\x04", 4), std::string("PK\x01\x02", 4)}) {
+  for (const std::string& sig : {std::string("PK\x03\x04", 4), std::string("PK\x01\x02", 4)}) {
     const std::size_t at = bytes.find(sig);
     const std::size_t method_at = at + (sig[2] == '\x03' ? 8 : 10);
     bytes[method_at] = static_cast<char>(method & 0xFF);
     bytes[method_at + 1] = static_cast<char>(method >> 8);
   }
   return bytes;
+}
+
+// A main part that opens with a document type declaration.
+testsupport::DocxParts doctype_parts() {
+  testsupport::DocxParts parts;
+  parts.document = "<!DOCTYPE w:document>" + testsupport::document_xml(THESIS_BODY);
+  return parts;
 }
 
 std::string nested(const std::string& open, const std::string& close, int depth) {
@@ -82,14 +89,13 @@ struct Refusals : ::testing::Test {
   std::string thesis() const { return testsupport::docx_with_body(dir / "论文.docx", THESIS_BODY).string(); }
 };
 
-TEST_F(Refusals, PackagesAndProfilesThatCannotBeUsedAreRefusedByCheckAndFixAlike) {
+TEST_F(Refusals, PackagesAndProfilesThatCannotBeUsedFailCheckAndFixAlike) {
   const std::string ok_thesis = thesis();
   const struct { const char* name; std::string thesis; std::string profile; std::string says; } CASES[] = {
       {"not a ZIP package", file("plain.docx", "这不是压缩包"), "", "not a ZIP package"},
       {"an unsupported compression method", file("m12.docx", package_with_method(dir.path(), 12)), "",
        "unsupported compression method 12"},
-      {"a DOCTYPE", testsupport::write_docx(dir / "doctype.docx", {.document = "<!DOCTYPE w:document>" +
-                                                                              testsupport::document_xml(THESIS_BODY)}).string(),
+      {"a DOCTYPE", testsupport::write_docx(dir / "doctype.docx", doctype_parts()).string(),
        "", "DOCTYPE"},
       {"elements nested past the parser's limit",
        testsupport::docx_with_body(dir / "deep.docx", nested("<w:sdt><w:sdtContent>", "</w:sdtContent></w:sdt>", 600))
@@ -116,9 +122,9 @@ TEST_F(Refusals, PackagesAndProfilesThatCannotBeUsedAreRefusedByCheckAndFixAlike
       if (std::string(cmd) == "fix") argv.insert(argv.end(), {"--out", at("out.docx")});
       if (!c.profile.empty()) argv.insert(argv.end(), {"--profile", c.profile});
       const Result r = run(argv);
-      EXPECT_EQ(r.status, 2) << r.payload;
-      EXPECT_EQ(keys(r.payload), (Args{"ok", "cmd", "error"}));
+      EXPECT_EQ(r.status, 1) << r.payload;
       EXPECT_EQ(r.payload["ok"], false);
+      EXPECT_TRUE(r.payload.contains("traceback")) << r.payload;
       EXPECT_NE(r.payload["error"].get<std::string>().find(c.says), std::string::npos) << r.payload["error"];
       EXPECT_FALSE(fs::exists(at("out.docx"))) << "a refused fix writes nothing";
     }
@@ -166,8 +172,8 @@ TEST_F(Refusals, APackageTheCheckReadsIsFixedOrRefusedWithItsReason) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(run({"check", c.path}).status, 0);
     const Result fix = run({"fix", c.path, "--out", at("out.docx")});
-    EXPECT_EQ(fix.status, 2) << fix.payload;
-    EXPECT_EQ(keys(fix.payload), (Args{"ok", "cmd", "error"}));
+    EXPECT_EQ(fix.status, 1) << fix.payload;
+    EXPECT_EQ(fix.payload["ok"], false);
     EXPECT_NE(fix.payload["error"].get<std::string>().find(std::string("in ") + c.part), std::string::npos)
         << fix.payload["error"];
     EXPECT_FALSE(fs::exists(at("out.docx")));
@@ -183,7 +189,7 @@ TEST_F(Refusals, APasswordProtectedDocumentIsExplainedInChinese) {
   // A legacy document is a compound file too, without the sealed package: no ZIP package.
   const std::string legacy = file("old.doc", testsupport::compound_file({u"WordDocument", u"1Table"}));
   const Result old = run({"check", legacy});
-  EXPECT_EQ(old.status, 2);
+  EXPECT_EQ(old.status, 1);
   EXPECT_EQ(old.payload["error"].get<std::string>().rfind("docx::PackageError: not a ZIP package: ", 0), 0u)
       << old.payload["error"];
 }
