@@ -58,15 +58,17 @@ struct ListLines {
   }
 };
 
-// Whether `line` reads as the rest of the entry whose text so far is `entry`: the entry
-// is unfinished, or the line holds what only a reference holds; never the next
-// reference with its number left out.
-bool continues(const std::string& entry, const std::string& line) {
+}  // namespace
+
+bool ends_reference_list(std::string_view text) {
+  const std::string flat = uni::remove_ws(text);
+  return detail::is_chapter_title(flat) || detail::is_back_matter_title(flat);
+}
+
+bool continues_entry(std::string_view entry, std::string_view line) {
   if (detail::holds_another_marker(entry, line)) return false;
   return !detail::is_finished_entry(entry) || detail::reads_as_entry_tail(line);
 }
-
-}  // namespace
 
 std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras, const docx::StylesMap& styles,
                                        const std::vector<std::optional<long long>>& word_numbers) {
@@ -81,7 +83,7 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
     if (zones[i].in_table()) break;
     const std::string text = lines.text(i);
     const std::string flat = uni::remove_ws(text);
-    if (detail::is_chapter_title(flat) || detail::is_back_matter_title(flat)) break;
+    if (ends_reference_list(text)) break;
     const bool sublist_title = detail::is_sublist_title(flat);
     if (lines.heading_styled(i)) {
       if (!sublist_title || !lines.entries_follow(i)) break;
@@ -107,7 +109,7 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
       open = false;
     } else if (zones[i].role == docx::Role::Heading && zones[i].text_level == 1) {
       break;  // a chapter after the list ends it ("第5章 总结与展望")
-    } else if (open && continues(out.back().entry.raw, text)) {
+    } else if (open && continues_entry(out.back().entry.raw, text)) {
       out.back().continuations.push_back(i);
       out.back().entry.raw += " " + text;
     } else {
