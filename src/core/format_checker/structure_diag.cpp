@@ -44,7 +44,7 @@ static constexpr std::string_view COURSE_PAPER_KEYWORDS[] = {"课程论文", "�
 static const CoverField COVER_FIELDS[] = {
     {{"大学", "学院", "学校", "单位", "研究院", "university", "college", "institute", "school"}, "学校/单位名"},
     {{"论文题目", "题目", "题名", "title", "subject"}, "论文题目"},
-    {{"作者姓名", "姓名", "作者", "研究生姓名", "学生", "author", "candidate", "name"}, "作者姓名"},
+    {{"作者姓名", "姓名", "作者", "研究生", "申请人", "学生", "author", "candidate", "name"}, "作者姓名"},
     {{"指导教师", "导师", "导师姓名", "指导老师", "任课教师", "supervisor", "advisor", "adviser", "tutor"}, "导师姓名"},
     {{"专业", "学科", "学科专业", "专业学位", "班级", "院系", "major", "discipline", "specialty", "department"}, "专业/学科"},
     {{"日期", "年", "月", "date", "january", "february", "march", "april", "may", "june", "july", "august",
@@ -59,6 +59,12 @@ static constexpr std::string_view ENGLISH_COVER_LABELS[] = {"title", "subject", 
                                                             "school", "college", "department", "major", "advisor",
                                                             "supervisor", "date"};
 static constexpr std::size_t MIN_COVER_LABELS = 3;
+// A declaration's title is a line this long at most.
+static constexpr std::size_t MAX_DECLARATION_TITLE_CHARS = 20;
+// A cover's field, its label with its value, is a line this long at most.
+static constexpr std::size_t MAX_FIELD_LINE_CHARS = 40;
+// A label alone in a form's cell is this short at most (「学生姓名」, 「指导教师」).
+static constexpr std::size_t MAX_BARE_LABEL_CHARS = 4;
 static constexpr std::string_view DECLARATION_KEYWORDS[] = {
     "原创性声明", "学位论文版权使用授权书", "版权使用授权", "学术诚信声明", "原创声明", "诚信声明",
     "诚信责任书", "独创性声明", "版权声明", "郑重声明", "声明书", "使用授权", "承诺书"};
@@ -154,12 +160,48 @@ struct CoverView {
 
 }  // namespace
 
-// Whether a field of the cover is present: one of its keywords, or, for the school, a
-// picture at the top of the cover, for the title a title line, for the author an English
-// line "By …".
+// Whether a cover line is a label left for its value: it ends with its colon (blanks and
+// underscores aside: 「学    号：______」) or is a short label alone (「学生姓名」 in a form's cell).
+static bool is_bare_label(std::string_view flat) {
+  std::string t;
+  for (std::size_t i = 0; i < flat.size();) {
+    const std::size_t at = i;
+    const char32_t cp = uni::next_cp(flat, i);
+    if (cp != U'_' && cp != U'＿') t.append(flat.substr(at, i - at));
+  }
+  if (t.find(':') != std::string::npos || t.find("：") != std::string::npos) return t.ends_with(":") || t.ends_with("：");
+  return uni::length(t) <= MAX_BARE_LABEL_CHARS && contains_any(t, COVER_LABELS);
+}
+
+// Whether a line is a date (「2016年 11月 30 日」, 「二〇二四年六月」).
+static bool is_date_line(std::string_view flat) {
+  static const rx::Regex DATE("[0-9〇零一二三四五六七八九十]+年");
+  return DATE.test(flat);
+}
+
+// Whether a person or programme field is filled in: a line names it and a value follows,
+// after the label on that line or, where the label stands alone, on the next line with text
+// (a form's next cell) that is neither a label nor the date. A label left blank
+// (「姓    名：」 on a template's cover) names no author.
+static bool field_filled(const CoverField& f, const std::vector<std::string>& lowered) {
+  for (std::size_t i = 0; i < lowered.size(); ++i) {
+    // A sentence (the declaration's 「本人在导师指导下……」) is no field of a form.
+    if (uni::length(lowered[i]) > MAX_FIELD_LINE_CHARS || !contains_any(lowered[i], f.keywords)) continue;
+    if (!is_bare_label(lowered[i])) return true;
+    std::size_t next = i + 1;
+    while (next < lowered.size() && lowered[next].empty()) ++next;
+    if (next < lowered.size() && !is_bare_label(lowered[next]) && !is_date_line(lowered[next])) return true;
+  }
+  return false;
+}
+
+// Whether a field of the cover is present: one of its keywords (for a person or the
+// programme, with its value filled in), or, for the school, a picture at the top of the
+// cover, for the title a title line, for the author an English line "By …".
 static bool cover_field_present(const CoverField& f, const CoverView& cover, const std::vector<std::string>& lowered) {
-  if (any_text_contains(lowered, f.keywords)) return true;
   const std::string_view label = f.label;
+  const bool filled_in = label == "作者姓名" || label == "导师姓名" || label == "专业/学科";
+  if (filled_in ? field_filled(f, lowered) : any_text_contains(lowered, f.keywords)) return true;
   const auto cover_lines = [&](auto pred) {
     return std::any_of(cover.lines.begin(), cover.lines.begin() + static_cast<std::ptrdiff_t>(cover.end), pred);
   };
@@ -292,6 +334,13 @@ std::vector<check_issue> check_structural_pages(const Paras& paras, const stats&
   return check_structural_pages(paras, st, zones_of(paras));
 }
 
+// Whether a line titles the declaration page (「独创性（或创新性）声明」, 「学位论文原创性声明」),
+// where the cover's lines end.
+static bool is_declaration_title(std::string_view flat) {
+  return contains_any(flat, DECLARATION_KEYWORDS) ||
+         (uni::length(flat) <= MAX_DECLARATION_TITLE_CHARS && flat.find("声明") != std::string_view::npos);
+}
+
 // Whether the thesis is a course paper or report: its front matter, or the opening of its
 // body (a report without a cover names itself there: 「本次课程设计……」), says so.
 static bool is_course_paper(const Paras& paras, const CoverView& window) {
@@ -304,7 +353,7 @@ static bool is_course_paper(const Paras& paras, const CoverView& window) {
 
 // The texts the diagnosis reads for the cover, the abstract and the declaration: the
 // whole front matter, at least its first 30 paragraphs. The cover's own lines end at the
-// abstract's title or the contents, whichever comes first.
+// abstract's title, the declaration or the contents, whichever comes first.
 static CoverView front_matter(const Paras& paras, const docx::DocZones& zones) {
   CoverView v;
   const std::size_t window = std::min(paras.size(), std::max(SCAN_WINDOW, body_opens_at(zones).value_or(0)));
@@ -319,7 +368,7 @@ static CoverView front_matter(const Paras& paras, const docx::DocZones& zones) {
     if (!contents(i) && detail::abstract_title_length(v.flat[i]) > 0) v.abstract_at = i;
   v.end = v.abstract_at;
   for (std::size_t i = 0; i < v.end; ++i)
-    if (contents(i)) v.end = i;
+    if (contents(i) || is_declaration_title(v.flat[i])) v.end = i;
   std::size_t text_lines = 0;
   for (std::size_t i = 0; i < v.end && text_lines < TOP_OF_COVER_LINES && !v.picture_at_top; ++i) {
     v.picture_at_top = docx::has_picture(paras[i].el);

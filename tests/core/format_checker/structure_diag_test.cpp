@@ -58,8 +58,31 @@ TEST(StructuralPages, WorkedExampleOfCoverAndAbstract) {
                           "指导教师：", "二〇二四年六月", "摘 要", han(80), "关键词：格式；检查", "ABSTRACT",
                           std::string(60, 'x'), "Keywords: format; check", "目 录"});
   ASSERT_EQ(got.size(), 6u);
-  EXPECT_EQ(got[0], (check_issue{"低", "封面区域可能缺少：学校/单位名、论文题目、专业/学科（结构页各校差异大，建议对照学校模板确认）。"}));
+  // 研究生姓名： and 指导教师： are labels left blank: they name no author and no supervisor.
+  EXPECT_EQ(got[0], (check_issue{"低", "封面区域可能缺少：学校/单位名、论文题目、作者姓名、导师姓名、专业/学科"
+                                       "（结构页各校差异大，建议对照学校模板确认）。"}));
   EXPECT_EQ(got[1], abstract_ok(142));
+}
+
+// A person's or the programme's field counts where its value is filled in: after the label
+// on its line, or on the next line of a form (its next cell), which is no label and no date.
+TEST(StructuralPages, CoverFieldsLeftBlankAreMissing) {
+  const std::string complete = "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。";
+  const struct { const char* name; std::vector<std::string> paras; std::string want; } CASES[] = {
+      {"values after the labels", {"学位论文", "某某大学", "题目：甲", "姓 名：张三", "导 师：李四", "专 业：计算机", "2024年6月"},
+       complete},
+      {"values in the next cells", {"学位论文", "某某大学", "题目：甲", "学生姓名", "张三", "指导教师", "李四", "专业",
+                                    "数据科学与大数据技术", "2024年6月"},
+       complete},
+      {"a template's blank labels", {"硕士学位论文", "某某大学", "题目：甲", "学    号：", "姓    名：______", "专    业：",
+                                     "导    师：", "学    院：", "2016年 11月 30 日"},
+       "封面区域可能缺少：作者姓名、导师姓名、专业/学科（结构页各校差异大，建议对照学校模板确认）。"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const check_issue got = run(c.paras)[0];
+    EXPECT_EQ(got.msg, c.want);
+  }
 }
 
 TEST(StructuralPages, Cover) {
