@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
@@ -176,6 +177,25 @@ std::optional<std::string> classify_structural_title(std::string_view text, bool
   if (is_one_of({"附录", "appendix", "appendices"})) return "appendix";
   if (NUMBERED_APPENDIX.match(t) && len <= MAX_APPENDIX_TITLE_CHARS) return "appendix";
   return std::nullopt;
+}
+
+bool same_font(std::string_view a, std::string_view b) {
+  // A Chinese font's Chinese name and its Latin name, lower case and without white space;
+  // Word writes either into a document, as the system it runs on names the font.
+  static const std::pair<std::string_view, std::string_view> ALIASES[] = {
+      {"宋体", "simsun"},         {"新宋体", "nsimsun"},       {"黑体", "simhei"},
+      {"楷体", "kaiti"},          {"楷体_gb2312", "kaiti_gb2312"}, {"仿宋", "fangsong"},
+      {"仿宋_gb2312", "fangsong_gb2312"}, {"微软雅黑", "microsoftyahei"}, {"微软雅黑light", "microsoftyaheilight"},
+      {"等线", "dengxian"},       {"等线light", "dengxianlight"}, {"隶书", "lisu"},
+      {"幼圆", "youyuan"},        {"华文宋体", "stsong"},      {"华文中宋", "stzhongsong"},
+      {"华文楷体", "stkaiti"},    {"华文仿宋", "stfangsong"},  {"华文黑体", "stheiti"},
+      {"华文细黑", "stxihei"},    {"华文行楷", "stxingkai"},
+  };
+  const std::string x = reduce(a), y = reduce(b);
+  if (x == y) return true;
+  for (const auto& [zh, en] : ALIASES)
+    if ((x == zh && y == en) || (x == en && y == zh)) return true;
+  return false;
 }
 
 bool is_cjk_font(std::string_view name) {

@@ -37,6 +37,9 @@ bool is_body_style_name(std::string_view name);
 /// `seen_en_abstract`: the caller has already met the English abstract's title.
 std::optional<std::string> classify_structural_title(std::string_view text, bool seen_en_abstract = false);
 
+/// Whether two font names name one font: the same name (case and white space aside), or
+/// a Chinese font's Chinese and Latin names ("宋体" and "SimSun", "黑体" and "SimHei").
+bool same_font(std::string_view a, std::string_view b);
 /// Whether a font name names a Chinese font (a known name, or a known fragment).
 bool is_cjk_font(std::string_view name);
 /// A name read from a Latin-font slot: unchanged, or nullopt when it is empty or

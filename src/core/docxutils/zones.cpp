@@ -526,14 +526,16 @@ void mark_matter(const std::vector<std::string_view>& texts, DocZones& dz) {
 
 }  // namespace
 
-heading_info detect_heading_across_tabs(Element p) {
+std::string text_across_tabs(Element p) {
   std::string spaced;
   each_own_element(p, p, [&](Element e) {
     if (e.is(W_T)) spaced += e.text();
     else if (e.is(W_TAB) && e.parent().is(W_R)) spaced += ' ';
   });
-  return detect_heading(uni::strip(spaced));
+  return spaced;
 }
+
+heading_info detect_heading_across_tabs(Element p) { return detect_heading(uni::strip(text_across_tabs(p))); }
 
 bool in_toc_content_control(Element p) {
   for (Element a = p.parent(); a; a = a.parent()) {

@@ -169,6 +169,9 @@ bool is_layout_table(Element tbl);
 /// Whether a font name names a monospace font: Consolas, Courier New, a family with a word
 /// that is or ends in "Mono" ("DejaVu Sans Mono"); never "Monotype Corsiva".
 bool is_monospace_font(std::string_view name);
+/// The paragraph's own text (a text box's lines left out) with each tab of its runs read
+/// as the blank its reader sees: 「4.7<tab>2032年……」 is "4.7 2032年……".
+std::string text_across_tabs(Element p);
 /// detect_heading of the paragraph's own text with each tab of its runs read as the blank
 /// its reader sees: a title whose number and words a tab sets apart ("1<tab>绪论")
 /// reads as the heading it is.

@@ -70,7 +70,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   append(all, check_three_line(st.tables, st.table_judged));
   if (!with_profile) {
     append(all, check_fonts(st.font_c));
-    append(all, check_sizes(st.sz_c));
+    append(all, check_sizes(st.sz_c, st.heading_size_layers));
     append(all, check_indent(st.body_total, st.body_no_indent));
     append(all, check_margins(st.margins));
   }
@@ -79,7 +79,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   append_by_hand(all, check_captions(paras, st, zones));
 
   d.struct_issues = check_structural_pages(paras, st, zones);
-  if (with_profile) append(all, template_driven_checks(paras, st, profile, zones));
+  if (with_profile) append(all, template_driven_checks(paras, st, profile, zones, styles));
 
   all = _merge_similar_issues(all);
   std::stable_sort(all.begin(), all.end(),

@@ -84,6 +84,13 @@ inline bool is_cjk(char32_t cp) { return cp >= 0x3400 && cp <= 0x9FFF; }
 std::optional<std::size_t> find_ref_start(const Paras& paras);
 /// The zones of records that come without a styles table (no contents styles known).
 docx::DocZones zones_of(const Paras& paras);
+/// Where the body opens for the checks: the first chapter (DocZones::first_chap), else
+/// the first heading of the body, so that a cover, title page or form before unnumbered
+/// chapters is not read as the body's text; nullopt when the thesis shows neither.
+std::optional<std::size_t> body_opens_at(const docx::DocZones& zones);
+/// Whether paragraph `i` belongs to the body's text and headings: body matter from where
+/// the body opens (body_opens_at; everywhere when it never does).
+bool in_body_matter(const docx::DocZones& zones, std::size_t i, std::optional<std::size_t> body_open);
 /// Numbers in decimal joined by "、" (3, 5, 7 -> "3、5、7").
 std::string _fmt_nums(const std::vector<long long>& nums);
 /// Indexes of the chapter-like lines (CHAP_CAND) that have another one at most K_CLUSTER
@@ -120,12 +127,19 @@ class Counter {
 struct stats {
   Counter font_c;       // eastAsia font written directly on each run
   Counter sz_c;         // raw w:sz value written directly on each run (half-points)
+  /// How many sizes of sz_c the headings' runs state, three at most: each level of
+  /// headings may be a layer of the thesis's sizes.
+  long long heading_size_layers = 0;
   Counter firstline_c;  // per paragraph: own firstLineChars, else firstLine, else "None"
   long long heading_builtin = 0;  // numbered headings in a built-in heading style (by name or outline level)
-  long long heading_custom = 0;   // numbered headings in any other style, or none
+  long long heading_custom = 0;   // numbered headings of levels 1-3 in any other style, or none
+  std::vector<std::string> heading_custom_examples;  // the first three of those, 24 characters each
   long long body_total = 0;       // body paragraphs: no heading, before the references, outside tables
   long long body_no_indent = 0;   // the body paragraphs without a first-line indent of their own
   Json margins = Json::object();  // page_margins of the first section (raw twips texts)
+  /// Width of the body's lines: the body section's page width less its side margins and
+  /// gutter, in twips; nullopt when the section states no page width.
+  std::optional<long long> text_width_twips;
   std::vector<Json> tables;       // table_borders: own visible borders of each table
   /// For each table of `tables`, whether the body checks judge it: it stands in the body
   /// (not a cover or declaration form, not an appendix). Empty: every table is judged.
@@ -149,11 +163,13 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 // ---------------------------------------------------------------------------------------
 // Generic checks, in the order the check report runs them
 
-/// Missing chapters (第一章, 第二章, ...) and skipped numbers among numbered sub-headings.
+/// Missing chapters (第一章, 第二章, ...), headings whose numbers do not continue their
+/// parent's (4.2.1 under 4.3) and skipped numbers among numbered sub-headings.
 std::vector<check_issue> check_headings(const Paras& paras);
 /// The same, reading body-level paragraphs only (no table cells, text boxes, contents).
 std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones);
-/// Numbered headings that do not use a built-in "Heading" style.
+/// Numbered headings that do not use a built-in "Heading" style: most of them (no
+/// contents can be generated), or a few (named: a generated contents misses them).
 std::vector<check_issue> check_heading_styles(const stats& st);
 /// Tables whose own borders include side or inside vertical lines. With `judged` (one
 /// flag per table), only the tables it marks are judged; the numbers stay the tables'
@@ -163,20 +179,32 @@ std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const
 std::vector<check_issue> check_fonts(const Counter& font_c);
 /// More than three font sizes.
 std::vector<check_issue> check_sizes(const Counter& sz_c);
+/// More sizes than the body's text and its `heading_layers` sizes of headings take (and
+/// more than three): a thesis with three levels of headings shows four sizes by design.
+std::vector<check_issue> check_sizes(const Counter& sz_c, long long heading_layers);
 /// Body paragraphs without first-line indent.
 std::vector<check_issue> check_indent(long long body_total, long long body_no_indent);
-/// Top/bottom and left/right margins that differ by half a centimetre or more.
+/// Top and bottom margins more than a centimetre apart; a right margin half a centimetre
+/// wider than the left (binding) one, or a left one more than a centimetre wider. A gutter
+/// is binding room and never a finding.
 std::vector<check_issue> check_margins(const Json& margins);
-/// Half-width punctuation touching Chinese text, before the reference list.
+/// Half-width punctuation touching Chinese text in the body's prose before the reference
+/// list and in the prose of the abstracts and the acknowledgements; list numbers, names
+/// and formulas in Latin notation and file extensions keep their marks.
 std::vector<check_issue> check_punct(const Paras& paras);
 std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones);
-/// Gaps in the [n] numbering of the reference list, and entries without a year.
+/// Gaps in the [n] numbering of the reference list, numbers printed on more than one
+/// entry, and entries without a year (an entry's continuation lines are part of it). The
+/// list ends where the reference reformatter's reading ends it (a chapter, the
+/// acknowledgements, an appendix, the author's publications).
 std::vector<check_issue> check_references(const Paras& paras);
 std::vector<check_issue> check_references(const Paras& paras, const docx::DocZones& zones);
 /// Fewer 表X-X labels than tables.
 std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Json>& tables);
-/// The same as a reader counts: the labels of the body's captions, typed or shown by
-/// Word's numbering, against the tables the body checks judge (stats::table_judged).
+/// The same as a reader counts: the body's table captions, typed or shown by Word's
+/// numbering, numbered after the chapter (表2-1) or through the thesis (表 3), in Chinese
+/// or in English (a bilingual caption pair counts once), against the tables the body
+/// checks judge (stats::table_judged).
 std::vector<check_issue> check_captions(const Paras& paras, const stats& st, const docx::DocZones& zones);
 
 // ---------------------------------------------------------------------------------------
@@ -193,6 +221,10 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
 /// school's style.
 std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
                                                 const docx::DocZones& zones);
+/// The same with the styles table the records were read with, through which a heading's
+/// runs show bold.
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
+                                                const docx::DocZones& zones, const docx::StylesMap& styles);
 
 /// Requirement record of a profile key ("1", "2", "3", "body"): the non-empty `levels`
 /// entry, else `spec` → `cats` → `cat_key`, else the empty object.

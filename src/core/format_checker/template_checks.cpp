@@ -1,6 +1,7 @@
 // template_checks.cpp: a thesis measured against a school's format profile: the page
-// margins it requires, the heading style of each level, and the font, size, alignment,
-// spacing, line spacing and first-line indent of every heading and body paragraph.
+// margins it requires, the heading style of each level, and the font, size, bold (of
+// headings), alignment, spacing, line spacing and first-line indent of every heading and
+// body paragraph.
 //
 // Every property is compared as the reader sees it: fonts and sizes through the style
 // chain (eff_font, eff_sz), alignment, spacing and indents as the paragraph states them or
@@ -16,6 +17,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
 #include "core/docxutils/units.h"
 #include "core/format_checker/detail.h"
 
@@ -102,8 +104,75 @@ void line_finding(const Json& cs, const docx::PropDict& ppr, const Report& repor
   report("低", "行距应为 " + json_text(line_rule) + " " + json_text(line_val) + "（模板）。");
 }
 
-void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quote& q, bool body,
-                       std::vector<check_issue>& out) {
+// How wide the reader sees a character, in hundredths of an em: a Chinese character or
+// a full-width form one em, a blank about a quarter, any other character a little more
+// than half (Latin letters and digits average about half an em).
+long long char_width_hundredths(char32_t cp) {
+  if (cp >= 0x2E80 || (cp >= 0x1100 && cp <= 0x115F)) return 100;
+  if (uni::is_space(cp)) return 30;
+  return 60;
+}
+
+// A line needs this share of its width at most to be read as one line for certain: an
+// estimate of the text's width must leave room for its error.
+constexpr double ONE_LINE_SHARE = 0.9;
+
+// Whether the paragraph stands on one line: its text (with the number Word shows before
+// it) at its size is narrower than the line less its indents. Justified and left-aligned
+// text look the same on a line that is not full.
+bool fits_one_line(const docx::ParagraphRecord& p, const docx::ParaZone& zone, const docx::PropDict& ppr,
+                   std::optional<long long> text_width) {
+  const std::optional<long long> half_points = num::parse_int(p.eff_sz);
+  if (!text_width || !half_points || *half_points <= 0) return false;
+  const long long em_twips = *half_points * 10;
+  const auto chars_twips = [&](std::string_view key) { return num::parse_int(docx::prop(ppr, key)).value_or(0) * em_twips / 100; };
+  long long room = *text_width;
+  room -= docx::prop(ppr, "leftChars").empty() ? num::parse_int(docx::prop(ppr, "left")).value_or(0) : chars_twips("leftChars");
+  room -= docx::prop(ppr, "firstLineChars").empty() ? num::parse_int(docx::prop(ppr, "firstLine")).value_or(0)
+                                                    : chars_twips("firstLineChars");
+  long long hundredths = zone.word_label.empty() ? 0 : 100;  // the number's tab or blank
+  for (const std::string_view text : {std::string_view(zone.word_label), uni::strip_view(p.text)})
+    for (std::size_t i = 0; i < text.size();) hundredths += char_width_hundredths(uni::next_cp(text, i));
+  return static_cast<double>(hundredths * em_twips / 100) <= ONE_LINE_SHARE * static_cast<double>(room);
+}
+
+// Whether two alignments look alike on the paragraph: the same, or justified and left on
+// a line that is not full.
+bool same_alignment(std::string_view want, std::string_view got, bool one_line) {
+  if (want == got) return true;
+  const bool both_left = (want == "both" && got == "left") || (want == "left" && got == "both");
+  return both_left && one_line;
+}
+
+// Whether a text run of the paragraph shows bold, as its reader sees it (the run's own
+// properties over its character style and the paragraph's style chain).
+bool shows_bold(const docx::ParagraphRecord& p, const docx::StylesMap& styles) {
+  if (!p.el) return docx::prop_bold(p.rpr).value_or(false);
+  const docx::PropDict para_rpr = docx::style_defaults(p.style, styles).rpr;
+  bool bold = false;
+  p.el.walk(docx::W_R, [&](docx::Element r) {
+    bool has_text = false;
+    for (docx::Element t : r.kids(docx::W_T)) has_text = has_text || !uni::strip_view(t.text()).empty();
+    if (bold || !has_text) return;
+    const docx::Element rpr = r.child(docx::W_RPR);
+    const std::string_view run_style = rpr.child(docx::WR + "rStyle").attr(docx::W_VAL);
+    const std::optional<std::string> rs = run_style.empty() ? std::nullopt : std::optional<std::string>(run_style);
+    bold = docx::prop_bold(docx::effective_run_rpr(docx::_rpr_to_dict(rpr), rs, para_rpr, styles)).value_or(false);
+  });
+  return bold;
+}
+
+// What a paragraph is judged with besides its requirement: its zone, the width of the
+// body's lines and the styles its runs take their bold from.
+struct Judged {
+  const docx::ParagraphRecord& p;
+  const docx::ParaZone& zone;
+  std::optional<long long> text_width;
+  const docx::StylesMap& styles;
+};
+
+void property_findings(const Json& cs, const Judged& j, const Quote& q, bool body, std::vector<check_issue>& out) {
+  const docx::ParagraphRecord& p = j.p;
   const auto report = [&](const char* sev, const std::string& rest) { out.push_back({sev, q.head + q.close + rest}); };
   // Records whose effective properties were not filled (the styles could not be read)
   // are judged by what they state themselves.
@@ -111,7 +180,7 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
 
   const Json& zh_font = member(cs, "zh_font");
   const std::string efont = !p.eff_font.empty() ? p.eff_font : std::string(docx::prop(p.rpr, "eastAsia"));
-  if (js::truthy(zh_font) && !efont.empty() && json_text(zh_font) != efont)
+  if (js::truthy(zh_font) && !efont.empty() && !docx::same_font(json_text(zh_font), efont))
     report("低", "中文字体应为 " + json_text(zh_font) + "（模板），实为 " + efont + "。");
 
   // Sizes are compared by value, so a requirement of 24.0 agrees with a paragraph's "24".
@@ -123,6 +192,11 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
     if (want && got && static_cast<double>(*got) != *want)
       report("低", "字号应为 " + _sz_disp(sz) + "（模板），实为 " + _sz_disp(Json(esize)) + "。");
   }
+
+  // Bold where the requirement asks for it, as the fix writes it: a heading none of whose
+  // text shows bold.
+  if (!body && js::truthy(member(cs, "bold")) && !shows_bold(p, j.styles))
+    report("低", "应加粗（模板），实为不加粗。");
 
   const Json& indent_chars = member(cs, "indent_chars");
   if (body && js::truthy(indent_chars)) {
@@ -142,7 +216,8 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
 
   const Json& align = member(cs, "align");
   const std::string_view jc = docx::prop(ppr, "jc");
-  if (js::truthy(align) && !jc.empty() && json_text(align) != jc)
+  if (js::truthy(align) && !jc.empty() &&
+      !same_alignment(json_text(align), jc, fits_one_line(p, j.zone, ppr, j.text_width)))
     report("低", "对齐方式应为 " + json_text(align) + "（模板），实为 " + std::string(jc) + "。");
 
   // Spacing as Word lays it out (docx::spacing_of): lines hold over the points beside
@@ -224,6 +299,11 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
 
 std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
                                                 const docx::DocZones& zones) {
+  return template_driven_checks(paras, st, profile, zones, docx::StylesMap{});
+}
+
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
+                                                const docx::DocZones& zones, const docx::StylesMap& styles) {
   std::vector<check_issue> out;
   margin_findings(profile, st, out);
 
@@ -261,18 +341,27 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
       // A built-in heading style of the same level is the school's heading style under
       // another id (WPS numbers its ids); its formatting is judged below like any other.
       const bool builtin_of_level = zone.style_level == *lvl || (zone.style_level == std::nullopt && zone.outline_level == *lvl);
-      if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level)
+      const Json cs = _eff_level_spec(profile, key, "h" + key);
+      std::vector<check_issue> format;
+      property_findings(cs, {p, zone, st.text_width_twips, styles},
+                        {LEVEL_LABELS[*lvl - 1] + std::string("「") + excerpt, "」"}, false, format);
+      // The style is the school's means to its headings' format: a heading in a style of
+      // its own that shows the format its level requires is right, as the profile records
+      // no comment that names the style itself. A heading dressed by hand in the body's
+      // style is no heading to Word's contents, and where the level states no format the
+      // style is all the school asks.
+      const bool format_met = format.empty() && !cs.empty() && cur != zones.base_style;
+      if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level && !format_met)
         out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
                                  "），当前样式 " + cur + "。"});
-      const Json cs = _eff_level_spec(profile, key, "h" + key);
-      property_findings(cs, p, {LEVEL_LABELS[*lvl - 1] + std::string("「") + excerpt, "」"}, false, out);
+      for (check_issue& f : format) out.push_back(std::move(f));
       continue;
     }
     // Body text is the body's prose: captions, code, formulas (a formula's number line
     // is not aligned as text), list items and the pages after the body are not.
     const bool in_body = idx > *first_chap && zone.body_prose();
     if (in_body && (!lvl || demoted_to_body) && !docx::is_structural_title(t) && !_is_caption_para(t)) {
-      property_findings(body_spec, p, {"正文「" + excerpt, "…」"}, true, out);
+      property_findings(body_spec, {p, zone, st.text_width_twips, styles}, {"正文「" + excerpt, "…」"}, true, out);
     }
   }
   return out;

@@ -84,6 +84,15 @@ struct EntryEnd {
 
 }  // namespace
 
+bool ends_reference_list(std::string_view text) {
+  const std::string flat = uni::remove_ws(text);
+  return detail::is_chapter_title(flat) || detail::is_back_matter_title(flat);
+}
+
+bool continues_entry(std::string_view entry, std::string_view line) {
+  return EntryEnd(entry).continued_by(std::string(line));
+}
+
 std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras, const docx::StylesMap& styles,
                                        const std::vector<std::optional<long long>>& word_numbers) {
   const docx::DocZones zones = docx::read_zones(paras, styles);
@@ -98,7 +107,7 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
     if (zones[i].in_table()) break;
     const std::string text = lines.text(i);
     const std::string flat = uni::remove_ws(text);
-    if (detail::is_chapter_title(flat) || detail::is_back_matter_title(flat)) break;
+    if (ends_reference_list(text)) break;
     const bool sublist_title = detail::is_sublist_title(flat);
     if (lines.heading_styled(i)) {
       if (!sublist_title || !lines.entries_follow(i)) break;

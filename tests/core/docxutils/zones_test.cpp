@@ -314,3 +314,13 @@ TEST(Zones, PunctuationRuleReadsItsOwnTextAsTheTextHandedToIt) {
   // a structural title are left alone; the prose of the body is normalised.
   EXPECT_EQ(applies, (std::vector<bool>{false, false, true, false, false, false, true, false}));
 }
+
+// A tab between a number and its title reads as the blank its reader sees; a text box's
+// lines are no part of the paragraph that anchors it.
+TEST(Zones, TextAcrossTabs) {
+  const Doc d = read(tab_entry("4.7", "2032年预测") + text_box("框中文字"));
+  ASSERT_EQ(d.paras.size(), 3u);
+  EXPECT_EQ(text_across_tabs(d.paras[0].el), "4.7 2032年预测");
+  EXPECT_EQ(text_across_tabs(d.paras[1].el), "");
+  EXPECT_EQ(d.paras[0].text, "4.72032年预测");
+}

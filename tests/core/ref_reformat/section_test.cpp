@@ -261,3 +261,16 @@ TEST(WalkSection, LinesAfterTheListAreReadOnceEach) {
   // thousands of times its length.
   EXPECT_LT(checked, 100 * tail_text.size());
 }
+
+// The rules of the walk, as the checker asks them of a line: whether it continues an
+// entry, and whether it ends the list.
+TEST(WalkSection, ContinuationAndEndRulesAsked) {
+  EXPECT_TRUE(rr::continues_entry("Cho J. Web Crawler[J]", "World Wide Web,1999,2(4):219-299"));
+  EXPECT_TRUE(rr::continues_entry("张三. 论文甲[J]. 学报.", "2019, 3(2): 1-5."));
+  EXPECT_FALSE(rr::continues_entry("张三. 论文甲[J]. 学报.", "李四. 论文乙[J]. 学报, 2019."));
+  EXPECT_FALSE(rr::continues_entry("张三. 论文甲[J]. 学报, 2018.", "感谢导师的指导"));
+  for (const char* end : {"致  谢", "附录A", "结论与展望", "攻读硕士学位期间发表的学术论文", "Publications"})
+    EXPECT_TRUE(rr::ends_reference_list(end)) << end;
+  for (const char* entry : {"[3] 王五. 标题[M]. 北京: 出版社, 2020.", "World Wide Web,1999,2(4):219-299"})
+    EXPECT_FALSE(rr::ends_reference_list(entry)) << entry;
+}
