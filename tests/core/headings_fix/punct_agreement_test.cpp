@@ -6,6 +6,7 @@
 #include "core/common/regex.h"
 #include "core/format_checker/report.h"
 #include "core/headings_fix/headings_fix.h"
+#include "corpus.h"
 #include "pipeline_fixture.h"
 
 namespace headings_fix {
@@ -27,11 +28,8 @@ long long fixable_marks(const fs::path& thesis) {
 
 std::vector<fs::path> synthetic_theses() {
   std::vector<fs::path> out;
-  for (const auto& f : testsupport::corpus_files(".docx"))
-    if (f.parent_path().filename() == "synthetic" && f.filename().string().starts_with("thesis-")) out.push_back(f);
-  const fs::path shapes =
-      testsupport::source_dir() / ".." / "shared" / "corpus-next" / "synthetic" / "thesis-real-shapes.docx";
-  if (fs::exists(shapes)) out.push_back(shapes);
+  for (const auto& d : testsupport::corpus_documents(testsupport::CorpusKind::Synthetic))
+    if (d.is_thesis()) out.push_back(d.path);
   return out;
 }
 
