@@ -1,9 +1,6 @@
 #include "docx_fixture.h"
 
 #include <minizip/zip.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -162,50 +159,6 @@ std::filesystem::path docx_with_body(const fs::path& path, const std::string& bo
 fs::path source_dir() {
   if (const char* s = std::getenv("VYK_SOURCE_DIR")) return s;
   return fs::current_path();
-}
-
-fs::path corpus_dir() {
-  fs::path c = source_dir() / ".." / "shared" / "corpus";
-  std::error_code ec;
-  if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec);
-  return {};
-}
-
-std::vector<fs::path> corpus_files(const std::string& ext) {
-  std::vector<fs::path> out;
-  fs::path c = corpus_dir();
-  if (c.empty()) return out;
-  for (const auto& e : fs::recursive_directory_iterator(c))
-    if (e.is_regular_file() && e.path().extension() == ext) out.push_back(e.path());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& fmt, const fs::path& outdir) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) return false;
-  TempDir profile;
-  // Arguments go straight to exec, never through a shell, so any file name is safe.
-  std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + profile.path().string(),
-                                   "--headless", "--norestore", "--convert-to", fmt, "--outdir", outdir.string()};
-  for (const auto& f : files) args.push_back(f.string());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-    }
-    execvp("soffice", argv.data());
-    _exit(127);
-  }
-  if (pid > 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);  // per-file failures show as missing outputs
-  }
-  return true;
 }
 
 }  // namespace testsupport

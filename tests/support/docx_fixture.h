@@ -1,5 +1,5 @@
 // docx_fixture.h: small .docx packages built from XML strings for tests, a scratch
-// directory per test, and the location of the shared test corpus.
+// directory per test, and the repository root the tests run in.
 #pragma once
 
 #include <filesystem>
@@ -57,16 +57,7 @@ std::filesystem::path write_zip(const std::filesystem::path& path, const std::ve
 /// by name) under its root entry.
 std::string compound_file(const std::vector<std::u16string>& streams);
 
-/// ../shared/corpus beside the repository root, or "" when absent.
-std::filesystem::path corpus_dir();
 /// The repository root (VYK_SOURCE_DIR, else the current directory).
 std::filesystem::path source_dir();
-/// All files below the corpus with the given extension (".docx"), sorted.
-std::vector<std::filesystem::path> corpus_files(const std::string& ext = ".docx");
-
-/// Runs LibreOffice headless to convert every file to `fmt` ("pdf", "odt") into `outdir`
-/// in one call. Returns false when soffice is not installed.
-bool libreoffice_convert(const std::vector<std::filesystem::path>& files, const std::string& fmt,
-                         const std::filesystem::path& outdir);
 
 }  // namespace testsupport

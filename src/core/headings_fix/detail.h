@@ -42,6 +42,9 @@ std::vector<docx::Element> all_paragraphs(docx::Element root);
 /// Whether `e` lies inside an mc:Fallback: the copy of content whose mc:Choice the
 /// passes visit already (visiting both would change and report it twice).
 bool in_fallback(docx::Element e);
+/// The paragraph that holds `e` itself: its nearest enclosing w:p, so that a run of a
+/// text box anchored in a paragraph belongs to the box's own paragraph. Empty when none.
+docx::Element owning_paragraph(docx::Element e);
 /// Whether the paragraph at `idx` lies strictly between the first chapter heading and
 /// the reference heading; nothing does without a first chapter.
 bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::optional<std::size_t> ref_start);

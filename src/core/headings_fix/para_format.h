@@ -60,10 +60,10 @@ bool _is_toc_para(Element p, const docx::StylesMap& styles, const StyleIdSet& he
 bool _run_has_cjk_text(Element run);
 /// Whether the run holds a picture (w:drawing or w:pict at any depth).
 bool _run_has_image(Element run);
-/// The runs the needs-fix tests look at, in document order: every w:r below `p` that
-/// has no w:commentReference child and whose own text, stripped, is not empty. A run's
-/// own text leaves out the text of runs nested in it (a text box in a picture run):
-/// those are text runs of their own.
+/// The runs the needs-fix tests look at, in document order: every w:r of `p` itself (not
+/// of a paragraph of a text box anchored in it) that has no w:commentReference child and
+/// whose own text, stripped, is not empty. A run's own text leaves out the text of runs
+/// nested in it (a text box in a picture run): those are text runs of their own.
 std::vector<Element> text_runs(Element p);
 
 // ---- Values of a requirement record ---------------------------------------------
@@ -107,7 +107,8 @@ void _set_para_format(Element p, const level_spec& spec,
                       const std::optional<std::string>& style_val = std::nullopt);
 /// Sets the paragraph's style reference and nothing else.
 void _set_style(Element p, std::string_view style_val);
-/// Hands every run below `p` except comment-reference runs to _set_run_rpr.
+/// Hands every run of `p` itself except comment-reference runs to _set_run_rpr; the runs of
+/// a text box anchored in `p` belong to the box's paragraphs.
 void _format_runs(Element p, const level_spec& spec);
 /// Rebuilds the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) from
 /// the record and keeps every other run property. The Latin slots take the record's

@@ -71,7 +71,7 @@ static bool has_visible_char(std::string_view text) {
 std::vector<Element> text_runs(Element p) {
   std::vector<Element> out;
   for (Element r : p.iter(W_R)) {
-    if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
+    if (r == p || r.child(W_COMMENT_REFERENCE) || detail::owning_paragraph(r) != p) continue;
     if (!detail::any_own_text(r, has_visible_char)) continue;
     out.push_back(r);
   }

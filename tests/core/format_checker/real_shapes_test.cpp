@@ -8,6 +8,7 @@
 #include "checker_fixture.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
+#include "corpus.h"
 
 using namespace format_checker;
 using checkerfix::has;
@@ -239,9 +240,8 @@ TEST(RealShapes, CellsSwitchingTheirSideLinesOff) {
 }
 
 TEST(RealShapes, SharedThesisWithEveryShape) {
-  const fs::path corpus = testsupport::corpus_dir();
-  const fs::path thesis = corpus.empty() ? fs::path() : corpus / ".." / "corpus-next/synthetic/thesis-real-shapes.docx";
-  if (thesis.empty() || !fs::exists(thesis)) GTEST_SKIP() << "../shared/corpus-next is absent";
+  const fs::path thesis = testsupport::corpus_path("thesis-real-shapes.docx");
+  if (thesis.empty()) GTEST_SKIP() << "../shared/corpus-next is absent";
   const diagnosis d = _diagnose(thesis, Json());
   const std::vector<check_issue> got = everything(d);
   for (const char* u : {"开始开始", "未检测到「原创性声明", "未在前30段检测到「摘要", "中文字体疑似随意混用",
