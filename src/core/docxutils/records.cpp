@@ -515,7 +515,7 @@ Json to_json(const StylesMap& m) {
   return j;
 }
 
-static Json margins_of(Element sect) {
+Json section_margins(Element sect) {
   static const std::pair<const char*, std::string> SIDES[] = {
       {"top", WR + "top"},       {"bottom", WR + "bottom"}, {"left", WR + "left"},     {"right", WR + "right"},
       {"header", WR + "header"}, {"footer", WR + "footer"}, {"gutter", WR + "gutter"}};
@@ -527,7 +527,35 @@ static Json margins_of(Element sect) {
   return m;
 }
 
-Json margins(Element root) { return margins_of(root.find(W_SECTPR)); }
+Json margins(Element root) { return section_margins(root.find(W_SECTPR)); }
+
+static bool in_tracked_change(Element s) {
+  static const std::string SECT_PR_CHANGE = WR + "sectPrChange";
+  for (Element a = s.parent(); a; a = a.parent())
+    if (a.is(SECT_PR_CHANGE)) return true;
+  return false;
+}
+
+std::vector<Element> live_sections(Element root) {
+  std::vector<Element> out;
+  for (Element s : root.iter(W_SECTPR))
+    if (!in_tracked_change(s)) out.push_back(s);
+  return out;
+}
+
+std::vector<std::size_t> paragraph_sections(Element root, const std::vector<ParagraphRecord>& paras) {
+  std::vector<std::size_t> out(paras.size(), 0);
+  std::size_t next = 0, section = 0;
+  // A paragraph is met before the properties its own w:pPr holds, which close its section.
+  root.walk({}, [&](Element e) {
+    if (next < paras.size() && e == paras[next].el) out[next++] = section;
+    else if (e.is(W_SECTPR) && !in_tracked_change(e)) ++section;
+  });
+  const std::size_t count = live_sections(root).size();
+  if (count > 0)
+    for (std::size_t& s : out) s = std::min(s, count - 1);
+  return out;
+}
 
 // The last element in document order below `e` (itself included) that `accept` takes. The
 // walk runs from the end, so it stops among the last few elements of a document.
@@ -539,17 +567,11 @@ static Element last_in_order(Element e, Accept&& accept) {
 }
 
 Element body_section(Element root) {
-  static const std::string SECT_PR_CHANGE = WR + "sectPrChange";
   if (!root) return {};
-  return last_in_order(root, [](Element s) {
-    if (!s.is(W_SECTPR)) return false;
-    for (Element a = s.parent(); a; a = a.parent())
-      if (a.is(SECT_PR_CHANGE)) return false;
-    return true;
-  });
+  return last_in_order(root, [](Element s) { return s.is(W_SECTPR) && !in_tracked_change(s); });
 }
 
-Json body_margins(Element root) { return margins_of(body_section(root)); }
+Json body_margins(Element root) { return section_margins(body_section(root)); }
 
 // Each edge: its name in table_borders and the element that states it.
 static const std::pair<const char*, std::string> BORDER_EDGES[] = {

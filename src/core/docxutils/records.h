@@ -198,6 +198,16 @@ Json margins(Element root);
 /// table_borders: one object per w:tbl (document order), edge -> visible w:val.
 std::vector<Json> tables(Element root);
 
+/// The section properties in force, in document order: a w:sectPr inside w:sectPrChange
+/// only records what a tracked change replaced.
+std::vector<Element> live_sections(Element root);
+/// For each of `paras` (the records of paragraphs(root), in the same order), the index
+/// into live_sections(root) of the section that holds it: a section's properties close
+/// it, so a paragraph belongs to the first section whose w:sectPr follows it or is its
+/// own. A paragraph after the last one (no final w:sectPr) takes the last index.
+std::vector<std::size_t> paragraph_sections(Element root, const std::vector<ParagraphRecord>& paras);
+/// page_margins of one section's properties; {} for an empty handle or no w:pgMar.
+Json section_margins(Element sect);
 /// The section properties that govern the body text: the last w:sectPr in force (one
 /// inside w:sectPrChange only records a tracked change); empty handle when none.
 Element body_section(Element root);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/common/json.h"
 
@@ -11,5 +12,17 @@ namespace format_profile::detail {
 const Json& member(const Json& obj, const std::string& key);
 /// A member that is an object; an empty object otherwise.
 const Json& object_member(const Json& obj, const std::string& key);
+
+/// The groups of requirement keys that state one property each: a paragraph that states
+/// one key of a group states the property, and a requirement that gives one gives the
+/// whole group.
+inline const std::vector<std::vector<const char*>> PROPERTY_GROUPS = {
+    {"zh_font"}, {"en_font"}, {"sz", "size"}, {"bold"}, {"align"},
+    {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"},
+    {"line_rule", "line_val"}, {"before_pt", "before_lines"}, {"after_pt", "after_lines"}};
+/// The keys of the style form in the order it states them.
+inline const std::vector<const char*> STYLE_FORM_KEYS = {
+    "zh_font", "en_font", "sz", "size", "bold", "align", "indent_type", "hanging_chars", "hanging_cm", "indent_chars",
+    "line_rule", "line_val", "before_lines", "before_pt", "after_lines", "after_pt"};
 
 }  // namespace format_profile::detail

@@ -19,6 +19,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/zones.h"
+#include "detail.h"
 
 namespace format_profile {
 
@@ -50,13 +51,6 @@ static bool is_heading_1_to_6(const std::string& text) {
   return level && *level >= 1 && *level <= 6;
 }
 
-/// The groups of keys that state one property each: a paragraph that states one key of
-/// a group states the property, and a requirement that gives one gives the whole group.
-static const std::vector<std::vector<const char*>> PROPERTY_GROUPS = {
-    {"zh_font"}, {"en_font"}, {"sz", "size"}, {"bold"}, {"align"},
-    {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"},
-    {"line_rule", "line_val"}, {"before_pt", "before_lines"}, {"after_pt", "after_lines"}};
-
 static bool states_any(const Json& spec, const std::vector<const char*>& keys) {
   for (const char* k : keys)
     if (spec.contains(k) && !spec.at(k).is_null()) return true;
@@ -67,7 +61,7 @@ level_spec _under_body_rule(docx::Element p, level_spec sample, const Json& body
   if (!body_rule.is_object() || body_rule.empty()) return sample;
   auto [run, par] = _para_direct_fmt(p);
   const level_spec own = _style_spec(run, par);
-  for (const auto& keys : PROPERTY_GROUPS) {
+  for (const auto& keys : detail::PROPERTY_GROUPS) {
     if (states_any(own, keys) || !states_any(body_rule, keys)) continue;
     // A property the sample already shows as the requirement says stays as it is.
     bool differs = !states_any(sample, keys);

@@ -88,7 +88,8 @@ const char* const EMPTY_PROFILE = R"({
     "en_abstract": null,
     "en_keywords": null
   },
-  "comment_count": 0
+  "comment_count": 0,
+  "page_section": null
 })";
 
 }  // namespace
@@ -111,7 +112,7 @@ TEST_F(ProfileExtractTest, StylesOnly) {
                            R"(<w:sectPr><w:pgMar w:top="1701" w:bottom="1417" w:left="1701" w:right="1417" w:header="851" w:footer="992" w:gutter="0"/></w:sectPr>)";
   Json p = run(body, styles);
 
-  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count");
+  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count,page_section");
   EXPECT_EQ(keys(p["headings"]), "1,2") << "标题 4 and the id 1 give no entry";
   EXPECT_EQ(p["headings"]["1"].dump(),
             R"({"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32","firstLineChars":"","line":"",)"
@@ -272,16 +273,18 @@ TEST_F(ProfileExtractTest, ReferenceExamples) {
       {"heading as last paragraph", fpt::para("正文") + fpt::para("参考文献"), "[]"},
       {"eight of twelve", fpt::para("参考文献") + numbered(1, 12),
        R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020.","[3] 作者. 题名[J]. 2020.","[4] 作者. 题名[J]. 2020.","[5] 作者. 题名[J]. 2020.","[6] 作者. 题名[J]. 2020.","[7] 作者. 题名[J]. 2020.","[8] 作者. 题名[J]. 2020."])"},
-      {"61st paragraph is outside the window", fpt::para("参考文献") + repeat(fpt::para("说明"), 59) + numbered(1, 1),
-       "[]"},
-      {"60th paragraph is inside", fpt::para("参考文献") + repeat(fpt::para("说明"), 58) + numbered(1, 1),
+      {"other lines of the list do not end it", fpt::para("参考文献") + repeat(fpt::para("说明"), 59) + numbered(1, 1),
+       R"(["[1] 作者. 题名[J]. 2020."])"},
+      {"entries to fill in are no examples", fpt::para("参考文献") + numbered(1, 1) + fpt::para("[2]") + fpt::para("[3] "),
+       R"(["[1] 作者. 题名[J]. 2020."])"},
+      {"the list ends at the next back-matter title",
+       fpt::para("参考文献") + numbered(1, 1) + fpt::para("攻读学位期间取得的成果") + fpt::para("[1] 一种管理系统 登记号：2022R"),
        R"(["[1] 作者. 题名[J]. 2020."])"},
       {"leading blanks stripped, number after text not taken",
        fpt::para("References") + fpt::para("\u3000 [3] Smith J. Title.") + fpt::para("见 [1] 所述"),
        R"(["[3] Smith J. Title."])"},
-      {"line breaks inside a paragraph split it",
-       fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲&#10;[2] 乙&#x2028;[3] 丙</w:t></w:r></w:p>",
-       R"(["[1] 甲","[2] 乙","[3] 丙"])"},
+      {"a paragraph holding several entries is left as the list leaves it",
+       fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲</w:t></w:r><w:r><w:br/><w:t>[2] 乙</w:t></w:r></w:p>", "[]"},
       {"the contents' line for the list does not start the window",
        fpt::para("参考文献\t12") + repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2),
        R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020."])"},
