@@ -13,6 +13,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/punct.h"
 #include "core/docxutils/zones.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "core/three_line_table/three_line_table.h"
@@ -63,13 +64,14 @@ static std::pair<Json, const char*> table_verdict(docx::Element styles_root, doc
 
 /// The entries of the template's reference list as its reader sees them, numbered typed
 /// or by Word's own list numbering ("[n] " then the entry), empty entries left out (a
-/// list of bare numbers to fill in shows no reference).
+/// list of bare numbers to fill in shows no reference); a typed entry's own text, without
+/// that of a callout anchored in it.
 static Json reference_examples(const docx::Package& pkg, const std::vector<docx::ParagraphRecord>& paras) {
   Json out = Json::array();
   for (const ref_reformat::SectionEntry& e : ref_reformat::walk_document(pkg, paras)) {
     if (uni::strip(e.entry.raw).empty()) continue;
     std::string line = e.word_numbered ? "[" + std::to_string(e.entry.num) + "] " + uni::strip(e.entry.raw)
-                                       : uni::strip(paras[e.para].text);
+                                       : uni::strip(docx::own_text(paras[e.para].el));
     out.push_back(std::move(line));
     if (out.size() == MAX_REFERENCE_EXAMPLES) break;
   }
