@@ -193,8 +193,12 @@ bool format_differs(const detail::ParaReading& para, const level_spec& spec) {
   const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
                          prop_set(own, "hangingChars") || prop_set(own, "hanging");
   const PropDict& first = own_first ? own : ppr;
-  const bool no_indent = forbids_indent(spec);
-  if (key_set(spec, "indent_chars") && !no_indent) {
+  // A record that asks a hanging indent is written with it alone (the writer's rule), so
+  // its first-line and no-indent asks are not tested: the paragraph would need a fix again
+  // after every fix.
+  const bool hanging_form = key_present(spec, "hanging_cm") || key_present(spec, "hanging_chars");
+  const bool no_indent = forbids_indent(spec) && !hanging_form;
+  if (key_set(spec, "indent_chars") && !no_indent && !hanging_form) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
     const std::optional<double> have =
         first_line_hundredths(first, runs.empty() ? eff.run(Element{}) : para.run_props(0));
