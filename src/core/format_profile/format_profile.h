@@ -31,9 +31,11 @@ using PropDict = Json;
 // ---- Requirement records from styles and paragraphs -------------------------------
 
 /// Requirement record (style form) of run and paragraph properties: the Chinese font
-/// (East Asian slot only), the Latin font, half-point size, bold, alignment, one indent,
-/// line spacing, and the spacing before and after: `before_lines`/`after_lines` in lines
-/// (a real number, hundredths / 100) where a lines value holds (docx::spacing_of), else
+/// (East Asian slot only), the Latin font, half-point size, bold, alignment, one indent
+/// (a first-line indent in whole characters, to the nearest, as the page shows it; a
+/// firstLineChars of 0 gives way to a firstLine beside it), line spacing, and the
+/// spacing before and after: `before_lines`/`after_lines` in lines (a real number,
+/// hundredths / 100) where a lines value holds (docx::spacing_of), else
 /// `before_pt`/`after_pt` in whole points. Keys whose source is missing or does not
 /// convert are left out.
 level_spec _style_spec(const PropDict& rpr, const PropDict& ppr);

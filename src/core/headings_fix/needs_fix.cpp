@@ -114,8 +114,7 @@ std::optional<double> first_line_hundredths(const PropDict& ppr, const PropDict&
   if (!twips) return chars ? std::optional<double>(0.0) : std::nullopt;
   const std::optional<long long> half_points = int_prop(first_run, "sz");
   if (!half_points || *half_points <= 0) return std::nullopt;
-  // One character of the run's size is sz/2 points, 10 twips per half-point.
-  return static_cast<double>(*twips) * HUNDREDTHS_PER_CHAR / static_cast<double>(*half_points * 10);
+  return docx::twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
 }
 
 // Whether the run's own text holds a character of the Latin slot (ASCII other than space).
