@@ -178,6 +178,14 @@ std::optional<std::string> classify_structural_title(std::string_view text, bool
   return std::nullopt;
 }
 
+bool is_keywords_line(std::string_view text) {
+  static constexpr std::string_view PREFIXES[] = {"关键词：", "关键词:", "关键字：", "关键字:", "keywords:", "keywords："};
+  const std::string t = uni::lower(uni::remove_ws(text));
+  for (std::string_view prefix : PREFIXES)
+    if (t.size() > prefix.size() && t.compare(0, prefix.size(), prefix) == 0) return true;
+  return false;
+}
+
 bool is_cjk_font(std::string_view name) {
   const std::string n = uni::strip(name);
   if (n.empty()) return false;

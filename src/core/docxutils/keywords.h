@@ -37,6 +37,10 @@ bool is_body_style_name(std::string_view name);
 /// `seen_en_abstract`: the caller has already met the English abstract's title.
 std::optional<std::string> classify_structural_title(std::string_view text, bool seen_en_abstract = false);
 
+/// Whether the line opens with a keywords label and goes on with the keywords: 关键词 or
+/// 关键字, Keywords or Key Words (any case, white space aside), then either colon.
+bool is_keywords_line(std::string_view text);
+
 /// Whether a font name names a Chinese font (a known name, or a known fragment).
 bool is_cjk_font(std::string_view name);
 /// A name read from a Latin-font slot: unchanged, or nullopt when it is empty or

@@ -82,6 +82,12 @@ static PropDict rpr_dict(Element rpr, PropPool* pool) {
 
 PropDict _rpr_to_dict(Element rpr) { return rpr_dict(rpr, nullptr); }
 
+LatinThemes latin_themes(Element rpr) {
+  static const std::string H_ANSI_THEME = WR + "hAnsiTheme", ASCII_THEME = WR + "asciiTheme";
+  const Element f = rpr.child(W_RFONTS);
+  return {std::string(f.attr(H_ANSI_THEME)), std::string(f.attr(ASCII_THEME))};
+}
+
 // The paragraph properties of `ppr`, made through `pool` when there is one.
 static PropDict ppr_dict(Element ppr, PropPool* pool) {
   if (!ppr) return {};
@@ -134,6 +140,7 @@ StylesMap styles_from_root(Element root) {
     else r.name = id ? *id : std::string();
     if (Element b = st.child(W_BASEDON)) r.based_on = b.attr_opt(W_VAL);
     r.rpr = _rpr_to_dict(st.child(W_RPR));
+    r.latin_themes = latin_themes(st.child(W_RPR));
     const Element ppr = st.child(W_PPR);
     r.ppr = _ppr_to_dict(ppr);
     r.type = std::string(st.attr(W_TYPE));
@@ -151,6 +158,7 @@ StylesMap styles_from_root(Element root) {
   }
   const Element defaults = root.child(W_DOCDEFAULTS);
   m.doc_rpr = _rpr_to_dict(defaults.child(W_RPRDEFAULT).child(W_RPR));
+  m.doc_latin_themes = latin_themes(defaults.child(W_RPRDEFAULT).child(W_RPR));
   m.doc_ppr = _ppr_to_dict(defaults.child(W_PPRDEFAULT).child(W_PPR));
   return m;
 }
@@ -243,6 +251,38 @@ static PropDict resolved_chain_rpr(std::string_view start, const StylesMap& styl
   PropDict chain = chain_props(start, styles, &StyleRecord::rpr);
   fill_unset(chain, styles.doc_rpr);
   return with_east_asia(chain, chain_east_asia(start, styles));
+}
+
+// One level's font for a Latin slot: through its theme attribute when the theme names
+// one, else by name; "" when the level names none.
+static std::string latin_slot(std::string_view theme_attr, std::string_view name, const ThemeFonts& theme) {
+  if (!theme_attr.empty())
+    if (std::string font = theme.font(theme_attr); !font.empty()) return font;
+  return std::string(name);
+}
+
+LatinFonts effective_latin_fonts(Element run_rpr, const std::optional<std::string>& para_style,
+                                 const StylesMap& styles) {
+  struct Level {
+    const PropDict* rpr;
+    const LatinThemes* themes;
+  };
+  const PropDict own = _rpr_to_dict(run_rpr);
+  const LatinThemes own_themes = latin_themes(run_rpr);
+  std::vector<Level> levels = {{&own, &own_themes}};
+  const std::string_view run_style = run_rpr.child(W_RSTYLE).attr(W_VAL);
+  if (!run_style.empty())
+    for (const StyleRecord* rec : styles.chain(run_style)) levels.push_back({&rec->rpr, &rec->latin_themes});
+  const std::string base = styles.base_paragraph_style();
+  for (const StyleRecord* rec : styles.chain(para_style && !para_style->empty() ? *para_style : base))
+    levels.push_back({&rec->rpr, &rec->latin_themes});
+  levels.push_back({&styles.doc_rpr, &styles.doc_latin_themes});
+  LatinFonts out;
+  for (const Level& l : levels) {
+    if (out.h_ansi.empty()) out.h_ansi = latin_slot(l.themes->h_ansi, prop(*l.rpr, "hAnsi"), styles.theme);
+    if (out.ascii.empty()) out.ascii = latin_slot(l.themes->ascii, prop(*l.rpr, "ascii"), styles.theme);
+  }
+  return out;
 }
 
 PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {

@@ -116,15 +116,18 @@ const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root,
 
 // ---- Structural-page requirements ---------------------------------------------------
 
-/// Whether a run of the paragraph carries a direct colour other than black, white or
-/// auto (the template author's notes to the student).
+/// Whether a run of the paragraph's own text carries a direct colour other than black,
+/// white or auto (the template author's notes to the student). A callout's text box
+/// anchored in the paragraph speaks of it and leaves it a sample.
 bool _is_hint_para(docx::Element p);
 /// Fills the structural-page title and body categories and the reference categories of
 /// `cats` that are still empty, from the template's own body-level paragraphs (lines of
-/// the table of contents, table cells and text boxes never serve). A sample paragraph in the body style `body_sid` (the default
-/// paragraph style when not given) takes the comments' "body" record where it states
-/// nothing itself (_under_body_rule); the English abstract's title takes the comments'
-/// "abstract_title" record when they give one and none of its own.
+/// the table of contents, table cells and text boxes never serve), each as its reader
+/// sees it (_shown_spec); a page's body sample lies before the next heading. A sample
+/// paragraph in the body style `body_sid` (the default paragraph style when not given)
+/// takes the comments' "body" record where it states nothing itself (_under_body_rule);
+/// the English abstract's title takes the comments' "abstract_title" record when they
+/// give one and none of its own.
 void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles = nullptr,
                                     const std::optional<std::string>& body_sid = std::nullopt);
 /// A sample paragraph's record `sample` with every property that the school's body

@@ -35,20 +35,6 @@ bool is_shifted(docx::Element r) {
   return v == "superscript" || v == "subscript";
 }
 
-/// The first run of the paragraph's own text (nested paragraphs, text boxes, left out)
-/// that is neither raised nor lowered; an empty handle when there is none.
-docx::Element first_text_run(docx::Element e) {
-  for (docx::Element k : e.kids()) {
-    if (k.is(docx::W_P) || k.is(docx::W_PPR)) continue;
-    if (k.is(docx::W_R)) {
-      if (has_own_text(k) && !is_shifted(k)) return k;
-    } else if (docx::Element r = first_text_run(k)) {
-      return r;
-    }
-  }
-  return {};
-}
-
 /// Calls `fn` on the runs of the paragraph's own text, nested paragraphs (text boxes) left out.
 template <class Fn>
 void each_own_run(docx::Element e, Fn&& fn) {
@@ -59,17 +45,29 @@ void each_own_run(docx::Element e, Fn&& fn) {
   }
 }
 
-/// Whether one of the paragraph's own runs (not a text box's, whose callouts explain the
-/// template) carries a colour other than black, white or auto: the author's note.
-bool own_hint(docx::Element p) {
-  bool found = false;
+/// Whether the text holds nothing but a heading's number: digits, Chinese numerals, 第,
+/// 章, 节, dots and white space ("第二章 ", "2  ", "1.1").
+bool number_only(std::string_view t) {
+  static const std::u32string NUMBER_CHARS = U"0123456789〇零一二三四五六七八九十百第章节.．、 \t\u3000";
+  for (std::size_t i = 0; i < t.size();)
+    if (NUMBER_CHARS.find(uni::next_cp(t, i)) == std::u32string::npos) return false;
+  return true;
+}
+
+/// The run whose format the paragraph's text shows: the first run of its own text (nested
+/// paragraphs, text boxes, left out) that is neither raised nor lowered, passing over runs
+/// that hold only the heading's number ahead of its title ("第二章 " set apart from a bold
+/// title); an empty handle when there is none.
+docx::Element first_text_run(docx::Element p) {
+  docx::Element first, titled;
   each_own_run(p, [&](docx::Element r) {
-    const docx::Element color = r.child(docx::W_RPR).child(docx::WR + "color");
-    if (!color || !has_own_text(r)) return;
-    const std::string v = uni::lower(color.attr(docx::W_VAL));
-    if (v != "auto" && v != "000000" && v != "00000000" && v != "ffffff") found = true;
+    if (titled || !has_own_text(r) || is_shifted(r)) return;
+    if (!first) first = r;
+    std::string t;
+    for (docx::Element k : r.children(docx::W_T)) t += k.text();
+    if (!number_only(t)) titled = r;
   });
-  return found;
+  return titled ? titled : first;
 }
 
 /// Whether the text holds a letter or a CJK character: a line of dots or dashes to fill
@@ -90,6 +88,17 @@ bool reads_as_heading(const docx::ParaZone& z) {
 
 }  // namespace
 
+bool _is_hint_para(docx::Element p) {
+  bool found = false;
+  each_own_run(p, [&](docx::Element r) {
+    const docx::Element color = r.child(docx::W_RPR).child(docx::WR + "color");
+    if (!color || !has_own_text(r)) return;
+    const std::string v = uni::lower(color.attr(docx::W_VAL));
+    if (v != "auto" && v != "000000" && v != "00000000" && v != "ffffff") found = true;
+  });
+  return found;
+}
+
 level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles) {
   const std::optional<std::string> sid = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr_opt(docx::W_VAL);
   const docx::StyleDefaults under = docx::style_defaults(sid, styles);
@@ -99,7 +108,8 @@ level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles) {
   const docx::PropDict run =
       docx::effective_run_rpr(docx::_rpr_to_dict(rpr), rpr.child(docx::W_RSTYLE).attr_opt(docx::W_VAL), under.rpr, styles);
   const docx::PropDict par = docx::props_over(docx::_ppr_to_dict(p.child(docx::W_PPR)), under.ppr);
-  return _style_spec(run.to_json(), par.to_json());
+  return _style_spec(detail::with_latin_fonts(run.to_json(), docx::effective_latin_fonts(rpr, sid, styles)),
+                     par.to_json());
 }
 
 level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights) {
@@ -153,7 +163,7 @@ TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& para
     if (z.matter != docx::Matter::Body || !z.body_level() || zones.in_references(i)) continue;
     // Its own text: a callout's text box anchored in it says nothing of its format.
     const std::string t = uni::strip(docx::own_text(paras[i].el));
-    if (!has_word(t) || own_hint(paras[i].el)) continue;  // the author's notes to the student
+    if (!has_word(t) || _is_hint_para(paras[i].el)) continue;  // the author's notes to the student
     if (docx::is_structural_title(t) || docx::classify_structural_title(t)) continue;
     if (z.role == docx::Role::Heading) {
       // A sentence that opens with a chapter's name ("第二章介绍了……。") describes the

@@ -18,6 +18,7 @@
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
 #include "core/docxutils/zones.h"
 #include "detail.h"
 
@@ -29,22 +30,32 @@ static const std::array<std::string, 6> STRUCT_CATS = {"abstract", "keywords", "
 /// The longest text still taken for a reference heading; longer ones are sentences.
 constexpr std::size_t REFERENCE_HEADING_MAX_CHARS = 24;
 
-bool _is_hint_para(docx::Element p) {
-  for (docx::Element r : p.iter(docx::W_R)) {
-    docx::Element color = r.child(docx::W_RPR).child(docx::WR + "color");
-    if (!color) continue;
-    std::string v = uni::lower(color.attr(docx::W_VAL));
-    if (v != "auto" && v != "000000" && v != "00000000" && v != "ffffff") return true;
-  }
-  return false;
-}
-
 static bool is_empty_cat(const Json& cats, const std::string& cat) {
   auto it = cats.find(cat);
   return it == cats.end() || it->is_null() || (it->is_object() && it->empty());
 }
 
-static std::string text_of(docx::Element p) { return uni::strip(docx::para_text(p)); }
+// The paragraph's own text: a callout's text box anchored in a title ("摘要" beside
+// "四号黑体，居中") is no part of it.
+static std::string text_of(docx::Element p) { return uni::strip(docx::own_text(p)); }
+
+// A title without the note in brackets a template writes after it for the student
+// ("致  谢（三号黑体，加粗，居中）" is the title 致  谢).
+static std::string without_note(const std::string& title) {
+  static const rx::Regex NOTE(R"(^(.+?)\s*[（(][^（()）]*[)）]$)");
+  if (auto m = NOTE.search(title)) return m->group(1);
+  return title;
+}
+
+// Whether the paragraph's own w:ind sets a hanging or a first-line indent (0 sets none).
+static bool own_indent(docx::Element p) {
+  const docx::Element ind = p.child(docx::W_PPR).child(docx::W_IND);
+  for (const char* name : {"hanging", "hangingChars", "firstLine", "firstLineChars"}) {
+    const std::string_view v = ind.attr(docx::WR + name);
+    if (!v.empty() && v != "0") return true;
+  }
+  return false;
+}
 
 static bool is_heading_1_to_6(const std::string& text) {
   auto level = docx::detect_heading(text).level;
@@ -96,7 +107,10 @@ struct Walk {
   bool set_apart(std::size_t i) const { return !zones[i].body_level(); }
 
   void store(const std::string& cat, docx::Element p) {
-    level_spec spec = _para_xml_spec(p, styles);
+    // What the reader sees on the sample: its first run of text (a note in brackets after
+    // a title, "参考文献（黑体三号，加粗）", is no part of it) over the style chain.
+    static const docx::StylesMap NO_STYLES;
+    level_spec spec = _shown_spec(p, styles ? *styles : NO_STYLES);
     if (styles && !spec.empty()) {
       std::string sid(p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL));
       if (sid.empty()) sid = styles->base_paragraph_style();
@@ -105,29 +119,42 @@ struct Walk {
     if (!spec.empty()) cats[cat] = std::move(spec);
   }
 
-  /// The first entry below the reference heading that opens with "[n]"; a heading
-  /// met first ends the search.
+  /// The first entry below the reference heading: one that opens with "[n]", or an item
+  /// of the list Word numbers ([1], [2] … shown by its numbering). A heading or a
+  /// structural title met first ends the list: a "[1]" further on is another part's
+  /// (a list of the author's publications).
   void reference_scan(std::size_t from) {
     static const rx::Regex ENTRY(R"(^\[\d+\])");
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
       std::string t = text_of(p);
       if (t.empty() || set_apart(j) || _is_hint_para(p)) continue;
-      if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) return;
-      if (!ENTRY.test(t)) continue;
+      if (docx::is_reference_heading(t) || is_heading_1_to_6(t) || zones[j].role == docx::Role::Heading ||
+          docx::classify_structural_title(without_note(t)))
+        return;
+      const bool word_numbered = zones[j].role == docx::Role::ListItem;
+      if (!ENTRY.test(t) && !word_numbered) continue;
       store("reference", p);
+      // Word lays out a numbered entry's indent from its list level, which this reading
+      // does not follow, unless the entry sets one itself.
+      if (word_numbered && cats.contains("reference") && !own_indent(p))
+        for (const char* k : {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"}) cats["reference"].erase(k);
       return;
     }
   }
 
   /// The first paragraph below a title that is neither a note, a title nor a heading;
-  /// titles and headings are passed over, so a title without a body of its own takes
-  /// the next body paragraph of the document.
+  /// titles are passed over, so a title followed by another title without a body of its
+  /// own takes that page's body. A heading ends the page, since what follows it is another
+  /// part's text (or its title, "原创性声明"), and so does the keywords line that closes
+  /// an abstract ("Keywords: …" is no body text).
   void body_scan(const std::string& cat, std::size_t from) {
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
       std::string t = text_of(p);
-      if (t.empty() || set_apart(j) || _is_hint_para(p)) continue;
+      if (t.empty() || set_apart(j)) continue;
+      if (zones[j].role == docx::Role::Heading || docx::is_keywords_line(t)) return;
+      if (_is_hint_para(p)) continue;
       if (docx::classify_structural_title(t, seen_en_abstract)) continue;
       if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) continue;
       store(cat, p);
@@ -147,7 +174,7 @@ struct Walk {
         if (is_empty_cat(cats, "reference")) reference_scan(i + 1);
         continue;
       }
-      auto cat = docx::classify_structural_title(t, seen_en_abstract);
+      auto cat = docx::classify_structural_title(without_note(t), seen_en_abstract);
       if (!cat || std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), *cat) == STRUCT_CATS.end()) continue;
       if (*cat == "en_abstract") seen_en_abstract = true;
       std::string title_cat = *cat + "_title";

@@ -11,6 +11,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/units.h"
+#include "detail.h"
 
 namespace format_profile {
 
@@ -97,7 +98,9 @@ level_spec _style_spec(const docx::StyleRecord* info) {
 
 level_spec _effective_style_spec(const std::string& sid, const docx::StylesMap& styles) {
   if (!styles.find(sid)) return Json::object();
-  return _style_spec(docx::effective_style_rpr(sid, styles).to_json(), docx::effective_style_ppr(sid, styles).to_json());
+  const Json rpr = detail::with_latin_fonts(docx::effective_style_rpr(sid, styles).to_json(),
+                                            docx::effective_latin_fonts(docx::Element{}, sid, styles));
+  return _style_spec(rpr, docx::effective_style_ppr(sid, styles).to_json());
 }
 
 /// Stores the attribute `local` of the main namespace under `key` when it is non-empty.

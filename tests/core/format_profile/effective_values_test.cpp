@@ -74,18 +74,20 @@ TEST_F(EffectiveValuesTest, InheritedSizesAndFontsThroughBasedOnDefaultsAndTheme
   const Json p = run(HEADING_BODY, HEADING_CHAIN);
   const Json& lv = p["levels"];
   EXPECT_EQ(lv["1"].dump(),
-            R"({"zh_font":"黑体","sz":32,"bold":true,"align":"center","indent_type":"first","indent_chars":0,)"
-            R"("line_rule":"auto","line_val":360})");
+            R"({"zh_font":"黑体","en_font":"Calibri","sz":32,"bold":true,"align":"center","indent_type":"first",)"
+            R"("indent_chars":0,"line_rule":"auto","line_val":360})")
+      << "the Latin font the defaults name through the theme";
   EXPECT_EQ(lv["2"].dump(),
-            R"({"zh_font":"黑体","sz":28,"bold":true,"align":"left","indent_type":"first","indent_chars":0,)"
-            R"("line_rule":"auto","line_val":360})")
+            R"({"zh_font":"黑体","en_font":"Calibri","sz":28,"bold":true,"align":"left","indent_type":"first",)"
+            R"("indent_chars":0,"line_rule":"auto","line_val":360})")
       << "font and bold from heading 1, the line from Normal";
   // Heading 3 names only a Latin font: its Chinese text keeps the theme's heading font.
   EXPECT_EQ(lv["3"]["zh_font"], "黑体");
   EXPECT_EQ(lv["3"]["en_font"], "Times New Roman");
   EXPECT_EQ(lv["3"]["sz"], 28);
   EXPECT_EQ(lv["body"].dump(),
-            R"({"zh_font":"宋体","sz":24,"indent_type":"first","indent_chars":2,"line_rule":"auto","line_val":360})");
+            R"({"zh_font":"宋体","en_font":"Calibri","sz":24,"indent_type":"first","indent_chars":2,"line_rule":"auto",)"
+            R"("line_val":360})");
   // The style records keep what each style states itself.
   EXPECT_EQ(p["headingStyles"]["1"]["font"], "黑体") << "the style's own slot, through the theme";
   EXPECT_EQ(p["headingStyles"]["3"]["font"], "") << "a Latin font alone states no Chinese font";
@@ -110,7 +112,12 @@ TEST_F(EffectiveValuesTest, ChineseFontOnlyFromTheEastAsianSlot) {
       {"theme reference without a theme part", std::string(DOC_DEFAULTS) + normal_style(R"(<w:sz w:val="24"/>)"), false,
        R"({"sz":24})"},
       {"theme reference through the theme", std::string(DOC_DEFAULTS) + normal_style(R"(<w:sz w:val="24"/>)"), true,
-       R"({"zh_font":"宋体","sz":24})"},
+       R"({"zh_font":"宋体","en_font":"Calibri","sz":24})"},
+      {"a style's theme reference over a name the defaults give",
+       R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial" w:eastAsia="宋体"/>)"
+       R"(</w:rPr></w:rPrDefault></w:docDefaults>)" +
+           normal_style(R"(<w:rFonts w:asciiTheme="majorHAnsi" w:hAnsiTheme="majorHAnsi"/><w:sz w:val="24"/>)"),
+       true, R"({"zh_font":"宋体","en_font":"Calibri Light","sz":24})"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -102,9 +102,24 @@ TEST_F(SamplesTest, HeadingLevelsAsTheirSamplesOrTheirStyleShowThem) {
   EXPECT_EQ(p["levels"]["1"]["bold"], true);
   EXPECT_EQ(p["levels"]["2"]["sz"], 28);
   EXPECT_EQ(p["headingStyles"].dump(), "{}") << "Normal is no heading style";
+  EXPECT_EQ(p["levels"]["2"].value("bold", Json()), Json()) << "no level-2 sample is bold";
   EXPECT_EQ(p["levels"]["3"].dump(),
             R"({"zh_font":"黑体","en_font":"Calibri","sz":26,"align":"both","line_rule":"exact","line_val":22})")
       << "the template's heading 3 style, though no sample uses it";
+}
+
+TEST_F(SamplesTest, AHeadingsNumberInARunOfItsOwnShowsNoFormat) {
+  // "2  " set apart in plain type before a bold title: the reader sees a bold heading.
+  auto chapter = [](const std::string& number, const std::string& title) {
+    return "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/></w:rPr><w:t xml:space=\"preserve\">" +
+           number + "</w:t></w:r><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr><w:t>" +
+           title + "</w:t></w:r></w:p>";
+  };
+  const std::string body = chapter("第一章 ", "绪论") + repeat(fpt::para(SENTENCE), 2) +
+                           chapter("2  ", "均质充量压燃着火的数值模拟方法") + fpt::para(SENTENCE);
+  const Json p = run(body, NORMAL + HEADINGS);
+  EXPECT_EQ(p["levels"]["1"]["bold"], true);
+  EXPECT_EQ(p["levels"]["1"]["sz"], 32);
 }
 
 TEST_F(SamplesTest, ChaptersWithoutANumberOpenTheBody) {
