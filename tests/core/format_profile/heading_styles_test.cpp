@@ -58,6 +58,8 @@ TEST(HeadingStyleMap, LevelsWithoutAQualifyingStyle) {
       {"normal most used: no entry, runner-up not tried",
        repeat(fpt::para("第一章 绪论", "Normal"), 10) + repeat(fpt::para("第二章 方法", "Heading1"), 2), ""},
       {"unstyled headings are not counted as Normal", repeat(fpt::para("第一章 绪论"), 3), ""},
+      {"chapters numbered by hand keep heading 1 from the back matter's titles",
+       repeat(fpt::para("第一章 绪论"), 2) + fpt::para("后记（三号黑体，加粗）", "Heading1"), ""},
       {"tie goes to the style counted first",
        fpt::para("1.1 甲", "Sub") + fpt::para("1.2 乙", "Fu") + fpt::para("1.3 丙", "Fu") + fpt::para("1.4 丁", "Sub"),
        "2:Sub"},
@@ -96,7 +98,11 @@ TEST(HeadingStyleMap, HeadingsNumberedByWordCountAtTheirOutlineLevel) {
       {"numbering switched off by numId 0",
        repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/>)" + no_numbering + "</w:pPr><w:r><w:t>摘要</w:t></w:r></w:p>", 2),
        ""},
-      {"outline level without numbering is not enough", fpt::para("研究背景", "H2"), ""},
+      // A level whose headings carry no number takes the heading style they are set in
+      // ("Chapter 1  Background" in Heading 1); numbered headings outvote them.
+      {"a level without numbered headings: the heading style they are set in", fpt::para("研究背景", "H2"), "2:H2"},
+      {"numbered headings outvote those only their style makes",
+       repeat(fpt::para("研究背景", "H2"), 3) + fpt::para("1.1 研究方法", "H2c"), "2:H2c"},
       {"numbering without outline level is not enough", fpt::para("研究背景", "H2n"), ""},
       {"own numbering with the style's outline level",
        R"(<w:p><w:pPr><w:pStyle w:val="H2c"/><w:numPr><w:numId w:val="5"/></w:numPr></w:pPr><w:r><w:t>背景</w:t></w:r></w:p>)",
