@@ -86,15 +86,26 @@ bool reads_as_heading(const docx::ParaZone& z) {
   return (z.heading_level || z.style_level || z.outline_level) && !z.reads_as_body;
 }
 
+/// Whether a colour value reads as the text's own black (or the white of a hidden
+/// marker): auto, black, white, or a grey so dark the page shows it black (text pasted
+/// from a web page keeps its 222222).
+bool reads_as_plain(std::string_view value) {
+  constexpr long DARKEST_NOTE_COMPONENT = 0x40;
+  const std::string v = uni::lower(value);
+  if (v == "auto" || v == "000000" || v == "00000000" || v == "ffffff") return true;
+  if (v.size() != 6 || v.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+  for (std::size_t i = 0; i < 6; i += 2)
+    if (std::stol(v.substr(i, 2), nullptr, 16) > DARKEST_NOTE_COMPONENT) return false;
+  return true;
+}
+
 }  // namespace
 
 bool _is_hint_para(docx::Element p) {
   bool found = false;
   each_own_run(p, [&](docx::Element r) {
     const docx::Element color = r.child(docx::W_RPR).child(docx::WR + "color");
-    if (!color || !has_own_text(r)) return;
-    const std::string v = uni::lower(color.attr(docx::W_VAL));
-    if (v != "auto" && v != "000000" && v != "00000000" && v != "ffffff") found = true;
+    if (color && has_own_text(r) && !reads_as_plain(color.attr(docx::W_VAL))) found = true;
   });
   return found;
 }

@@ -47,6 +47,16 @@ static std::string without_note(const std::string& title) {
   return title;
 }
 
+// The heading level a reader sees on the paragraph: the zones' heading level, else (in
+// the back matter, whose headings the zones leave as prose) its outline level or heading
+// style's level; nullopt for body text.
+static std::optional<int> heading_seen(const docx::ParaZone& z, const std::string& text) {
+  if (z.reads_as_body) return std::nullopt;
+  if (z.role == docx::Role::Heading && z.heading_level) return z.heading_level;
+  if (docx::_looks_like_body_despite_heading_style(text)) return std::nullopt;
+  return z.outline_level ? z.outline_level : z.style_level;
+}
+
 // Whether the paragraph's own w:ind sets a hanging or a first-line indent (0 sets none).
 static bool own_indent(docx::Element p) {
   const docx::Element ind = p.child(docx::W_PPR).child(docx::W_IND);
@@ -144,17 +154,19 @@ struct Walk {
   }
 
   /// The first paragraph below a title that is neither a note, a title nor a heading;
-  /// titles are passed over, so a title followed by another title without a body of its
-  /// own takes that page's body. A heading ends the page, since what follows it is another
-  /// part's text (or its title, "原创性声明"), and so does the keywords line that closes
-  /// an abstract ("Keywords: …" is no body text).
+  /// titles and the page's own section headings ("附录A 数据表") are passed over, so a
+  /// title followed by another title without a body of its own takes that page's body. A
+  /// first-level heading ends the page, since what follows it is another part's text (or
+  /// its title, "原创性声明"), and so does the keywords line that closes an abstract
+  /// ("Keywords: …" is no body text).
   void body_scan(const std::string& cat, std::size_t from) {
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
       std::string t = text_of(p);
       if (t.empty() || set_apart(j)) continue;
-      if (zones[j].role == docx::Role::Heading || docx::is_keywords_line(t)) return;
-      if (_is_hint_para(p)) continue;
+      const std::optional<int> level = heading_seen(zones[j], t);
+      if ((level && *level == 1) || docx::is_keywords_line(t)) return;
+      if (level || _is_hint_para(p)) continue;
       if (docx::classify_structural_title(t, seen_en_abstract)) continue;
       if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) continue;
       store(cat, p);

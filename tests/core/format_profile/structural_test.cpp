@@ -29,6 +29,8 @@ TEST(HintPara, OnlyADirectRunColourOutsideTheWhitelist) {
       {"Auto", fpt::para("a", "", R"(<w:color w:val="Auto"/>)"), false},
       {"black", fpt::para("a", "", R"(<w:color w:val="000000"/>)"), false},
       {"eight zeros", fpt::para("a", "", R"(<w:color w:val="00000000"/>)"), false},
+      {"a grey the page shows black", fpt::para("a", "", R"(<w:color w:val="222222"/>)"), false},
+      {"a grey the page shows grey", fpt::para("a", "", R"(<w:color w:val="808080"/>)"), true},
       {"empty value counts as a colour", fpt::para("a", "", R"(<w:color w:val=""/>)"), true},
       {"colour on the paragraph mark only",
        R"(<w:p><w:pPr><w:rPr><w:color w:val="FF0000"/></w:rPr></w:pPr><w:r><w:t>a</w:t></w:r></w:p>)", false},
@@ -135,6 +137,10 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
        fpt::para("参考文献", "", sz(30)) + fpt::para("（按引用顺序列出）", "", sz(21)) + fpt::para("致谢", "", sz(30)) +
            fpt::para("[1] 一种数据管理系统 登记号：2022SR00001", "", sz(24)),
        "{}", R"({"reference_heading":{"sz":30},"ack_title":{"sz":30},"ack":{"sz":24}})"},
+      {"the page's own section headings are passed over",
+       fpt::para("附录", "", sz(32)) + fpt::para("附录A  数据表", "", sz(28), R"(<w:outlineLvl w:val="1"/>)") +
+           fpt::para("附录内容。", "", sz(24)),
+       "{}", R"({"appendix_title":{"sz":32},"appendix":{"sz":24}})"},
       {"a heading ends the page without a body of its own",
        fpt::para("致谢", "", sz(32)) +
            fpt::para("原创性声明和使用授权说明", "", sz(32), R"(<w:outlineLvl w:val="0"/>)") +
