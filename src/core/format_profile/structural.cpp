@@ -116,9 +116,9 @@ struct Walk {
 
   bool set_apart(std::size_t i) const { return !zones[i].body_level(); }
 
-  void store(const std::string& cat, docx::Element p) {
-    // What the reader sees on the sample: its first run of text (a note in brackets after
-    // a title, "参考文献（黑体三号，加粗）", is no part of it) over the style chain.
+  /// What the reader sees on the sample: its first run of text (a note in brackets after
+  /// a title, "参考文献（黑体三号，加粗）", is no part of it) over the style chain.
+  level_spec record(docx::Element p) const {
     static const docx::StylesMap NO_STYLES;
     level_spec spec = _shown_spec(p, styles ? *styles : NO_STYLES);
     if (styles && !spec.empty()) {
@@ -126,31 +126,40 @@ struct Walk {
       if (sid.empty()) sid = styles->base_paragraph_style();
       if (sid == body_sid) spec = _under_body_rule(p, std::move(spec), body_rule);
     }
-    if (!spec.empty()) cats[cat] = std::move(spec);
+    return spec;
   }
 
-  /// The first entry below the reference heading: one that opens with "[n]", or an item
-  /// of the list Word numbers ([1], [2] … shown by its numbering). A heading or a
-  /// structural title met first ends the list: a "[1]" further on is another part's
-  /// (a list of the author's publications).
+  void store(const std::string& cat, docx::Element p) {
+    if (level_spec spec = record(p); !spec.empty()) cats[cat] = std::move(spec);
+  }
+
+  /// The entries below the reference heading, as most of their text shows them: an entry
+  /// opens with "[n]" or is an item of the list Word numbers ([1], [2] … shown by its
+  /// numbering). A heading or a structural title ends the list: a "[1]" further on is
+  /// another part's (a list of the author's publications).
   void reference_scan(std::size_t from) {
     static const rx::Regex ENTRY(R"(^\[\d+\])");
+    constexpr std::size_t MOST_CHARS_COUNTED = 200;
+    std::vector<level_spec> entries;
+    std::vector<std::size_t> weights;
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
       std::string t = text_of(p);
       if (t.empty() || set_apart(j) || _is_hint_para(p)) continue;
       if (docx::is_reference_heading(t) || is_heading_1_to_6(t) || zones[j].role == docx::Role::Heading ||
           docx::classify_structural_title(without_note(t)))
-        return;
+        break;
       const bool word_numbered = zones[j].role == docx::Role::ListItem;
       if (!ENTRY.test(t) && !word_numbered) continue;
-      store("reference", p);
+      level_spec spec = record(p);
       // Word lays out a numbered entry's indent from its list level, which this reading
       // does not follow, unless the entry sets one itself.
-      if (word_numbered && cats.contains("reference") && !own_indent(p))
-        for (const char* k : {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"}) cats["reference"].erase(k);
-      return;
+      if (word_numbered && !own_indent(p))
+        for (const char* k : {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"}) spec.erase(k);
+      entries.push_back(std::move(spec));
+      weights.push_back(std::min(MOST_CHARS_COUNTED, uni::length(t)));
     }
+    if (level_spec agreed = _agreed_spec(entries, weights); !agreed.empty()) cats["reference"] = std::move(agreed);
   }
 
   /// The first paragraph below a title that is neither a note, a title nor a heading;

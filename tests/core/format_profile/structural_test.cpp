@@ -129,6 +129,13 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
                      R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr><w:ind w:left="567" w:hanging="567"/>)") +
            fpt::para("李四. 专著[M]. 2019.", "", sz(21), R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr>)"),
        "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":21,"indent_type":"hanging","hanging_cm":1.0}})"},
+      {"the entries as most of their text shows them",
+       fpt::para("参考文献", "", sz(30)) + fpt::para("[1] 张三. 论文[J]. 2020.", "", sz(21), R"(<w:ind w:hangingChars="180"/>)") +
+           fpt::para("[2] 李四. 一部很长的专著：关于城市水体污染来源与治理方法的研究[M]. 北京: 科学出版社, 2019.", "", sz(21),
+                     R"(<w:ind w:hangingChars="200"/>)") +
+           fpt::para("[3] 王五. 又一部专著：城市水体的治理与评价指标体系研究[M]. 上海: 同济大学出版社, 2018.", "", sz(21),
+                     R"(<w:ind w:hangingChars="200"/>)"),
+       "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":21,"indent_type":"hanging","hanging_chars":2.0}})"},
       {"a numbered entry's indent is its list level's",
        fpt::para("参考文献", "", sz(30)) +
            fpt::para("张三. 论文[J]. 2020.", "", sz(21), R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr>)"),
