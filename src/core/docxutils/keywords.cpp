@@ -172,7 +172,7 @@ std::optional<std::string> classify_structural_title(std::string_view text, bool
   if (t == "摘要" || (t.starts_with("摘要") && len <= MAX_ABSTRACT_TITLE_CHARS)) return "abstract";
   if (is_one_of({"关键词", "keywords"})) return seen_en_abstract ? "en_keywords" : "keywords";
   if (is_one_of({"英文摘要", "abstract"})) return "en_abstract";
-  if (is_one_of({"致谢", "acknowledgements", "acknowledgment", "acknowledgments"})) return "ack";
+  if (is_one_of({"致谢", "acknowledgements", "acknowledgement", "acknowledgment", "acknowledgments"})) return "ack";
   if (is_one_of({"附录", "appendix", "appendices"})) return "appendix";
   if (NUMBERED_APPENDIX.match(t) && len <= MAX_APPENDIX_TITLE_CHARS) return "appendix";
   return std::nullopt;

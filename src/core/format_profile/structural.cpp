@@ -134,11 +134,11 @@ struct Walk {
   }
 
   /// The entries below the reference heading, as most of their text shows them: an entry
-  /// opens with "[n]" or is an item of the list Word numbers ([1], [2] … shown by its
-  /// numbering). A heading or a structural title ends the list: a "[1]" further on is
+  /// opens with its number, "[n]" or "n." typed, or is an item of the list Word numbers
+  /// ([1], [2] … shown by its numbering). A heading or a structural title ends the list: a "[1]" further on is
   /// another part's (a list of the author's publications).
   void reference_scan(std::size_t from) {
-    static const rx::Regex ENTRY(R"(^\[\d+\])");
+    static const rx::Regex ENTRY(R"(^(\[\d+\]|\d+[.．、]\s*[^\d\s]))");
     constexpr std::size_t MOST_CHARS_COUNTED = 200;
     std::vector<level_spec> entries;
     std::vector<std::size_t> weights;
@@ -146,11 +146,14 @@ struct Walk {
       const docx::Element p = paras[j].el;
       std::string t = text_of(p);
       if (t.empty() || set_apart(j) || _is_hint_para(p)) continue;
-      if (docx::is_reference_heading(t) || is_heading_1_to_6(t) || zones[j].role == docx::Role::Heading ||
-          docx::classify_structural_title(without_note(t)))
+      // "1. Huang S C, …" opens like a numbered heading; in the list it is an entry, unless
+      // a heading style or an outline level makes it a heading.
+      const bool typed_entry = ENTRY.test(t) && !zones[j].style_level && !zones[j].outline_level;
+      if (!typed_entry && (docx::is_reference_heading(t) || is_heading_1_to_6(t) ||
+                           zones[j].role == docx::Role::Heading || docx::classify_structural_title(without_note(t))))
         break;
       const bool word_numbered = zones[j].role == docx::Role::ListItem;
-      if (!ENTRY.test(t) && !word_numbered) continue;
+      if (!typed_entry && !word_numbered) continue;
       level_spec spec = record(p);
       // Word lays out a numbered entry's indent from its list level, which this reading
       // does not follow, unless the entry sets one itself.

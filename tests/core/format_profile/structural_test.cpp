@@ -136,6 +136,10 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
            fpt::para("[3] 王五. 又一部专著：城市水体的治理与评价指标体系研究[M]. 上海: 同济大学出版社, 2018.", "", sz(21),
                      R"(<w:ind w:hangingChars="200"/>)"),
        "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":21,"indent_type":"hanging","hanging_chars":2.0}})"},
+      {"entries numbered 1. 2. by hand",
+       fpt::para("参考文献", "", sz(30)) + fpt::para("1. Huang S C, Shieh S M. Remote monitoring[J]. 2005.", "", sz(24)) +
+           fpt::para("2. 张毅. 铸造工艺CAD及其应用[M]. 北京: 机械工业出版社, 1994.", "", sz(24)),
+       "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":24}})"},
       {"a numbered entry's indent is its list level's",
        fpt::para("参考文献", "", sz(30)) +
            fpt::para("张三. 论文[J]. 2020.", "", sz(21), R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr>)"),
