@@ -37,12 +37,6 @@ std::string normal_style(const std::string& rpr, const std::string& ppr = "") {
          "</w:pPr><w:rPr>" + rpr + "</w:rPr></w:style>";
 }
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 struct EffectiveValuesTest : ::testing::Test {
   testsupport::TempDir dir;
   Json run(const std::string& body, const std::string& styles_inner, bool with_theme = true,
@@ -66,7 +60,7 @@ const std::string HEADING_CHAIN =
     based_style("4", "heading 3", "3", R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman"/>)");
 
 const std::string HEADING_BODY = fpt::para("1 绪论", "2") + fpt::para("1.1 研究背景", "3") +
-                                 fpt::para("1.1.1 国内研究", "4") + repeat(fpt::para("正文内容，用以示范。"), 3);
+                                 fpt::para("1.1.1 国内研究", "4") + fpt::repeat(fpt::para("正文内容，用以示范。"), 3);
 
 }  // namespace
 
@@ -153,7 +147,7 @@ TEST_F(EffectiveValuesTest, BodyStyleIsTheOneTheBodyParagraphsUse) {
                                          R"(<w:ind w:firstLineChars="200"/>)") +
                              based_style("H1", "heading 1", "a", R"(<w:sz w:val="32"/>)") +
                              based_style("Cap", "caption", "a", R"(<w:sz w:val="21"/>)");
-  const std::string cover = repeat(fpt::para("学校名称"), 6);
+  const std::string cover = fpt::repeat(fpt::para("学校名称"), 6);
   const std::string note = fpt::para("正文部分说明：", "", R"(<w:color w:val="FF0000"/>)");
   const struct {
     const char* name;
@@ -161,14 +155,14 @@ TEST_F(EffectiveValuesTest, BodyStyleIsTheOneTheBodyParagraphsUse) {
     const char* want;
   } CASES[] = {
       {"custom style on most body paragraphs",
-       cover + fpt::para("1 绪论", "H1") + repeat(fpt::para("正文示例。", "a8"), 3) + fpt::para("说明文字。") +
-           repeat(note, 3) + repeat(fpt::para("图1-1 示意图", "Cap"), 4),
+       cover + fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para("正文示例。", "a8"), 3) + fpt::para("说明文字。") +
+           fpt::repeat(note, 3) + fpt::repeat(fpt::para("图1-1 示意图", "Cap"), 4),
        "a8"},
       {"Normal on most body paragraphs",
-       cover + fpt::para("1 绪论", "H1") + fpt::para("正文示例。", "a8") + repeat(fpt::para("正文。"), 3), "a"},
+       cover + fpt::para("1 绪论", "H1") + fpt::para("正文示例。", "a8") + fpt::repeat(fpt::para("正文。"), 3), "a"},
       {"equal counts: the template's own style", fpt::para("1 绪论", "H1") + fpt::para("正文。") + fpt::para("正文示例。", "a8"),
        "a8"},
-      {"no chapter: the body-style names decide", repeat(fpt::para("正文示例。", "a8"), 3), "a"},
+      {"no chapter: the body-style names decide", fpt::repeat(fpt::para("正文示例。", "a8"), 3), "a"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -189,7 +183,7 @@ TEST_F(EffectiveValuesTest, LongSampleHeadingStillShowsItsStyle) {
   EXPECT_EQ(p["headingStyles"]["1"]["styleId"], "H1");
   EXPECT_EQ(p["levels"]["1"]["sz"], 32);
   // A numbered sentence in a body style is still no heading sample, however it ends.
-  const Json q = run(repeat(fpt::para("1、论文正文使用宋体小四号字，行距为固定值20磅，段前段后均为0行。", "a"), 2) +
+  const Json q = run(fpt::repeat(fpt::para("1、论文正文使用宋体小四号字，行距为固定值20磅，段前段后均为0行。", "a"), 2) +
                          fpt::para("1 绪论", "H1"),
                      styles, false);
   EXPECT_EQ(q["headingStyles"]["1"]["styleId"], "H1");

@@ -13,12 +13,6 @@ using format_profile::profile_text;
 
 namespace {
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 /// Keys of an object, joined by ",".
 std::string keys(const Json& obj) {
   std::string out;
@@ -108,7 +102,7 @@ TEST_F(ProfileExtractTest, StylesOnly) {
       fpt::style("a6", "标题 4") + fpt::style("1", "heading 1") +
       fpt::style("BodyText3Char", "Body Text 3 Char", R"(<w:sz w:val="16"/>)", "", "character");
   const std::string body = fpt::para("第一章 绪论", "Heading1") + fpt::para("1.1 研究背景", "a5") +
-                           repeat(fpt::para("正文内容。"), 2) + repeat(fpt::para("小字", "BodyText3Char"), 4) +
+                           fpt::repeat(fpt::para("正文内容。"), 2) + fpt::repeat(fpt::para("小字", "BodyText3Char"), 4) +
                            R"(<w:sectPr><w:pgMar w:top="1701" w:bottom="1417" w:left="1701" w:right="1417" w:header="851" w:footer="992" w:gutter="0"/></w:sectPr>)";
   Json p = run(body, styles);
 
@@ -273,7 +267,7 @@ TEST_F(ProfileExtractTest, ReferenceExamples) {
       {"heading as last paragraph", fpt::para("正文") + fpt::para("参考文献"), "[]"},
       {"eight of twelve", fpt::para("参考文献") + numbered(1, 12),
        R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020.","[3] 作者. 题名[J]. 2020.","[4] 作者. 题名[J]. 2020.","[5] 作者. 题名[J]. 2020.","[6] 作者. 题名[J]. 2020.","[7] 作者. 题名[J]. 2020.","[8] 作者. 题名[J]. 2020."])"},
-      {"other lines of the list do not end it", fpt::para("参考文献") + repeat(fpt::para("说明"), 59) + numbered(1, 1),
+      {"other lines of the list do not end it", fpt::para("参考文献") + fpt::repeat(fpt::para("说明"), 59) + numbered(1, 1),
        R"(["[1] 作者. 题名[J]. 2020."])"},
       {"entries to fill in are no examples", fpt::para("参考文献") + numbered(1, 1) + fpt::para("[2]") + fpt::para("[3] "),
        R"(["[1] 作者. 题名[J]. 2020."])"},
@@ -286,7 +280,7 @@ TEST_F(ProfileExtractTest, ReferenceExamples) {
       {"a paragraph holding several entries is left as the list leaves it",
        fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲</w:t></w:r><w:r><w:br/><w:t>[2] 乙</w:t></w:r></w:p>", "[]"},
       {"the contents' line for the list does not start the window",
-       fpt::para("参考文献\t12") + repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2),
+       fpt::para("参考文献\t12") + fpt::repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2),
        R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020."])"},
   };
   for (const auto& c : CASES) {

@@ -10,12 +10,6 @@ using format_profile::extract;
 
 namespace {
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 // Word's Normal of a Chinese template: 五号, fixed 22 pt lines, Calibri for Latin text.
 const std::string NORMAL =
     R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
@@ -51,7 +45,7 @@ struct SamplesTest : ::testing::Test {
 }  // namespace
 
 TEST_F(SamplesTest, BodyIsWhatItsSamplesShow) {
-  const std::string cover = repeat(fpt::para("某某大学本科毕业论文"), 3);
+  const std::string cover = fpt::repeat(fpt::para("某某大学本科毕业论文"), 3);
   const struct {
     const char* name;
     std::string styles;
@@ -59,23 +53,23 @@ TEST_F(SamplesTest, BodyIsWhatItsSamplesShow) {
     const char* want;
   } CASES[] = {
       {"samples in a body style of the school's own over a 五号 Normal", NORMAL + HEADINGS + BODY_STYLE,
-       cover + fpt::para("1 绪论", "H1") + repeat(fpt::para(SENTENCE, "a8"), 3),
+       cover + fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para(SENTENCE, "a8"), 3),
        R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
        R"("line_rule":"auto","line_val":360})"},
       {"every sample formats itself over Normal", NORMAL + HEADINGS,
-       cover + fpt::para("1 绪论", "H1") + repeat(fpt::para(SENTENCE, "", DIRECT_RPR, DIRECT_PPR), 3),
+       cover + fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para(SENTENCE, "", DIRECT_RPR, DIRECT_PPR), 3),
        R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
        R"("line_rule":"auto","line_val":360})"},
       {"one odd sample does not decide", NORMAL + HEADINGS,
-       fpt::para("1 绪论", "H1") + repeat(fpt::para(SENTENCE, "", DIRECT_RPR, DIRECT_PPR), 2) +
+       fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para(SENTENCE, "", DIRECT_RPR, DIRECT_PPR), 2) +
            fpt::para(SENTENCE, "", R"(<w:sz w:val="20"/>)", DIRECT_PPR),
        R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
        R"("line_rule":"auto","line_val":360})"},
       {"notes, headings and lines to fill in are no samples", NORMAL + HEADINGS,
        fpt::para("1 绪论", "H1") + fpt::para(SENTENCE, "", DIRECT_RPR, DIRECT_PPR) +
-           repeat(fpt::para("正文用宋体小四号字。", "", R"(<w:color w:val="FF0000"/><w:sz w:val="18"/>)"), 4) +
-           repeat(fpt::para("1.1 研究背景", "H2"), 4) + repeat(fpt::para("……………………"), 4) +
-           repeat(fpt::para("实验一：能节省多少资源？", "H3"), 4),
+           fpt::repeat(fpt::para("正文用宋体小四号字。", "", R"(<w:color w:val="FF0000"/><w:sz w:val="18"/>)"), 4) +
+           fpt::repeat(fpt::para("1.1 研究背景", "H2"), 4) + fpt::repeat(fpt::para("……………………"), 4) +
+           fpt::repeat(fpt::para("实验一：能节省多少资源？", "H3"), 4),
        R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
        R"("line_rule":"auto","line_val":360})"},
       {"no sample: Normal", NORMAL + HEADINGS, cover + fpt::para("1 绪论", "H1"),
@@ -95,7 +89,7 @@ TEST_F(SamplesTest, HeadingLevelsAsTheirSamplesOrTheirStyleShowThem) {
       "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr><w:t>第一章  XXXX</w:t></w:r>"
       "<w:r><w:t>（三号黑体，加粗，居中）</w:t></w:r></w:p>" +
       fpt::para("1.1 研究背景", "", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="28"/>)") +
-      repeat(fpt::para(SENTENCE), 2) + fpt::para("第二章介绍了本文的研究方法。") + fpt::para("第三章总结全文。");
+      fpt::repeat(fpt::para(SENTENCE), 2) + fpt::para("第二章介绍了本文的研究方法。") + fpt::para("第三章总结全文。");
   const Json p = run(body, NORMAL + HEADINGS);
   EXPECT_EQ(p["levels"]["1"]["zh_font"], "黑体");
   EXPECT_EQ(p["levels"]["1"]["sz"], 32) << "the title's run, not the note after it; the sentences are no headings";
@@ -115,7 +109,7 @@ TEST_F(SamplesTest, AHeadingsNumberInARunOfItsOwnShowsNoFormat) {
            number + "</w:t></w:r><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr><w:t>" +
            title + "</w:t></w:r></w:p>";
   };
-  const std::string body = chapter("第一章 ", "绪论") + repeat(fpt::para(SENTENCE), 2) +
+  const std::string body = chapter("第一章 ", "绪论") + fpt::repeat(fpt::para(SENTENCE), 2) +
                            chapter("2  ", "均质充量压燃着火的数值模拟方法") + fpt::para(SENTENCE);
   const Json p = run(body, NORMAL + HEADINGS);
   EXPECT_EQ(p["levels"]["1"]["bold"], true);
@@ -124,8 +118,8 @@ TEST_F(SamplesTest, AHeadingsNumberInARunOfItsOwnShowsNoFormat) {
 
 TEST_F(SamplesTest, ChaptersWithoutANumberOpenTheBody) {
   // "Chapter 1 Background" in Heading 1: its style makes it the first chapter.
-  const std::string body = repeat(fpt::para("UNIVERSITY OF SCIENCE"), 2) + fpt::para("Chapter 1 Background", "H1") +
-                           repeat(fpt::para("A Gaussian process defines a prior over functions given data.", "",
+  const std::string body = fpt::repeat(fpt::para("UNIVERSITY OF SCIENCE"), 2) + fpt::para("Chapter 1 Background", "H1") +
+                           fpt::repeat(fpt::para("A Gaussian process defines a prior over functions given data.", "",
                                             DIRECT_RPR, R"(<w:spacing w:line="400" w:lineRule="exact"/>)"),
                                   3);
   const Json p = run(body, NORMAL + HEADINGS);
@@ -156,7 +150,7 @@ TEST_F(SamplesTest, PageIsTheSectionThatHoldsTheChapters) {
        closing("封面", 1440) + fpt::para("1 绪论", "H1") + closing(SENTENCE, 1418) + fpt::para("致谢") + sect(1000),
        "1418", R"({"section":2,"sections":3,"holds":"first_chapter"})"},
       {"no chapter: the section with most of the prose",
-       closing("封面", 1440) + repeat(fpt::para(SENTENCE), 3) + sect(1701), "1701",
+       closing("封面", 1440) + fpt::repeat(fpt::para(SENTENCE), 3) + sect(1701), "1701",
        R"({"section":2,"sections":2,"holds":"body_text"})"},
       {"nothing to go by: the first", closing("", 1440) + sect(1701), "1440",
        R"({"section":1,"sections":2,"holds":"first_section"})"},
