@@ -289,6 +289,27 @@ TEST_F(ProfileExtractTest, ReferenceExamples) {
   }
 }
 
+TEST_F(ProfileExtractTest, AListWordNumbersGivesItsEntries) {
+  // [1], [2] … shown by Word's numbering, not typed: the examples carry the number the
+  // reader sees, and the list's format comes from its entries.
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+      R"(<w:lvlText w:val="[%1]"/></w:lvl></w:abstractNum><w:num w:numId="4"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const std::string num_pr = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="4"/></w:numPr>)";
+  const std::string body = fpt::para("参考文献", "", R"(<w:sz w:val="30"/>)") +
+                           fpt::para("张三. 城市水体污染来源研究[J]. 环境科学, 2020, 41(2): 1-8.", "",
+                                     R"(<w:sz w:val="21"/>)", num_pr) +
+                           fpt::para("李四. 水体治理与评价[M]. 北京: 科学出版社, 2019.", "", R"(<w:sz w:val="21"/>)", num_pr);
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.extra["word/numbering.xml"] = numbering;
+  const Json p = format_profile::extract(testsupport::write_docx(dir / "numbered.docx", parts));
+  EXPECT_EQ(p["refExample"].dump(),
+            R"(["[1] 张三. 城市水体污染来源研究[J]. 环境科学, 2020, 41(2): 1-8.","[2] 李四. 水体治理与评价[M]. 北京: 科学出版社, 2019."])");
+  EXPECT_EQ(p["levels"]["reference"].dump(), R"({"sz":21})");
+}
+
 TEST_F(ProfileExtractTest, ChineseTextIsWrittenUnescaped) {
   std::string text = profile_text(run(fpt::para("x"), "", {}, "东南大学模板.docx"));
   EXPECT_NE(text.find(R"("source": "东南大学模板.docx")"), std::string::npos);
