@@ -117,8 +117,9 @@ const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root,
 // ---- Structural-page requirements ---------------------------------------------------
 
 /// Whether a run of the paragraph's own text carries a direct colour other than black,
-/// white or auto (the template author's notes to the student). A callout's text box
-/// anchored in the paragraph speaks of it and leaves it a sample.
+/// white, auto or a grey the page shows black (the template author's notes to the
+/// student). A callout's text box anchored in the paragraph speaks of it and leaves it a
+/// sample.
 bool _is_hint_para(docx::Element p);
 /// Fills the structural-page title and body categories and the reference categories of
 /// `cats` that are still empty, from the template's own body-level paragraphs (lines of
