@@ -173,7 +173,7 @@ std::optional<std::string> classify_structural_title(std::string_view text, bool
   if (t == "摘要" || (t.starts_with("摘要") && len <= MAX_ABSTRACT_TITLE_CHARS)) return "abstract";
   if (is_one_of({"关键词", "keywords"})) return seen_en_abstract ? "en_keywords" : "keywords";
   if (is_one_of({"英文摘要", "abstract"})) return "en_abstract";
-  if (is_one_of({"致谢", "acknowledgements", "acknowledgment", "acknowledgments"})) return "ack";
+  if (is_one_of({"致谢", "acknowledgements", "acknowledgement", "acknowledgment", "acknowledgments"})) return "ack";
   if (is_one_of({"附录", "appendix", "appendices"})) return "appendix";
   if (NUMBERED_APPENDIX.match(t) && len <= MAX_APPENDIX_TITLE_CHARS) return "appendix";
   return std::nullopt;
@@ -195,6 +195,14 @@ bool same_font(std::string_view a, std::string_view b) {
   if (x == y) return true;
   for (const auto& [zh, en] : ALIASES)
     if ((x == zh && y == en) || (x == en && y == zh)) return true;
+  return false;
+}
+
+bool is_keywords_line(std::string_view text) {
+  static constexpr std::string_view PREFIXES[] = {"关键词：", "关键词:", "关键字：", "关键字:", "keywords:", "keywords："};
+  const std::string t = uni::lower(uni::remove_ws(text));
+  for (std::string_view prefix : PREFIXES)
+    if (t.size() > prefix.size() && t.compare(0, prefix.size(), prefix) == 0) return true;
   return false;
 }
 

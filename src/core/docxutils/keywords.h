@@ -40,6 +40,11 @@ std::optional<std::string> classify_structural_title(std::string_view text, bool
 /// Whether two font names name one font: the same name (case and white space aside), or
 /// a Chinese font's Chinese and Latin names ("宋体" and "SimSun", "黑体" and "SimHei").
 bool same_font(std::string_view a, std::string_view b);
+
+/// Whether the line opens with a keywords label and goes on with the keywords: 关键词 or
+/// 关键字, Keywords or Key Words (any case, white space aside), then either colon.
+bool is_keywords_line(std::string_view text);
+
 /// Whether a font name names a Chinese font (a known name, or a known fragment).
 bool is_cjk_font(std::string_view name);
 /// A name read from a Latin-font slot: unchanged, or nullopt when it is empty or

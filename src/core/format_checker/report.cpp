@@ -86,7 +86,10 @@ static void add_statistics(std::vector<std::string>& lines, const stats& st) {
   if (!st.sz_c.empty()) lines.push_back("- 字号分布：" + joined_top(st.sz_c, 8, "、", size_entry));
   if (!st.firstline_c.empty())
     lines.push_back("- 首行缩进：" +
-                    joined_top(st.firstline_c, 6, "、", [](const std::string& k) { return "firstLineChars=" + k; }));
+                    joined_top(st.firstline_c, 6, "、", [](const std::string& k) {
+                      // Paragraphs that set no first-line indent are counted under "None".
+                      return k == "None" ? std::string("无首行缩进") : "firstLineChars=" + k;
+                    }));
   if (st.margins.is_object() && !st.margins.empty()) {
     std::string entries;
     for (auto it = st.margins.begin(); it != st.margins.end(); ++it) {

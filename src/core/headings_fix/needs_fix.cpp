@@ -114,8 +114,7 @@ std::optional<double> first_line_hundredths(const PropDict& ppr, const PropDict&
   if (!twips) return chars ? std::optional<double>(0.0) : std::nullopt;
   const std::optional<long long> half_points = int_prop(first_run, "sz");
   if (!half_points || *half_points <= 0) return std::nullopt;
-  // One character of the run's size is sz/2 points, 10 twips per half-point.
-  return static_cast<double>(*twips) * HUNDREDTHS_PER_CHAR / static_cast<double>(*half_points * 10);
+  return docx::twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
 }
 
 // Whether the run's own text holds a character of the Latin slot (ASCII other than space).
@@ -193,8 +192,12 @@ bool format_differs(const detail::ParaReading& para, const level_spec& spec) {
   const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
                          prop_set(own, "hangingChars") || prop_set(own, "hanging");
   const PropDict& first = own_first ? own : ppr;
-  const bool no_indent = forbids_indent(spec);
-  if (key_set(spec, "indent_chars") && !no_indent) {
+  // A record that asks a hanging indent is written with it alone (the writer's rule), so
+  // its first-line and no-indent asks are not tested: the paragraph would need a fix again
+  // after every fix.
+  const bool hanging_form = key_present(spec, "hanging_cm") || key_present(spec, "hanging_chars");
+  const bool no_indent = forbids_indent(spec) && !hanging_form;
+  if (key_set(spec, "indent_chars") && !no_indent && !hanging_form) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
     const std::optional<double> have =
         first_line_hundredths(first, runs.empty() ? eff.run(Element{}) : para.run_props(0));

@@ -82,7 +82,7 @@ TEST(StructuralTitle, Categories) {
       {"致 谢", false, "ack"},
       {"Acknowledgements", false, "ack"},
       {"ACKNOWLEDGMENTS", false, "ack"},
-      {"Acknowledgement", false, std::nullopt},
+      {"Acknowledgement", false, "ack"},  // the British spelling names the same page
       {"附录", false, "appendix"},
       {"Appendix", false, "appendix"},
       {"Appendices", false, "appendix"},

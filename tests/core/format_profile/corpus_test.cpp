@@ -44,7 +44,7 @@ Json profile_of(const fs::path& tpl) {
   if (r.out.empty()) return Json::object();
   EXPECT_EQ(r.out.back(), '\n');
   Json p = js::parse(r.out);
-  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count");
+  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count,page_section");
   EXPECT_EQ(keys(p["levels"]).substr(0, 10), "1,2,3,body");
   return p;
 }
@@ -71,7 +71,7 @@ TEST(CorpusProfile, EveryTemplateGivesAProfileAndTheSameTextWithO) {
 
 TEST(CorpusProfile, SchoolTemplatesAsAReaderStatesThem) {
   // Read off the templates opened in LibreOffice: the paragraph style of the chapter,
-  // section and subsection headings, its size, and the first section's margins.
+  // section and subsection headings, its size, and the margins of the chapters' section.
   const struct {
     const char* file;
     const char* heading_styles;
@@ -80,8 +80,9 @@ TEST(CorpusProfile, SchoolTemplatesAsAReaderStatesThem) {
   } CASES[] = {
       {"A-neu-template.dotx", "1:10,2:2,3:3", "44,32,28",
        R"({"top":"1418","bottom":"1418","left":"1418","right":"1418","header":"851","footer":"992","gutter":"0"})"},
+      // The chapters' section, not the cover's 2.54 cm.
       {"A-seu-template.docx", "1:1,2:2,3:3", "32,28,24",
-       R"({"top":"1440","bottom":"1440","left":"1440","right":"1440","header":"720","footer":"720","gutter":"0"})"},
+       R"({"top":"1418","bottom":"1418","left":"1418","right":"1418","header":"720","footer":"720","gutter":"0"})"},
   };
   bool any = false;
   for (const auto& c : CASES) {
@@ -115,8 +116,10 @@ TEST(CorpusProfile, SyntheticTemplatesAgreeWithTheirTruth) {
     EXPECT_EQ(style_ids(p["headingStyles"]), want_ids);
     EXPECT_EQ(p["comment_count"], truth["comment_count"]);
     EXPECT_EQ(p["tables"]["threeLine"], true);
-    const Json& first_section = truth["margins"]["sections"][0]["margins"]["twips"];
-    for (auto it = first_section.begin(); it != first_section.end(); ++it)
+    // The margins of the section the chapters stand in.
+    const std::size_t at = p["page_section"]["section"].get<std::size_t>() - 1;
+    const Json& chapters_section = truth["margins"]["sections"][at]["margins"]["twips"];
+    for (auto it = chapters_section.begin(); it != chapters_section.end(); ++it)
       EXPECT_EQ(p["page"].value(it.key(), ""), it.value().dump()) << it.key();
     for (auto it = truth["margins"]["comment_cm"].begin(); it != truth["margins"]["comment_cm"].end(); ++it)
       EXPECT_DOUBLE_EQ(p["spec"]["page"].value(it.key(), -1.0), it.value().get<double>()) << it.key();

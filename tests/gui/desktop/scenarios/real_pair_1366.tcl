@@ -1,10 +1,11 @@
 # A real thesis with its own school's template, through the program's engines: the
-# confirmation shows the sizes as the template holds them, each line spacing in the unit
-# its row names and only the margins the steps use, fits the screen and scrolls over its
-# fields; the check's counts stay in the window although its save is cancelled; the fix
-# follows the school's requirements and its files are named after them. At 1366x768 the
-# DHU pair (.docx template); at 1024x768 (the _1024 scenario) the BUPT thesis with the
-# BUPT template saved as .dotx.
+# confirmation shows the sizes as the template holds them (DHU 12 pt and 1.5 lines, BUPT
+# 10.5 pt and 1.2 lines), each line spacing in the unit its row names and only the
+# margins the steps use, fits the screen and scrolls over its fields; the check's counts
+# stay in the window although its save is cancelled; the fix follows the school's
+# requirements and its files are named after them. At 1366x768 the DHU pair (.docx
+# template); at 1024x768 (the _1024 scenario) the BUPT thesis with the BUPT template
+# saved as .dotx.
 source $env(VYK_GUI_TEST_LIB)
 settle
 set tag $env(VYK_GUI_SCENARIO)
@@ -12,7 +13,7 @@ set corpus [file normalize [file join $::repo_root .. shared corpus-real]]
 if {[string match *_1024 $tag]} {
     set pair {R-bupt-master-app-usage.docx T-bupt-undergrad-styles.dotx 10.5 正文行距(倍) 1.2}
 } else {
-    set pair {R-dhu-delivery-system.docx T-dhu-undergrad.docx 10.5 正文行距(磅) ""}
+    set pair {R-dhu-delivery-system.docx T-dhu-undergrad.docx 12 正文行距(倍) 1.5}
 }
 lassign $pair thesis_name tpl_name body_size spacing_label spacing
 
