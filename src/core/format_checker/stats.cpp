@@ -113,7 +113,9 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
       each_own_run(p.el, p.el, [&](docx::Element r) { count_run_formatting(r, st); });
     if (!zone.body_prose()) continue;
     ++st.body_total;
-    if (!fl) ++st.body_no_indent;
+    // An indent typed with blanks or a tab, or a line that goes on after a formula, is
+    // the indent its reader sees.
+    if (!fl && !zone.typed_indent && !zone.continues_formula) ++st.body_no_indent;
   }
 
   st.margins = docx::body_margins(root);

@@ -102,7 +102,7 @@ void line_finding(const Json& cs, const docx::PropDict& ppr, const Report& repor
   report("低", "行距应为 " + json_text(line_rule) + " " + json_text(line_val) + "（模板）。");
 }
 
-void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quote& q, bool body,
+void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quote& q, bool judge_indent,
                        std::vector<check_issue>& out) {
   const auto report = [&](const char* sev, const std::string& rest) { out.push_back({sev, q.head + q.close + rest}); };
   // Records whose effective properties were not filled (the styles could not be read)
@@ -125,7 +125,7 @@ void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quo
   }
 
   const Json& indent_chars = member(cs, "indent_chars");
-  if (body && js::truthy(indent_chars)) {
+  if (judge_indent && js::truthy(indent_chars)) {
     if (std::optional<double> chars = requirement_number(indent_chars)) {
       const double want_chars = *chars * 100;
       if (!stated(ppr, "firstLineChars")) {
@@ -228,12 +228,11 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   margin_findings(profile, st, out);
 
   // Headings are the zones': body-level paragraphs numbered in their text or by Word, or
-  // made headings by their style; the first chapter is a numbered one.
-  std::optional<std::size_t> first_chap;
-  for (std::size_t i = 0; i < paras.size() && !first_chap; ++i)
-    if (zones[i].numbered_chapter()) first_chap = i;
+  // made headings by their style; the body opens where the zones open it (at a numbered
+  // chapter, or after the front matter where chapters carry no number), and the lines of
+  // a list of chapters are neither headings nor body text.
+  const std::optional<std::size_t> first_chap = zones.first_chap;
   if (!first_chap) return out;
-  const std::set<std::size_t> demoted = _demoted_chapter_indices(paras, &zones);
   const Json& heading_styles = member(profile, "headingStyles");
   const Json body_spec = _eff_level_spec(profile, "body", "body");
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
@@ -242,7 +241,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
     if (zones.in_references(idx)) break;  // the reference list is never judged
     const docx::ParagraphRecord& p = paras[idx];
     const docx::ParaZone& zone = zones[idx];
-    if (demoted.count(idx) || !zone.body_level()) continue;
+    if (zone.chapter_cluster || !zone.body_level()) continue;
     const std::string t = uni::strip(p.text);
     if (t.empty() || zone.toc_residue) continue;
     const std::optional<int> lvl = zone.heading_level;
@@ -272,7 +271,10 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
     // is not aligned as text), list items and the pages after the body are not.
     const bool in_body = idx > *first_chap && zone.body_prose();
     if (in_body && (!lvl || demoted_to_body) && !docx::is_structural_title(t) && !_is_caption_para(t)) {
-      property_findings(body_spec, p, {"正文「" + excerpt, "…」"}, true, out);
+      // An indent the paragraph types itself, or a line that goes on after a formula,
+      // has the indent its reader sees.
+      const bool judge_indent = !zone.typed_indent && !zone.continues_formula;
+      property_findings(body_spec, p, {"正文「" + excerpt, "…」"}, judge_indent, out);
     }
   }
   return out;

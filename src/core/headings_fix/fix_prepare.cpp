@@ -4,7 +4,6 @@
 // tables and pictures.
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
-#include "core/format_checker/format_checker.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -49,9 +48,6 @@ void prepare(FixRun& r) {
     r.body_spec = generic_body();
     take_thesis_line_spacing(r.body_spec, r.styles_map);
   }
-
-  // The checker applies the same cluster rule to the same paragraphs, in the same order.
-  r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);
 
   r.cap_targets = _caption_targets(r.root());
 
