@@ -6,6 +6,7 @@
 // (zones_contents.cpp, zones_headings.cpp, zone_roles.cpp), then the thesis's parts.
 #include "core/docxutils/zones.h"
 
+#include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
@@ -26,6 +27,25 @@ constexpr int MAX_OUTLINE_LEVEL = 9;
 std::optional<int> heading_outline(std::optional<int> raw) {
   if (!raw || *raw < 0 || *raw >= MAX_OUTLINE_LEVEL) return std::nullopt;
   return *raw + 1;
+}
+
+// The size of the body text in half-points: the base paragraph style's, else Word's 10.5 pt.
+long long body_size_half_points(const StylesMap& styles) {
+  constexpr long long WORD_DEFAULT_HALF_POINTS = 21;
+  return num::parse_int(prop(style_defaults(std::nullopt, styles).rpr, "sz")).value_or(WORD_DEFAULT_HALF_POINTS);
+}
+
+// Whether the paragraph's first run is set at least a point larger than the body text.
+bool set_larger_than_body(const ParagraphRecord& rec, long long body_half_points, const StylesMap& styles) {
+  constexpr long long ONE_POINT = 2;
+  std::string_view sz = prop(rec.rpr, "sz");
+  PropDict inherited;
+  if (sz.empty()) {
+    inherited = style_defaults(rec.style, styles).rpr;
+    sz = prop(inherited, "sz");
+  }
+  const std::optional<long long> size = num::parse_int(sz);
+  return size && *size >= body_half_points + ONE_POINT;
 }
 
 bool numbered_by_word(const ParagraphRecord& rec, const OwnProps& own, StyleFactsCache& facts) {
@@ -87,6 +107,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   std::vector<std::string_view> texts(paras.size());  // stripped, a text box's anchor without the box
   std::vector<bool> residue(paras.size(), false);
   const Reading reading{paras, texts, scan, facts, dz.paras};
+  const long long body_size = body_size_half_points(styles);
   bool page_ended = false;  // the last paragraph that flows with the pages ended one
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const ParagraphRecord& rec = paras[i];
@@ -125,6 +146,13 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
       f.text_names_level = f.text_level > 1 || (f.text_level && t.starts_with("第"));
       if (!f.text_level) f.text_names_level = (f.text_level = english_chapter_level(t)).has_value();
       if (!f.text_level && scan.props[i].tabbed && !scan.own_text[i]) f.text_level = detect_heading_across_tabs(rec.el).level;
+      // A number close against its title ("1绪论", "4.评价与选择") is a chapter's where the
+      // line is set larger than the body text, as a title is.
+      if ((!f.text_level || f.text_level == 1) && opens_with_close_number(t) &&
+          set_larger_than_body(rec, body_size, styles)) {
+        f.text_level = 1;
+        f.set_as_title = true;
+      }
     }
     z.text_level = f.text_level;
     f.own_outline = heading_outline(scan.props[i].outline);

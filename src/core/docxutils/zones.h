@@ -155,14 +155,16 @@ struct DocZones {
   /// The reference-list heading: the first body-level paragraph whose text is a
   /// reference heading and not the contents' own line for it.
   std::optional<std::size_t> ref_start;
-  /// Where the body opens: the first real chapter heading, the first heading of level 1
-  /// with a number (typed or Word's, numbered_chapter) that does not read as body text,
-  /// a line of a list of chapters only where no other one is; in a thesis whose chapters
-  /// carry no number of level 1, the first heading of the body's top level after the last
-  /// page of the front matter (a contents line or a front-matter title: 摘要, Abstract, 目录,
-  /// 符号说明, a declaration; is_front_matter_title), front-matter titles and headings
-  /// numbered as sections ("1.1") excepted: "绪论" in heading 1, or "1 引言" in the heading 2
-  /// of a thesis that sets its own title in heading 1.
+  /// Where the body opens: the first real chapter heading. That is the first heading of
+  /// level 1 with a number (typed or Word's, numbered_chapter) that does not read as body
+  /// text (a line of a list of chapters only where no other one is), unless a heading of
+  /// the same level without a number comes before it after the last page of the front
+  /// matter (a contents line or a front-matter title: 摘要, Abstract, 目录, 符号说明, a
+  /// declaration; is_front_matter_title): "引言" in heading 1 before "第1章". In a thesis
+  /// whose chapters carry no number of level 1, it is the first heading of the body's top
+  /// level after the front matter, front-matter titles and headings numbered as sections
+  /// ("1.1") excepted: "绪论" in heading 1, or "1 引言" in the heading 2 of a thesis that
+  /// sets its own title in heading 1.
   std::optional<std::size_t> first_chap;
   /// The first paragraph of the back matter: the reference heading, an appendix or the
   /// acknowledgements, whichever comes first after the first chapter.
@@ -191,7 +193,8 @@ bool is_caption_label(std::string_view label);
 bool is_caption_text(std::string_view text);
 /// A formula's number standing alone: 「（1-1）」, "(3)", "(2.4)".
 bool is_formula_number(std::string_view text);
-/// A formula line: a formula number alone, or an equation without Chinese that ends with one.
+/// A formula line: a formula number alone, an equation without Chinese that ends with one,
+/// or a short calculation of figures, operators and units ("15.6-7=8.6m").
 bool is_formula_text(std::string_view text);
 /// Whether a table lays out pictures, drawings or equations (a grid of sub-figures, a
 /// formula beside its number) instead of holding data: it is no table a caption 表
@@ -245,7 +248,7 @@ std::vector<bool> chapter_cluster(const std::vector<std::string_view>& stripped,
 bool is_chapter_sentence(std::string_view stripped);
 /// Whether a stripped title names a page of the front matter: an abstract or its
 /// keywords (Chinese or English, "Summary"), a table of contents, a declaration or
-/// authorisation, a list of symbols, abbreviations, figures or tables.
+/// authorisation, a list of symbols, abbreviations, figures or tables ("插图", "表格").
 bool is_front_matter_title(std::string_view stripped);
 
 }  // namespace docx

@@ -66,12 +66,13 @@ std::optional<std::string> entry_title(Element p, std::string_view stripped) {
 }
 
 // Whether a title names something a table of contents lists: a numbered heading, a
-// structural page, the reference list or an appendix.
+// structural page, the reference list, an appendix, or a figure or table (a list of
+// figures lists captions).
 bool is_listable_title(std::string_view title) {
   const std::string t = uni::strip(title);
   if (t.empty() || uni::length(t) > MAX_ENTRY_CHARS) return false;
   return detect_heading(t).level || english_chapter_level(t) || is_structural_title(t) || is_reference_heading(t) ||
-         classify_structural_title(t).has_value();
+         classify_structural_title(t).has_value() || is_caption_label(t);
 }
 
 // What an entry and the heading it names share: the title without its number, white

@@ -108,6 +108,7 @@ void mark_chapter_clusters(const Reading& r);
 struct HeadingFacts {
   std::optional<int> text_level;    // the typed number's level
   bool text_names_level = false;    // that number is dotted ("2.1") or names a chapter or section (第二章, 第一节)
+  bool set_as_title = false;        // a number close against its title ("1绪论"), set larger than the body text
   std::optional<int> label_level;   // the level Word's numbering prints (label_level)
   std::optional<int> own_outline;   // the paragraph's own outline level, 1 to 9
   std::optional<int> style_outline; // its style chain's outline level, 1 to 9
@@ -127,6 +128,9 @@ HeadingReading read_heading(std::string_view text, const HeadingFacts& f);
 std::optional<int> label_level(std::string_view label);
 /// The level of a chapter named in English ("Chapter 2", "CHAPTER TWO", "First chapter"): 1.
 std::optional<int> english_chapter_level(std::string_view text);
+/// Whether a text opens with a lone number set close against a Chinese title ("1绪论",
+/// "4.评价与选择"): a chapter's number when the line is set as a title.
+bool opens_with_close_number(std::string_view text);
 /// Lines whose only claim to a chapter is a typed lone number ("1、社区划分", "一、基本概念")
 /// in a thesis that shows its chapters otherwise become list items.
 void mark_typed_list_heads(const Reading& r);

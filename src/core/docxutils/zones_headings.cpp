@@ -6,8 +6,8 @@
 // and no heading style shows the level its dotted or chapter number names: 2.1 and 2.1.1
 // set apart by their numbers and their look though both carry the same direct outline
 // level; a lone "9." there is an item at that outline level). The body
-// opens at the first numbered chapter, else at the first heading of the body's top level
-// after the front matter's pages.
+// opens at the first heading of the body's top level after the front matter's pages, a
+// numbered chapter or one before it that carries no number (引言 before 第1章).
 #include <algorithm>
 
 #include "core/common/regex.h"
@@ -121,6 +121,14 @@ std::optional<int> english_chapter_level(std::string_view text) {
   return CHAPTER.test(t) ? std::optional<int>(1) : std::nullopt;
 }
 
+bool opens_with_close_number(std::string_view text) {
+  static const rx::Regex CLOSE("^\\d{1,2}[.．]?(?=\\p{Han})");
+  constexpr std::size_t MAX_TITLE_CHARS = 30;
+  const std::string_view t = uni::strip_view(text);
+  return !t.empty() && !uni::surely_not_digit(uni::first_cp(t)) && uni::length(t) <= MAX_TITLE_CHARS &&
+         CLOSE.test(t) && !ends_as_sentence(t, false);
+}
+
 HeadingReading read_heading(std::string_view t, const HeadingFacts& f) {
   const std::optional<int> style_says = f.style_outline ? f.style_outline : f.style_level;
   HeadingReading h;
@@ -130,7 +138,7 @@ HeadingReading read_heading(std::string_view t, const HeadingFacts& f) {
   else if (style_says) h.level = style_says;
   else h.level = f.text_level;
   if (!h.level) return h;
-  const bool styled = f.label_level || f.own_outline || style_says;
+  const bool styled = f.label_level || f.own_outline || style_says || f.set_as_title;
   h.reads_as_body = styled ? styled_reads_as_body(t) : typed_reads_as_body(t);
   h.by_style = !f.text_level && !f.word_numbered;
   // A page's own title ("致谢", "摘要") is that page's, and a sentence in a heading style
@@ -191,7 +199,9 @@ bool is_front_matter_title(std::string_view stripped) {
   const std::optional<std::string> kind = classify_structural_title(stripped);
   if (kind && *kind != "ack" && *kind != "appendix") return true;
   const std::string t = uni::lower(uni::remove_ws(stripped));
-  if (t == "目录" || t == "目次" || t == "contents" || t == "tableofcontents" || t == "summary") return true;
+  if (t == "目录" || t == "目次" || t == "contents" || t == "tableofcontents" || t == "summary" || t == "表格" ||
+      t == "图表")
+    return true;
   return std::any_of(std::begin(PAGES), std::end(PAGES), [&](std::string_view w) { return t.find(w) != std::string::npos; });
 }
 
@@ -201,13 +211,14 @@ std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::siz
   const std::vector<ParaZone>& zones = r.zones;
   const auto heading = [&](std::size_t i) { return zones[i].role == Role::Heading && !zones[i].reads_as_body; };
   // A chapter line of a list of chapters opens the body only where no other does.
+  std::optional<std::size_t> numbered;
   for (const bool listed : {false, true})
-    for (std::size_t i = 0; i < zones.size(); ++i)
-      if (heading(i) && zones[i].numbered_chapter() && zones[i].chapter_cluster == listed) return i;
-  // Chapters without numbers: the body opens after the last page of the front matter
-  // (its title, or a line of its table of contents), at the first heading of the top
-  // level the body's chapters take.
-  const std::size_t end = ref_start.value_or(zones.size());
+    for (std::size_t i = 0; i < zones.size() && !numbered; ++i)
+      if (heading(i) && zones[i].numbered_chapter() && zones[i].chapter_cluster == listed) numbered = i;
+  // After the last page of the front matter (its title, or a line of its table of
+  // contents) the body opens at its first heading of the top level, though that carries
+  // no number: an unnumbered 引言 before 第1章, or chapters that are never numbered.
+  const std::size_t end = std::min(ref_start.value_or(zones.size()), numbered.value_or(zones.size()));
   std::optional<std::size_t> last_front;
   for (std::size_t i = 0; i < end; ++i) {
     const ParaZone& z = zones[i];
@@ -222,6 +233,8 @@ std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::siz
   std::optional<std::size_t> first;
   for (std::size_t i = last_front ? *last_front + 1 : 0; i < end; ++i)
     if (chapter_like(i) && (!first || *zones[i].heading_level < *zones[*first].heading_level)) first = i;
+  // Before a numbered chapter, only a heading of its level opens the body.
+  if (numbered && (!first || *zones[*first].heading_level > *zones[*numbered].heading_level)) return numbered;
   return first;
 }
 
