@@ -93,9 +93,9 @@ struct ParaZone {
   /// heading level.
   bool reads_as_body = false;
   /// The heading level a reader sees, for body-level paragraphs with text only: the level
-  /// Word's numbering prints ("第1章" 1, "1.1" 2), else, where no style says one, the typed
-  /// number's, else the paragraph's own outline level, else its style's outline level or
-  /// heading-style level, else the typed number's. So a heading style's level holds
+  /// Word's numbering prints ("第1章" 1, "1.1" 2), else, where no style says another, the
+  /// typed number's, else the paragraph's own outline level, else its style's outline level
+  /// or heading-style level, else the typed number's. So a heading style's level holds
   /// whatever number is typed in it ("2.1 …" in heading 3 is a third level), and a dotted
   /// or chapter number decides a paragraph without a heading style even where it carries
   /// an outline level of its own (a lone "9." there takes the outline level). nullopt for everything else (captions, code, formulas and contents

@@ -132,8 +132,12 @@ bool opens_with_close_number(std::string_view text) {
 HeadingReading read_heading(std::string_view t, const HeadingFacts& f) {
   const std::optional<int> style_says = f.style_outline ? f.style_outline : f.style_level;
   HeadingReading h;
+  // A typed number that the style agrees with outweighs an outline level of the
+  // paragraph's own: "2.1" in heading 2 with a stray direct level 3 is a second level.
+  const bool typed_decides = f.text_level && !f.word_numbered && (!f.own_outline || f.text_names_level) &&
+                             (!style_says || style_says == f.text_level);
   if (f.label_level) h.level = f.label_level;
-  else if (f.text_level && !style_says && !f.word_numbered && (!f.own_outline || f.text_names_level)) h.level = f.text_level;
+  else if (typed_decides) h.level = f.text_level;
   else if (f.own_outline) h.level = f.own_outline;
   else if (style_says) h.level = style_says;
   else h.level = f.text_level;

@@ -325,3 +325,22 @@ TEST(ReadingAgreement, IndentsAParagraphGivesItselfAndFloatingPictures) {
 }
 
 }  // namespace headings_fix
+
+namespace headings_fix {
+
+// Sections and subsections that carry one direct outline level between them read at the
+// levels their typed numbers give; the fix gives each its level's style, and a second fix
+// of its copy reads the same levels and records nothing.
+TEST(ReadingAgreement, TypedNumbersOverOneDirectOutlineLevelHoldOnASecondFix) {
+  const std::string level3 = "<w:outlineLvl w:val=\"2\"/>";
+  const std::string body = CHAPTER + prose(1) + q("2.1 SPH算法", level3) + prose(1) + q("2.1.1 光滑粒子动力学", level3) +
+                           prose(1);
+  expect_shape({"the section", body, "2.1 SPH算法", Role::Heading, 2, Treated::Heading});
+  expect_shape({"the subsection", body, "2.1.1 光滑粒子动力学", Role::Heading, 3, Treated::Heading});
+  const auto r = run(body);
+  std::ostringstream err;
+  const fix_result again = fix(r->dir / "out.docx", r->dir / "again.docx", PROFILE, {}, err);
+  EXPECT_TRUE(kinds(again).empty()) << kinds(again).size();
+}
+
+}  // namespace headings_fix
