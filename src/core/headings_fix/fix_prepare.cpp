@@ -1,7 +1,6 @@
 // fix_prepare.cpp: what the run prepares before the heading and body pass: the body
-// requirement, the chapter-like lines of a contents typed by hand, the caption targets,
-// the picture pass (which leaves the front matter alone) and the small text beside
-// tables and pictures.
+// requirement, the caption targets, the picture pass (which leaves the front matter
+// alone) and the small text beside tables and pictures.
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
 #include "core/headings_fix/detail.h"
