@@ -2,12 +2,12 @@
 // sees them. A paragraph in a heading style or with an outline level is a heading
 // whatever its typed number looks like, and its level is the one Word shows: the level
 // Word's numbering prints, else the outline level of its style; a typed number decides
-// only where no style or numbering says it (a paragraph with an outline level of its own
-// and no heading style shows the level its dotted or chapter number names: 2.1 and 2.1.1
-// set apart by their numbers and their look though both carry the same direct outline
-// level; a lone "9." there is an item at that outline level). The body
-// opens at the first heading of the body's top level after the front matter's pages, a
-// numbered chapter or one before it that carries no number (引言 before 第1章).
+// only where no style says another (a paragraph with an outline level of its own shows
+// the level its dotted or chapter number names: 2.1 and 2.1.1 set apart by their numbers
+// and their look though both carry the same direct outline level; a lone "9." there is
+// an item at that outline level). The body opens at the first heading of the body's top
+// level after the front matter's pages, a numbered chapter or one before it that carries
+// no number (引言 before 第1章).
 #include <algorithm>
 
 #include "core/common/regex.h"
@@ -116,7 +116,7 @@ std::optional<int> english_chapter_level(std::string_view text) {
       "(?:first|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth)\\s+chapter\\b)",
       rx::IGNORECASE);
   const std::string_view t = uni::strip_view(text);
-  // Every form opens with c, C, f, F, s, S, t, T, e or E.
+  // Every form opens with the first letter of chapter, first … tenth, in either case.
   if (t.empty() || std::string_view("cCfFsStTeEnN").find(t[0]) == std::string_view::npos) return std::nullopt;
   return CHAPTER.test(t) ? std::optional<int>(1) : std::nullopt;
 }
