@@ -56,21 +56,11 @@ std::string _fmt_nums(const std::vector<long long>& nums) {
 }
 
 std::set<std::size_t> _demoted_chapter_indices(const Paras& paras, const docx::DocZones* zones) {
-  static const rx::Regex chap_cand{CHAP_CAND};
-  std::vector<std::size_t> cands;
-  // A chapter-like line begins with 第, so a text that does not needs no match.
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    if (zones && (*zones)[i].contents) continue;
-    const std::string_view t = uni::strip_view(paras[i].text);
-    if (t.starts_with("第") && chap_cand.match(t)) cands.push_back(i);
-  }
-  // Candidates are ascending, so a neighbour within reach is always the previous or the next one.
+  std::optional<docx::DocZones> own;
+  if (!zones) zones = &own.emplace(zones_of(paras));
   std::set<std::size_t> out;
-  for (std::size_t k = 0; k < cands.size(); ++k) {
-    bool near_prev = k > 0 && cands[k] - cands[k - 1] <= K_CLUSTER;
-    bool near_next = k + 1 < cands.size() && cands[k + 1] - cands[k] <= K_CLUSTER;
-    if (near_prev || near_next) out.insert(cands[k]);
-  }
+  for (std::size_t i = 0; i < zones->size(); ++i)
+    if ((*zones)[i].chapter_cluster) out.insert(i);
   return out;
 }
 

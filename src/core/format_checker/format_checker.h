@@ -60,9 +60,9 @@ inline constexpr int GAP_MAX_MISSING = 2;
 /// Widest range of sibling numbers (last - first + 1) that is still examined.
 inline constexpr int GAP_MAX_SPAN = 30;
 /// A chapter-like line: 第, a numeral, then 章, 篇, 编 or 节 (matched at the start).
-inline constexpr std::string_view CHAP_CAND = "^第[一二三四五六七八九十百千\\d]+[章篇编节]";
+inline constexpr std::string_view CHAP_CAND = docx::CHAPTER_LIKE;
 /// Greatest distance, in paragraph records, between two chapter-like lines of one cluster.
-inline constexpr std::size_t K_CLUSTER = 3;
+inline constexpr std::size_t K_CLUSTER = docx::CHAPTER_CLUSTER_REACH;
 /// The eight half-width marks that must not stand next to Chinese text.
 inline constexpr std::u32string_view HALF_PUNCT = U",.;:!?()";
 /// Start of a table or figure caption, a continued table (续表) included; case-insensitive.
@@ -95,9 +95,10 @@ bool in_body_matter(const docx::DocZones& zones, std::size_t i, std::optional<st
 std::string _fmt_nums(const std::vector<long long>& nums);
 /// Indexes of the chapter-like lines (CHAP_CAND) that have another one at most K_CLUSTER
 /// records away: a table of contents typed as plain paragraphs, never chapter headings.
-/// With `zones` (the zone reading of the same records), lines it already reads as
-/// table-of-contents material are no candidates: a typed contents block directly
-/// followed by its first chapter would otherwise take that chapter down with it.
+/// They are the zone reading's (docx::ParaZone::chapter_cluster) of `zones`, or of the
+/// records read without styles: lines it reads as other table-of-contents material, a
+/// heading its style or outline level makes and a sentence that opens with a chapter
+/// ("第二章为……，") are no candidates.
 std::set<std::size_t> _demoted_chapter_indices(const Paras& paras, const docx::DocZones* zones = nullptr);
 
 // ---------------------------------------------------------------------------------------

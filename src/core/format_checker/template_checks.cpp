@@ -198,8 +198,11 @@ void property_findings(const Json& cs, const Judged& j, const Quote& q, bool bod
   if (!body && js::truthy(member(cs, "bold")) && !shows_bold(p, j.styles))
     report("低", "应加粗（模板），实为不加粗。");
 
+  // An indent the paragraph types itself, or a line that goes on after a formula, has the
+  // indent its reader sees.
+  const bool judge_indent = body && !j.zone.typed_indent && !j.zone.continues_formula;
   const Json& indent_chars = member(cs, "indent_chars");
-  if (body && js::truthy(indent_chars)) {
+  if (judge_indent && js::truthy(indent_chars)) {
     if (std::optional<double> chars = requirement_number(indent_chars)) {
       const double want_chars = *chars * 100;
       if (!stated(ppr, "firstLineChars")) {
@@ -308,12 +311,11 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   margin_findings(profile, st, out);
 
   // Headings are the zones': body-level paragraphs numbered in their text or by Word, or
-  // made headings by their style; the first chapter is a numbered one.
-  std::optional<std::size_t> first_chap;
-  for (std::size_t i = 0; i < paras.size() && !first_chap; ++i)
-    if (zones[i].numbered_chapter()) first_chap = i;
+  // made headings by their style; the body opens where the zones open it (at a numbered
+  // chapter, or after the front matter where chapters carry no number), and the lines of
+  // a list of chapters are neither headings nor body text.
+  const std::optional<std::size_t> first_chap = zones.first_chap;
   if (!first_chap) return out;
-  const std::set<std::size_t> demoted = _demoted_chapter_indices(paras, &zones);
   const Json& heading_styles = member(profile, "headingStyles");
   const Json body_spec = _eff_level_spec(profile, "body", "body");
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
@@ -322,7 +324,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
     if (zones.in_references(idx)) break;  // the reference list is never judged
     const docx::ParagraphRecord& p = paras[idx];
     const docx::ParaZone& zone = zones[idx];
-    if (demoted.count(idx) || !zone.body_level()) continue;
+    if (zone.chapter_cluster || !zone.body_level()) continue;
     const std::string t = uni::strip(p.text);
     if (t.empty() || zone.toc_residue) continue;
     const std::optional<int> lvl = zone.heading_level;

@@ -1,10 +1,8 @@
 // fix_prepare.cpp: what the run prepares before the heading and body pass: the body
-// requirement, the chapter-like lines of a contents typed by hand, the caption targets,
-// the picture pass (which leaves the front matter alone) and the small text beside
-// tables and pictures.
+// requirement, the caption targets, the picture pass (which leaves the front matter
+// alone) and the small text beside tables and pictures.
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
-#include "core/format_checker/format_checker.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -49,9 +47,6 @@ void prepare(FixRun& r) {
     r.body_spec = generic_body();
     take_thesis_line_spacing(r.body_spec, r.styles_map);
   }
-
-  // The checker applies the same cluster rule to the same paragraphs, in the same order.
-  r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);
 
   r.cap_targets = _caption_targets(r.root());
 

@@ -1,8 +1,9 @@
 // heading_body_pass.cpp: the central pass. One walk over the paragraphs outside tables:
-// contents leftovers are counted and left alone; numbered headings of the heading zone
-// take their level's style and requirement; body paragraphs of the body zone are brought
-// to the body requirement (a heading style on body text is demoted to "Normal" first);
-// short small-type lines beside tables and pictures are only flagged.
+// contents leftovers are counted and left alone; the headings of the heading zone, as
+// the shared zone reading reads them and at its level, take their level's style and
+// requirement; body paragraphs of the body zone are brought to the body requirement (a
+// heading style on body text is demoted to "Normal" first); list items keep their
+// format; short small-type lines beside tables and pictures are only flagged.
 #include <algorithm>
 
 #include "core/common/unicode.h"
@@ -37,6 +38,16 @@ std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std
 /// Confidence of a heading found by Word's numbering or by its style alone (its style or
 /// outline level), as that of a heading found by a chapter number in its text.
 constexpr double STRUCTURE_LEVEL_CONF = 0.9;
+
+/// The confidence of a heading at the level the zone reading gives it: its typed number's
+/// where that number gives the level (a tab between number and title read as a blank),
+/// else that of a heading found by its structure.
+double heading_confidence(const docx::ParaZone& z, Element p, const std::string& txt) {
+  if (!z.text_level || z.text_level != z.heading_level) return STRUCTURE_LEVEL_CONF;
+  docx::heading_info h = docx::detect_heading(txt);
+  if (!h.level) h = docx::detect_heading_across_tabs(p);
+  return h.level ? h.confidence : STRUCTURE_LEVEL_CONF;
+}
 
 /// Whether the paragraph's own style already makes it a heading of level `lv`: its
 /// chain's outline level (where the paragraph sets none itself) or its heading style
@@ -129,6 +140,12 @@ level_spec without_indent(const level_spec& body) {
   return cut;
 }
 
+/// A paragraph whose pictures float beside a sentence of text (a picture anchored in
+/// the body's prose): the sentence is body text like the ones around it.
+bool floats_beside_sentence(Element p, const std::string& txt) {
+  return !txt.empty() && _pictures_float_beside_text(p) && docx::_looks_like_body_despite_heading_style(txt);
+}
+
 /// A paragraph Word draws a number for: numbered through its style, or by its own
 /// w:numPr into an instance the numbering part defines (a stray one draws nothing).
 bool is_list_item(const FixRun& r, Element p, std::size_t idx) {
@@ -155,15 +172,22 @@ struct BodySpecs {
 };
 
 void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt) {
+  const docx::ParaZone& zone = r.zones.shared[idx];
+  // An item of a list (a number Word draws, a bullet, a hanging first line, a typed
+  // number that numbers a list) is no body prose: the check does not judge it, and its
+  // layout is the list's. A numbering that names no list Word defines draws nothing.
+  if (zone.role == docx::Role::ListItem && (!zone.word_numbered || is_list_item(r, p, idx))) return;
   const bool in_body = r.zones.in_body(idx);
-  const bool misstyled =
-      _is_heading_para(p, r.styles_map, r.heading_sids) && docx::_looks_like_body_despite_heading_style(txt);
+  // Body text in a heading style, as the zone reading reads it; a style only the
+  // profile names a heading style is read by the text alone.
+  const bool misstyled = _is_heading_para(p, r.styles_map, r.heading_sids) &&
+                         (zone.heading_level ? zone.reads_as_body : docx::_looks_like_body_despite_heading_style(txt));
   // The thesis's own default paragraph style: WPS numbers it "1", Chinese Word "a", and
   // a style id the thesis does not define would show as no style at all.
   if (misstyled && in_body) _set_style(p, r.styles_map.base_paragraph_style());
 
   if (r.body_spec.empty() || !in_body || docx::is_structural_title(txt) || r.cap_targets.count(p) ||
-      _is_toc_style(_cur_style_id(p), r.styles_map) || _has_image(p))
+      _is_toc_style(_cur_style_id(p), r.styles_map) || (_has_image(p) && !floats_beside_sentence(p, txt)))
     return;
 
   // An empty paragraph Word numbers (a heading-styled line that holds a section break)
@@ -191,8 +215,9 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
   }
 
   // A list item Word numbers keeps the hanging indent its number hangs in: the body's
-  // first-line indent would push the number into the text.
-  const bool list_item = is_list_item(r, p, idx);
+  // first-line indent would push the number into the text. A paragraph that types its
+  // own indent, or goes on after a formula, has the indent its reader sees.
+  const bool list_item = is_list_item(r, p, idx) || zone.typed_indent || zone.continues_formula;
   const level_spec& spec = list_item ? body.list : body.para;
   // One reading of the paragraph serves the test and the change list's "before" text.
   const detail::ParaReading before(p, r.styles_map);
@@ -223,8 +248,9 @@ void heading_body_pass(FixRun& r) {
     // of its own: its lines are not the paragraph's text.
     const std::string txt = uni::strip(docx::own_text(p));
     // Contents lines are never headings nor body text: the shared reading's contents
-    // blocks count with the leftovers, styles and fields.
-    if (r.zones.contents[idx]) {
+    // blocks count with the leftovers, styles and fields, and so do the lines of a list
+    // of chapters typed as plain paragraphs.
+    if (r.zones.contents[idx] || r.zones.shared[idx].chapter_cluster) {
       ++r.skipped_residue;
       continue;
     }
@@ -232,17 +258,10 @@ void heading_body_pass(FixRun& r) {
     // neither headings, whatever their style's outline level, nor prose.
     if (r.zones.shared[idx].set_apart()) continue;
     const docx::ParaZone& shared = r.zones.shared[idx];
-    docx::heading_info h = docx::detect_heading(txt);
-    // A tab between a title's number and its words ("1<tab>绪论") is a blank its reader sees.
-    if (!h.level && shared.text_level) h = docx::detect_heading_across_tabs(p);
-    // A heading whose number Word draws, or whose style alone makes it a heading (no
-    // number in its text that the reading knows), is read at the level the shared reading
-    // gives it, so it is never formatted as body text.
-    if (!h.level && (shared.word_numbered || shared.heading_by_style) && shared.heading_level)
-      h = {shared.heading_level, STRUCTURE_LEVEL_CONF};
-    if (h.level && !r.demote_chapter.count(idx) && r.zones.in_heading_zone(idx) &&
-        !docx::_looks_like_body_despite_heading_style(txt))
-      heading_branch(r, p, idx, txt, *h.level, h.confidence);
+    // The heading the zone reading sees, at its level: by its number, Word's numbering,
+    // its style or its outline level.
+    if (shared.role == docx::Role::Heading && shared.heading_level && r.zones.in_heading_zone(idx))
+      heading_branch(r, p, idx, txt, *shared.heading_level, heading_confidence(shared, p, txt));
     else
       body_branch(r, body, p, idx, txt);
   }

@@ -206,11 +206,17 @@ TEST(TemplateChecks, NothingIsJudgedWithoutAChapterHeading) {
             (Issues{{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}}));
 }
 
+// A chapter line that reads as a sentence opens no body: what stands before the first
+// real chapter is not judged, as the fix does not touch it.
 TEST(TemplateChecks, FirstChapterThatReadsLikeBodyIsNotJudged) {
   Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}}}, {"1", {{"zh_font", "黑体"}}}}}};
   Paras ps = {rec("第一章 本文通过问卷数据得出结论。", {}, "", "楷体"), rec("正文", {}, "", "楷体")};
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile), Issues{});
+  ps.push_back(rec("第一章 绪论", {}, "", "楷体"));
+  ps.push_back(rec("正文二", {}, "", "楷体"));
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
-            (Issues{{"低", "正文「正文…」中文字体应为 宋体（模板），实为 楷体。"}}));
+            (Issues{{"低", "一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。"},
+                    {"低", "正文「正文二…」中文字体应为 宋体（模板），实为 楷体。"}}));
 }
 
 TEST(TemplateChecks, LineSpacingRules) {

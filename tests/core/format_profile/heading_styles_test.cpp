@@ -58,7 +58,9 @@ TEST(HeadingStyleMap, LevelsWithoutAQualifyingStyle) {
        fpt::para("1.1 甲", "Sub") + fpt::para("1.2 乙", "Fu") + fpt::para("1.3 丙", "Fu") + fpt::para("1.4 丁", "Sub"),
        "2:Sub"},
       {"name with 标题 counts", fpt::para("1.1 甲", "Fu"), "2:Fu"},
-      {"level 4 never counts", fpt::para("1.1.1.1 甲", "Heading2"), ""},
+      {"level 4 never counts", fpt::para("1.1.1.1 甲", "Heading4"), ""},
+      // The style's level holds whatever number is typed in it.
+      {"a heading style keeps its level", fpt::para("1.1.1.1 甲", "Heading2"), "2:Heading2"},
       {"ids that only resemble the built-in heading ids",
        fpt::para("1.1 甲", "Heading2x") + fpt::para("第一章 甲", "heading1"), ""},
   };

@@ -492,20 +492,18 @@ TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
   std::vector<std::string> texts;
   for (const auto& c : res.applied) texts.push_back(c.kind + ":" + c.text);
   for (const auto& c : res.low_conf) texts.push_back(c.kind + ":" + c.text);
-  // Only the chapter heading and the prose are touched.
-  EXPECT_EQ(texts, (std::vector<std::string>{"heading:第一章 绪论", "body:正文内容。", "body:管理员登录后台的系统",
-                                              "body:正文之后的一段内容。"}));
+  // Only the chapter heading and the prose are touched: a list item is no body prose.
+  EXPECT_EQ(texts, (std::vector<std::string>{"heading:第一章 绪论", "body:正文内容。", "body:正文之后的一段内容。"}));
   const auto out = docx::load(dir / "out.docx");
   const auto paras = out.root().iter(docx::W_P);
   const auto in = docx::load(src);
   const auto in_paras = in.root().iter(docx::W_P);
-  for (std::size_t i : {3u, 4u, 6u, 7u, 8u}) {  // the box's label, the code line, the caption, the formulas
+  // The box's label, the code line, the list item (its number and the hanging indent of
+  // its level), the caption and the formulas stay as they are.
+  for (std::size_t i : {3u, 4u, 5u, 6u, 7u, 8u}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(docx::to_fragment_xml(paras[i]), docx::to_fragment_xml(in_paras[i]));
   }
-  // The list item keeps its number, and with it the hanging indent of its level.
-  EXPECT_TRUE(paras[5].child(docx::W_PPR).child(docx::W_NUMPR));
-  EXPECT_FALSE(paras[5].child(docx::W_PPR).child(docx::W_IND).has_attr(docx::WR + "firstLineChars"));
 }
 
 }  // namespace
