@@ -205,7 +205,11 @@ void property_findings(const Json& cs, const Judged& j, const Quote& q, bool bod
   if (judge_indent && js::truthy(indent_chars)) {
     if (std::optional<double> chars = requirement_number(indent_chars)) {
       const double want_chars = *chars * 100;
-      if (!stated(ppr, "firstLineChars")) {
+      // Word lays out an indent of zero characters by its twips (firstLine) beside it:
+      // WPS writes firstLineChars 0 with the indent it shows in firstLine.
+      const bool in_chars = stated(ppr, "firstLineChars") &&
+                            !(prop_int(ppr, "firstLineChars") == 0LL && prop_int(ppr, "firstLine").value_or(0) != 0);
+      if (!in_chars) {
         // An indent given only in twips (firstLine) is not compared.
         if (docx::prop(ppr, "firstLine").empty())
           report("中", "未设置首行缩进，模板要求首行缩进 " + json_text(indent_chars) + " 字符。");

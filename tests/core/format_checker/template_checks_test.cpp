@@ -112,6 +112,10 @@ TEST(TemplateChecks, BodyProperties) {
        {{"中", ex + "未设置首行缩进，模板要求首行缩进 2 字符。"}}},
       {"indent only in twips is not compared", {{"firstLineChars", nullptr}, {"firstLine", "0"}}, "宋体", "24", {}},
       {"indent unreadable is left out", {{"firstLineChars", "2字符"}}, "宋体", "24", {}},
+      // WPS writes the indent it shows in twips beside firstLineChars 0, and Word lays it out so.
+      {"zero characters beside an indent in twips", {{"firstLineChars", "0"}, {"firstLine", "500"}}, "宋体", "24", {}},
+      {"zero characters and zero twips", {{"firstLineChars", "0"}, {"firstLine", "0"}}, "宋体", "24",
+       {{"中", ex + "首行缩进应为 2 字符，当前约 0 字符。"}}},
       {"alignment without synonyms", {{"jc", "start"}}, "宋体", "24",
        {{"低", ex + "对齐方式应为 both（模板），实为 start。"}}},
       {"before 20 twips pass", {{"before", "20"}}, "宋体", "24", {}},
