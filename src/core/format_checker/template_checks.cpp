@@ -178,9 +178,11 @@ void property_findings(const Json& cs, const Judged& j, const Quote& q, bool bod
   // are judged by what they state themselves.
   const docx::PropDict& ppr = p.eff_ppr.empty() ? p.ppr : p.eff_ppr;
 
+  // The Chinese font shows only on Chinese text: an English heading or paragraph keeps
+  // whatever East Asian font it names, as the fix leaves it.
   const Json& zh_font = member(cs, "zh_font");
   const std::string efont = !p.eff_font.empty() ? p.eff_font : std::string(docx::prop(p.rpr, "eastAsia"));
-  if (js::truthy(zh_font) && !efont.empty() && !docx::same_font(json_text(zh_font), efont))
+  if (js::truthy(zh_font) && !efont.empty() && uni::has_cjk(p.text) && !docx::same_font(json_text(zh_font), efont))
     report("低", "中文字体应为 " + json_text(zh_font) + "（模板），实为 " + efont + "。");
 
   // Sizes are compared by value, so a requirement of 24.0 agrees with a paragraph's "24".

@@ -97,6 +97,18 @@ TEST(TemplateChecks, MarginsAtTheTolerance) {
   EXPECT_EQ(template_driven_checks({}, with_margins({{"top", "1"}}), Json::object()), Issues{});
 }
 
+// The Chinese font shows only on Chinese text: an English heading or paragraph, whatever
+// East Asian font it names, is not reported for it; its size still is.
+TEST(TemplateChecks, ChineseFontOnlyOnChineseText) {
+  Paras ps = {rec("封面 论文题目", {}, "", "宋体", "44"), rec("摘要", {}, "", "黑体", "32"),
+              rec("CHAPTER 1  Introduction", GOOD_H1_PPR, "a5", "宋体", "32"),
+              rec("The focus of this project is to learn.", GOOD_BODY_PPR, "", "Calibri", "21"),
+              rec("本段正文（English）。", GOOD_BODY_PPR, "", "Calibri", "24")};
+  EXPECT_EQ(template_driven_checks(ps, stats{}, numeric_profile()),
+            (Issues{{"低", "正文「The focus of this projec…」字号应为 12pt（模板），实为 10.5pt。"},
+                    {"低", "正文「本段正文（English）。…」中文字体应为 宋体（模板），实为 Calibri。"}}));
+}
+
 TEST(TemplateChecks, BodyProperties) {
   const std::string ex = "正文「本段正文。…」";
   const struct { const char* name; Json ppr_changes; std::string font, sz; Issues want; } CASES[] = {
