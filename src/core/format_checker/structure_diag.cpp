@@ -155,6 +155,7 @@ struct CoverView {
   std::vector<std::string> flat;   // the same without white space
   std::size_t end = 0;             // where the cover's own lines end
   std::size_t abstract_at = 0;     // the abstract's title; lines.size() without one
+  std::size_t abstract_end = 0;    // the contents after the abstract, or lines.size()
   bool picture_at_top = false;
 };
 
@@ -266,7 +267,7 @@ static std::vector<check_issue> check_abstract(const CoverView& window) {
     body = own.substr(from);
   }
   const std::size_t first = title_at + 1;
-  const std::size_t last = std::min(window.flat.size(), first + ABSTRACT_LOOK_AHEAD);
+  const std::size_t last = std::min(window.abstract_end, first + ABSTRACT_LOOK_AHEAD);
   for (std::size_t i = first; i < last; ++i) {
     const std::string& t = window.flat[i];
     if (is_keywords(window.lines[i])) {
@@ -366,6 +367,10 @@ static CoverView front_matter(const Paras& paras, const docx::DocZones& zones) {
   v.abstract_at = v.flat.size();
   for (std::size_t i = 0; i < v.flat.size() && v.abstract_at == v.flat.size(); ++i)
     if (!contents(i) && detail::abstract_title_length(v.flat[i]) > 0) v.abstract_at = i;
+  // The abstracts end where the contents begin.
+  v.abstract_end = v.flat.size();
+  for (std::size_t i = v.abstract_at + 1; i < v.abstract_end; ++i)
+    if (contents(i)) v.abstract_end = i;
   v.end = v.abstract_at;
   for (std::size_t i = 0; i < v.end; ++i)
     if (contents(i) || is_declaration_title(v.flat[i])) v.end = i;

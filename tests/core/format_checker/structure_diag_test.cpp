@@ -61,7 +61,8 @@ TEST(StructuralPages, WorkedExampleOfCoverAndAbstract) {
   // 研究生姓名： and 指导教师： are labels left blank: they name no author and no supervisor.
   EXPECT_EQ(got[0], (check_issue{"低", "封面区域可能缺少：学校/单位名、论文题目、作者姓名、导师姓名、专业/学科"
                                        "（结构页各校差异大，建议对照学校模板确认）。"}));
-  EXPECT_EQ(got[1], abstract_ok(142));
+  // The contents' title after the English keywords is no part of the abstracts.
+  EXPECT_EQ(got[1], abstract_ok(140));
 }
 
 // A person's or the programme's field counts where its value is filled in: after the label
@@ -185,6 +186,12 @@ TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
       {"title at 29 has an empty look-ahead", title_at_29, {NO_KEYWORDS, short_abstract(0)}},
       {"title at 30 is outside the window", title_at_30, {NO_ABSTRACT}},
       {"look-ahead of 14 texts", fourteen_after, {short_abstract(91)}},
+      // The abstracts end where the contents begin, within the look-ahead or not.
+      {"the contents end the abstract", {"摘要", han(100), kw, "目 录", "第一章 绪论……1", "1.1 研究背景……2"},
+       {abstract_ok(100)}},
+      {"an English contents title", {"Summary", std::string(100, 'a'), "Keywords: a; b", "table of Contents",
+                                     "Chapter 1 : Introduction ------ 1"},
+       {abstract_ok(100)}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
