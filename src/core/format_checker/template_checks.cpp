@@ -105,21 +105,19 @@ void line_finding(const Json& cs, const docx::PropDict& ppr, const Report& repor
 }
 
 // How wide the reader sees a character, in hundredths of an em: a Chinese character or
-// a full-width form one em, a blank about a quarter, any other character a little more
-// than half (Latin letters and digits average about half an em).
+// a full-width form one em, a blank about a quarter, any other character half (a Chinese
+// font draws Latin letters and digits half an em wide; proportional fonts average about
+// that or less).
 long long char_width_hundredths(char32_t cp) {
   if (cp >= 0x2E80 || (cp >= 0x1100 && cp <= 0x115F)) return 100;
   if (uni::is_space(cp)) return 30;
-  return 60;
+  return 50;
 }
 
-// A line needs this share of its width at most to be read as one line for certain: an
-// estimate of the text's width must leave room for its error.
-constexpr double ONE_LINE_SHARE = 0.9;
-
-// Whether the paragraph stands on one line: its text (with the number Word shows before
-// it) at its size is narrower than the line less its indents. Justified and left-aligned
-// text look the same on a line that is not full.
+// Whether the paragraph may stand on one line: its text (with the number Word shows
+// before it) at its size is no wider than the line less its indents. Justified and
+// left-aligned text look the same on a line that is not full, so only a paragraph that
+// surely fills a line tells them apart for the reader.
 bool fits_one_line(const docx::ParagraphRecord& p, const docx::ParaZone& zone, const docx::PropDict& ppr,
                    std::optional<long long> text_width) {
   const std::optional<long long> half_points = num::parse_int(p.eff_sz);
@@ -133,7 +131,7 @@ bool fits_one_line(const docx::ParagraphRecord& p, const docx::ParaZone& zone, c
   long long hundredths = zone.word_label.empty() ? 0 : 100;  // the number's tab or blank
   for (const std::string_view text : {std::string_view(zone.word_label), uni::strip_view(p.text)})
     for (std::size_t i = 0; i < text.size();) hundredths += char_width_hundredths(uni::next_cp(text, i));
-  return static_cast<double>(hundredths * em_twips / 100) <= ONE_LINE_SHARE * static_cast<double>(room);
+  return hundredths * em_twips / 100 <= room;
 }
 
 // Whether two alignments look alike on the paragraph: the same, or justified and left on

@@ -399,21 +399,25 @@ TEST(TemplateChecks, Helpers) {
 }
 
 // On a line that is not full, justified and left-aligned text look the same: a heading or
-// a short paragraph set "both" meets "left" and the other way round; a paragraph that
-// fills its lines does not (forty characters of 12 pt), the same forty in 6 pt do. The
-// line is the body section's text width less the indents.
+// a short paragraph set "both" meets "left" and the other way round, an English heading
+// that just fits its line of 五号 included; a paragraph that fills its lines does not
+// (forty characters of 12 pt), the same forty in 6 pt do. The line is the body section's
+// text width less the indents.
 TEST(TemplateChecks, OneLineParagraphsAlignAlike) {
   Json profile = {{"levels", {{"body", {{"align", "both"}}}, {"2", {{"align", "left"}}}}}};
   stats st;
   st.text_width_twips = 8306;  // A4 less 3.17 cm on each side: 14.65 cm, 34 characters of 12 pt
   std::string forty;
   for (int i = 0; i < 40; ++i) forty += "研";
-  Paras ps = thesis_with({rec("1.1 研究背景", {{"jc", "both"}}, "a6", "黑体", "28"), rec("短句。", {{"jc", "left"}}),
+  Paras ps = thesis_with({rec("1.1 研究背景", {{"jc", "both"}}, "a6", "黑体", "28"),
+                          rec("1.2 Construction of a ball of cell population with a regulatable specific size",
+                              {{"jc", "both"}}, "a6", "宋体", "21"),
+                          rec("短句。", {{"jc", "left"}}),
                           rec(forty, {{"jc", "left"}}), rec(forty, {{"jc", "left"}, {"firstLineChars", "200"}}, "", "宋体", "12")});
   EXPECT_EQ(template_driven_checks(ps, st, profile),
             (Issues{{"低", "正文「" + uni::left(forty, 24) + "…」对齐方式应为 both（模板），实为 left。"}}));
   // Without the body's line width nothing is known to fit on one line.
-  EXPECT_EQ(template_driven_checks(ps, stats{}, profile).size(), 4u);
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile).size(), 5u);
 }
 
 // Bold where the requirement asks it of a heading, as the fix writes it: a heading none of
