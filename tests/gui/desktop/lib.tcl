@@ -232,6 +232,17 @@ proc shot {name} {
     exec import -window root [file join $::env(VYK_GUI_SHOTS) "$name.png"]
 }
 
+# The folder of real theses and templates beside the repository, or a skip (exit 77)
+# where this clone has none.
+proc real_corpus {} {
+    set dir [file normalize [file join $::repo_root .. shared corpus-real]]
+    if {![file isdirectory $dir]} {
+        puts "$dir is absent: skipped"
+        exit 77
+    }
+    return $dir
+}
+
 proc finish {} {
     if {$::failures} {
         puts stderr "$::failures check(s) failed"

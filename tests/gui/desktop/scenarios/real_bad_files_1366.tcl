@@ -6,7 +6,7 @@
 source $env(VYK_GUI_TEST_LIB)
 settle
 set tag $env(VYK_GUI_SCENARIO)
-set corpus [file normalize [file join $::repo_root .. shared corpus-real]]
+set corpus [real_corpus]
 
 set dir [file join $env(TMPDIR) 论文]
 file mkdir $dir

@@ -9,7 +9,7 @@
 source $env(VYK_GUI_TEST_LIB)
 settle
 set tag $env(VYK_GUI_SCENARIO)
-set corpus [file normalize [file join $::repo_root .. shared corpus-real]]
+set corpus [real_corpus]
 if {[string match *_1024 $tag]} {
     set pair {R-bupt-master-app-usage.docx T-bupt-undergrad-styles.dotx 10.5 正文行距(倍) 1.2}
 } else {
