@@ -125,7 +125,8 @@ const Json* FixRun::requirement(std::string_view key) const {
 
 bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_spec& spec, const char* kind,
                 std::size_t excerpt_len, double conf) {
-  if (!_para_needs_fix(p, spec, r.styles_map)) return false;
+  // An empty line is never formatted (see body_branch).
+  if (uni::strip(text).empty() || !_para_needs_fix(p, spec, r.styles_map)) return false;
   change_record c;
   c.kind = kind;
   c.text = uni::left(text, excerpt_len);

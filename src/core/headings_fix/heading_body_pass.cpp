@@ -86,7 +86,8 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
       ++r.already_ok;
       return;
     }
-    _format_runs(p, *hspec);
+    // A heading that takes another style takes its look where the requirement is silent.
+    _format_runs(p, *hspec, cur != target);
     _set_para_format(p, *hspec, target);
   } else {
     if (cur == target) {
@@ -155,6 +156,10 @@ struct BodySpecs {
 };
 
 void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt) {
+  // An empty line (a section break's carrier, a spacer) shows no text to format: giving it
+  // an indent or a line height would only move the pages, and its comment would tell of
+  // a fault the reader cannot see.
+  if (txt.empty()) return;
   const bool in_body = r.zones.in_body(idx);
   const bool misstyled =
       _is_heading_para(p, r.styles_map, r.heading_sids) && docx::_looks_like_body_despite_heading_style(txt);
@@ -165,11 +170,6 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
   if (r.body_spec.empty() || !in_body || docx::is_structural_title(txt) || r.cap_targets.count(p) ||
       _is_toc_style(_cur_style_id(p), r.styles_map) || _has_image(p))
     return;
-
-  // An empty paragraph Word numbers (a heading-styled line that holds a section break)
-  // shows no text to format, and a comment mark there would give the empty line the
-  // number, moving every number after it.
-  if (txt.empty() && is_list_item(r, p, idx)) return;
 
   if (r.suspected_small.count(p)) {
     const long long psz = _para_font_size_half_pt(p).value_or(0);

@@ -99,21 +99,25 @@ std::string _eff_en(const level_spec& spec);
 
 // ---- Writers ------------------------------------------------------------------------
 
-/// Rebuilds the paragraph's w:pPr from the record: style (when given), alignment,
-/// indentation, spacing and line spacing, page break before. Direct alignment and
-/// spacing are always replaced; a direct indent stays unless the record gives or forbids
-/// one or a style is given. New children go to their schema place.
+/// Brings the paragraph's w:pPr to the record: style (when given), alignment, indentation,
+/// spacing and line spacing, page break before. What the record states is written; what
+/// it leaves out stays, unless `style_val` gives the paragraph another style: its direct
+/// alignment, spacing and indent then go, so that the style shows. A direct indent also
+/// goes where the record gives or forbids one. New children go to their schema place.
 void _set_para_format(Element p, const level_spec& spec,
                       const std::optional<std::string>& style_val = std::nullopt);
 /// Sets the paragraph's style reference and nothing else.
 void _set_style(Element p, std::string_view style_val);
 /// Hands every run below `p` except comment-reference runs to _set_run_rpr.
-void _format_runs(Element p, const level_spec& spec);
-/// Rebuilds the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) from
-/// the record and keeps every other run property. The Latin slots take the record's
-/// Latin font (_eff_en) when it names one, else keep the run's own. Picture runs, and records that set
-/// none of zh_font, en_font, bold and sz, leave the run unchanged.
-void _set_run_rpr(Element run, const level_spec& spec);
+void _format_runs(Element p, const level_spec& spec, bool back_to_style = false);
+/// Brings the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) to the
+/// record and keeps every other run property. What the record names is written (the
+/// Latin slots take _eff_en when it names a Latin font); what it leaves out of the five
+/// stays as the run had it, or, with `back_to_style` (its paragraph takes another style),
+/// goes so that the style decides; the run's own bold stays unless the record speaks of
+/// bold. Picture runs, and records that set none of zh_font, en_font, bold and sz, leave
+/// the run unchanged.
+void _set_run_rpr(Element run, const level_spec& spec, bool back_to_style = false);
 /// Puts a detached run-property element into `rpr` at its schema place (after children
 /// of equal rank; unknown names and other namespaces last).
 void _insert_rpr_child(Element rpr, Element child);

@@ -1,8 +1,10 @@
-// para_writer.cpp: brings a paragraph's properties to a requirement record. The
-// record's direct formatting replaces the paragraph's own, and what the record leaves
-// out goes back to the style: direct alignment and spacing are always rebuilt from the
-// record alone, while a direct indent and a page break before are kept unless the
-// record (or an applied style) says otherwise. A forbidden indent is written as zero.
+// para_writer.cpp: brings a paragraph's properties to a requirement record. What the
+// record states becomes the paragraph's own formatting; what it leaves out stays as the
+// reader saw it, so that a paragraph already right in a property keeps it (a justified
+// body stays justified where the record names no alignment, and the thesis's Normal
+// never shows through). A paragraph that takes another style takes that style's look
+// for what the record leaves out: its direct alignment, spacing and indent go. A
+// forbidden indent is written as zero.
 #include "core/headings_fix/para_format.h"
 
 #include <cmath>
@@ -47,8 +49,31 @@ void _set_style(Element p, std::string_view style_val) {
   p.ensure(W_PPR).ensure(W_PSTYLE).set(W_VAL, style_val);
 }
 
+// Sets the spacing before (or after) a record asks on `sp`: in lines, which hold over
+// points, or in points, which then must not be overridden by lines or by Word's
+// automatic spacing.
+static void set_spacing_side(Element sp, const level_spec& spec, bool before) {
+  static const std::string W_BEFORE_AUTO = WR + "beforeAutospacing", W_AFTER_AUTO = WR + "afterAutospacing";
+  const char* lines_key = before ? "before_lines" : "after_lines";
+  const char* pt_key = before ? "before_pt" : "after_pt";
+  const std::string& lines_attr = before ? W_BEFORE_LINES : W_AFTER_LINES;
+  const std::string& pt_attr = before ? W_BEFORE : W_AFTER;
+  if (key_present(spec, lines_key)) {
+    sp.set(lines_attr, int_text(_lines_hundredths(spec, lines_key)));
+    sp.remove_attr(pt_attr);
+  } else if (key_present(spec, pt_key)) {
+    sp.set(pt_attr, int_text(detail::whole(std::trunc(_num(spec.at(pt_key))) * TWIPS_PER_PT)));
+    sp.remove_attr(lines_attr);
+  } else {
+    return;
+  }
+  sp.remove_attr(before ? W_BEFORE_AUTO : W_AFTER_AUTO);
+}
+
 void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val) {
   Element ppr = p.ensure(W_PPR);
+  const std::optional<std::string_view> cur_view = _cur_style_id(p);
+  const bool restyled = style_val && (!cur_view || *cur_view != *style_val);
   if (style_val) ppr.ensure(W_PSTYLE).set(W_VAL, *style_val);
 
   const bool no_indent_type = spec.is_object() && spec.value("indent_type", Json()) == "none";
@@ -58,10 +83,10 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   const Json ic = spec.is_object() ? spec.value("indent_chars", Json()) : Json();
   const bool force_no_indent = no_indent_type || (ic.is_number() && ic.get<double>() == 0.0);
 
-  remove_first(ppr, W_JC);
-  remove_first(ppr, W_SPACING);
+  if (restyled || key_set(spec, "align")) remove_first(ppr, W_JC);
+  if (restyled) remove_first(ppr, W_SPACING);
   if (Element old_ind = ppr.child(W_IND)) {
-    if (hanging_form || first_form || style_val || force_no_indent) old_ind.remove();
+    if (hanging_form || first_form || restyled || force_no_indent) old_ind.remove();
   }
 
   if (key_set(spec, "align")) {
@@ -92,22 +117,17 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   }
 
   const std::optional<LineSpacing> line = _line(spec);
-  // Spacing in lines holds over spacing in points, as in Word.
-  const bool before_lines = key_present(spec, "before_lines");
-  const bool after_lines = key_present(spec, "after_lines");
-  const bool before = before_lines || key_present(spec, "before_pt");
-  const bool after = after_lines || key_present(spec, "after_pt");
+  const bool before = key_present(spec, "before_lines") || key_present(spec, "before_pt");
+  const bool after = key_present(spec, "after_lines") || key_present(spec, "after_pt");
   if (line || before || after) {
-    Element sp = add_ordered(ppr, W_SPACING);
-    sp.reserve_attrs((line ? 2 : 0) + (before ? 1 : 0) + (after ? 1 : 0));
+    Element sp = ppr.child(W_SPACING);
+    if (!sp) {
+      sp = add_ordered(ppr, W_SPACING);
+      sp.reserve_attrs((line ? 2 : 0) + (before ? 1 : 0) + (after ? 1 : 0));
+    }
     if (line) sp.set(W_LINE, int_text(line->line)).set(W_LINE_RULE, line->rule);
-    auto points_to_twips = [&](const char* key) {
-      return int_text(detail::whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT));
-    };
-    if (before_lines) sp.set(W_BEFORE_LINES, int_text(_lines_hundredths(spec, "before_lines")));
-    else if (before) sp.set(W_BEFORE, points_to_twips("before_pt"));
-    if (after_lines) sp.set(W_AFTER_LINES, int_text(_lines_hundredths(spec, "after_lines")));
-    else if (after) sp.set(W_AFTER, points_to_twips("after_pt"));
+    set_spacing_side(sp, spec, true);
+    set_spacing_side(sp, spec, false);
   }
 
   if (key_set(spec, "page_break_before")) {

@@ -414,6 +414,54 @@ TEST(WhatTheReaderSees, EmptyNumberedLinesAndHeadingsWithCalloutsKeepTheirNumber
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// Empty lines show nothing to format: a spacer, one of blanks only, one that carries a
+// section break, one of a centred cover page. None is changed or commented, whatever the
+// body around it needs; the body paragraph beside them is.
+TEST(WhatTheReaderSees, EmptyLinesAreNeitherFormattedNorCommented) {
+  testsupport::TempDir dir;
+  const std::vector<std::string> empties = {
+      "<w:p/>", R"(<w:p><w:r><w:t xml:space="preserve">　  </w:t></w:r></w:p>)",
+      R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:pPr></w:p>)",
+      R"(<w:p><w:pPr><w:jc w:val="center"/><w:spacing w:line="400" w:lineRule="exact"/></w:pPr></w:p>)"};
+  std::string body = p("第一章 绪论") + p("正文一段，字号太小。", "", R"(<w:sz w:val="18"/>)");
+  for (const std::string& e : empties) body += e;
+  body += p("1.1 研究背景") + p("正文二段。");
+  const fs::path src = testsupport::docx_with_body(dir / "empties.docx", body, CUSTOM_HEADING_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "empties");
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list) EXPECT_FALSE(c.text.empty()) << record_list(f.first);
+  const Written before = read_written(src), after = read_written(f.out);
+  ASSERT_EQ(after.paras.size(), before.paras.size());
+  for (std::size_t i = 2; i < 2 + empties.size(); ++i)
+    EXPECT_EQ(docx::to_fragment_xml(after.paras[i].el), docx::to_fragment_xml(before.paras[i].el)) << i;
+  EXPECT_NE(docx::to_fragment_xml(after.paras[1].el), docx::to_fragment_xml(before.paras[1].el));
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
+// A converted table's comment marks text: the header row's first cell may be empty.
+TEST(WhatTheReaderSees, AConvertedTablesCommentMarksACellWithText) {
+  testsupport::TempDir dir;
+  const std::string grid =
+      R"(<w:tblBorders><w:top w:val="single" w:sz="4"/><w:left w:val="single" w:sz="4"/><w:bottom w:val="single" w:sz="4"/>)"
+      R"(<w:right w:val="single" w:sz="4"/><w:insideH w:val="single" w:sz="4"/><w:insideV w:val="single" w:sz="4"/></w:tblBorders>)";
+  const auto row = [](const std::string& a, const std::string& b) {
+    return "<w:tr><w:tc>" + (a.empty() ? std::string("<w:p/>") : p(a)) + "</w:tc><w:tc>" + p(b) + "</w:tc></w:tr>";
+  };
+  const std::string body = p("第一章 绪论") + p("表1-1 数据") + "<w:tbl><w:tblPr>" + grid + "</w:tblPr>" +
+                           row("", "年份") + row("甲", "2020") + row("乙", "2021") + "</w:tbl>" + p("正文一段。");
+  const fs::path src = testsupport::docx_with_body(dir / "table.docx", body, CUSTOM_HEADING_STYLES);
+  fix_options opts;
+  opts.three_line = true;
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "table_out.docx", Json(), opts, err);
+  ASSERT_EQ(r.tl_count, 1) << err.str();
+  const Written after = read_written(dir / "table_out.docx");
+  std::string commented;
+  for (const docx::ParagraphRecord& q : after.paras)
+    if (q.in_table && q.el.find(docx::W_COMMENT_REFERENCE)) commented += q.text + "|";
+  EXPECT_EQ(commented, "年份|");
+}
+
 // A chapter title typed with its number in a plain paragraph: put into the numbered
 // Heading 1, it would show the number twice ("第2章 第二章 方法"); it keeps showing its
 // typed number alone.
