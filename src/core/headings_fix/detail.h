@@ -93,6 +93,12 @@ class ParaReading {
 };
 /// _para_needs_fix of the paragraph read.
 bool para_needs_fix(const ParaReading& para, const docx::level_spec& spec);
+/// Whether a paragraph is set apart from body text as a heading is: the text run that
+/// holds most of its text is bold, set larger than 小四, or its Chinese text is in a
+/// 黑体-like font (黑体, 微软雅黑, 等线, 方正小标宋 and the like).
+bool looks_like_heading(const ParaReading& para);
+/// What the generic rules give a heading that does not look like one: 黑体.
+inline const docx::level_spec GENERIC_HEADING_LOOK = Json{{"zh_font", "黑体"}};
 /// _current_fmt of the paragraph read.
 std::string current_fmt(const ParaReading& para);
 /// A style definition written back whole, without the XML declaration: every namespace

@@ -45,6 +45,9 @@ struct FixRun {
   StyleIdSet heading_sids;
   StyleLevelMap style_for;
   bool template_exact = false;
+  /// The heading levels the school's profile gives a style of its own (the others take
+  /// the generic heading style of their level).
+  std::set<int> school_levels;
   std::map<int, std::pair<std::optional<std::string>, std::string>> disp;  // styleId, display name
   std::string tmpl_name;
   NeedDefs need_defs;

@@ -152,6 +152,7 @@ void set_up(FixRun& r) {
   r.template_exact = hs && !hs->empty();
   if (r.template_exact) {
     r.style_for = _style_map_from_profile(r.profile);
+    for (const auto& [lv, sid] : r.style_for) r.school_levels.insert(lv);
     for (const auto& [key, rec] : hs->items()) {
       const std::string sid = text_member(rec, "styleId");
       const std::string name = text_member(rec, "name");

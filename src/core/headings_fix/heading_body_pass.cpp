@@ -22,13 +22,11 @@ constexpr std::size_t BODY_EXCERPT = 50;
 constexpr double SUSPECTED_CAPTION_CONF = 0.6;
 constexpr double BODY_CONF = 1.0;
 
-/// The requirement of a heading of level `lv`: the profile's record for the level, else
-/// 黑体 with Times New Roman for Latin text in generic mode, else what the template's
-/// definition of the style states.
+/// The requirement of a heading of level `lv` with a school's styles: the profile's
+/// record for the level, else what the template's definition of the style states.
 std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std::string& target_raw) {
   level_spec h = r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv));
   if (!h.empty()) return h;
-  if (!r.template_exact) return Json{{"zh_font", "黑体"}, {"en_font", docx::DEFAULT_EN_FONT}};
   for (const auto& [sid, xml] : r.need_defs)
     if (sid == target_raw && !xml.empty()) return _style_xml_to_hspec(xml);
   return std::nullopt;
@@ -55,6 +53,71 @@ bool style_numbers(const FixRun& r, std::string_view sid) {
   return false;
 }
 
+/// A heading style that Word numbers would put its number in front of a heading found by
+/// the number typed in its text ("1. 1 绪论"): such a heading switches the numbering off.
+void keep_typed_number_alone(const FixRun& r, Element p, std::size_t idx, const std::string& sid) {
+  if (!r.zones.shared[idx].word_numbered && style_numbers(r, sid))
+    p.child(docx::W_PPR).ensure(docx::W_NUMPR).ensure(docx::W_NUMID).set(docx::W_VAL, "0");
+}
+
+/// The display name of a style: its name in the thesis, else its id.
+std::string style_display(const FixRun& r, const std::string& sid) {
+  const docx::StyleRecord* st = r.styles_map.find(sid);
+  return st && st->name && !st->name->empty() ? *st->name : sid;
+}
+
+/// A heading of a level the school gives no style of its own, or any heading in generic
+/// mode. It must be a heading: in a style that gives it its level, so that Word lists it
+/// in the navigation and the contents; one that is not takes the heading style of its
+/// level and keeps the look it had, since nothing asks another. Its look meets the level's
+/// requirement when the profile states one; the generic rules name no heading's size,
+/// alignment or spacing and ask only that it be set apart from the body text (bold, a
+/// 黑体-like font or a larger size), else it takes 黑体 for its Chinese text. A heading
+/// in its own heading style that meets all this is right as it stands.
+void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv,
+                                  double conf, const std::string& target_raw) {
+  const docx::ParaZone& z = r.zones.shared[idx];
+  const std::optional<std::string> cur(_cur_style_id(p));
+  const bool listed = z.style_level || z.outline_level;
+  const level_spec req = r.template_exact ? r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv)) : Json::object();
+  const bool look_ok = !req.empty() ? !_para_needs_fix(p, req, r.styles_map)
+                                    : r.template_exact || detail::looks_like_heading(detail::ParaReading(p, r.styles_map));
+  if (listed && look_ok) {
+    ++r.already_ok;
+    return;
+  }
+  const level_spec& look = !req.empty() ? req : detail::GENERIC_HEADING_LOOK;
+  change_record c;
+  c.kind = "heading";
+  c.text = uni::left(txt, HEADING_EXCERPT);
+  c.level = lv;
+  c.conf = conf;
+  c._para = p;
+  if (listed) {
+    // Already a heading in its own style: only its look is not a heading's.
+    c.old = _current_fmt(p, r.styles_map);
+    _format_runs(p, look);
+    _set_para_format(p, look);
+    c.new_ = _fmt_summary(look);
+    c.new_name = c.new_;
+    r.changes.push_back(std::move(c));
+    return;
+  }
+  const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
+  c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
+  _set_style_keeping_look(p, target, r.styles_map);
+  keep_typed_number_alone(r, p, idx, target);
+  if (!look_ok) {
+    _format_runs(p, look);
+    _set_para_format(p, look);
+  }
+  if (!r.styles_map.find(target)) r.undefined_heading_styles.emplace(target, lv);
+  c.new_ = target;
+  auto d = r.disp.find(lv);
+  c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
+  r.changes.push_back(std::move(c));
+}
+
 void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv, double conf) {
   // A level the requirements give no style (a fourth level where the school names three)
   // keeps the style and look it has: a deeper level's style would move the heading up a
@@ -62,32 +125,35 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   auto raw = r.style_for.find(lv);
   const std::string target_raw = raw != r.style_for.end() ? raw->second : "";
   if (target_raw.empty()) return;
+  if (!r.template_exact || !r.school_levels.count(lv)) {
+    heading_without_school_style(r, p, idx, txt, lv, conf, target_raw);
+    return;
+  }
   // A copy: the paragraph's style reference may be set below, and the change names it.
   const std::optional<std::string> cur(_cur_style_id(p));
-  // The generic rules ask for a heading style, not for Word's built-in one: a thesis's
-  // own heading style of the level (centred, page-breaking, numbered) stays, and only
-  // the requirement's properties are brought to it.
   const bool own_level = cur && !cur->empty() && style_gives_level(r, p, idx, lv);
-  const bool keep_own = !r.template_exact && own_level;
-  const std::string target =
-      keep_own ? *cur : _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
+  const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
   const std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
   // A heading that its own style already makes a heading of the level, and that shows
   // what the school asks, is right as it stands: moving it to the school's style id
   // would change nothing the reader sees. This also keeps a second fix from moving the
   // headings to the definitions the first fix added beside the thesis's own styles.
-  if (r.template_exact && own_level && hspec && !hspec->empty() && !_para_needs_fix(p, *hspec, r.styles_map)) {
+  if (own_level && hspec && !hspec->empty() && !_para_needs_fix(p, *hspec, r.styles_map)) {
     ++r.already_ok;
     return;
   }
 
+  // A heading that keeps its style is told what of its look changed, not a style it had.
+  const bool restyled = cur != target;
+  std::string old_look;
   if (hspec && !hspec->empty()) {
     if (!_heading_needs_fix(p, *hspec, target, r.styles_map)) {
       ++r.already_ok;
       return;
     }
+    if (!restyled) old_look = _current_fmt(p, r.styles_map);
     // A heading that takes another style takes its look where the requirement is silent.
-    _format_runs(p, *hspec, cur != target);
+    _format_runs(p, *hspec, restyled);
     _set_para_format(p, *hspec, target);
   } else {
     if (cur == target) {
@@ -97,11 +163,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_style(p, target);
     _set_para_format(p, Json::object(), target);
   }
-  // A heading Word does not number was found by the number typed in its text, and shows
-  // that number alone: a style that numbers its paragraphs would put Word's number in
-  // front of it ("1. 1 绪论").
-  if (!r.zones.shared[idx].word_numbered && style_numbers(r, target))
-    p.child(docx::W_PPR).ensure(docx::W_NUMPR).ensure(docx::W_NUMID).set(docx::W_VAL, "0");
+  keep_typed_number_alone(r, p, idx, target);
   // A style the thesis does not define would show the heading as body text: finishing
   // defines it, unless a template definition goes in under that id.
   const bool injected = std::any_of(r.need_defs.begin(), r.need_defs.end(), [&](const auto& d) { return d.first == target; });
@@ -110,13 +172,15 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   c.kind = "heading";
   c.text = uni::left(txt, HEADING_EXCERPT);
   c.level = lv;
-  c.old = cur && !cur->empty() ? *cur : "（无/自定义样式）";
-  c.new_ = target;
-  auto d = r.disp.find(lv);
-  c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
-  if (keep_own) {
-    const docx::StyleRecord* own = r.styles_map.find(target);
-    c.new_name = own && own->name && !own->name->empty() ? *own->name : target;
+  if (restyled) {
+    c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
+    c.new_ = target;
+    auto d = r.disp.find(lv);
+    c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
+  } else {
+    c.old = old_look;
+    c.new_ = _fmt_summary(*hspec);
+    c.new_name = c.new_;
   }
   c.conf = conf;
   c._para = p;
@@ -170,6 +234,9 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
   if (r.body_spec.empty() || !in_body || docx::is_structural_title(txt) || r.cap_targets.count(p) ||
       _is_toc_style(_cur_style_id(p), r.styles_map) || _has_image(p))
     return;
+  // A heading to its reader that the fix does not restyle (a chapter-like line the
+  // contents rule sets aside, one outside the headings' part) is no body text either.
+  if (r.zones.shared[idx].role == docx::Role::Heading) return;
 
   if (r.suspected_small.count(p)) {
     const long long psz = _para_font_size_half_pt(p).value_or(0);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/common/numbers.h"
+#include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/units.h"
 #include "core/headings_fix/detail.h"
@@ -230,6 +231,35 @@ bool format_differs(const detail::ParaReading& para, const level_spec& spec) {
 namespace detail {
 
 bool para_needs_fix(const ParaReading& para, const level_spec& spec) { return format_differs(para, spec); }
+
+namespace {
+
+bool heading_font(std::string_view font) {
+  const std::string f = uni::lower(font);
+  for (const char* part : {"黑", "hei", "雅黑", "yahei", "等线", "dengxian", "标宋", "sans"})
+    if (f.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+bool looks_like_heading(const ParaReading& para) {
+  constexpr long long BODY_HALF_POINTS = 24;  // 小四, the generic body size
+  // The run that holds most of the text, and the one that holds most of the Chinese text
+  // (a number "2.2.2" may be longer than the words after it).
+  std::size_t longest = 0, longest_cjk = 0;
+  std::optional<std::size_t> main_run, main_cjk;
+  for (std::size_t i = 0; i < para.runs().size(); ++i) {
+    const std::size_t n = uni::length(run_own_text(para.runs()[i]));
+    if (n > longest) longest = n, main_run = i;
+    if (n > longest_cjk && _run_has_cjk_text(para.runs()[i])) longest_cjk = n, main_cjk = i;
+  }
+  if (!main_run) return false;
+  const PropDict& rp = para.run_props(*main_run);
+  if (const std::optional<bool> b = prop_bold(rp); b && *b) return true;
+  if (const std::optional<long long> sz = int_prop(rp, "sz"); sz && *sz > BODY_HALF_POINTS) return true;
+  return main_cjk && heading_font(prop(para.run_props(*main_cjk), "eastAsia"));
+}
 
 }  // namespace detail
 

@@ -108,6 +108,11 @@ void _set_para_format(Element p, const level_spec& spec,
                       const std::optional<std::string>& style_val = std::nullopt);
 /// Sets the paragraph's style reference and nothing else.
 void _set_style(Element p, std::string_view style_val);
+/// Gives the paragraph another style and keeps its look: where the new style would show
+/// another alignment, indent, spacing, page break before, or another font, size or weight
+/// on a text run, the paragraph or the run states what it showed before. Its outline
+/// level and numbering are the new style's.
+void _set_style_keeping_look(Element p, std::string_view style_val, const docx::StylesMap& styles);
 /// Hands every run below `p` except comment-reference runs to _set_run_rpr.
 void _format_runs(Element p, const level_spec& spec, bool back_to_style = false);
 /// Brings the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) to the

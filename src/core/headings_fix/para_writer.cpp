@@ -137,3 +137,109 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
 }
 
 }  // namespace headings_fix
+
+namespace headings_fix {
+
+namespace {
+
+// Whether the paragraph breaks the page before itself: its own w:pageBreakBefore, else
+// the nearest style of its chain that states one.
+bool breaks_page_before(Element p, const StylesMap& styles) {
+  if (Element own = p.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) return toggle_on(own);
+  const std::optional<std::string_view> sid = _cur_style_id(p);
+  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
+    if (Element e = st->el.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) return toggle_on(e);
+  return false;
+}
+
+bool differs(const PropDict& a, const PropDict& b, std::initializer_list<std::string_view> keys) {
+  for (std::string_view k : keys)
+    if (prop(a, k) != prop(b, k)) return true;
+  return false;
+}
+
+// The paragraph's own properties made to show `was` where its style now shows `now`.
+void pin_paragraph(Element p, const PropDict& was, const PropDict& now) {
+  Element ppr = p.ensure(W_PPR);
+  if (prop(was, "jc") != prop(now, "jc")) {
+    const std::string_view jc = prop(was, "jc");
+    ppr.ensure(W_JC).set(W_VAL, jc.empty() ? "left" : jc);
+  }
+  if (differs(was, now, {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})) {
+    remove_first(ppr, W_IND);
+    Element ind = add_ordered(ppr, W_IND);
+    if (!prop(was, "hangingChars").empty() || !prop(was, "hanging").empty()) {
+      for (const auto& [key, name] : {std::pair{"left", &W_LEFT}, {"hanging", &W_HANGING}, {"leftChars", &W_LEFT_CHARS},
+                                      {"hangingChars", &W_HANGING_CHARS}})
+        if (const std::string_view v = prop(was, key); !v.empty()) ind.set(*name, v);
+    } else {
+      const std::string_view chars = prop(was, "firstLineChars"), twips = prop(was, "firstLine");
+      ind.set(W_FIRST_LINE_CHARS, chars.empty() ? "0" : chars).set(W_FIRST_LINE, twips.empty() ? "0" : twips);
+    }
+  }
+  if (differs(was, now, {"before", "after", "line", "lineRule", "beforeLines", "afterLines"})) {
+    remove_first(ppr, W_SPACING);
+    Element sp = add_ordered(ppr, W_SPACING);
+    const std::string_view line = prop(was, "line"), rule = prop(was, "lineRule");
+    sp.set(W_BEFORE, prop(was, "before").empty() ? "0" : prop(was, "before"))
+        .set(W_AFTER, prop(was, "after").empty() ? "0" : prop(was, "after"))
+        .set(W_LINE, line.empty() ? int_text(AUTO_LINE_SINGLE) : line)
+        .set(W_LINE_RULE, rule.empty() ? "auto" : rule);
+    for (const auto& [key, name] : {std::pair{"beforeLines", &W_BEFORE_LINES}, {"afterLines", &W_AFTER_LINES}})
+      if (const std::string_view v = prop(was, key); !v.empty()) sp.set(*name, v);
+  }
+}
+
+// The run's own properties made to show `was` where its paragraph's new style shows `now`.
+void pin_run(Element run, const PropDict& was, const PropDict& now) {
+  Element rpr = run.child(W_RPR);
+  const auto own = [&]() { return rpr ? rpr : (rpr = run.insert(0, W_RPR)); };
+  for (const auto& [key, name] : {std::pair{"eastAsia", &W_EASTASIA}, {"ascii", &W_ASCII}, {"hAnsi", &W_HANSI}}) {
+    const std::string_view v = prop(was, key);
+    if (v != prop(now, key) && !v.empty()) {
+      Element fonts = own().child(W_RFONTS);
+      if (!fonts) {
+        fonts = own().append(W_RFONTS);
+        _insert_rpr_child(own(), fonts);
+      }
+      fonts.set(*name, v);
+    }
+  }
+  if (const std::string_view sz = prop(was, "sz"); sz != prop(now, "sz") && !sz.empty()) {
+    for (const std::string* name : {&W_SZ, &W_SZCS}) {
+      remove_first(own(), *name);
+      Element e = own().append(*name);
+      e.set(W_VAL, sz);
+      _insert_rpr_child(own(), e);
+    }
+  }
+  const std::optional<bool> bold = prop_bold(was), bold_now = prop_bold(now);
+  if (bold.value_or(false) != bold_now.value_or(false)) {
+    remove_first(own(), W_B);
+    Element b = own().append(W_B);
+    if (!bold.value_or(false)) b.set(W_VAL, "0");
+    _insert_rpr_child(own(), b);
+  }
+}
+
+}  // namespace
+
+void _set_style_keeping_look(Element p, std::string_view style_val, const StylesMap& styles) {
+  const detail::ParaReading was(p, styles);
+  std::vector<PropDict> run_was;
+  for (std::size_t i = 0; i < was.runs().size(); ++i) run_was.push_back(was.run_props(i));
+  const bool page_break = breaks_page_before(p, styles);
+  _set_style(p, style_val);
+  const detail::ParaReading now(p, styles);
+  pin_paragraph(p, was.format().ppr(), now.format().ppr());
+  for (std::size_t i = 0; i < now.runs().size() && i < run_was.size(); ++i)
+    pin_run(now.runs()[i], run_was[i], now.run_props(i));
+  if (breaks_page_before(p, styles) != page_break) {
+    Element ppr = p.ensure(W_PPR);
+    remove_first(ppr, W_PAGE_BREAK_BEFORE);
+    Element pb = add_ordered(ppr, W_PAGE_BREAK_BEFORE);
+    if (!page_break) pb.set(W_VAL, "0");
+  }
+}
+
+}  // namespace headings_fix

@@ -320,10 +320,11 @@ TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   const fs::path src = testsupport::docx_with_body(dir / "custom.docx", body, CUSTOM_HEADING_STYLES);
   const Fixed f = fix_twice(dir, src, Json(), "generic");
   const Written after = read_written(f.out);
-  // Only the level-2 heading, whose style gives it 宋体, gets 黑体; it keeps its style.
+  // Only the level-2 heading, whose style sets it like body text (宋体, neither bold nor
+  // larger), gets 黑体; it keeps its style.
   ASSERT_EQ(records(f.first), 1u) << record_list(f.first);
   EXPECT_EQ(f.first.applied[0].kind, "heading");
-  EXPECT_EQ(f.first.applied[0].new_, "a6");
+  EXPECT_EQ(f.first.applied[0].new_, "字体黑体");
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
   const std::vector<std::optional<std::string>> want = {"a5", std::nullopt, "a6", std::nullopt, "a5", std::nullopt};
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(after.paras[i].style, want[i]) << i;
@@ -345,7 +346,7 @@ TEST(GenericMode, AHeadingStyleMakesAHeadingWithoutANumber) {
   for (std::size_t i = 0; i < subheadings.size(); ++i) {
     EXPECT_EQ(f.first.applied[i].kind, "heading") << record_list(f.first);
     EXPECT_EQ(f.first.applied[i].text, subheadings[i]);
-    EXPECT_EQ(f.first.applied[i].new_, "a6");
+    EXPECT_EQ(f.first.applied[i].new_, "字体黑体");
   }
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
   const Written after = read_written(f.out);
@@ -353,6 +354,59 @@ TEST(GenericMode, AHeadingStyleMakesAHeadingWithoutANumber) {
     EXPECT_EQ(after.paras[2 + 2 * i].style, "a6") << i;
     EXPECT_EQ(after.zones[2 + 2 * i].heading_level, 2) << i;
   }
+}
+
+// Word's stock heading styles (22 pt and 16 pt bold, left, wide spacing) and a thesis that
+// sets its headings by hand: a chapter title centred in 黑体 三号 in a plain paragraph, a
+// section title in a custom style that gives its outline level, a subsection title set
+// like body text. The generic rules ask a heading to be one and to stand apart from the
+// body; they name no heading's size, alignment or spacing.
+TEST(GenericMode, AHeadingKeepsItsLookAndGainsItsStyle) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="1"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:keepNext/><w:spacing w:before="340" w:after="330" w:line="578" w:lineRule="auto"/><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:b/><w:sz w:val="44"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="3"><w:name w:val="heading 3"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:outlineLvl w:val="2"/></w:pPr><w:rPr><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="a7"><w:name w:val="节标题"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:ind w:firstLineChars="0"/><w:jc w:val="center"/><w:outlineLvl w:val="1"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="30"/></w:rPr></w:style>)";
+  const std::string chapter =
+      R"(<w:p><w:pPr><w:spacing w:before="0" w:after="0" w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="0"/><w:jc w:val="center"/></w:pPr>)"
+      R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/></w:rPr><w:t>第一章 绪论</w:t></w:r></w:p>)";
+  const std::string body = chapter + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a7") + p("正文二段，写得长一些。") +
+                           p("1.1.1 研究现状") + p("正文三段，写得长一些。");
+  const fs::path src = testsupport::docx_with_body(dir / "by_hand.docx", body, styles);
+  const Fixed f = fix_twice(dir, src, Json(), "by_hand");
+  // The chapter title and the plain subsection title take the heading style of their
+  // level; the section title in its own heading style is right as it stands.
+  ASSERT_EQ(records(f.first), 2u) << record_list(f.first);
+  EXPECT_EQ(f.first.applied[0].new_, "1");
+  EXPECT_EQ(f.first.applied[1].new_, "3");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written after = read_written(f.out);
+  // The chapter title still shows centred in 黑体 三号 at 1.5 lines without bold, and
+  // Word lists it at level 1.
+  const docx::PropDict eff = docx::effective_ppr(after.paras[0], after.styles);
+  EXPECT_EQ(docx::prop(eff, "jc"), "center");
+  EXPECT_EQ(docx::prop(eff, "before"), "0");
+  EXPECT_EQ(docx::prop(eff, "line"), "360");
+  EXPECT_EQ(docx::prop(eff, "firstLineChars"), "0");
+  const docx::PropDict run = docx::effective_run_rpr(
+      docx::_rpr_to_dict(after.paras[0].el.child(docx::W_R).child(docx::W_RPR)), std::nullopt,
+      docx::style_defaults(std::string("1"), after.styles).rpr, after.styles);
+  EXPECT_EQ(docx::prop(run, "sz"), "32");
+  EXPECT_FALSE(docx::prop_bold(run).value_or(false));
+  EXPECT_EQ(after.zones[0].outline_level, std::optional<int>(1));
+  EXPECT_EQ(after.paras[2].style, std::optional<std::string>("a7"));
+  // The subsection title, set like body text, takes 黑体 and keeps the rest of its look
+  // (Normal's indent included).
+  EXPECT_EQ(after.zones[4].outline_level, std::optional<int>(3));
+  EXPECT_NE(after.document_xml.find(R"(<w:rFonts w:eastAsia="黑体")"), std::string::npos);
 }
 
 TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
