@@ -3,6 +3,7 @@
 #include "core/docxutils/keywords.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/common/regex.h"
@@ -186,6 +187,21 @@ bool is_cjk_font(std::string_view name) {
   for (std::string_view frag : CJK_FONT_FRAGMENTS)
     if (low.find(frag) != std::string::npos) return true;
   return false;
+}
+
+bool same_font(std::string_view a, std::string_view b) {
+  // Each name of a font, lower-cased, mapped to one of them.
+  static const std::unordered_map<std::string, std::string> ONE_NAME = {
+      {"simsun", "宋体"},     {"nsimsun", "新宋体"},       {"simhei", "黑体"},        {"kaiti", "楷体"},
+      {"楷体_gb2312", "楷体"}, {"kaiti_gb2312", "楷体"},    {"fangsong", "仿宋"},      {"仿宋_gb2312", "仿宋"},
+      {"fangsong_gb2312", "仿宋"}, {"microsoft yahei", "微软雅黑"}, {"dengxian", "等线"},
+  };
+  const auto one = [](std::string_view name) {
+    std::string n = uni::lower(uni::strip(name));
+    auto it = ONE_NAME.find(n);
+    return it == ONE_NAME.end() ? n : it->second;
+  };
+  return one(a) == one(b);
 }
 
 std::optional<std::string> normalize_en_font(std::string_view name) {

@@ -13,42 +13,21 @@ namespace headings_fix::run {
 namespace {
 
 /// The body requirement of the generic rules: 宋体 with Times New Roman for Latin text,
-/// 小四, two characters of first-line indent, 1.5 lines (unless the thesis's body style
-/// sets its own line spacing).
+/// 小四, two characters of first-line indent (a quarter of a character either way is two
+/// characters to the eye: 420 twips at 小四), a usual line spacing (1.5 lines where it is
+/// not one). They name no alignment, and the thesis's own Normal style is no rule.
 level_spec generic_body() {
-  return Json{{"zh_font", "宋体"},          {"en_font", docx::DEFAULT_EN_FONT}, {"sz", 24},
-              {"size", "小四"},             {"indent_chars", 2},                {"indent_type", "first"},
-              {"line_rule", "auto"},        {"line_val", 360}};
-}
-
-/// The generic rules set no school's line spacing: where the thesis's own body style
-/// sets one, that is the body's line spacing (a thesis set in exact 20 pt is not wrong
-/// by the generic rules, and rewriting it to 1.5 lines would move every page).
-void take_thesis_line_spacing(level_spec& body, const docx::StylesMap& styles) {
-  const docx::PropDict ppr = docx::style_defaults(std::nullopt, styles).ppr;
-  const std::string_view line = docx::prop(ppr, "line");
-  const std::optional<long long> value = num::parse_int(line);
-  if (!value || *value <= 0) return;
-  std::string rule(docx::prop(ppr, "lineRule"));
-  if (rule.empty()) rule = "auto";
-  if (rule == "auto") {
-    body["line_rule"] = "auto";
-    body["line_val"] = *value;  // 240ths of a line
-  } else if ((rule == "exact" || rule == "atLeast") && *value % TWIPS_PER_PT == 0) {
-    // A requirement states whole points; a height between them stays with the generic rule.
-    body["line_rule"] = rule;
-    body["line_val"] = *value / TWIPS_PER_PT;  // points
-  }
+  return Json{{"zh_font", "宋体"},      {"en_font", docx::DEFAULT_EN_FONT}, {"sz", 24},
+              {"size", "小四"},         {"indent_chars", 2},                {"indent_type", "first"},
+              {"line_rule", "auto"},    {"line_val", 360},                  {USUAL_LINE_KEY, true},
+              {INDENT_TOLERANCE_KEY, 25}};
 }
 
 }  // namespace
 
 void prepare(FixRun& r) {
   r.body_spec = r.lvl_spec("body", "body");
-  if (r.body_spec.empty()) {
-    r.body_spec = generic_body();
-    take_thesis_line_spacing(r.body_spec, r.styles_map);
-  }
+  if (r.body_spec.empty()) r.body_spec = generic_body();
 
   // The checker applies the same cluster rule to the same paragraphs, in the same order.
   r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);

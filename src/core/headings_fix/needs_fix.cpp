@@ -11,6 +11,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/units.h"
 #include "core/headings_fix/detail.h"
@@ -128,6 +129,17 @@ bool has_latin_text(Element r) {
   });
 }
 
+// Line spacing a body is usually set in: 1.25 to 1.5 lines, exactly or at least 18 to
+// 24 pt.
+bool usual_line_spacing(const PropDict& ppr) {
+  const std::string_view text = prop(ppr, "line");
+  const std::optional<long long> line = text.empty() ? std::optional<long long>(AUTO_LINE_SINGLE) : num::parse_int(text);
+  if (!line) return false;
+  std::string rule(prop(ppr, "lineRule"));
+  if (rule.empty() || rule == "auto") return *line >= 300 && *line <= 360;
+  return (rule == "exact" || rule == "atLeast") && *line >= 18 * TWIPS_PER_PT && *line <= 24 * TWIPS_PER_PT;
+}
+
 bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || key_set(spec, "line_val"); }
 
 // Whether the spacing before (or after) differs from what the record asks: in lines
@@ -177,8 +189,8 @@ bool format_differs(const detail::ParaReading& para, const level_spec& spec) {
     // A font slot shows only on the characters it serves: the East Asian font on Chinese
     // text, the Latin font on Latin letters, digits and marks.
     if (want_fonts && !detail::is_symbol_run(r)) {
-      if (want_zh && prop(rp, "eastAsia") != zh_font && _run_has_cjk_text(r)) return true;
-      if (want_en_font && latin_font(rp) != want_en && has_latin_text(r)) return true;
+      if (want_zh && !same_font(prop(rp, "eastAsia"), zh_font) && _run_has_cjk_text(r)) return true;
+      if (want_en_font && !same_font(latin_font(rp), want_en) && has_latin_text(r)) return true;
     }
     if (want_sz && !detail::is_shifted_run(r)) {
       const std::optional<long long> sz = int_prop(rp, "sz");
@@ -199,7 +211,8 @@ bool format_differs(const detail::ParaReading& para, const level_spec& spec) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
     const std::optional<double> have =
         first_line_hundredths(first, runs.empty() ? eff.run(Element{}) : para.run_props(0));
-    if (!have || std::fabs(*have - want) > 1.0 || nonzero(first, "hangingChars") || nonzero(first, "hanging"))
+    const double tolerance = std::max(1.0, _num(spec.value(INDENT_TOLERANCE_KEY, Json()), 1.0));
+    if (!have || std::fabs(*have - want) > tolerance || nonzero(first, "hangingChars") || nonzero(first, "hanging"))
       return true;
   }
   if (no_indent && has_first_line_indent(first)) return true;
@@ -208,7 +221,11 @@ bool format_differs(const detail::ParaReading& para, const level_spec& spec) {
 
   if (spacing_off(ppr, spec, true) || spacing_off(ppr, spec, false)) return true;
   if (line_asked(spec)) {
-    if (auto want = _line(spec); want && line_differs(ppr, *want)) return true;
+    if (js::truthy(spec.value(USUAL_LINE_KEY, Json()))) {
+      if (!usual_line_spacing(ppr)) return true;
+    } else if (auto want = _line(spec); want && line_differs(ppr, *want)) {
+      return true;
+    }
   }
 
   // Word reads a hanging indent in characters over one in twips: where the paragraph

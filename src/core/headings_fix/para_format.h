@@ -129,6 +129,13 @@ void _insert_rpr_child(Element rpr, Element child);
 
 // ---- Needs-fix tests --------------------------------------------------------------
 
+/// Keys of a requirement the generic rules make, never a profile's: the line spacing a
+/// body is usually set in (1.25 to 1.5 lines, exactly or at least 18 to 24 pt) meets it,
+/// whatever line spacing the record writes; and a first-line indent within this many
+/// hundredths of a character of the one asked meets it.
+inline constexpr const char* USUAL_LINE_KEY = "_usual_line_spacing";
+inline constexpr const char* INDENT_TOLERANCE_KEY = "_indent_tolerance";
+
 /// Whether a body-like paragraph must be rewritten to `spec`: some requirement the
 /// record states is not met by the paragraph as its reader sees it (its own and its
 /// text runs' formatting over its style's chain over the document defaults). Fonts are

@@ -70,8 +70,9 @@ TEST(BodyNeedsFix, RunSteps) {
       {"Latin font asked", R"({"en_font":"Arial"})", para("", tnr_run("", "text")), true},
       {"East Asian font matches", R"({"zh_font":"宋体"})",
        para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Times New Roman"/>)")), false},
-      {"East Asian font alias differs", R"({"zh_font":"宋体"})",
-       para("", run_with(R"(<w:rFonts w:eastAsia="SimSun" w:ascii="Times New Roman"/>)")), true},
+      // SimSun is 宋体 under its English name: the reader sees the font asked.
+      {"East Asian font under its other name meets", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="SimSun" w:ascii="Times New Roman"/>)")), false},
       {"East Asian font missing", R"({"zh_font":"宋体"})", para("", TNR_RUN), true},
       {"size matches", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), false},
       {"size matches, no Latin font asked", R"({"sz":24})", para("", run_with(R"(<w:sz w:val="24"/>)")), false},
@@ -218,8 +219,8 @@ TEST(HeadingNeedsFix, Steps) {
        para(ppr(H1), R"(<w:r><w:rPr><w:b/></w:rPr><w:drawing><wp:inline/></w:drawing><w:t>图</w:t></w:r>)"), false},
       {"East Asian font differs", R"({"zh_font":"黑体"})", "Heading1",
        para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="宋体"/>)")), true},
-      {"East Asian alias differs", R"({"zh_font":"黑体"})", "Heading1",
-       para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="SimHei"/>)")), true},
+      {"East Asian font under its other name meets", R"({"zh_font":"黑体"})", "Heading1",
+       para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="SimHei"/>)")), false},
       {"run without fonts", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), run_with("<w:b/>")), true},
       {"run without properties", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), BARE), true},
       // Fonts are judged where the record names one, as the run writer writes them.
