@@ -10,24 +10,9 @@
 
 namespace headings_fix::run {
 
-namespace {
-
-/// The body requirement of the generic rules: 宋体 with Times New Roman for Latin text,
-/// 小四, two characters of first-line indent (a quarter of a character either way is two
-/// characters to the eye: 420 twips at 小四), a usual line spacing (1.5 lines where it is
-/// not one). They name no alignment, and the thesis's own Normal style is no rule.
-level_spec generic_body() {
-  return Json{{"zh_font", "宋体"},      {"en_font", docx::DEFAULT_EN_FONT}, {"sz", 24},
-              {"size", "小四"},         {"indent_chars", 2},                {"indent_type", "first"},
-              {"line_rule", "auto"},    {"line_val", 360},                  {USUAL_LINE_KEY, true},
-              {INDENT_TOLERANCE_KEY, 25}};
-}
-
-}  // namespace
-
 void prepare(FixRun& r) {
   r.body_spec = r.lvl_spec("body", "body");
-  if (r.body_spec.empty()) r.body_spec = generic_body();
+  if (r.body_spec.empty()) r.body_spec = docx::generic_body_requirement();
 
   // The checker applies the same cluster rule to the same paragraphs, in the same order.
   r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);

@@ -66,6 +66,15 @@ std::string style_display(const FixRun& r, const std::string& sid) {
   return st && st->name && !st->name->empty() ? *st->name : sid;
 }
 
+/// Brings the properties of `spec` that `p` fails to the record, and nothing else.
+void write_faulty_part(Element p, const level_spec& spec, const docx::StylesMap& styles) {
+  const std::vector<docx::FormatFault> faults = docx::format_faults(detail::ParaReading(p, styles), spec);
+  if (faults.empty()) return;
+  const level_spec part = docx::faulty_part(spec, faults);
+  _format_runs(p, part);
+  _set_para_format(p, part);
+}
+
 /// A heading of a level the school gives no style of its own, or any heading in generic
 /// mode. It must be a heading: in a style that gives it its level, so that Word lists it
 /// in the navigation and the contents; one that is not takes the heading style of its
@@ -86,31 +95,23 @@ void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const s
     ++r.already_ok;
     return;
   }
-  const level_spec& look = !req.empty() ? req : detail::GENERIC_HEADING_LOOK;
+  const level_spec& look = !req.empty() ? req : docx::generic_heading_look();
   change_record c;
   c.kind = "heading";
   c.text = uni::left(txt, HEADING_EXCERPT);
   c.level = lv;
   c.conf = conf;
-  c._para = p;
+  // Already a heading in its own style: only what its look fails is brought to the rule.
   if (listed) {
-    // Already a heading in its own style: only its look is not a heading's.
-    c.old = _current_fmt(p, r.styles_map);
-    _format_runs(p, look);
-    _set_para_format(p, look);
-    c.new_ = _fmt_summary(look);
-    c.new_name = c.new_;
-    r.changes.push_back(std::move(c));
+    rewrite_to(r, detail::ParaReading(p, r.styles_map), look, std::move(c));
     return;
   }
   const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
   c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
+  c._para = p;
   _set_style_keeping_look(p, target, r.styles_map);
   keep_typed_number_alone(r, p, idx, target);
-  if (!look_ok) {
-    _format_runs(p, look);
-    _set_para_format(p, look);
-  }
+  if (!look_ok) write_faulty_part(p, look, r.styles_map);
   if (!r.styles_map.find(target)) r.undefined_heading_styles.emplace(target, lv);
   c.new_ = target;
   auto d = r.disp.find(lv);
@@ -143,17 +144,24 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     return;
   }
 
-  // A heading that keeps its style is told what of its look changed, not a style it had.
   const bool restyled = cur != target;
-  std::string old_look;
   if (hspec && !hspec->empty()) {
     if (!_heading_needs_fix(p, *hspec, target, r.styles_map)) {
       ++r.already_ok;
       return;
     }
-    if (!restyled) old_look = _current_fmt(p, r.styles_map);
+    if (!restyled) {
+      // A heading that keeps its style gets what it fails, and nothing else.
+      change_record c;
+      c.kind = "heading";
+      c.text = uni::left(txt, HEADING_EXCERPT);
+      c.level = lv;
+      c.conf = conf;
+      rewrite_to(r, detail::ParaReading(p, r.styles_map), *hspec, std::move(c));
+      return;
+    }
     // A heading that takes another style takes its look where the requirement is silent.
-    _format_runs(p, *hspec, restyled);
+    _format_runs(p, *hspec, true);
     _set_para_format(p, *hspec, target);
   } else {
     if (cur == target) {
@@ -172,16 +180,10 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   c.kind = "heading";
   c.text = uni::left(txt, HEADING_EXCERPT);
   c.level = lv;
-  if (restyled) {
-    c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
-    c.new_ = target;
-    auto d = r.disp.find(lv);
-    c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
-  } else {
-    c.old = old_look;
-    c.new_ = _fmt_summary(*hspec);
-    c.new_name = c.new_;
-  }
+  c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
+  c.new_ = target;
+  auto d = r.disp.find(lv);
+  c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
   c.conf = conf;
   c._para = p;
   r.changes.push_back(std::move(c));
@@ -203,20 +205,13 @@ bool is_list_item(const FixRun& r, Element p, std::size_t idx) {
   return r.defined_num_ids.count(own.attr(docx::W_VAL)) != 0;
 }
 
-/// The body requirement in the two forms the body paragraphs take, and the change list's
-/// text of each (made at its first use): the same for every paragraph, so worked out
-/// once per run.
+/// The body requirement in the two forms the body paragraphs take: the same for every
+/// paragraph, so worked out once per run.
 struct BodySpecs {
   level_spec para;  // r.body_spec
   level_spec list;  // without_indent(r.body_spec)
-  std::optional<std::string> para_summary, list_summary;
 
   explicit BodySpecs(const level_spec& body) : para(body), list(without_indent(body)) {}
-  const std::string& summary(bool list_item) {
-    std::optional<std::string>& s = list_item ? list_summary : para_summary;
-    if (!s) s = _fmt_summary(list_item ? list : para);
-    return *s;
-  }
 };
 
 void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt) {
@@ -258,23 +253,21 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
   }
 
   // A list item Word numbers keeps the hanging indent its number hangs in: the body's
-  // first-line indent would push the number into the text.
-  const bool list_item = is_list_item(r, p, idx);
+  // first-line indent would push the number into the text. A line indented by blanks
+  // typed before its text is indented already: an indent besides would double it.
+  const bool list_item = is_list_item(r, p, idx) || docx::opens_with_typed_indent(docx::own_text(p));
   const level_spec& spec = list_item ? body.list : body.para;
-  // One reading of the paragraph serves the test and the change list's "before" text.
-  const detail::ParaReading before(p, r.styles_map);
-  if (!misstyled && !detail::para_needs_fix(before, spec)) return;
   change_record c;
   c.kind = "body";
   c.text = uni::left(txt, BODY_EXCERPT);
-  c.old = detail::current_fmt(before);
-  _format_runs(p, spec);
-  _set_para_format(p, spec);
-  c.new_ = body.summary(list_item);
-  c.new_name = c.new_;
   c.conf = BODY_CONF;
-  c._para = p;
   if (misstyled) c.note = "原套标题样式，文本特征为正文，已降级";
+  if (rewrite_to(r, detail::ParaReading(p, r.styles_map), spec, c) || !misstyled) return;
+  // Only its heading style was wrong: the demotion is the change.
+  c.old = "标题样式";
+  c.new_ = r.styles_map.base_paragraph_style();
+  c.new_name = c.new_;
+  c._para = p;
   r.changes.push_back(std::move(c));
 }
 

@@ -28,45 +28,8 @@ static bool is_managed(Element e) {
 
 void _insert_rpr_child(Element rpr, Element child) { rpr.insert_ordered(child); }
 
-// Fonts whose code points stand for pictograms or mathematical signs, not letters.
-static bool is_symbol_font(std::string_view name) {
-  if (name.empty()) return false;
-  static const char* const FRAGMENTS[] = {"wingdings", "webdings", "mt extra", "marlett",       "dingbats",
-                                          "opensymbol", "bookshelf symbol", "ms outlook", "euclid symbol",
-                                          "euclid extra", "mt symbol"};
-  const std::string n = uni::lower(uni::strip(name));
-  if (n == "symbol") return true;
-  for (const char* f : FRAGMENTS)
-    if (n.find(f) != std::string::npos) return true;
-  return false;
-}
-
 // The slots of w:rFonts that serve the Latin and complex-script text, named or by theme.
 static const char* const LATIN_SLOTS[] = {"ascii", "hAnsi", "cs", "asciiTheme", "hAnsiTheme", "cstheme"};
-
-namespace detail {
-
-bool is_symbol_run(Element run) {
-  static const std::string W_SYM = WR + "sym", W_CS = WR + "cs";
-  static const std::string* const SLOTS[] = {&W_ASCII, &W_HANSI, &W_CS, &W_EASTASIA};
-  if (run.child(W_SYM)) return true;
-  Element rf = run.child(W_RPR).child(W_RFONTS);
-  if (!rf) return false;
-  for (const std::string* slot : SLOTS)
-    if (is_symbol_font(rf.attr(*slot))) return true;
-  return false;
-}
-
-bool is_shifted_run(Element run) {
-  static const std::string W_VERT_ALIGN = WR + "vertAlign", W_POSITION = WR + "position";
-  const Element rpr = run.child(W_RPR);
-  const std::string_view vert = rpr.child(W_VERT_ALIGN).attr(W_VAL);
-  if (vert == "superscript" || vert == "subscript") return true;
-  const std::string_view position = rpr.child(W_POSITION).attr(W_VAL);
-  return !position.empty() && position != "0";
-}
-
-}  // namespace detail
 
 namespace {
 

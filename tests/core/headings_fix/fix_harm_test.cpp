@@ -324,7 +324,7 @@ TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   // larger), gets 黑体; it keeps its style.
   ASSERT_EQ(records(f.first), 1u) << record_list(f.first);
   EXPECT_EQ(f.first.applied[0].kind, "heading");
-  EXPECT_EQ(f.first.applied[0].new_, "字体黑体");
+  EXPECT_EQ(f.first.applied[0].new_, "中文字体黑体");
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
   const std::vector<std::optional<std::string>> want = {"a5", std::nullopt, "a6", std::nullopt, "a5", std::nullopt};
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(after.paras[i].style, want[i]) << i;
@@ -346,7 +346,7 @@ TEST(GenericMode, AHeadingStyleMakesAHeadingWithoutANumber) {
   for (std::size_t i = 0; i < subheadings.size(); ++i) {
     EXPECT_EQ(f.first.applied[i].kind, "heading") << record_list(f.first);
     EXPECT_EQ(f.first.applied[i].text, subheadings[i]);
-    EXPECT_EQ(f.first.applied[i].new_, "字体黑体");
+    EXPECT_EQ(f.first.applied[i].new_, "中文字体黑体");
   }
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
   const Written after = read_written(f.out);
