@@ -208,7 +208,8 @@ PropDict EffectiveFormat::run(Element r) const {
   return effective_run_rpr(own, rpr.child(W_RSTYLE).attr_opt(W_VAL), under_.rpr, styles_);
 }
 
-ParaReading::ParaReading(Element p, const StylesMap& styles) : p_(p), eff_(p, styles), runs_(text_runs(p)) {
+ParaReading::ParaReading(Element p, const StylesMap& styles)
+    : p_(p), styles_(styles), eff_(p, styles), runs_(text_runs(p)) {
   run_props_.resize(runs_.size());
 }
 
@@ -227,10 +228,43 @@ std::optional<long long> int_prop(const PropDict& d, std::string_view key) {
   return num::parse_int(v);
 }
 
-// The Latin font slot as Word reads it: ascii when it is set, else hAnsi.
-std::string_view latin_font(const PropDict& rpr) {
+// The Latin font slot of a dict as Word reads it: ascii when it is set, else hAnsi.
+std::string latin_font(const PropDict& rpr) {
   const std::string_view ascii = prop(rpr, "ascii");
-  return !ascii.empty() ? ascii : prop(rpr, "hAnsi");
+  return std::string(!ascii.empty() ? ascii : prop(rpr, "hAnsi"));
+}
+
+// The Latin font of one level's w:rFonts: its ascii slot, by name or through the theme
+// (the theme attribute wins, as in Word), else its hAnsi slot the same way; "" when the
+// level names none.
+std::string latin_slot(Element fonts, const ThemeFonts& theme) {
+  static const std::string ASCII_THEME = WR + "asciiTheme", HANSI_THEME = WR + "hAnsiTheme";
+  for (const auto& [theme_attr, name_attr] : {std::pair{&ASCII_THEME, &W_ASCII}, {&HANSI_THEME, &W_HANSI}}) {
+    if (const std::string_view t = fonts.attr(*theme_attr); !t.empty())
+      if (std::string font = theme.font(t); !font.empty()) return font;
+    if (const std::string_view name = fonts.attr(*name_attr); !name.empty()) return std::string(name);
+  }
+  return "";
+}
+
+// The Latin font a run's text shows: the nearest level that names one, from the run's
+// own properties through its character style's chain, its paragraph style's chain and
+// the document defaults; "" when none does.
+std::string shown_latin_font(Element run, Element p, const StylesMap& styles) {
+  const auto from = [&](Element rpr) { return latin_slot(rpr.child(W_RFONTS), styles.theme); };
+  const Element own = run.child(W_RPR);
+  if (std::string f = from(own); !f.empty()) return f;
+  if (const std::optional<std::string> rs = own.child(W_RSTYLE).attr_opt(W_VAL))
+    for (const StyleRecord* st : styles.chain(*rs))
+      if (std::string f = from(st->el.child(W_RPR)); !f.empty()) return f;
+  const std::optional<std::string_view> sid = own_style_id(p);
+  Element styles_root;
+  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style())) {
+    styles_root = st->el.parent();
+    if (std::string f = from(st->el.child(W_RPR)); !f.empty()) return f;
+  }
+  if (!styles_root && !styles.items().empty()) styles_root = styles.items().front().second.el.parent();
+  return from(styles_root.child(W_DOCDEFAULTS).child(W_RPRDEFAULT).child(W_RPR));
 }
 
 // Whether a measure (absent reads as `dflt`) lies more than `tol` away from `want`; a
@@ -368,6 +402,7 @@ std::string size_text(std::optional<long long> half_points) {
 }  // namespace
 
 std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec& spec) {
+  const StylesMap& styles = para.styles();
   std::vector<FormatFault> faults;
   const auto fail = [&](FormatProp prop, std::string seen) {
     for (const FormatFault& f : faults)
@@ -395,8 +430,11 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     if ((want_zh || want_en_font) && !is_symbol_run(r)) {
       if (want_zh && !same_font(prop(rp, "eastAsia"), zh_font) && _run_has_cjk_text(r))
         fail(FormatProp::EastAsianFont, prop(rp, "eastAsia").empty() ? "未设置" : std::string(prop(rp, "eastAsia")));
-      if (want_en_font && !same_font(latin_font(rp), want_en) && has_latin_text(r))
-        fail(FormatProp::LatinFont, latin_font(rp).empty() ? "未设置" : std::string(latin_font(rp)));
+      if (want_en_font && has_latin_text(r)) {
+        std::string latin = shown_latin_font(r, para.para(), styles);
+        if (latin.empty()) latin = latin_font(rp);  // styles read without their elements
+        if (!same_font(latin, want_en)) fail(FormatProp::LatinFont, latin.empty() ? "未设置" : latin);
+      }
     }
     if (want_sz && !is_shifted_run(r)) {
       const std::optional<long long> sz = int_prop(rp, "sz");

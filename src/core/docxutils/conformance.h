@@ -107,6 +107,7 @@ class ParaReading {
  public:
   ParaReading(Element p, const StylesMap& styles);
   Element para() const { return p_; }
+  const StylesMap& styles() const { return styles_; }
   const EffectiveFormat& format() const { return eff_; }
   const std::vector<Element>& runs() const { return runs_; }
   /// format().run(runs()[i]).
@@ -114,6 +115,7 @@ class ParaReading {
 
  private:
   Element p_;
+  const StylesMap& styles_;
   EffectiveFormat eff_;
   std::vector<Element> runs_;
   mutable std::vector<std::optional<PropDict>> run_props_;
