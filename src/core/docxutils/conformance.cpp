@@ -76,9 +76,11 @@ std::optional<LineSpacing> _line(const level_spec& spec) {
   }
   if (!rule->is_string()) return std::nullopt;
   const std::string& r = rule->get_ref<const std::string&>();
+  if (r == "single") return LineSpacing{"auto", AUTO_LINE_SINGLE};
+  // A height of nothing asks nothing: written, it would hide the line.
+  if (*v == 0) return std::nullopt;
   if (r == "exact" || r == "atLeast") return LineSpacing{r, twips};
   if (r == "auto") return LineSpacing{"auto", whole_v};
-  if (r == "single") return LineSpacing{"auto", AUTO_LINE_SINGLE};
   return std::nullopt;
 }
 
@@ -359,6 +361,14 @@ bool has_latin_text(Element r) {
   });
 }
 
+// Whether the record asks `key` with a number: present, and a number or a text that
+// reads as one. A value that does not read ("小四" under sz, "abc") asks nothing, so the
+// property is not judged, nor written.
+bool asks_number(const level_spec& spec, std::string_view key) {
+  const Json* v = js::find_member(spec, key);
+  return v && !v->is_null() && read_num(*v).has_value();
+}
+
 bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || key_set(spec, "line_val"); }
 
 // Whether the spacing before (or after) differs from what the record asks: in lines
@@ -369,9 +379,9 @@ bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || k
 bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before) {
   const char* lines_key = before ? "before_lines" : "after_lines";
   const char* pt_key = before ? "before_pt" : "after_pt";
-  if (key_present(spec, lines_key))
+  if (asks_number(spec, lines_key))
     return off_by_more(ppr, before ? "beforeLines" : "afterLines", _lines_hundredths(spec, lines_key), 5, 0);
-  if (!key_present(spec, pt_key)) return false;
+  if (!asks_number(spec, pt_key)) return false;
   const std::optional<ParaSpacing> got = spacing_of(ppr, before);
   if (got && got->in_lines) return false;
   return off_by_more(ppr, before ? "before" : "after", points_twips(spec, pt_key), 20, 0);
@@ -380,6 +390,8 @@ bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before) {
 std::string spacing_text(const PropDict& ppr, bool before) {
   const std::optional<ParaSpacing> got = spacing_of(ppr, before);
   const std::string side = before ? "段前" : "段后";
+  const std::string_view written = prop(ppr, before ? "before" : "after");
+  if (!got && !written.empty() && !num::parse_int(written)) return side + "不明";
   if (!got) return side + "0磅";
   if (got->in_lines) return side + num::format_g(static_cast<double>(got->amount) / HUNDREDTHS_PER_LINE) + "行";
   return side + num::format_g(static_cast<double>(got->amount) / TWIPS_PER_PT) + "磅";
@@ -399,6 +411,8 @@ std::string size_text(std::optional<long long> half_points) {
   return num::format_g(static_cast<double>(*half_points) / 2) + "pt";
 }
 
+constexpr double DEFAULT_INDENT_TOLERANCE = 20;  // hundredths of a character
+
 }  // namespace
 
 std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec& spec) {
@@ -414,7 +428,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   const std::string want_en = _eff_en(spec);
   const bool want_zh = key_set(spec, "zh_font");
   const std::string zh_font = want_zh ? js::text_of(spec, "zh_font") : std::string();
-  const bool want_sz = key_set(spec, "sz");
+  const bool want_sz = key_set(spec, "sz") && asks_number(spec, "sz");
   // Fonts are judged only where the record names one, each slot on its own: a record
   // that names the Chinese font alone asks nothing of the Latin text, whose font the run
   // writer then keeps.
@@ -453,10 +467,10 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   const PropDict& first = own_first ? own : ppr;
   const bool no_indent = forbids_indent(spec);
   const PropDict first_run = runs.empty() ? eff.run(Element{}) : para.run_props(0);
-  if (key_set(spec, "indent_chars") && !no_indent) {
+  if (key_set(spec, "indent_chars") && asks_number(spec, "indent_chars") && !no_indent) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
     const std::optional<double> have = first_line_hundredths(first, first_run);
-    const double tolerance = std::max(1.0, _num(spec.value(INDENT_TOLERANCE_KEY, Json()), 1.0));
+    const double tolerance = _num(spec.value(INDENT_TOLERANCE_KEY, Json()), DEFAULT_INDENT_TOLERANCE);
     const bool hanging = nonzero(first, "hangingChars") || nonzero(first, "hanging");
     if (!have || std::fabs(*have - want) > tolerance || hanging)
       fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
@@ -465,14 +479,14 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
 
   // Word reads a hanging indent in characters over one in twips: where the paragraph
   // has one and the record asks for it, that is the test.
-  const bool chars_win = key_present(spec, "hanging_chars") && !prop(ppr, "hangingChars").empty();
-  if (key_present(spec, "hanging_cm") && !chars_win) {
+  const bool chars_win = asks_number(spec, "hanging_chars") && !prop(ppr, "hangingChars").empty();
+  if (asks_number(spec, "hanging_cm") && !chars_win) {
     const long long want = num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING);
     if (off_by_more(ppr, "hanging", want, 10, 0) || off_by_more(ppr, "left", want, 10, 0))
       fail(FormatProp::Hanging, "悬挂" + num::format_g(static_cast<double>(int_prop(ppr, "hanging").value_or(0)) /
                                                         TWIPS_PER_CM_HANGING) + "厘米");
   }
-  if (key_present(spec, "hanging_chars")) {
+  if (asks_number(spec, "hanging_chars")) {
     const long long want = num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR);
     if (off_by_more(ppr, "hangingChars", want, 10, 0) || off_by_more(ppr, "leftChars", want, 10, 0))
       fail(FormatProp::Hanging, "悬挂" + num::format_g(static_cast<double>(int_prop(ppr, "hangingChars").value_or(0)) /

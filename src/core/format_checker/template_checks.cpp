@@ -16,6 +16,8 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
+#include "core/docxutils/conformance.h"
+#include "core/docxutils/punct.h"
 #include "core/docxutils/units.h"
 #include "core/format_checker/detail.h"
 
@@ -38,12 +40,6 @@ std::optional<double> requirement_number(const Json& v) {
   std::optional<double> d = js::number_value(v);
   if (d && !std::isfinite(*d)) return std::nullopt;
   return d;
-}
-
-// Whether a paragraph property is stated: present and not null.
-bool stated(const docx::PropDict& d, std::string_view key) {
-  const std::optional<docx::PropDict::Entry> e = d.find(key);
-  return e && e->kind != docx::PropDict::Kind::null_value;
 }
 
 // A property read as an integer, of a paragraph or of a JSON object (a page margin);
@@ -77,101 +73,41 @@ void margin_findings(const Json& profile, const stats& st, std::vector<check_iss
   }
 }
 
-// The start of a paragraph's messages: "一级标题「excerpt" and "」", or "正文「excerpt" and "…」".
-struct Quote {
-  std::string head;
-  std::string close;
-};
-
-// Line spacing: exact, with no tolerance. A paragraph without a line value of its own is
-// reported, since it inherits whatever its style gives.
-template <class Report>
-void line_finding(const Json& cs, const docx::PropDict& ppr, const Report& report) {
-  const Json& line_rule = member(cs, "line_rule");
-  const Json& line_val = member(cs, "line_val");
-  if (!js::truthy(line_rule) || !js::truthy(line_val)) return;
-  std::optional<want_line> want = _want_line(cs);
-  if (!want) return;
-  std::string got_rule(docx::prop(ppr, "lineRule"));
-  if (got_rule.empty()) got_rule = "auto";
-  if (stated(ppr, "line")) {
-    std::optional<long long> got_line = prop_int(ppr, "line");
-    if (!got_line) return;
-    if (want->line && *got_line == *want->line && want->rule && got_rule == *want->rule) return;
-  }
-  report("低", "行距应为 " + json_text(line_rule) + " " + json_text(line_val) + "（模板）。");
+const char* fault_severity(docx::FormatProp prop) {
+  return prop == docx::FormatProp::Indent || prop == docx::FormatProp::NoIndent ? "中" : "低";
 }
 
-void property_findings(const Json& cs, const docx::ParagraphRecord& p, const Quote& q, bool body,
-                       std::vector<check_issue>& out) {
-  const auto report = [&](const char* sev, const std::string& rest) { out.push_back({sev, q.head + q.close + rest}); };
-  // Records whose effective properties were not filled (the styles could not be read)
-  // are judged by what they state themselves.
-  const docx::PropDict& ppr = p.eff_ppr.empty() ? p.ppr : p.eff_ppr;
-
-  const Json& zh_font = member(cs, "zh_font");
-  const std::string efont = !p.eff_font.empty() ? p.eff_font : std::string(docx::prop(p.rpr, "eastAsia"));
-  if (js::truthy(zh_font) && !efont.empty() && json_text(zh_font) != efont)
-    report("低", "中文字体应为 " + json_text(zh_font) + "（模板），实为 " + efont + "。");
-
-  // Sizes are compared by value, so a requirement of 24.0 agrees with a paragraph's "24".
-  const Json& sz = member(cs, "sz");
-  const std::string esize = !p.eff_sz.empty() ? p.eff_sz : std::string(docx::prop(p.rpr, "sz"));
-  if (js::truthy(sz) && !esize.empty()) {
-    std::optional<double> want = requirement_number(sz);
-    std::optional<long long> got = num::parse_int(esize);
-    if (want && got && static_cast<double>(*got) != *want)
-      report("低", "字号应为 " + _sz_disp(sz) + "（模板），实为 " + _sz_disp(Json(esize)) + "。");
+// What a fault's message says of its property: "中文字体应为 宋体（模板），实为 楷体。".
+std::string fault_message(const docx::FormatFault& f, const Json& spec, std::string_view source) {
+  const std::string asked = docx::asked_text(f.prop, spec);
+  const std::string from = "（" + std::string(source) + "）";
+  switch (f.prop) {
+    case docx::FormatProp::EastAsianFont: return "中文字体应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::LatinFont: return "西文字体应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::Size: return "字号应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::Bold: return "应加粗" + from + "，实为未加粗。";
+    case docx::FormatProp::Indent:
+    case docx::FormatProp::NoIndent:
+    case docx::FormatProp::Hanging: return "缩进应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::Alignment: return "对齐方式应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::SpacingBefore:
+    case docx::FormatProp::SpacingAfter: return "间距应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::LineSpacing: return "行距应为 " + asked + from + "，实为 " + f.seen + "。";
   }
-
-  const Json& indent_chars = member(cs, "indent_chars");
-  if (body && js::truthy(indent_chars)) {
-    if (std::optional<double> chars = requirement_number(indent_chars)) {
-      const double want_chars = *chars * 100;
-      if (!stated(ppr, "firstLineChars")) {
-        // An indent given only in twips (firstLine) is not compared.
-        if (docx::prop(ppr, "firstLine").empty())
-          report("中", "未设置首行缩进，模板要求首行缩进 " + json_text(indent_chars) + " 字符。");
-      } else if (std::optional<long long> got = prop_int(ppr, "firstLineChars")) {
-        if (differs_by_more(*got, want_chars, 20))
-          report("中", "首行缩进应为 " + json_text(indent_chars) + " 字符，当前约 " +
-                           num::format_int(num::floor_div(*got, 100)) + " 字符。");
-      }
-    }
-  }
-
-  const Json& align = member(cs, "align");
-  const std::string_view jc = docx::prop(ppr, "jc");
-  if (js::truthy(align) && !jc.empty() && json_text(align) != jc)
-    report("低", "对齐方式应为 " + json_text(align) + "（模板），实为 " + std::string(jc) + "。");
-
-  // Spacing as Word lays it out (docx::spacing_of): lines hold over the points beside
-  // them. A requirement in lines is compared with a paragraph's lines and one in points
-  // with its points; the two units are never compared, since the height of a line
-  // depends on the page's grid.
-  const auto spacing = [&](bool before, const char* what) {
-    const std::optional<docx::ParaSpacing> got = docx::spacing_of(ppr, before);
-    if (!got) return;
-    const Json& want_lines = member(cs, before ? "before_lines" : "after_lines");
-    if (!want_lines.is_null()) {
-      std::optional<double> lines = requirement_number(want_lines);
-      if (!lines || !got->in_lines || !differs_by_more(got->amount, *lines * 100, 5)) return;
-      report("低", std::string(what) + "应为 " + json_text(want_lines) + " 行（模板），实为 " +
-                       num::format_g(static_cast<double>(got->amount) / 100.0) + " 行。");
-      return;
-    }
-    const Json& want_pt = member(cs, before ? "before_pt" : "after_pt");
-    if (want_pt.is_null() || got->in_lines) return;
-    std::optional<double> pt = requirement_number(want_pt);
-    if (!pt || !differs_by_more(got->amount, *pt * 20, 20)) return;
-    report("低", std::string(what) + "应为 " + json_text(want_pt) + " 磅（模板），实为 " +
-                     num::format_int(num::floor_div(got->amount, 20)) + " 磅。");
-  };
-  spacing(true, "段前");
-  spacing(false, "段后");
-
-  line_finding(cs, ppr, report);
+  return "";
 }
+
+}  // namespace
+
+bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
+                     const std::string& quote, std::string_view source, std::vector<check_issue>& out) {
+  if (!spec.is_object() || spec.empty()) return false;
+  const std::vector<docx::FormatFault> faults = docx::format_faults(docx::ParaReading(p.el, styles), spec);
+  for (const docx::FormatFault& f : faults) out.push_back({fault_severity(f.prop), quote + fault_message(f, spec, source)});
+  return !faults.empty();
+}
+
+namespace {
 
 }  // namespace
 
@@ -222,35 +158,76 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   return template_driven_checks(paras, st, profile, zones_of(paras));
 }
 
-std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
-                                                const docx::DocZones& zones) {
-  std::vector<check_issue> out;
-  margin_findings(profile, st, out);
+FormatScope::FormatScope(const Paras& paras, const docx::DocZones& zones) : paras_(paras), zones_(zones) {
+  for (std::size_t i = 0; i < paras.size() && !first_chap_; ++i)
+    if (zones[i].numbered_chapter()) first_chap_ = i;
+  if (first_chap_) demoted_ = _demoted_chapter_indices(paras, &zones);
+}
 
-  // Headings are the zones': body-level paragraphs numbered in their text or by Word, or
-  // made headings by their style; the first chapter is a numbered one.
-  std::optional<std::size_t> first_chap;
-  for (std::size_t i = 0; i < paras.size() && !first_chap; ++i)
-    if (zones[i].numbered_chapter()) first_chap = i;
-  if (!first_chap) return out;
-  const std::set<std::size_t> demoted = _demoted_chapter_indices(paras, &zones);
+FormatTarget FormatScope::at(std::size_t idx) const {
+  using Kind = FormatTarget::Kind;
+  if (!first_chap_ || idx < *first_chap_ || idx >= paras_.size()) return {};
+  if (zones_.in_references(idx)) return {};  // the reference list is judged by its own rules
+  const docx::ParagraphRecord& p = paras_[idx];
+  const docx::ParaZone& zone = zones_[idx];
+  if (demoted_.count(idx) || !zone.body_level() || zone.toc_residue) return {};
+  const std::string t = uni::strip(p.text);
+  if (t.empty()) return {};
+  const std::optional<int> lvl = zone.heading_level;
+  if (lvl && !zone.reads_as_body) {
+    if (*lvl >= 1 && *lvl <= 3) return {Kind::Heading, *lvl};
+    return {};  // a deeper heading keeps the look it has
+  }
+  // Body text is the body's prose: captions, code, formulas (a formula's number line is
+  // not aligned as text), list items and the pages after the body are not; nor is a line
+  // that holds a picture, whose line height the picture needs.
+  // A list item Word draws no number for (its numbering names no list the thesis
+  // defines) reads as prose.
+  const bool numbered = zone.word_numbered && !zone.word_label.empty();
+  const bool prose = zone.body_prose() || (zone.role == docx::Role::ListItem && !numbered &&
+                                           zone.matter == docx::Matter::Body && zone.body_level());
+  if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !docx::has_picture(p.el)) {
+    return {Kind::Body, 0, numbered || docx::opens_with_typed_indent(docx::own_text(p.el))};
+  }
+  return {};
+}
+
+namespace {
+
+// The format of the headings and body paragraphs, with a profile (`profile` non-empty) or
+// by the generic rules: each paragraph the check judges, against the requirement of its
+// kind, by the judgement the fix repairs (docx::format_faults). The indices of the
+// paragraphs with a finding go to `fixable`.
+void judge_format(const Paras& paras, const docx::DocZones& zones, const docx::StylesMap& styles, const Json& profile,
+                  std::vector<check_issue>& out, std::vector<std::size_t>* fixable) {
+  const bool with_profile = js::truthy(profile);
+  const FormatScope scope(paras, zones);
+  if (!scope.first_chapter()) return;
   const Json& heading_styles = member(profile, "headingStyles");
-  const Json body_spec = _eff_level_spec(profile, "body", "body");
+  // With the school's heading styles a heading's look is the school's; without them the
+  // generic rules ask for a heading's look (as the fix applies them).
+  const bool school_styles = heading_styles.is_object() && !heading_styles.empty();
+  // A profile that states no body requirement leaves the body to the generic rules.
+  Json body_spec = with_profile ? _eff_level_spec(profile, "body", "body") : Json::object();
+  const bool generic_body = body_spec.empty();
+  if (generic_body) body_spec = docx::generic_body_requirement();
+  Json body_without_indent = body_spec;
+  for (const char* k : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) body_without_indent.erase(k);
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
+  static constexpr std::string_view SCHOOL = "模板", GENERIC = "通用规范";
 
-  for (std::size_t idx = *first_chap; idx < paras.size(); ++idx) {
-    if (zones.in_references(idx)) break;  // the reference list is never judged
+  for (std::size_t idx = *scope.first_chapter(); idx < paras.size(); ++idx) {
+    const FormatTarget target = scope.at(idx);
+    if (target.kind == FormatTarget::Kind::None) continue;
     const docx::ParagraphRecord& p = paras[idx];
     const docx::ParaZone& zone = zones[idx];
-    if (demoted.count(idx) || !zone.body_level()) continue;
-    const std::string t = uni::strip(p.text);
-    if (t.empty() || zone.toc_residue) continue;
-    const std::optional<int> lvl = zone.heading_level;
-    const bool demoted_to_body = zone.reads_as_body;
-    const std::string excerpt = uni::left(t, 24);
+    const std::string excerpt = uni::left(uni::strip(p.text), 24);
+    const std::size_t before = out.size();
+    bool counted = false;  // by a finding that counts such paragraphs together
 
-    if (lvl && *lvl >= 1 && *lvl <= 3 && !demoted_to_body) {
-      const std::string key = num::format_int(*lvl);
+    if (target.kind == FormatTarget::Kind::Heading) {
+      const int lvl = target.level;
+      const std::string key = num::format_int(lvl);
       const Json& hs = member(heading_styles, key);
       const std::string exp_sid = profile_text(member(hs, "styleId"));
       std::string exp_name = profile_text(member(hs, "name"));
@@ -260,21 +237,59 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
       const std::string cur = p.style && !p.style->empty() ? *p.style : zones.base_style;
       // A built-in heading style of the same level is the school's heading style under
       // another id (WPS numbers its ids); its formatting is judged below like any other.
-      const bool builtin_of_level = zone.style_level == *lvl || (zone.style_level == std::nullopt && zone.outline_level == *lvl);
+      const bool builtin_of_level = zone.style_level == lvl || (zone.style_level == std::nullopt && zone.outline_level == lvl);
+      // A heading Word lists in its navigation and contents: a style or an outline level
+      // makes it one.
+      const bool listed = zone.style_level || zone.outline_level;
+      const std::string quote = LEVEL_LABELS[lvl - 1] + std::string("「") + excerpt + "」";
       if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level)
         out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
                                  "），当前样式 " + cur + "。"});
-      const Json cs = _eff_level_spec(profile, key, "h" + key);
-      property_findings(cs, p, {LEVEL_LABELS[*lvl - 1] + std::string("「") + excerpt, "」"}, false, out);
-      continue;
+      if (exp_sid.empty() && !listed) {
+        // Without a school's style for its level the heading takes the heading style of
+        // its level; the generic check counts such headings in one finding.
+        if (with_profile)
+          out.push_back({"中", "标题「" + excerpt + "」未使用标题样式（应为 标题 " + key + "），无法列入导航与目录。"});
+        else
+          counted = true;
+      }
+      const Json cs = with_profile ? _eff_level_spec(profile, key, "h" + key) : Json::object();
+      if (!cs.empty()) {
+        format_findings(p, styles, cs, quote, SCHOOL, out);
+      } else if (!school_styles) {
+        // The generic rules ask a heading only to stand apart from the body text.
+        const docx::ParaReading reading(p.el, styles);
+        if (!docx::looks_like_heading(reading)) format_findings(p, styles, docx::generic_heading_look(), quote, GENERIC, out);
+      }
+    } else {
+      const Json& spec = target.own_first_line ? body_without_indent : body_spec;
+      format_findings(p, styles, spec, "正文「" + excerpt + "…」", generic_body ? GENERIC : SCHOOL, out);
     }
-    // Body text is the body's prose: captions, code, formulas (a formula's number line
-    // is not aligned as text), list items and the pages after the body are not.
-    const bool in_body = idx > *first_chap && zone.body_prose();
-    if (in_body && (!lvl || demoted_to_body) && !docx::is_structural_title(t) && !_is_caption_para(t)) {
-      property_findings(body_spec, p, {"正文「" + excerpt, "…」"}, true, out);
-    }
+    if (fixable && (counted || out.size() > before)) fixable->push_back(idx);
   }
+}
+
+}  // namespace
+
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
+                                                const docx::DocZones& zones) {
+  const docx::StylesMap no_styles;
+  return template_driven_checks(paras, st, profile, zones, no_styles);
+}
+
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
+                                                const docx::DocZones& zones, const docx::StylesMap& styles,
+                                                std::vector<std::size_t>* fixable) {
+  std::vector<check_issue> out;
+  margin_findings(profile, st, out);
+  judge_format(paras, zones, styles, profile, out, fixable);
+  return out;
+}
+
+std::vector<check_issue> generic_format_checks(const Paras& paras, const docx::DocZones& zones,
+                                               const docx::StylesMap& styles, std::vector<std::size_t>* fixable) {
+  std::vector<check_issue> out;
+  judge_format(paras, zones, styles, Json(), out, fixable);
   return out;
 }
 
