@@ -11,6 +11,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/punct.h"
 #include "core/headings_fix/detail.h"
+#include "core/format_checker/format_checker.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
@@ -88,7 +89,7 @@ void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const s
   const docx::ParaZone& z = r.zones.shared[idx];
   const std::optional<std::string> cur(_cur_style_id(p));
   const bool listed = z.style_level || z.outline_level;
-  const level_spec req = r.template_exact ? r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv)) : Json::object();
+  const level_spec req = r.has_profile() ? r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv)) : Json::object();
   const bool look_ok = !req.empty() ? !_para_needs_fix(p, req, r.styles_map)
                                     : r.template_exact || detail::looks_like_heading(detail::ParaReading(p, r.styles_map));
   if (listed && look_ok) {
@@ -196,15 +197,6 @@ level_spec without_indent(const level_spec& body) {
   return cut;
 }
 
-/// A paragraph Word draws a number for: numbered through its style, or by its own
-/// w:numPr into an instance the numbering part defines (a stray one draws nothing).
-bool is_list_item(const FixRun& r, Element p, std::size_t idx) {
-  if (!r.zones.shared[idx].word_numbered) return false;
-  Element own = p.child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID);
-  if (!own) return true;
-  return r.defined_num_ids.count(own.attr(docx::W_VAL)) != 0;
-}
-
 /// The body requirement in the two forms the body paragraphs take: the same for every
 /// paragraph, so worked out once per run.
 struct BodySpecs {
@@ -214,24 +206,19 @@ struct BodySpecs {
   explicit BodySpecs(const level_spec& body) : para(body), list(without_indent(body)) {}
 };
 
-void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt) {
+void body_branch(FixRun& r, BodySpecs& body, Element p, const std::string& txt, bool own_first_line) {
   // An empty line (a section break's carrier, a spacer) shows no text to format: giving it
   // an indent or a line height would only move the pages, and its comment would tell of
   // a fault the reader cannot see.
   if (txt.empty()) return;
-  const bool in_body = r.zones.in_body(idx);
   const bool misstyled =
       _is_heading_para(p, r.styles_map, r.heading_sids) && docx::_looks_like_body_despite_heading_style(txt);
   // The thesis's own default paragraph style: WPS numbers it "1", Chinese Word "a", and
   // a style id the thesis does not define would show as no style at all.
-  if (misstyled && in_body) _set_style(p, r.styles_map.base_paragraph_style());
-
-  if (r.body_spec.empty() || !in_body || docx::is_structural_title(txt) || r.cap_targets.count(p) ||
-      _is_toc_style(_cur_style_id(p), r.styles_map) || _has_image(p))
-    return;
-  // A heading to its reader that the fix does not restyle (a chapter-like line the
-  // contents rule sets aside, one outside the headings' part) is no body text either.
-  if (r.zones.shared[idx].role == docx::Role::Heading) return;
+  if (misstyled) _set_style(p, r.styles_map.base_paragraph_style());
+  // A caption found by its place beside a table or picture takes the caption's
+  // requirement, not the body's.
+  if (r.body_spec.empty() || r.cap_targets.count(p)) return;
 
   if (r.suspected_small.count(p)) {
     const long long psz = _para_font_size_half_pt(p).value_or(0);
@@ -252,11 +239,10 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
     return;
   }
 
-  // A list item Word numbers keeps the hanging indent its number hangs in: the body's
+  // A line Word numbers keeps the hanging indent its number hangs in: the body's
   // first-line indent would push the number into the text. A line indented by blanks
   // typed before its text is indented already: an indent besides would double it.
-  const bool list_item = is_list_item(r, p, idx) || docx::opens_with_typed_indent(docx::own_text(p));
-  const level_spec& spec = list_item ? body.list : body.para;
+  const level_spec& spec = own_first_line ? body.list : body.para;
   change_record c;
   c.kind = "body";
   c.text = uni::left(txt, BODY_EXCERPT);
@@ -276,35 +262,32 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
 void heading_body_pass(FixRun& r) {
   const auto& paras = r.zones.paras_list;
   BodySpecs body(r.body_spec);
+  // The paragraphs the check judges as headings and body text, read the same way: the fix
+  // changes what the check finds and nothing else.
+  const format_checker::FormatScope scope(r.zones.records, r.zones.shared);
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
     if (r.zones.passed_over(idx)) continue;
-    // A text box anchored in the paragraph (a callout beside a heading) holds paragraphs
-    // of its own: its lines are not the paragraph's text.
-    const std::string txt = uni::strip(docx::own_text(p));
     // Contents lines are never headings nor body text: the shared reading's contents
     // blocks count with the leftovers, styles and fields.
     if (r.zones.contents[idx]) {
       ++r.skipped_residue;
       continue;
     }
-    // Text boxes, code and captions (by their label, their style or Word's number) are
-    // neither headings, whatever their style's outline level, nor prose.
-    if (r.zones.shared[idx].set_apart()) continue;
-    const docx::ParaZone& shared = r.zones.shared[idx];
-    docx::heading_info h = docx::detect_heading(txt);
-    // A tab between a title's number and its words ("1<tab>绪论") is a blank its reader sees.
-    if (!h.level && shared.text_level) h = docx::detect_heading_across_tabs(p);
-    // A heading whose number Word draws, or whose style alone makes it a heading (no
-    // number in its text that the reading knows), is read at the level the shared reading
-    // gives it, so it is never formatted as body text.
-    if (!h.level && (shared.word_numbered || shared.heading_by_style) && shared.heading_level)
-      h = {shared.heading_level, STRUCTURE_LEVEL_CONF};
-    if (h.level && !r.demote_chapter.count(idx) && r.zones.in_heading_zone(idx) &&
-        !docx::_looks_like_body_despite_heading_style(txt))
-      heading_branch(r, p, idx, txt, *h.level, h.confidence);
-    else
-      body_branch(r, body, p, idx, txt);
+    const format_checker::FormatTarget target = scope.at(idx);
+    if (target.kind == format_checker::FormatTarget::Kind::None) continue;
+    // A text box anchored in the paragraph (a callout beside a heading) holds paragraphs
+    // of its own: its lines are not the paragraph's text.
+    const std::string txt = uni::strip(docx::own_text(p));
+    if (target.kind == format_checker::FormatTarget::Kind::Heading) {
+      // The confidence of the number its text opens with, when that gives its level;
+      // Word's numbering or its style gives the others.
+      docx::heading_info h = docx::detect_heading(txt);
+      if (!h.level) h = docx::detect_heading_across_tabs(p);
+      heading_branch(r, p, idx, txt, target.level, h.level == target.level ? h.confidence : STRUCTURE_LEVEL_CONF);
+    } else {
+      body_branch(r, body, p, txt, target.own_first_line);
+    }
   }
 }
 
