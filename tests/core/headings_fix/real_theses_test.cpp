@@ -41,6 +41,10 @@ struct RealRun {
   /// smaller than the body beside a table or picture (a caption or a source note without
   /// its label looks so).
   std::vector<std::size_t> kept_small;
+  /// The input's bytes before the fix, and what a fix of the copy records.
+  std::string input_bytes;
+  std::size_t second_records = 0;
+  std::string second_list;
 };
 
 /// The indices of `a` that `b` lacks.
@@ -76,7 +80,14 @@ class RealTheses : public ::testing::Test {
         r.output = *dir_ / (d.path.stem().string() + "." + mode + ".docx");
         r.profile = std::move(profile);
         std::ostringstream err;
+        r.input_bytes = fileio::read_file(r.input);
         r.result = fix(r.input, r.output, r.profile, {}, err);
+        const fix_result again = fix(r.output, *dir_ / (d.path.stem().string() + "." + mode + ".again.docx"), r.profile, {}, err);
+        for (const auto* list : {&again.applied, &again.low_conf})
+          for (const change_record& c : *list) {
+            ++r.second_records;
+            r.second_list += c.kind + " [" + c.text + "] " + c.old + " -> " + c.new_ + "\n";
+          }
         r.audit = testsupport::audit_fix(r.input, r.output, r.profile);
         r.check_fixable = format_checker::_diagnose(r.input, r.profile).format_fixable;
         r.copy_fixable = format_checker::_diagnose(r.output, r.profile).format_fixable;
@@ -131,6 +142,15 @@ TEST_F(RealTheses, TheFixDoesNoHarm) {
     std::size_t harms = 0;
     for (const auto& p : r.audit.paras) harms += p.harms.size();
     EXPECT_EQ(harms, 0u) << r.audit.describe_harms();
+  }
+}
+
+TEST_F(RealTheses, TheInputStaysAndASecondFixRecordsNothing) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
+  for (const RealRun& r : *runs_) {
+    SCOPED_TRACE(r.name);
+    EXPECT_TRUE(fileio::read_file(r.input) == r.input_bytes) << "the input was changed";
+    EXPECT_EQ(r.second_records, 0u) << r.second_list;
   }
 }
 
