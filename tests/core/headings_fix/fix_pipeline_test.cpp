@@ -192,8 +192,12 @@ TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
   for (docx::Element st : part->root().children(docx::W_STYLE))
     if (st.attr(docx::W_STYLEID) == "Heading1") defs.push_back(st);
   ASSERT_EQ(defs.size(), 1u);  // the comment marks' style is defined beside it
-  // The template's definition, with the thesis's own numbering in its schema place.
-  EXPECT_EQ(fixture::kids(defs[0].child(docx::W_PPR)), "numPr spacing(before=240) jc(val=center)");
+  // The template's definition, with the thesis's own numbering in its schema place, and
+  // the indent and spacing its template gave it where it states none: the thesis's
+  // Normal does not show through.
+  EXPECT_EQ(fixture::kids(defs[0].child(docx::W_PPR)),
+            "numPr spacing(before=240,after=0,line=240,lineRule=auto) ind(firstLineChars=0,firstLine=0,leftChars=0,left=0) "
+            "jc(val=center)");
   EXPECT_EQ(defs[0].child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), "7");
 }
 
