@@ -1,5 +1,8 @@
 #include "docx_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <minizip/zip.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -161,6 +164,19 @@ bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& 
     waitpid(pid, &status, 0);  // per-file failures show as missing outputs
   }
   return true;
+}
+
+std::size_t pdf_page_count(const fs::path& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Each page is an object of /Type /Page; the page tree's nodes are /Type /Pages.
+  std::size_t pages = 0;
+  for (std::size_t at = bytes.find("/Type"); at != std::string::npos; at = bytes.find("/Type", at + 5)) {
+    std::size_t k = at + 5;
+    while (k < bytes.size() && (bytes[k] == ' ' || bytes[k] == '\n' || bytes[k] == '\r')) ++k;
+    if (bytes.compare(k, 5, "/Page") == 0 && (k + 5 >= bytes.size() || bytes[k + 5] != 's')) ++pages;
+  }
+  return pages;
 }
 
 }  // namespace testsupport

@@ -63,4 +63,7 @@ std::vector<std::filesystem::path> corpus_files(const std::string& ext = ".docx"
 bool libreoffice_convert(const std::vector<std::filesystem::path>& files, const std::string& fmt,
                          const std::filesystem::path& outdir);
 
+/// The number of pages of a PDF file (its page objects); 0 when it cannot be read.
+std::size_t pdf_page_count(const std::filesystem::path& pdf);
+
 }  // namespace testsupport

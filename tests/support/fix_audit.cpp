@@ -34,6 +34,11 @@ const std::string W_BEFORE = docx::WR + "before", W_AFTER = docx::WR + "after", 
 const std::string WP_NS = "{http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing}";
 const std::string WP_INLINE = WP_NS + "inline", WP_ANCHOR = WP_NS + "anchor", WP_EXTENT = WP_NS + "extent";
 
+long long int_or(std::string_view v, long long dflt) {
+  const std::optional<long long> n = num::parse_int(v);
+  return n ? *n : dflt;
+}
+
 /// One document read for the audit: its package, main tree, styles and zones.
 struct Side {
   docx::LoadedDocx doc;
@@ -41,8 +46,13 @@ struct Side {
   std::optional<docx::XmlDoc> numbering;
   docx::DocZones zones;
   Element defaults_ppr;
+  long long grid_pitch = 0;  // the body section's line grid (twips); 0 without one
 
   explicit Side(const fs::path& path) : doc(docx::load(path)) {
+    static const std::string W_DOC_GRID = docx::WR + "docGrid", W_LINE_PITCH = docx::WR + "linePitch";
+    const Element grid = docx::body_section(doc.root()).child(W_DOC_GRID);
+    const std::string_view type = grid.attr(docx::W_TYPE);
+    if (type == "lines" || type == "linesAndChars" || type == "snapToChars") grid_pitch = int_or(grid.attr(W_LINE_PITCH), 0);
     read = docx::styled_paragraphs(doc.pkg, doc.root());
     numbering = docx::read_part_or_none(doc.pkg, "word/numbering.xml");
     zones = docx::read_zones(read->paras, read->styles, numbering ? numbering->root() : Element());
@@ -75,10 +85,6 @@ void own_walk(Element e, F&& f) {
   }
 }
 
-long long int_or(std::string_view v, long long dflt) {
-  const std::optional<long long> n = num::parse_int(v);
-  return n ? *n : dflt;
-}
 
 /// Twips as hundredths of a character of `half_points` (10 twips per half-point).
 long long twips_to_hundredths(long long twips, long long half_points) {
@@ -106,6 +112,38 @@ std::string run_text(Element r) {
   std::string out;
   for (Element t : r.kids(docx::W_T)) out += t.text();
   return out;
+}
+
+// The height of a paragraph on an A4 page with the usual margins (a text 8500 twips wide):
+// its lines, each as high as its line spacing makes it (a single line about 1.5 times its
+// size, as LibreOffice lays out Chinese text, or the page's grid line where the page has
+// a line grid the paragraph snaps to),
+// and its spacing before and after.
+long long estimated_height(const ParaLook& l, const std::vector<Element>& levels, long long grid_pitch) {
+  constexpr double TEXT_WIDTH_TWIPS = 8500, SINGLE_LINE = 1.5;
+  const double size_twips = static_cast<double>(l.size_half_points ? l.size_half_points : 21) * 10;
+  double width = 0;  // in characters of the paragraph's size: Latin letters half as wide
+  for (std::size_t pos = 0; pos < l.text.size();) width += uni::is_cjk(uni::next_cp(l.text, pos)) ? 1.0 : 0.5;
+  const double lines = std::max(1.0, std::ceil(width * size_twips / TEXT_WIDTH_TWIPS));
+  const long long line = int_or(nearest_attr(levels, docx::W_SPACING, W_LINE), 240);
+  std::string rule = nearest_attr(levels, docx::W_SPACING, W_LINE_RULE);
+  static const std::string W_SNAP = docx::WR + "snapToGrid";
+  bool snaps = grid_pitch > 0;
+  for (Element ppr : levels)
+    if (const Element snap = ppr.child(W_SNAP)) {
+      snaps = snaps && docx::toggle_on(snap);
+      break;
+    }
+  const double single = snaps ? std::max(static_cast<double>(grid_pitch), SINGLE_LINE * size_twips) : SINGLE_LINE * size_twips;
+  double line_twips = single * static_cast<double>(line) / 240.0;
+  if (rule == "exact") line_twips = static_cast<double>(line);
+  else if (rule == "atLeast") line_twips = std::max(static_cast<double>(line), SINGLE_LINE * size_twips);
+  const auto space = [&](const std::string& lines_attr, const std::string& points_attr) {
+    const long long in_lines = int_or(nearest_attr(levels, docx::W_SPACING, lines_attr), 0);
+    if (in_lines) return static_cast<double>(in_lines) / 100.0 * SINGLE_LINE * size_twips;
+    return static_cast<double>(int_or(nearest_attr(levels, docx::W_SPACING, points_attr), 0));
+  };
+  return static_cast<long long>(lines * line_twips + space(W_BEFORE_LINES, W_BEFORE) + space(W_AFTER_LINES, W_AFTER));
 }
 
 ParaLook look_of(const Side& s, Element p) {
@@ -174,6 +212,7 @@ ParaLook look_of(const Side& s, Element p) {
   l.spacing = "before " + spacing(W_BEFORE_LINES, W_BEFORE) + ", after " + spacing(W_AFTER_LINES, W_AFTER) + ", line " +
               line + " " + rule;
 
+  l.height_twips = estimated_height(l, levels, s.grid_pitch);
   for (Element ppr : levels)
     if (const Element pb = ppr.child(docx::W_PAGE_BREAK_BEFORE)) {
       l.page_break_before = docx::toggle_on(pb);
@@ -377,6 +416,7 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
 
     a.before = look_of(in, p_in);
     a.after = look_of(out, p_out);
+    audit.height_change_twips += a.after.height_twips - a.before.height_twips;
     a.before.heading = zone.outline_level ? zone.outline_level : zone.style_level;
     const docx::ParaZone& zout = out.zones[i];
     a.after.heading = zout.outline_level ? zout.outline_level : zout.style_level;
@@ -384,8 +424,11 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     const ParaLook& af = a.after;
     const std::string text = uni::strip(b.text);
     const Json req = requirement_for(profile, change_comments, af);
-    const bool table_record = std::any_of(change_comments.begin(), change_comments.end(),
-                                          [](const std::string& c) { return c.rfind("表格三线化", 0) == 0; });
+    // A converted table's comment, and a picture's on the line beside it, tell of a change
+    // to something other than the paragraph they mark.
+    const bool other_record = std::any_of(change_comments.begin(), change_comments.end(), [](const std::string& c) {
+      return c.rfind("表格三线化", 0) == 0 || c.rfind("图片处理", 0) == 0;
+    });
 
     if (!a.comments.empty() && text.empty() && b.drawings.empty() && !has_math_or_object(p_in))
       a.harms.push_back(Harm::RecordOnEmpty);
@@ -402,7 +445,7 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     if (af.size_half_points && b.size_half_points - af.size_half_points >= 3 && !asks_size(req, af.size_half_points))
       a.harms.push_back(Harm::SizeDropped);
     if (zone.role == docx::Role::Code && !(b == af)) a.harms.push_back(Harm::CodeChanged);
-    if (!change_comments.empty() && !table_record && b == af) a.harms.push_back(Harm::RecordChangesNothing);
+    if (!change_comments.empty() && !other_record && b == af) a.harms.push_back(Harm::RecordChangesNothing);
     if (docx::opens_with_typed_indent(b.text) && b.first_line <= 0 && af.first_line > 0 && docx::opens_with_typed_indent(af.text))
       a.harms.push_back(Harm::TypedIndentDoubled);
 

@@ -28,6 +28,9 @@ struct ParaLook {
   std::vector<std::string> drawings;  // per drawing: inline or floating, and its extent
   std::optional<int> heading;   // outline level (1-9) or heading-style level, when it has one
   long long size_half_points = 0;  // size of its longest text run (0 without text)
+  /// The height the paragraph takes on the page, estimated from its text's length, size,
+  /// line spacing and spacing before and after (twips): what a change of them moves.
+  long long height_twips = 0;
   bool operator==(const ParaLook&) const = default;
   /// One line for a message.
   std::string describe() const;
@@ -67,6 +70,9 @@ struct FixAudit {
   std::size_t para_count = 0;
   /// The paragraphs carrying a change comment of the tool (hints aside), by index.
   std::vector<std::size_t> recorded;
+  /// The estimated height the copy's paragraphs take less the input's (twips): the pages a
+  /// changed size or spacing explains.
+  long long height_change_twips = 0;
   std::size_t count(Harm h) const;
   /// Each harmed paragraph on a line: index, harm names, role, looks before and after.
   std::string describe_harms(std::size_t limit = 40) const;

@@ -54,6 +54,31 @@ bool style_numbers(const FixRun& r, std::string_view sid) {
   return false;
 }
 
+/// The numbering a paragraph's style gives it (the nearest numId of its chain, with that
+/// style's level); nullopt when the paragraph numbers itself or its style does not.
+struct StyleNumbering {
+  std::string num_id;
+  int ilvl = 0;
+  bool operator==(const StyleNumbering&) const = default;
+};
+std::optional<StyleNumbering> numbering_from_style(const FixRun& r, Element p) {
+  if (p.child(docx::W_PPR).child(docx::W_NUMPR)) return std::nullopt;
+  const std::optional<std::string_view> sid = _cur_style_id(p);
+  for (const docx::StyleRecord* st : r.styles_map.chain(sid ? *sid : r.styles_map.base_paragraph_style()))
+    if (st->num_id) return StyleNumbering{*st->num_id, st->num_ilvl.value_or(0)};
+  return std::nullopt;
+}
+
+/// A heading that takes another style keeps the number Word drew for it: where its old
+/// style numbered it and the new one numbers it otherwise, the paragraph states its old
+/// numbering itself (a section "一、1" would become "节 I01" of another list).
+void keep_style_number(Element p, const std::optional<StyleNumbering>& was, const std::optional<StyleNumbering>& now) {
+  if (!was || was == now) return;
+  Element numpr = p.child(docx::W_PPR).ensure(docx::W_NUMPR);
+  numpr.ensure(docx::W_ILVL).set(docx::W_VAL, std::to_string(was->ilvl));
+  numpr.ensure(docx::W_NUMID).set(docx::W_VAL, was->num_id);
+}
+
 /// A heading style that Word numbers would put its number in front of a heading found by
 /// the number typed in its text ("1. 1 绪论"): such a heading switches the numbering off.
 void keep_typed_number_alone(const FixRun& r, Element p, std::size_t idx, const std::string& sid) {
@@ -110,7 +135,9 @@ void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const s
   const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
   c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
   c._para = p;
+  const std::optional<StyleNumbering> numbered = numbering_from_style(r, p);
   _set_style_keeping_look(p, target, r.styles_map);
+  keep_style_number(p, numbered, numbering_from_style(r, p));
   keep_typed_number_alone(r, p, idx, target);
   if (!look_ok) write_faulty_part(p, look, r.styles_map);
   if (!r.styles_map.find(target)) r.undefined_heading_styles.emplace(target, lv);
@@ -146,6 +173,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   }
 
   const bool restyled = cur != target;
+  const std::optional<StyleNumbering> numbered = numbering_from_style(r, p);
   if (hspec && !hspec->empty()) {
     if (!_heading_needs_fix(p, *hspec, target, r.styles_map)) {
       ++r.already_ok;
@@ -172,6 +200,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_style(p, target);
     _set_para_format(p, Json::object(), target);
   }
+  keep_style_number(p, numbered, numbering_from_style(r, p));
   keep_typed_number_alone(r, p, idx, target);
   // A style the thesis does not define would show the heading as body text: finishing
   // defines it, unless a template definition goes in under that id.

@@ -313,6 +313,42 @@ const std::string CUSTOM_HEADING_STYLES =
     R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a6"><w:name w:val="论文二级标题"/><w:basedOn w:val="Normal"/>)"
     R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr><w:rPr><w:rFonts w:eastAsia="宋体"/></w:rPr></w:style>)";
 
+// A heading Word numbers through its own style ("第1章") that takes the school's heading
+// style keeps the number it showed, though the thesis's style of that id numbers another
+// list ("节 I01").
+TEST(StyleInjection, ARestyledHeadingKeepsTheNumberWordDrewForIt) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="a5"><w:name w:val="论文一级标题"/>)"
+      R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="宋体"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
+      R"(<w:pPr><w:numPr><w:numId w:val="2"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="第%1章"/></w:lvl></w:abstractNum>)"
+      R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="节%1"/></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(styled("绪论", "a5") + p("正文一段，写得长一些。"));
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+  parts.extra["word/numbering.xml"] = numbering;
+  const fs::path src = testsupport::write_docx(dir / "numbered.docx", parts);
+  const Json profile = heading_profile(
+      {{1, heading_def("Heading1", "heading 1", 0, "Normal", "Normal", "", "9", R"(<w:rFonts w:eastAsia="黑体"/>)")}},
+      js::parse(R"({"1": {"zh_font": "黑体"}})"));
+  const Fixed f = fix_twice(dir, src, profile, "numbered");
+  ASSERT_FALSE(f.first.applied.empty());
+  EXPECT_EQ(f.first.applied[0].kind + ":" + f.first.applied[0].new_, "heading:Heading1") << record_list(f.first);
+  const Written after = read_written(f.out);
+  EXPECT_EQ(after.paras[0].style, std::optional<std::string>("Heading1"));
+  const Element numpr = after.paras[0].el.child(docx::W_PPR).child(docx::W_NUMPR);
+  EXPECT_EQ(numpr.child(docx::W_NUMID).attr(docx::W_VAL), "1");
+  EXPECT_EQ(numpr.child(docx::W_ILVL).attr(docx::W_VAL), "0");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   testsupport::TempDir dir;
   const std::string body = styled("第一章 绪论", "a5") + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a6") +
