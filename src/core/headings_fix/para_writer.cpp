@@ -225,15 +225,18 @@ void pin_run(Element run, const PropDict& was, const PropDict& now) {
 }  // namespace
 
 void _set_style_keeping_look(Element p, std::string_view style_val, const StylesMap& styles) {
-  const detail::ParaReading was(p, styles);
+  // Every run keeps its look, blanks included: typed spaces show their width.
+  std::vector<Element> runs;
+  for (Element r : p.iter(W_R))
+    if (r != p && !r.child(W_COMMENT_REFERENCE)) runs.push_back(r);
+  const detail::EffectiveFormat was(p, styles);
   std::vector<PropDict> run_was;
-  for (std::size_t i = 0; i < was.runs().size(); ++i) run_was.push_back(was.run_props(i));
+  for (Element r : runs) run_was.push_back(was.run(r));
   const bool page_break = breaks_page_before(p, styles);
   _set_style(p, style_val);
-  const detail::ParaReading now(p, styles);
-  pin_paragraph(p, was.format().ppr(), now.format().ppr());
-  for (std::size_t i = 0; i < now.runs().size() && i < run_was.size(); ++i)
-    pin_run(now.runs()[i], run_was[i], now.run_props(i));
+  const detail::EffectiveFormat now(p, styles);
+  pin_paragraph(p, was.ppr(), now.ppr());
+  for (std::size_t i = 0; i < runs.size(); ++i) pin_run(runs[i], run_was[i], now.run(runs[i]));
   if (breaks_page_before(p, styles) != page_break) {
     Element ppr = p.ensure(W_PPR);
     remove_first(ppr, W_PAGE_BREAK_BEFORE);

@@ -413,6 +413,7 @@ TEST(GenericMode, AHeadingKeepsItsLookAndGainsItsStyle) {
       R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="30"/></w:rPr></w:style>)";
   const std::string chapter =
       R"(<w:p><w:pPr><w:spacing w:before="0" w:after="0" w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="0"/><w:jc w:val="center"/></w:pPr>)"
+      R"(<w:r><w:t xml:space="preserve">  </w:t></w:r>)"
       R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/></w:rPr><w:t>第一章 绪论</w:t></w:r></w:p>)";
   const std::string body = chapter + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a7") + p("正文二段，写得长一些。") +
                            p("1.1.1 研究现状") + p("正文三段，写得长一些。");
@@ -432,11 +433,16 @@ TEST(GenericMode, AHeadingKeepsItsLookAndGainsItsStyle) {
   EXPECT_EQ(docx::prop(eff, "before"), "0");
   EXPECT_EQ(docx::prop(eff, "line"), "360");
   EXPECT_EQ(docx::prop(eff, "firstLineChars"), "0");
-  const docx::PropDict run = docx::effective_run_rpr(
-      docx::_rpr_to_dict(after.paras[0].el.child(docx::W_R).child(docx::W_RPR)), std::nullopt,
-      docx::style_defaults(std::string("1"), after.styles).rpr, after.styles);
-  EXPECT_EQ(docx::prop(run, "sz"), "32");
-  EXPECT_FALSE(docx::prop_bold(run).value_or(false));
+  // Its typed blanks keep their width too: Normal's 小四, not the heading's 二号.
+  const std::vector<docx::Element> runs = after.paras[0].el.children(docx::W_R);
+  ASSERT_EQ(runs.size(), 3u);  // the blanks, the title, the comment's reference
+  for (const auto& [i, size] : {std::pair{0, "24"}, {1, "32"}}) {
+    const docx::PropDict run = docx::effective_run_rpr(docx::_rpr_to_dict(runs[i].child(docx::W_RPR)), std::nullopt,
+                                                       docx::style_defaults(std::string("1"), after.styles).rpr,
+                                                       after.styles);
+    EXPECT_EQ(docx::prop(run, "sz"), size) << i;
+    EXPECT_FALSE(docx::prop_bold(run).value_or(false)) << i;
+  }
   EXPECT_EQ(after.zones[0].outline_level, std::optional<int>(1));
   EXPECT_EQ(after.paras[2].style, std::optional<std::string>("a7"));
   // The subsection title, set like body text, takes 黑体 and keeps the rest of its look
