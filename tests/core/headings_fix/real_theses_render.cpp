@@ -15,10 +15,9 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
-#include "core/format_profile/format_profile.h"
-#include "corpus.h"
 #include "fix_audit.h"
 #include "pipeline_fixture.h"
+#include "real_runs.h"
 
 namespace headings_fix {
 namespace {
@@ -62,28 +61,24 @@ class RealThesesLaidOut : public ::testing::Test {
     dir_ = new testsupport::TempDir();
     laid_ = new std::vector<Laid>();
     std::vector<fs::path> files;
-    for (const testsupport::CorpusDoc& d : testsupport::corpus_documents(testsupport::CorpusKind::RealThesis)) {
-      files.push_back(d.path);
-      std::vector<std::pair<std::string, Json>> modes = {{"generic", Json()}};
-      if (d.paired_template) modes.emplace_back("profile", format_profile::extract(*d.paired_template));
-      for (auto& [mode, profile] : modes) {
-        Laid l;
-        l.name = d.name() + " " + mode;
-        l.input = d.path;
-        l.output = *dir_ / (d.path.stem().string() + "." + mode + ".docx");
-        l.uncommented = *dir_ / (d.path.stem().string() + "." + mode + ".uncommented.docx");
-        std::ostringstream err;
-        const fix_result r = fix(l.input, l.output, profile, {}, err);
-        fix_options quiet;
-        quiet.add_comments = false;
-        fix(l.input, l.uncommented, profile, quiet, err);
-        l.explained_pages =
-            static_cast<double>(testsupport::audit_fix(l.input, l.output, profile).height_change_twips) / PAGE_BODY_TWIPS;
-        for (const change_record& c : r.applied) l.pictures_changed = l.pictures_changed || c.kind == "image";
-        files.push_back(l.output);
-        files.push_back(l.uncommented);
-        laid_->push_back(std::move(l));
-      }
+    for (const RealMode& m : real_modes()) {
+      if (m.mode == "generic") files.push_back(m.doc.path);
+      Laid l;
+      l.name = m.name();
+      l.input = m.doc.path;
+      l.output = *dir_ / m.file_name(".docx");
+      l.uncommented = *dir_ / m.file_name(".uncommented.docx");
+      std::ostringstream err;
+      const fix_result r = fix(l.input, l.output, m.profile, {}, err);
+      fix_options quiet;
+      quiet.add_comments = false;
+      fix(l.input, l.uncommented, m.profile, quiet, err);
+      l.explained_pages =
+          static_cast<double>(testsupport::audit_fix(l.input, l.output, m.profile).height_change_twips) / PAGE_BODY_TWIPS;
+      for (const change_record& c : r.applied) l.pictures_changed = l.pictures_changed || c.kind == "image";
+      files.push_back(l.output);
+      files.push_back(l.uncommented);
+      laid_->push_back(std::move(l));
     }
     if (files.empty()) return;
     fs::create_directories(*dir_ / "pdf");

@@ -14,10 +14,9 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/package.h"
 #include "core/format_checker/report.h"
-#include "core/format_profile/format_profile.h"
-#include "corpus.h"
 #include "fix_audit.h"
 #include "pipeline_fixture.h"
+#include "real_runs.h"
 
 namespace headings_fix {
 namespace {
@@ -70,37 +69,33 @@ class RealTheses : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new testsupport::TempDir();
     runs_ = new std::vector<RealRun>();
-    for (const testsupport::CorpusDoc& d : testsupport::corpus_documents(testsupport::CorpusKind::RealThesis)) {
-      std::vector<std::pair<std::string, Json>> modes = {{"generic", Json()}};
-      if (d.paired_template) modes.emplace_back("profile", format_profile::extract(*d.paired_template));
-      for (auto& [mode, profile] : modes) {
-        RealRun r;
-        r.name = d.name() + " " + mode;
-        r.input = d.path;
-        r.output = *dir_ / (d.path.stem().string() + "." + mode + ".docx");
-        r.profile = std::move(profile);
-        std::ostringstream err;
-        r.input_bytes = fileio::read_file(r.input);
-        r.result = fix(r.input, r.output, r.profile, {}, err);
-        const fix_result again = fix(r.output, *dir_ / (d.path.stem().string() + "." + mode + ".again.docx"), r.profile, {}, err);
-        for (const auto* list : {&again.applied, &again.low_conf})
-          for (const change_record& c : *list) {
-            ++r.second_records;
-            r.second_list += c.kind + " [" + c.text + "] " + c.old + " -> " + c.new_ + "\n";
-          }
-        r.audit = testsupport::audit_fix(r.input, r.output, r.profile);
-        r.check_fixable = format_checker::_diagnose(r.input, r.profile).format_fixable;
-        r.copy_fixable = format_checker::_diagnose(r.output, r.profile).format_fixable;
-        for (const auto& p : r.audit.paras) {
-          const auto commented = [&](const char* head) {
-            return std::any_of(p.comments.begin(), p.comments.end(),
-                               [&](const std::string& c) { return c.rfind(head, 0) == 0; });
-          };
-          if (commented("正文格式") || commented("标题样式")) r.fixed.push_back(p.index);
-          if (commented("此段字号")) r.kept_small.push_back(p.index);
+    for (RealMode& m : real_modes()) {
+      RealRun r;
+      r.name = m.name();
+      r.input = m.doc.path;
+      r.output = *dir_ / m.file_name(".docx");
+      r.profile = std::move(m.profile);
+      std::ostringstream err;
+      r.input_bytes = fileio::read_file(r.input);
+      r.result = fix(r.input, r.output, r.profile, {}, err);
+      const fix_result again = fix(r.output, *dir_ / m.file_name(".again.docx"), r.profile, {}, err);
+      for (const auto* list : {&again.applied, &again.low_conf})
+        for (const change_record& c : *list) {
+          ++r.second_records;
+          r.second_list += c.kind + " [" + c.text + "] " + c.old + " -> " + c.new_ + "\n";
         }
-        runs_->push_back(std::move(r));
+      r.audit = testsupport::audit_fix(r.input, r.output, r.profile);
+      r.check_fixable = format_checker::_diagnose(r.input, r.profile).format_fixable;
+      r.copy_fixable = format_checker::_diagnose(r.output, r.profile).format_fixable;
+      for (const auto& p : r.audit.paras) {
+        const auto commented = [&](const char* head) {
+          return std::any_of(p.comments.begin(), p.comments.end(),
+                             [&](const std::string& c) { return c.rfind(head, 0) == 0; });
+        };
+        if (commented("正文格式") || commented("标题样式")) r.fixed.push_back(p.index);
+        if (commented("此段字号")) r.kept_small.push_back(p.index);
       }
+      runs_->push_back(std::move(r));
     }
     if (std::getenv("VYK_AUDIT_VERBOSE")) print_summary();
   }
