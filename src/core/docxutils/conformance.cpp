@@ -347,6 +347,16 @@ std::optional<double> first_line_hundredths(const PropDict& ppr, const PropDict&
   return static_cast<double>(*twips) * HUNDREDTHS_PER_CHAR / static_cast<double>(*half_points * 10);
 }
 
+// The first-line and hanging indents are one property: a paragraph that states either
+// itself sets both, and its style's other one does not show. The properties they are
+// read from.
+const PropDict& first_line_source(const EffectiveFormat& eff) {
+  const PropDict& own = eff.own_ppr();
+  const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
+                         prop_set(own, "hangingChars") || prop_set(own, "hanging");
+  return own_first ? own : eff.ppr();
+}
+
 std::string indent_text(const std::optional<double>& hundredths) {
   if (!hundredths || *hundredths == 0) return "无缩进";
   return "首行缩进" + num::format_g(std::round(*hundredths) / HUNDREDTHS_PER_CHAR) + "字符";
@@ -415,6 +425,15 @@ constexpr double DEFAULT_INDENT_TOLERANCE = 20;  // hundredths of a character
 
 }  // namespace
 
+std::optional<double> first_line_in_twips(const ParaReading& para) {
+  const EffectiveFormat& eff = para.format();
+  const PropDict& first = first_line_source(eff);
+  if (nonzero(first, "firstLineChars") || nonzero(first, "hangingChars") || nonzero(first, "hanging") ||
+      !nonzero(first, "firstLine"))
+    return std::nullopt;
+  return first_line_hundredths(first, para.runs().empty() ? eff.run(Element{}) : para.run_props(0));
+}
+
 std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec& spec) {
   const StylesMap& styles = para.styles();
   std::vector<FormatFault> faults;
@@ -459,12 +478,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   if (want_bold && !any_bold) fail(FormatProp::Bold, "未加粗");
 
   const PropDict& ppr = eff.ppr();
-  // The first-line and hanging indents are one property: a paragraph that states either
-  // itself sets both, and its style's other one does not show.
-  const PropDict& own = eff.own_ppr();
-  const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
-                         prop_set(own, "hangingChars") || prop_set(own, "hanging");
-  const PropDict& first = own_first ? own : ppr;
+  const PropDict& first = first_line_source(eff);
   const bool no_indent = forbids_indent(spec);
   const PropDict first_run = runs.empty() ? eff.run(Element{}) : para.run_props(0);
   if (key_set(spec, "indent_chars") && asks_number(spec, "indent_chars") && !no_indent) {

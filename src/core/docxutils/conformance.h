@@ -159,6 +159,10 @@ inline constexpr const char* INDENT_TOLERANCE_KEY = "_indent_tolerance";
 /// font under its other name is the same font); a value that does not read as a whole
 /// number counts as failing.
 std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec& spec);
+/// The first-line indent of a paragraph that states it in twips alone (w:firstLine, no
+/// character count), in hundredths of a character of its first text run's size: an indent
+/// that spans fewer or more characters once that size changes. nullopt for any other.
+std::optional<double> first_line_in_twips(const ParaReading& para);
 /// The part of `spec` that names the properties of `faults`: what a writer writes so that
 /// the paragraph meets the record and keeps everything else.
 level_spec faulty_part(const level_spec& spec, const std::vector<FormatFault>& faults);

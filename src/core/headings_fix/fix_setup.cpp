@@ -126,10 +126,8 @@ const Json* FixRun::requirement(std::string_view key) const {
 bool rewrite_to(FixRun& r, const docx::ParaReading& before, const level_spec& spec, change_record c) {
   const std::vector<docx::FormatFault> faults = docx::format_faults(before, spec);
   if (faults.empty()) return false;
-  const level_spec part = docx::faulty_part(spec, faults);
   const ChangeTexts texts = _change_texts(faults, spec);
-  _format_runs(before.para(), part);
-  _set_para_format(before.para(), part);
+  _write_faults(before, faults, spec);
   c.old = texts.was;
   c.new_ = texts.now;
   c.new_name = texts.now;

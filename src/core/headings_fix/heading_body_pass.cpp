@@ -94,11 +94,8 @@ std::string style_display(const FixRun& r, const std::string& sid) {
 
 /// Brings the properties of `spec` that `p` fails to the record, and nothing else.
 void write_faulty_part(Element p, const level_spec& spec, const docx::StylesMap& styles) {
-  const std::vector<docx::FormatFault> faults = docx::format_faults(detail::ParaReading(p, styles), spec);
-  if (faults.empty()) return;
-  const level_spec part = docx::faulty_part(spec, faults);
-  _format_runs(p, part);
-  _set_para_format(p, part);
+  const detail::ParaReading before(p, styles);
+  _write_faults(before, docx::format_faults(before, spec), spec);
 }
 
 /// A heading of a level the school gives no style of its own, or any heading in generic

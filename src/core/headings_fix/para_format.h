@@ -96,6 +96,13 @@ void _format_runs(Element p, const level_spec& spec, bool back_to_style = false)
 /// bold. Picture runs, and records that set none of zh_font, en_font, bold and sz, leave
 /// the run unchanged.
 void _set_run_rpr(Element run, const level_spec& spec, bool back_to_style = false);
+/// Writes the part of `spec` that the paragraph read as `before` fails (`faults`, from
+/// docx::format_faults of that reading), runs first, and keeps the rest of its look: an
+/// indent stated in twips alone, right or not asked, is restated in characters where the
+/// size of the text changes, so that it keeps its width to the eye (two characters stay
+/// two).
+void _write_faults(const docx::ParaReading& before, const std::vector<docx::FormatFault>& faults,
+                   const level_spec& spec);
 /// Puts a detached run-property element into `rpr` at its schema place (after children
 /// of equal rank; unknown names and other namespaces last).
 void _insert_rpr_child(Element rpr, Element child);

@@ -7,6 +7,7 @@
 // forbidden indent is written as zero.
 #include "core/headings_fix/para_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/common/numbers.h"
@@ -243,6 +244,31 @@ void _set_style_keeping_look(Element p, std::string_view style_val, const Styles
     Element pb = add_ordered(ppr, W_PAGE_BREAK_BEFORE);
     if (!page_break) pb.set(W_VAL, "0");
   }
+}
+
+void _write_faults(const detail::ParaReading& before, const std::vector<docx::FormatFault>& faults,
+                   const level_spec& spec) {
+  if (faults.empty()) return;
+  const auto failed = [&](docx::FormatProp prop) {
+    return std::any_of(faults.begin(), faults.end(), [&](const docx::FormatFault& f) { return f.prop == prop; });
+  };
+  using docx::FormatProp;
+  const bool resized = failed(FormatProp::Size) && !failed(FormatProp::Indent) && !failed(FormatProp::NoIndent) &&
+                       !failed(FormatProp::Hanging);
+  const std::optional<double> kept_chars = resized ? docx::first_line_in_twips(before) : std::nullopt;
+  const level_spec part = docx::faulty_part(spec, faults);
+  const Element p = before.para();
+  _format_runs(p, part);
+  _set_para_format(p, part);
+  if (!kept_chars) return;
+  const long long hundredths = std::llround(*kept_chars);
+  const long long half_points = detail::whole(_num(spec.at("sz")));
+  Element ppr = p.ensure(W_PPR);
+  Element ind = ppr.child(W_IND);
+  if (!ind) ind = add_ordered(ppr, W_IND);
+  // One character of the new size is sz/2 points, 10 twips per half-point.
+  ind.set(W_FIRST_LINE_CHARS, int_text(hundredths))
+      .set(W_FIRST_LINE, int_text(hundredths * half_points * 10 / HUNDREDTHS_PER_CHAR));
 }
 
 }  // namespace headings_fix
