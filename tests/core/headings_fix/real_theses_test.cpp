@@ -1,7 +1,8 @@
-// The fixer on the real theses of ../shared/corpus-real, each fixed generically and with its
-// school's profile: no harm as the audit reads it, the input untouched, a second fix
-// records nothing, and the paragraphs the fix records are those the check counts as
-// automatically fixable, none of which the check of the copy still lists.
+// The fixer on the real theses of ../shared/corpus-real and the synthetic ones, each fixed
+// generically and with its school's profile: no harm as the audit reads it, the input
+// untouched, a second fix records nothing, and the paragraphs the fix records are those
+// the check counts as automatically fixable, none of which the check of the copy still
+// lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,12 +65,14 @@ std::string listed(const std::vector<std::size_t>& v, const fs::path& doc) {
   return out;
 }
 
-class RealTheses : public ::testing::Test {
+class CorpusTheses : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new testsupport::TempDir();
     runs_ = new std::vector<RealRun>();
-    for (RealMode& m : real_modes()) {
+    std::vector<RealMode> modes = real_modes();
+    for (RealMode& m : synthetic_modes()) modes.push_back(std::move(m));
+    for (RealMode& m : modes) {
       RealRun r;
       r.name = m.name();
       r.input = m.doc.path;
@@ -126,11 +129,11 @@ class RealTheses : public ::testing::Test {
   static std::vector<RealRun>* runs_;
 };
 
-testsupport::TempDir* RealTheses::dir_ = nullptr;
-std::vector<RealRun>* RealTheses::runs_ = nullptr;
+testsupport::TempDir* CorpusTheses::dir_ = nullptr;
+std::vector<RealRun>* CorpusTheses::runs_ = nullptr;
 
-TEST_F(RealTheses, TheFixDoesNoHarm) {
-  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
+TEST_F(CorpusTheses, TheFixDoesNoHarm) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
   for (const RealRun& r : *runs_) {
     SCOPED_TRACE(r.name);
     ASSERT_TRUE(r.audit.aligned) << "the copy has other paragraphs than the input";
@@ -140,8 +143,8 @@ TEST_F(RealTheses, TheFixDoesNoHarm) {
   }
 }
 
-TEST_F(RealTheses, TheInputStaysAndASecondFixRecordsNothing) {
-  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
+TEST_F(CorpusTheses, TheInputStaysAndASecondFixRecordsNothing) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
   for (const RealRun& r : *runs_) {
     SCOPED_TRACE(r.name);
     EXPECT_TRUE(fileio::read_file(r.input) == r.input_bytes) << "the input was changed";
@@ -149,8 +152,8 @@ TEST_F(RealTheses, TheInputStaysAndASecondFixRecordsNothing) {
   }
 }
 
-TEST_F(RealTheses, TheFixChangesWhatTheCheckCountsAndTheCopyChecksClean) {
-  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
+TEST_F(CorpusTheses, TheFixChangesWhatTheCheckCountsAndTheCopyChecksClean) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
   for (const RealRun& r : *runs_) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(listed(missing_from(r.fixed, r.check_fixable), r.input), "") << "fixed, not counted by the check";
