@@ -390,6 +390,24 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
   audit.aligned = true;
   const ToolComments tool = tool_comments(out.doc.pkg);
 
+  std::vector<ParaLook> looks_in, looks_out;
+  for (std::size_t i = 0; i < pin.size(); ++i) {
+    looks_in.push_back(look_of(in, pin[i].el));
+    looks_out.push_back(look_of(out, pout[i].el));
+  }
+  // Whether a picture's line within two places of paragraph `i` among its siblings (its
+  // comment marks the line beside it) changed: its size, its placement or its format.
+  const auto picture_changed_near = [&](std::size_t i) {
+    const Element p = pin[i].el;
+    const std::size_t at = p.index();
+    for (std::size_t j = 0; j < pin.size(); ++j) {
+      const Element k = pin[j].el;
+      if (k.parent() != p.parent() || k.index() + 2 < at || k.index() > at + 2) continue;
+      if (!looks_in[j].drawings.empty() && !(looks_in[j] == looks_out[j])) return true;
+    }
+    return false;
+  };
+
   std::set<std::string> open;  // the tool's comment ranges open at this point of the copy
   for (std::size_t i = 0; i < pin.size(); ++i) {
     AuditPara a;
@@ -414,8 +432,8 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     });
     if (!open.empty() && p_out.child(docx::W_PPR).child(docx::W_SECTPR)) in_range_break = true;
 
-    a.before = look_of(in, p_in);
-    a.after = look_of(out, p_out);
+    a.before = looks_in[i];
+    a.after = looks_out[i];
     audit.height_change_twips += a.after.height_twips - a.before.height_twips;
     a.before.heading = zone.outline_level ? zone.outline_level : zone.style_level;
     const docx::ParaZone& zout = out.zones[i];
@@ -425,10 +443,15 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     const std::string text = uni::strip(b.text);
     const Json req = requirement_for(profile, change_comments, af);
     // A converted table's comment, and a picture's on the line beside it, tell of a change
-    // to something other than the paragraph they mark.
-    const bool other_record = std::any_of(change_comments.begin(), change_comments.end(), [](const std::string& c) {
-      return c.rfind("表格三线化", 0) == 0 || c.rfind("图片处理", 0) == 0;
-    });
+    // to something other than the paragraph they mark: the picture's must show on a
+    // picture's line near it.
+    const auto commented = [&](const char* head) {
+      return std::any_of(change_comments.begin(), change_comments.end(),
+                         [&](const std::string& c) { return c.rfind(head, 0) == 0; });
+    };
+    const bool picture_record = commented("图片处理");
+    const bool other_record = commented("表格三线化") || picture_record;
+    if (picture_record && !picture_changed_near(i)) a.harms.push_back(Harm::RecordChangesNothing);
 
     if (!a.comments.empty() && text.empty() && b.drawings.empty() && !has_math_or_object(p_in))
       a.harms.push_back(Harm::RecordOnEmpty);

@@ -1,7 +1,7 @@
 // fix_prepare.cpp: what the run prepares before the heading and body pass: the body
 // requirement, the chapter-like lines of a contents typed by hand, the caption targets,
-// the picture pass (which leaves the front matter alone) and the small text beside
-// tables and pictures.
+// the picture pass (which leaves the front matter and equations alone) and the small
+// text beside tables and pictures.
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
 #include "core/format_checker/format_checker.h"
@@ -19,12 +19,15 @@ void prepare(FixRun& r) {
 
   r.cap_targets = _caption_targets(r.root());
 
-  ParaSet cover;
-  if (r.zones.first_chap)
-    for (std::size_t i = 0; i <= *r.zones.first_chap && i < r.zones.paras_list.size(); ++i)
-      cover.insert(r.zones.paras_list[i]);
+  // The picture pass leaves the front matter alone, and every line the reading takes for
+  // an equation: an equation set as an object (MathType, Word's Equation Editor) is laid
+  // out by its line's tab stops, and is no picture.
+  ParaSet kept;
+  for (std::size_t i = 0; i < r.zones.paras_list.size(); ++i)
+    if ((r.zones.first_chap && i <= *r.zones.first_chap) || r.zones.shared[i].role == docx::Role::Formula)
+      kept.insert(r.zones.paras_list[i]);
   guarded(r, "[图片归一化跳过] ", "the picture pass", [&] {
-    r.add(_normalize_images(r.root(), r.profile, cover, &r.styles_map, &r.zones.paras_list));
+    r.add(_normalize_images(r.root(), r.profile, kept, &r.styles_map, &r.zones.paras_list));
   });
 
   const Json* sz = js::find_member(r.body_spec, "sz");

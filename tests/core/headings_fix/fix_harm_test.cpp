@@ -558,6 +558,30 @@ TEST(WhatTheReaderSees, AnIndentInTwipsKeepsItsTwoCharactersWhenTheSizeChanges) 
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// An equation set as an object (MathType, its number shown by a field) is laid out by its
+// line's tab stops: it is no picture, and its line is neither centred nor commented.
+TEST(WhatTheReaderSees, AnEquationObjectsLineIsNoPictureLine) {
+  testsupport::TempDir dir;
+  const std::string equation =
+      R"(<w:p><w:pPr><w:tabs><w:tab w:val="center" w:pos="4160"/><w:tab w:val="right" w:pos="8300"/></w:tabs></w:pPr>)"
+      R"(<w:r><w:tab/></w:r><w:r><w:object xmlns:v="urn:schemas-microsoft-com:vml" )"
+      R"(xmlns:o="urn:schemas-microsoft-com:office:office" w:dxaOrig="1840" w:dyaOrig="1120">)"
+      R"(<v:shape id="_x0000_i1027" type="#_x0000_t75" style="width:91.8pt;height:55.8pt" o:ole=""><v:imagedata r:id="rId17" o:title=""/></v:shape>)"
+      R"(<o:OLEObject Type="Embed" ProgID="Equation.DSMT4" ShapeID="_x0000_i1027" DrawAspect="Content" ObjectID="_1" r:id="rId18"/>)"
+      R"(</w:object></w:r><w:r><w:tab/></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+      R"(<w:r><w:instrText xml:space="preserve"> MACROBUTTON MTPlaceRef (2.1)</w:instrText></w:r>)"
+      R"(<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)";
+  const std::string body = p("第一章 绪论") + p("例如：", R"(<w:ind w:firstLineChars="200"/>)") + equation +
+                           p("其中各项的含义如下。", R"(<w:ind w:firstLineChars="200"/>)") + p("1.1 研究背景") +
+                           p("正文二段。");
+  const fs::path src = testsupport::docx_with_body(dir / "equation.docx", body, CUSTOM_HEADING_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "equation");
+  for (const change_record& c : f.first.applied) EXPECT_NE(c.kind, "image") << record_list(f.first);
+  const Written before = read_written(src), after = read_written(f.out);
+  ASSERT_EQ(after.paras.size(), before.paras.size());
+  EXPECT_EQ(docx::to_fragment_xml(after.paras[2].el), docx::to_fragment_xml(before.paras[2].el));
+}
+
 // A converted table's comment marks text: the header row's first cell may be empty.
 TEST(WhatTheReaderSees, AConvertedTablesCommentMarksACellWithText) {
   testsupport::TempDir dir;
