@@ -6,7 +6,9 @@
 // counters give each one's time as a multiple of the check's (aims: headings-fix at most 2,
 // vyk fix at most 3), and the memory of `vyk fix` as a multiple of the unpacked size of the
 // package's XML parts (aim: at most 6): the peak resident set of the program on the thesis
-// less its peak on a one-paragraph document, each run in a child process.
+// less its peak on a one-paragraph document, each run in a child process. A thesis whose
+// reference list is followed by many short paragraphs (BM_ReferenceTail) shows that the
+// reference rewrite stays a small multiple of the fix without it.
 // The check of the fixed copy (copy_check_*) shows the fix's floor: the fix holds that copy
 // and diagnoses it for the items left to fix by hand, so its memory cannot fall below what
 // a check of the copy takes, nor its time below that check's less the copy's parse.
@@ -123,9 +125,28 @@ void BM_FixAgainstCheck(benchmark::State& state) {
   state.counters["copy_check_x_xml"] = copy_check_peak / xml;
 }
 
+// Argument: paragraphs after the reference list. The reference rewrite reads the list's
+// section once, whatever follows it, so `vyk fix` stays a small multiple of `vyk fix
+// --no-refs` on the same thesis (refs_x_norefs; aim: at most 2; the whole fix of 100,000
+// paragraphs within 3 s).
+void BM_ReferenceTail(benchmark::State& state) {
+  const int tail = static_cast<int>(state.range(0));
+  const fs::path path = testsupport::docx_with_body(fixture().dir / ("tail" + std::to_string(tail) + ".docx"),
+                                                    bench_thesis::reference_tail_body(tail));
+  for (auto _ : state) run_vyk(fix_args(path, true));
+  const std::vector<double> ms = paired_medians_ms({
+      [&] { run_vyk(fix_args(path, false)); },
+      [&] { run_vyk(fix_args(path, true)); },
+  });
+  state.counters["fix_norefs_ms"] = ms[0];
+  state.counters["fix_ms"] = ms[1];
+  state.counters["refs_x_norefs"] = ms[1] / ms[0];
+}
+
 }  // namespace
 
 BENCHMARK(BM_FixAgainstCheck)->Arg(30)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReferenceTail)->Arg(1000)->Arg(8000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   launcher();  // forked while the benchmark is still small
   benchmark::Initialize(&argc, argv);

@@ -54,6 +54,20 @@ inline std::string check_thesis_body(int chapters) {
   return body;
 }
 
+/// The body of a short thesis whose numbered reference list, its last entry without its
+/// final period, is followed by `tail` short paragraphs "1.1 标题" (chapters pasted after
+/// the list, say), which all read as the rest of that entry; and the closing section
+/// properties.
+inline std::string reference_tail_body(int tail) {
+  std::string body = para("第1章 绪论", "Heading1") + para("本文研究了格式检查的方法。", "", R"(<w:ind w:firstLineChars="200"/>)");
+  body += para("参考文献", "Heading1");
+  for (int i = 1; i <= 20; ++i) body += para("[" + std::to_string(i) + "] 作者. 论文题目[J]. 学报, 2020, 3(2): 1-9.");
+  body += para("[21] 作者. 论文题目[J]. 学报, 2020, 3(2): 1-9");
+  for (int i = 0; i < tail; ++i) body += para("1.1 标题");
+  body += R"(<w:sectPr><w:pgMar w:top="1440" w:bottom="1440" w:left="1800" w:right="1800"/></w:sectPr>)";
+  return body;
+}
+
 /// The body of a text-heavy thesis: 8,000 paragraphs of three formatted runs each, as a
 /// word processor writes long text (about 5 MB of document XML), a chapter title every
 /// 200 paragraphs.

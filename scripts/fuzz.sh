@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz harnesses (clang, libFuzzer, AddressSanitizer + UBSan) in ./build-fuzz
-# and runs both side by side, one core each, for SECONDS (default 60):
+# and runs the three side by side (XML part, package, profile), one core each, for
+# SECONDS (default 60):
 #   scripts/fuzz.sh [seconds]
 # Seeds: the corpus beside the project (../shared/corpus, media cut short, long parts
-# trimmed), parts of the shapes that once made reading quadratic, and the kept inputs of
-# tests/fuzz/regressions. An input that takes longer than VYK_FUZZ_TIMEOUT seconds
+# trimmed), parts of the shapes that once made reading quadratic, the profiles the builder
+# makes of the corpus, and the kept inputs of tests/fuzz/regressions. An input that takes longer than VYK_FUZZ_TIMEOUT seconds
 # (default 25) is a finding: time that grows with the square of an input's size shows up
 # there, and the XML harness also counts the parser's work. New coverage accumulates in
 # build-fuzz/corpus. An input that makes a harness fail is written to
@@ -28,20 +29,24 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # -O1 with line tables: half the build time of -O2 -g, and still readable stacks.
 cmake -S "$root" -B "$build" -DVYK_FUZZ=ON -DVYK_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" "${launcher[@]}" >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzz_xml_part fuzz_package fuzz_seeds
+cmake --build "$build" -j "$jobs" --target fuzz_xml_part fuzz_package fuzz_profile fuzz_seeds
 
 corpus="$root/../shared/corpus"
-if [ -d "$corpus" ] && [ ! -d "$build/seeds" ]; then
+# Seeds made before the profile harness came lack its folder: they are made anew.
+if [ -d "$corpus" ] && [ ! -d "$build/seeds/profile" ]; then
+  rm -rf "$build/seeds" "$build/seeds.tmp"
   "$build/tests/fuzz/fuzz_seeds" "$corpus" "$build/seeds.tmp" 2>/dev/null && mv "$build/seeds.tmp" "$build/seeds"
 fi
 
-declare -A max_len=([xml_part]=262144 [package]=1048576)
+harnesses=(xml_part package profile)
+declare -A max_len=([xml_part]=262144 [package]=1048576 [profile]=262144)
+declare -A dict=([xml_part]=docx.dict [package]=docx.dict [profile]=profile.dict)
 pids=()
-for h in xml_part package; do
+for h in "${harnesses[@]}"; do
   mkdir -p "$build/corpus/$h" "$build/findings/$h" "$build/seeds/$h"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/tests/fuzz/fuzz_$h" "$build/corpus/$h" "$build/seeds/$h" "$root/tests/fuzz/regressions/$h" \
-    -dict="$root/tests/fuzz/docx.dict" -max_total_time="$secs" -max_len="${max_len[$h]}" \
+    -dict="$root/tests/fuzz/${dict[$h]}" -max_total_time="$secs" -max_len="${max_len[$h]}" \
     -timeout="$per_input" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$h/" >"$build/fuzz_$h.log" 2>&1 &
   pids+=($!)
@@ -49,7 +54,7 @@ done
 
 status=0
 i=0
-for h in xml_part package; do
+for h in "${harnesses[@]}"; do
   if ! wait "${pids[$i]}"; then
     status=1
     echo "fuzz.sh: $h FAILED; last lines of $build/fuzz_$h.log:" >&2

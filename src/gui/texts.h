@@ -38,6 +38,14 @@ inline constexpr std::string_view STATUS_SAVED = "已保存，可再处理一篇
 inline constexpr std::string_view STATUS_RUNNING_PROFILE = "正在提取学校模板要求…";
 inline constexpr std::string_view STATUS_RUNNING_CHECK = "正在检查论文格式…";
 inline constexpr std::string_view STATUS_RUNNING_FIX = "正在按学校要求修正论文…";
+/// A fix by other rules than the school's: %s is what it follows ("通用规范", "手动格式").
+inline constexpr std::string_view STATUS_RUNNING_FIX_BY = "正在按%s修正论文…";
+/// The school's requirements set aside in the confirmation, while the step goes on.
+inline constexpr std::string_view STATUS_SET_ASIDE_CHECK = "已放弃模板要求，正在按通用规范检查论文…";
+inline constexpr std::string_view STATUS_SET_ASIDE_FIX = "已放弃模板要求，正在按通用规范修正论文…";
+/// A check whose report was not saved: the result stays in the window.
+inline constexpr std::string_view STATUS_REPORT_NOT_SAVED = "检查完成，报告尚未保存";
+inline constexpr std::string_view BAR_ERROR_FILE = "请按提示处理文件后重试";
 
 // File card.
 inline constexpr std::string_view CARD_FILES = "文件选择";
@@ -64,7 +72,10 @@ inline constexpr std::string_view THESIS_NONE = "未选择论文";
 inline constexpr std::string_view THESIS_CHOSEN = "论文已选择";
 inline constexpr std::string_view TEMPLATE_NONE = "模板未选（可选）";
 inline constexpr std::string_view TEMPLATE_CHOSEN = "模板已选择";
-inline constexpr std::string_view LINE_MULTIPLE = "倍";  // after a line spacing in lines
+/// A chosen template whose requirements the user set aside in the confirmation.
+inline constexpr std::string_view MARK_SET_ASIDE = "!";
+inline constexpr std::string_view TEMPLATE_SET_ASIDE = "已放弃模板要求，按通用规范处理";
+inline constexpr std::string_view UNIT_LINES = "(倍)";  // a confirmation row's unit for a spacing in lines
 inline constexpr std::string_view ELLIPSIS = "…";  // stands for the middle of a long file name
 inline constexpr std::string_view PROFILE_TEMPLATE = "已载入模板格式";
 inline constexpr std::string_view PROFILE_MANUAL = "已填写手动格式";
@@ -77,6 +88,8 @@ inline constexpr std::string_view PICK_THESIS = "选择待处理论文";
 inline constexpr std::string_view PICK_TEMPLATE = "选择学校模板";
 inline constexpr std::string_view FILETYPE_WORD = "Word 文档";
 inline constexpr std::string_view FILETYPE_WORD_PATTERNS = "*.docx *.doc *.wps";
+inline constexpr std::string_view FILETYPE_TEMPLATE = "Word 文档或模板";
+inline constexpr std::string_view FILETYPE_TEMPLATE_PATTERNS = "*.docx *.dotx *.doc *.dot *.wps";
 inline constexpr std::string_view FILETYPE_ALL = "所有文件";
 inline constexpr std::string_view FILETYPE_ALL_PATTERNS = "*.*";
 
@@ -149,6 +162,8 @@ inline constexpr std::string_view PROFILE_FILE_PREFIX = "vyk_profile_";
 inline constexpr std::string_view PROFILE_FILE_SUFFIX = ".json";
 inline constexpr std::string_view FIX_DIR_PREFIX = "vyk_fix_";
 inline constexpr std::string_view FIXED_SUFFIX = "_已修正.docx";
+/// The proposed name of an exported fix; %s: the rules it followed.
+inline constexpr std::string_view EXPORT_SUFFIX = "_已修正_%s.docx";
 inline constexpr std::string_view CHANGE_REPORT_SUFFIX = "_修改报告.docx";
 inline constexpr std::string_view CHECK_REPORT_SUFFIX = "_检查报告.docx";
 inline constexpr std::string_view REF_REWRITE_SUFFIX = "_ref.docx";
@@ -159,16 +174,26 @@ inline constexpr std::string_view HELP_HINT_FORMAT = "\n\n遇到问题？看帮�
 
 // Check report saving.
 inline constexpr std::string_view SAVE_REPORT_TITLE = "选择检查报告保存位置";
-inline constexpr std::string_view REPORT_SUFFIX = "_格式检查报告.docx";
+/// %s: the rules the check followed ("学校模板", "手动格式", "通用规范").
+inline constexpr std::string_view REPORT_SUFFIX = "_格式检查报告_%s.docx";
 inline constexpr std::string_view REPORT_FALLBACK_NAME = "report";  // for an empty thesis path
 inline constexpr std::string_view DOCX_EXT = ".docx";
 inline constexpr std::string_view FILETYPE_DOCX_PATTERN = "*.docx";
-inline constexpr std::string_view SAVED_BEFORE_TITLE = "已保存过";
-inline constexpr std::string_view SAVED_BEFORE_BODY = "检查报告之前已保存过：\n%s\n\n确定要再次保存（覆盖）吗？";
 inline constexpr std::string_view SAVE_FAILED_TITLE = "保存失败";
 inline constexpr std::string_view DEBUG_NO_SAVE_TARGET = "客户未选择保存位置，检查报告未落盘";
-/// A save or export target that is the thesis itself is refused with this text.
-inline constexpr std::string_view TARGET_IS_INPUT = "保存位置不能是原论文文件。";
+/// A save or export target that is a file the run read: %s the target's file name, %s
+/// what that file is (one of the input names below).
+inline constexpr std::string_view TARGET_REFUSED_TITLE = "不能保存到这里";
+inline constexpr std::string_view TARGET_IS_INPUT = "「%s」是%s，保存会把它覆盖。\n\n请换一个文件名或保存位置。";
+inline constexpr std::string_view INPUT_THESIS = "原论文文件";
+inline constexpr std::string_view INPUT_TEMPLATE = "学校模板文件";
+inline constexpr std::string_view INPUT_PROFILE = "本次使用的格式画像";
+inline constexpr std::string_view INPUT_CONVERTED = "论文的转换副本";
+/// The program's own question before it replaces files: the folder, then one file a line.
+inline constexpr std::string_view OVERWRITE_TITLE = "文件已存在";
+inline constexpr std::string_view OVERWRITE_BODY = "以下文件已存在，保存将覆盖它们：\n%s\n\n所在位置：%s\n\n确定覆盖吗？";
+inline constexpr std::string_view OVERWRITE_ONE_BODY = "以下文件已存在，保存将覆盖它：\n%s\n\n所在位置：%s\n\n确定覆盖吗？";
+inline constexpr std::string_view LIST_ITEM = "· %s";
 
 // Fix export.
 inline constexpr std::string_view EXPORT_TITLE = "选择修正后论文的保存位置";
@@ -182,7 +207,8 @@ inline constexpr std::string_view EXPORT_FAILED_TITLE = "导出失败";
 inline constexpr std::string_view BTN_OPEN_FOLDER = "打开所在文件夹";
 inline constexpr std::string_view BTN_DONE = "完成";
 inline constexpr std::string_view CHECK_DONE_TITLE = "格式检查完成";
-inline constexpr std::string_view CHECK_DONE_BODY = "检查报告已保存至：\n%s\n\n如需按学校要求修正论文，请继续第③步。";
+/// %s: the report's path, then what the fix follows ("学校要求", "通用规范", "手动格式").
+inline constexpr std::string_view CHECK_DONE_BODY = "检查报告已保存至：\n%s\n\n如需按%s修正论文，请继续第③步。";
 inline constexpr std::string_view FIX_DONE_TITLE = "修正完成";
 inline constexpr std::string_view FIX_DONE_HEADING = "已为您保存以下文件：\n";
 inline constexpr std::string_view FIX_DONE_FIXED = "① 修正后论文：%s";
@@ -239,7 +265,7 @@ struct HelpItem {
   std::string_view title, body;
 };
 inline constexpr HelpItem HELP_STEPS[] = {
-    {"1. 导入论文", "在主界面「文件选择」中，先选择论文文件（.docx / .doc）。导入后软件进入向导模式，引领你完成后续各步。"},
+    {"1. 导入论文", "在主界面「文件选择」中，先选择论文文件（.docx / .doc / .wps）。导入后软件进入向导模式，引领你完成后续各步。"},
     {"2. 导入学校模板",
      "仍在「文件选择」处，选择学校下发的格式要求文件（Word 模板或格式规范文档均可）。模板若带批注更佳：批注常写明具体要求，"
      "如「一级标题用黑体小二、居中」；软件以批注说明为先，故带批注者修正最贴近学校要求。"},
@@ -260,6 +286,9 @@ inline constexpr HelpItem HELP_QUESTIONS[] = {
 // Profile summary of the confirmation dialog.
 inline constexpr std::string_view SUM_MARGINS = "· 页边距：上 %s 下 %s 左 %s 右 %s（厘米）";
 inline constexpr std::string_view SUM_MARGINS_FOUND = "· 页边距：已提取";
+/// The template's own page setup, which no check or fix applies unless entered below.
+inline constexpr std::string_view SUM_MARGINS_NOT_REQUIRED =
+    "· 页边距：模板未以批注提出要求（模板页面为 上 %s 下 %s 左 %s 右 %s 厘米，不作检查与修正；需要时请在下方填写）";
 inline constexpr std::string_view SUM_MARGIN_MISSING = "—";  // a side the record lacks
 inline constexpr std::string_view SUM_BODY = "· 正文：%s";
 inline constexpr std::string_view SUM_ITEM = "· %s：%s";
@@ -307,6 +336,78 @@ inline constexpr std::string_view MANUAL_SOURCE = "手动填写格式";
 inline constexpr std::string_view MANUAL_CONFIG_FILE = "manual_profile.json";
 inline constexpr std::string_view MANUAL_AUTOLOAD_FILE = "vyk_manual_profile_autoload.json";
 inline constexpr std::string_view SETTINGS_DIR = ".vyk";
+
+// The rules a result was made by: in file names and the result panel, and as what a
+// fix or a step follows.
+inline constexpr std::string_view RULES_TEMPLATE = "学校模板";
+inline constexpr std::string_view RULES_MANUAL = "手动格式";
+inline constexpr std::string_view RULES_GENERIC = "通用规范";
+inline constexpr std::string_view FOLLOWS_TEMPLATE = "学校要求";
+
+// The result panel of the step card.
+inline constexpr std::string_view RESULT_CHECK = "格式检查（%s）：%s";    // rules, counts
+inline constexpr std::string_view RESULT_FIX = "修正后复检（%s）：%s";    // rules, counts
+inline constexpr std::string_view RESULT_FIX_SAME_RULES = "修正后复检：%s";  // counts; the rules of the check
+inline constexpr std::string_view COUNTS_BY_SEVERITY = "问题 %s 项（高 %s · 中 %s · 低 %s）";
+inline constexpr std::string_view COUNTS_TOTAL = "问题 %s 项";
+inline constexpr std::string_view COUNTS_NONE = "未检出格式问题";
+inline constexpr std::string_view COUNTS_UNKNOWN = "已完成";
+inline constexpr std::string_view REPORT_SAVED_AT = "报告已保存：%s";  // file name
+inline constexpr std::string_view REPORT_NOT_SAVED = "报告尚未保存";
+inline constexpr std::string_view FIX_EXPORTED_AT = "修正后论文已导出：%s";  // file name
+inline constexpr std::string_view FIX_NOT_EXPORTED = "修正后论文尚未导出";
+inline constexpr std::string_view SAVE_REPORT = "保存报告…";
+inline constexpr std::string_view SAVE_REPORT_AGAIN = "另存报告…";
+
+// Questions before results are lost (title, then text).
+inline constexpr std::string_view DISCARD_TITLE = "结果尚未保存";
+/// %s: what the user is about to do, then the results it drops, one a line.
+inline constexpr std::string_view DISCARD_BODY = "%s将丢弃以下结果：\n%s\n\n确定继续吗？";
+inline constexpr std::string_view UNSAVED_FIX = "尚未导出的修正后论文";
+inline constexpr std::string_view UNSAVED_REPORT = "尚未保存的检查报告";
+inline constexpr std::string_view ACTION_OTHER_THESIS = "更换论文";
+inline constexpr std::string_view ACTION_OTHER_TEMPLATE = "更换学校模板";
+inline constexpr std::string_view ACTION_SWITCH_SOURCE = "切换格式来源";
+inline constexpr std::string_view ACTION_NEW_MANUAL = "使用新的手动格式";
+inline constexpr std::string_view ACTION_BACK = "返回上一步";
+inline constexpr std::string_view ACTION_AGAIN = "再处理一篇";
+inline constexpr std::string_view CLOSE_TITLE = "确认关闭";
+inline constexpr std::string_view CLOSE_RUNNING = "正在处理中，关闭窗口将中止当前步骤，论文原文件不受影响。";
+inline constexpr std::string_view CLOSE_UNSAVED = "关闭窗口将丢弃以下结果：\n%s";
+inline constexpr std::string_view CLOSE_ASK = "确定关闭吗？";
+
+// A picked file the program cannot use, and documents the engines could not read. %s:
+// the file's name. Each says what is wrong, then what to do.
+inline constexpr std::string_view FILE_REFUSED_TITLE = "无法使用此文件";
+inline constexpr std::string_view NOT_WORD_THESIS =
+    "「%s」不是 Word 文档，本软件只能处理 .docx、.doc 和 .wps 格式的论文。\n\n"
+    "请选择论文的 Word 文件；其他格式的论文请先用 Word 或 WPS 打开，另存为 .docx 后再选择。";
+inline constexpr std::string_view NOT_WORD_TEMPLATE =
+    "「%s」不是 Word 文档或模板，本软件只能读取 .docx、.dotx、.doc、.dot 和 .wps 格式的学校模板。\n\n"
+    "请选择学校下发的 Word 模板；其他格式请先用 Word 或 WPS 打开，另存为 .docx 后再选择。";
+inline constexpr std::string_view FAULT_PASSWORD =
+    "%s「%s」设有打开密码，本软件无法读取。\n\n请用 Word 打开它，取消打开密码后另存为 .docx，再重新选择。";
+inline constexpr std::string_view FAULT_OLE_NAMED_DOCX =
+    "%s「%s」的扩展名是 .docx，内容却不是 .docx：它可能设有打开密码，或是改了扩展名的旧版 .doc 文件。\n\n"
+    "请用 Word 或 WPS 打开它（如有密码请先取消），另存为 .docx 后重新选择。";
+inline constexpr std::string_view FAULT_NOT_DOCX =
+    "%s「%s」不是有效的 .docx 文件，可能是改了扩展名的其他文件，也可能已经损坏。\n\n"
+    "请用 Word 或 WPS 打开它，另存为 .docx 后重新选择。";
+inline constexpr std::string_view FAULT_DAMAGED =
+    "%s「%s」已损坏或不完整（常见于下载或拷贝中断），无法读取。\n\n"
+    "请用 Word 或 WPS 打开它（Word 会尝试修复），另存为新的 .docx 后重新选择；若打不开，请找回完好的原文件。";
+inline constexpr std::string_view FAULT_NO_BODY =
+    "%s「%s」里没有 Word 文档的正文，不是 Word 文档。\n\n请重新选择 Word 文件（.docx、.doc 或 .wps）。";
+inline constexpr std::string_view FAULT_STRICT =
+    "%s「%s」是 Word 的「Strict Open XML」格式，本软件暂不支持。\n\n"
+    "请用 Word 打开它，另存为「Word 文档 (*.docx)」后重新选择。";
+/// A picked file the first look could not read, for a reason none of the above: %s the
+/// noun and the name, then the technical text follows.
+inline constexpr std::string_view FILE_UNREADABLE_LEAD = "%s「%s」无法读取。";
+inline constexpr std::string_view FAULT_UNREADABLE =
+    "%s「%s」打不开：文件可能已被移动、删除，或没有读取权限。\n\n请确认文件还在原处，再重新选择。";
+inline constexpr std::string_view NOUN_THESIS = "论文";
+inline constexpr std::string_view NOUN_TEMPLATE = "学校模板";
 
 /// `format` with each "%s" replaced, in order, by the next argument.
 std::string fill(std::string_view format, std::initializer_list<std::string_view> args);

@@ -25,8 +25,19 @@ std::optional<std::string> xml_part_fault(std::string_view bytes);
 /// nullopt when everything holds; otherwise what went wrong. Any other exception leaves.
 std::optional<std::string> package_fault(std::string_view bytes, const std::filesystem::path& scratch);
 
+/// One profile file, written to `scratch`/profile.json, through every reader of profiles:
+/// the profile reader, the check, the fix of a small thesis written in `scratch` (its copy
+/// must load) and the older checker. A profile refused for its shape (ProfileError) is an
+/// accepted outcome; nullopt when everything holds, otherwise what went wrong. Any other
+/// exception leaves.
+std::optional<std::string> profile_fault(std::string_view bytes, const std::filesystem::path& scratch);
+
 /// Whether a package entry is an XML part by its name (".xml" or ".rels").
 bool is_xml_part(std::string_view entry_name);
+
+/// One scratch folder per fuzzing process and harness, under the system temp dir
+/// ("vyk_fuzz_<harness>_<pid>"), made on first use and removed at exit.
+const std::filesystem::path& scratch_dir(const char* harness);
 
 /// libFuzzer's verdict on one input: 0, or the process ends with the fault or the
 /// unexpected exception on standard error, so that libFuzzer keeps the input.

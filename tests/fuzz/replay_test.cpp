@@ -37,15 +37,25 @@ TEST(FuzzReplay, KeptXmlPartInputsHold) {
   }
 }
 
-TEST(FuzzReplay, KeptPackageInputsHold) {
-  const auto files = kept_inputs("package");
+namespace {
+
+// Every kept input of a harness that writes its input into a scratch folder holds.
+template <class Fault>
+void expect_kept_inputs_hold(const std::string& harness, Fault fault) {
+  const auto files = kept_inputs(harness);
   ASSERT_FALSE(files.empty());
   testsupport::TempDir dir;
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
-    EXPECT_EQ(fuzz::package_fault(fileio::read_file(f), dir.path()), std::nullopt);
+    EXPECT_EQ(fault(fileio::read_file(f), dir.path()), std::nullopt);
   }
 }
+
+}  // namespace
+
+TEST(FuzzReplay, KeptPackageInputsHold) { expect_kept_inputs_hold("package", fuzz::package_fault); }
+
+TEST(FuzzReplay, KeptProfileInputsHold) { expect_kept_inputs_hold("profile", fuzz::profile_fault); }
 
 TEST(FuzzReplay, LongReferenceTailWithManySpacesIsWalkedInLinearWork) {
   // A reference list whose last entry runs on into a long text of short words (an

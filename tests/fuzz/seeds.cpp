@@ -4,6 +4,7 @@
 // that do not load (the hostile ones) are kept as they are when small. OUT/xml_part gets
 // every XML part of those seeds, and parts of the shapes that once made reading
 // quadratic: one very long token, and a prefix declared anew on every paragraph.
+// OUT/profile gets the format profile the builder makes of each corpus document.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/xml.h"
+#include "core/format_profile/format_profile.h"
 #include "harness.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,15 @@ void write_shape_seeds(const fs::path& out_dir) {
   fileio::write_file_atomic(out_dir / "shape__many-ns-decls.xml", head + many + tail);
 }
 
+// The profile the builder makes of a document: every member a real profile has, filled
+// the way the builder fills it. A document it cannot read gives none.
+void write_profile_seed(const fs::path& src, const fs::path& out) {
+  try {
+    fileio::write_file_atomic(out, format_profile::profile_text(format_profile::extract(src)));
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +97,7 @@ int main(int argc, char** argv) {
   const fs::path corpus = argv[1], out = argv[2];
   fs::create_directories(out / "package");
   fs::create_directories(out / "xml_part");
+  fs::create_directories(out / "profile");
   write_shape_seeds(out / "xml_part");
   int made = 0;
   for (const auto& e : fs::recursive_directory_iterator(corpus)) {
@@ -96,6 +108,7 @@ int main(int argc, char** argv) {
     try {
       make_seed(e.path(), seed);
       write_seed_parts(seed, out / "xml_part", stem);
+      write_profile_seed(e.path(), out / "profile" / (stem + ".json"));
     } catch (const std::exception& err) {
       // A package that does not read is a good seed as it is, when small.
       if (e.file_size() <= MAX_RAW_SEED_BYTES) fs::copy_file(e.path(), seed, fs::copy_options::overwrite_existing);

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/common/json.h"
 #include "docx_fixture.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +63,29 @@ std::map<std::string, std::string> read_pairs(const fs::path& sources_tsv) {
   return pairs;
 }
 
+std::string truth_value(const fs::path& truth, const char* key) {
+  if (truth.empty()) return "";
+  try {
+    return js::text_of(js::read_file(truth), key);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+/// A synthetic thesis's school template: the synthetic template whose truth's `school`
+/// is the thesis's `profile_name`.
+void pair_synthetic_theses(std::vector<CorpusDoc>& docs) {
+  std::map<std::string, fs::path> by_school;
+  for (const auto& d : docs)
+    if (d.kind == CorpusKind::Synthetic && d.is_template())
+      if (const std::string school = truth_value(d.truth, "school"); !school.empty()) by_school.emplace(school, d.path);
+  for (auto& d : docs) {
+    if (d.kind != CorpusKind::Synthetic || !d.is_thesis()) continue;
+    auto it = by_school.find(truth_value(d.truth, "profile_name"));
+    if (it != by_school.end()) d.paired_template = it->second;
+  }
+}
+
 std::vector<CorpusDoc> walk_all() {
   std::vector<CorpusDoc> docs;
   const fs::path shared = shared_dir();
@@ -92,10 +116,22 @@ std::vector<CorpusDoc> walk_all() {
     std::sort(here.begin(), here.end(), [](const CorpusDoc& a, const CorpusDoc& b) { return a.path < b.path; });
     docs.insert(docs.end(), here.begin(), here.end());
   }
+  pair_synthetic_theses(docs);
   return docs;
 }
 
 }  // namespace
+
+bool CorpusDoc::is_thesis() const {
+  return kind == CorpusKind::RealThesis || (kind == CorpusKind::Synthetic && name().rfind("thesis-", 0) == 0);
+}
+
+bool CorpusDoc::is_template() const {
+  return kind == CorpusKind::Template || kind == CorpusKind::RealTemplate ||
+         (kind == CorpusKind::Synthetic && name().rfind("template-", 0) == 0);
+}
+
+fs::path corpus_folder_dir(const std::string& folder) { return shared_dir() / folder; }
 
 fs::path shared_dir() {
   const fs::path s = source_dir() / ".." / "shared";
@@ -109,16 +145,18 @@ const std::vector<CorpusDoc>& corpus_documents() {
 }
 
 std::vector<CorpusDoc> corpus_documents(CorpusKind kind) {
-  std::vector<CorpusDoc> out;
-  for (const auto& d : corpus_documents())
-    if (d.kind == kind) out.push_back(d);
-  return out;
+  return corpus_documents_where([kind](const CorpusDoc& d) { return d.kind == kind; });
 }
 
 std::optional<CorpusDoc> corpus_document(const std::string& file_name) {
   for (const auto& d : corpus_documents())
     if (d.name() == file_name) return d;
   return std::nullopt;
+}
+
+fs::path corpus_path(const std::string& file_name) {
+  const auto d = corpus_document(file_name);
+  return d ? d->path : fs::path();
 }
 
 }  // namespace testsupport

@@ -1,7 +1,7 @@
 // corpus.h: the shared test documents every corpus test walks, in one list: the folders
 // corpus/, corpus-next/ and corpus-real/ under ../shared/ beside the repository root, each
-// document with the kind of its folder and, for a real thesis, the school template it pairs
-// with. A folder that is absent is passed over, and said so once on standard error.
+// document with the kind of its folder and, for a thesis, the template of its own school.
+// A folder that is absent is passed over, and said so once on standard error.
 #pragma once
 
 #include <filesystem>
@@ -36,16 +36,26 @@ struct CorpusDoc {
   CorpusKind kind = CorpusKind::Robustness;
   /// Its .truth.json beside it; empty when it has none.
   std::filesystem::path truth;
-  /// For a real thesis: the template of its own school (the first named in the folder's
-  /// SOURCES.tsv `pairs_with`), when that template is in the folder.
+  /// For a thesis, the template of its own school, when the corpus has it: for a real
+  /// thesis the first named in its folder's SOURCES.tsv `pairs_with`; for a synthetic one
+  /// the synthetic template whose truth's `school` is the thesis's `profile_name`.
   std::optional<std::filesystem::path> paired_template;
 
   /// The file name without its folder ("R-ustc-wgan.docx"), for messages and kept files.
   std::string name() const { return path.filename().string(); }
+  /// A filled document: a real thesis or report, or a synthetic thesis ("thesis-*").
+  bool is_thesis() const;
+  /// A school template: corpus/templates, a real one (T-*) or a synthetic one ("template-*").
+  bool is_template() const;
+  /// A package made to be odd or hostile (corpus/robustness, corpus-next/hostile).
+  bool is_odd_package() const { return kind == CorpusKind::Robustness || kind == CorpusKind::Hostile; }
 };
 
 /// ../shared beside the repository root (VYK_SOURCE_DIR, else the current directory).
 std::filesystem::path shared_dir();
+
+/// The directory of one corpus folder ("corpus-real"): shared_dir() / folder.
+std::filesystem::path corpus_folder_dir(const std::string& folder);
 
 /// Every .docx, .dotx and .docm of the three folders that are present, sorted by folder
 /// (corpus, corpus-next, corpus-real) and then by path. The first call says on standard
@@ -55,7 +65,19 @@ const std::vector<CorpusDoc>& corpus_documents();
 /// The documents of one kind, in the same order.
 std::vector<CorpusDoc> corpus_documents(CorpusKind kind);
 
+/// The documents the predicate holds for ([](const CorpusDoc& d) { return d.is_thesis(); }).
+template <class Pred>
+std::vector<CorpusDoc> corpus_documents_where(Pred pred) {
+  std::vector<CorpusDoc> out;
+  for (const auto& d : corpus_documents())
+    if (pred(d)) out.push_back(d);
+  return out;
+}
+
 /// The corpus document with this file name, when present.
 std::optional<CorpusDoc> corpus_document(const std::string& file_name);
+
+/// The path of the corpus document with this file name; empty when it is absent.
+std::filesystem::path corpus_path(const std::string& file_name);
 
 }  // namespace testsupport

@@ -1,5 +1,5 @@
-// The corpus listing: each folder's documents under their kind, the real theses with the
-// template of their own school where the folder has it.
+// The corpus listing: each folder's documents under their kind, the theses with the
+// template of their own school where the corpus has it.
 #include "corpus.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,9 @@ TEST(CorpusListing, KindsFollowTheFoldersAndPairsFollowTheSources) {
       case CorpusKind::RealTemplate: EXPECT_EQ(d.name().rfind("T-", 0), 0u); break;
     }
     if (d.paired_template) {
-      EXPECT_EQ(d.kind, CorpusKind::RealThesis);
+      EXPECT_TRUE(d.is_thesis());
     }
+    EXPECT_FALSE(d.is_thesis() && d.is_template());
   }
   const auto sph = testsupport::corpus_document("R-shanghaitech-sph-fluid.docx");
   if (!sph) GTEST_SKIP() << "../shared/corpus-real is absent";
@@ -37,4 +38,31 @@ TEST(CorpusListing, KindsFollowTheFoldersAndPairsFollowTheSources) {
   const auto clean = testsupport::corpus_document("thesis-clean.docx");
   ASSERT_TRUE(clean);
   EXPECT_EQ(clean->truth.filename(), "thesis-clean.truth.json");
+  EXPECT_TRUE(clean->is_thesis());
+}
+
+TEST(CorpusListing, SyntheticThesesPairWithTheTemplateOfTheSchoolTheirTruthNames) {
+  // thesis-real-shapes (corpus-next) is of school B, whose template is in corpus/synthetic.
+  const struct { const char* thesis; const char* tmpl; } CASES[] = {
+      {"thesis-medium-faults.docx", "template-comments-2.docx"},
+      {"thesis-builtin-faults.docx", "template-comments-1.docx"},
+      {"thesis-autonum-faults.docx", "template-comments-3.docx"},
+      {"thesis-clean.docx", "template-comments-2.docx"},
+      {"thesis-real-shapes.docx", "template-comments-2.docx"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.thesis);
+    const auto d = testsupport::corpus_document(c.thesis);
+    if (!d) continue;  // its folder is absent
+    ASSERT_TRUE(d->paired_template);
+    EXPECT_EQ(d->paired_template->filename(), c.tmpl);
+  }
+  for (const char* odd : {"F-comment-id-max.docx", "C-poi-truncated.docx", "A-seu-template.docx"})
+    if (const auto d = testsupport::corpus_document(odd)) {
+      EXPECT_FALSE(d->paired_template) << odd;
+      EXPECT_FALSE(d->is_thesis()) << odd;
+    }
+  if (const auto t = testsupport::corpus_document("T-pku-undergrad.docx")) {
+    EXPECT_TRUE(t->is_template());
+  }
 }

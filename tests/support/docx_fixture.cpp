@@ -1,15 +1,10 @@
 #include "docx_fixture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <minizip/zip.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -52,7 +47,7 @@ std::filesystem::path write_zip(const fs::path& path, const std::vector<RawEntry
   for (const auto& e : entries) {
     zip_fileinfo zi{};
     zi.dosDate = (44u << 25) | (1u << 21) | (2u << 16) | (3u << 11) | (4u << 5) | 5u;  // 2024-01-02 03:04:10
-    zi.external_fa = 0644u << 16;
+    zi.external_fa = static_cast<uLong>(e.unix_mode) << 16;
     if (zipOpenNewFileInZip64(zf, e.name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, e.stored ? 0 : Z_DEFLATED,
                               e.stored ? 0 : Z_DEFAULT_COMPRESSION, 0) != ZIP_OK ||
         (!e.data.empty() && zipWriteInFileInZip(zf, e.data.data(), static_cast<unsigned>(e.data.size())) != ZIP_OK) ||
@@ -61,6 +56,50 @@ std::filesystem::path write_zip(const fs::path& path, const std::vector<RawEntry
   }
   zipClose(zf, nullptr);
   return path;
+}
+
+std::string compound_file(const std::vector<std::u16string>& streams) {
+  constexpr std::size_t SECTOR = 512, ENTRY = 128;
+  std::string file(3 * SECTOR, '\0');  // header, the directory (sector 0), the allocation table (sector 1)
+  auto put16 = [&](std::size_t at, unsigned v) {
+    file[at] = static_cast<char>(v & 0xFF);
+    file[at + 1] = static_cast<char>(v >> 8 & 0xFF);
+  };
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
+  };
+  file.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  put16(0x18, 0x3E);
+  put16(0x1A, 3);
+  put16(0x1C, 0xFFFE);
+  put16(0x1E, 9);  // 512-byte sectors
+  put16(0x20, 6);
+  put32(0x2C, 1);  // one allocation-table sector
+  put32(0x30, 0);  // the directory starts in sector 0
+  put32(0x38, 4096);
+  put32(0x3C, 0xFFFFFFFE);
+  put32(0x44, 0xFFFFFFFE);
+  put32(0x4C, 1);  // the allocation table is sector 1
+  for (std::size_t i = 1; i < 109; ++i) put32(0x4C + 4 * i, 0xFFFFFFFF);
+  std::vector<std::pair<std::u16string, int>> entries{{u"Root Entry", 5}};
+  for (const auto& s : streams) entries.emplace_back(s, 2);
+  if (entries.size() > SECTOR / ENTRY) throw std::runtime_error("compound_file: at most three streams");
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    const std::size_t at = SECTOR + e * ENTRY;
+    const std::u16string& name = entries[e].first;
+    for (std::size_t i = 0; i < name.size(); ++i) put16(at + 2 * i, name[i]);
+    put16(at + 0x40, static_cast<unsigned>(2 * (name.size() + 1)));
+    file[at + 0x42] = static_cast<char>(entries[e].second);
+    // The root's child is the first stream; each stream's right sibling the next one.
+    put32(at + 0x44, 0xFFFFFFFF);
+    put32(at + 0x48, e >= 1 && e + 1 < entries.size() ? static_cast<std::uint32_t>(e + 1) : 0xFFFFFFFF);
+    put32(at + 0x4C, e == 0 && entries.size() > 1 ? 1 : 0xFFFFFFFF);
+    put32(at + 0x74, 0xFFFFFFFE);
+  }
+  put32(2 * SECTOR, 0xFFFFFFFE);      // sector 0: the directory's last sector
+  put32(2 * SECTOR + 4, 0xFFFFFFFD);  // sector 1: an allocation-table sector
+  for (std::size_t i = 2; i < SECTOR / 4; ++i) put32(2 * SECTOR + 4 * i, 0xFFFFFFFF);
+  return file;
 }
 
 static const char* CONTENT_TYPES =
@@ -120,63 +159,6 @@ std::filesystem::path docx_with_body(const fs::path& path, const std::string& bo
 fs::path source_dir() {
   if (const char* s = std::getenv("VYK_SOURCE_DIR")) return s;
   return fs::current_path();
-}
-
-fs::path corpus_dir() {
-  fs::path c = source_dir() / ".." / "shared" / "corpus";
-  std::error_code ec;
-  if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec);
-  return {};
-}
-
-std::vector<fs::path> corpus_files(const std::string& ext) {
-  std::vector<fs::path> out;
-  fs::path c = corpus_dir();
-  if (c.empty()) return out;
-  for (const auto& e : fs::recursive_directory_iterator(c))
-    if (e.is_regular_file() && e.path().extension() == ext) out.push_back(e.path());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& fmt, const fs::path& outdir) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) return false;
-  TempDir profile;
-  // Arguments go straight to exec, never through a shell, so any file name is safe.
-  std::vector<std::string> args = {"soffice", "-env:UserInstallation=file://" + profile.path().string(),
-                                   "--headless", "--norestore", "--convert-to", fmt, "--outdir", outdir.string()};
-  for (const auto& f : files) args.push_back(f.string());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-    }
-    execvp("soffice", argv.data());
-    _exit(127);
-  }
-  if (pid > 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);  // per-file failures show as missing outputs
-  }
-  return true;
-}
-
-std::size_t pdf_page_count(const fs::path& pdf) {
-  std::ifstream in(pdf, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // Each page is an object of /Type /Page; the page tree's nodes are /Type /Pages.
-  std::size_t pages = 0;
-  for (std::size_t at = bytes.find("/Type"); at != std::string::npos; at = bytes.find("/Type", at + 5)) {
-    std::size_t k = at + 5;
-    while (k < bytes.size() && (bytes[k] == ' ' || bytes[k] == '\n' || bytes[k] == '\r')) ++k;
-    if (bytes.compare(k, 5, "/Page") == 0 && (k + 5 >= bytes.size() || bytes[k + 5] != 's')) ++pages;
-  }
-  return pages;
 }
 
 }  // namespace testsupport

@@ -1,5 +1,5 @@
 // docx_fixture.h: small .docx packages built from XML strings for tests, a scratch
-// directory per test, and the location of the shared test corpus.
+// directory per test, and the repository root the tests run in.
 #pragma once
 
 #include <filesystem>
@@ -43,27 +43,21 @@ std::filesystem::path write_docx(const std::filesystem::path& path, const DocxPa
 /// A package whose body is `body_xml` (and optional styles body, the inside of w:styles).
 std::filesystem::path docx_with_body(const std::filesystem::path& path, const std::string& body_xml,
                                      const std::string& styles_inner = "");
-/// Writes raw entries in the order given (name, data, stored?) — for odd packages.
+/// Writes raw entries in the order given (name, data, stored?, Unix mode) — for odd
+/// packages; a mode of 0120777 makes the entry a symbolic link whose target is its data.
 struct RawEntry {
   std::string name;
   std::string data;
   bool stored = false;
+  unsigned unix_mode = 0644;
 };
 std::filesystem::path write_zip(const std::filesystem::path& path, const std::vector<RawEntry>& entries);
+/// The bytes of an OLE compound file (the container of legacy .doc files and of Word
+/// documents encrypted with a password) whose directory lists `streams` (empty streams,
+/// by name) under its root entry.
+std::string compound_file(const std::vector<std::u16string>& streams);
 
-/// ../shared/corpus beside the repository root, or "" when absent.
-std::filesystem::path corpus_dir();
 /// The repository root (VYK_SOURCE_DIR, else the current directory).
 std::filesystem::path source_dir();
-/// All files below the corpus with the given extension (".docx"), sorted.
-std::vector<std::filesystem::path> corpus_files(const std::string& ext = ".docx");
-
-/// Runs LibreOffice headless to convert every file to `fmt` ("pdf", "odt") into `outdir`
-/// in one call. Returns false when soffice is not installed.
-bool libreoffice_convert(const std::vector<std::filesystem::path>& files, const std::string& fmt,
-                         const std::filesystem::path& outdir);
-
-/// The number of pages of a PDF file (its page objects); 0 when it cannot be read.
-std::size_t pdf_page_count(const std::filesystem::path& pdf);
 
 }  // namespace testsupport

@@ -3,31 +3,17 @@
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
 #include "app/failure/failure.h"
-#include "core/common/numbers.h"
-#include "core/common/regex.h"
+#include "core/format_checker/report.h"
 
 namespace cli {
 
-static Json number_or_null(const rx::Match& m, std::size_t group) {
-  auto v = num::digits_value(m.group(group));
-  return v ? Json(*v) : Json(nullptr);
-}
-
 Json _metrics(const std::string& markdown) {
-  static const rx::Regex COUNTS(R"(正文段落：\*\*(\d+)\*\*.*?表格：\*\*(\d+)\*\*.*?检出问题：\*\*(\d+)\*\*)", rx::DOTALL);
-  static const rx::Regex SEVERITY(R"(高危\s*\*\*(\d+)\*\*.*?中危\s*\*\*(\d+)\*\*.*?低危\s*\*\*(\d+)\*\*)", rx::DOTALL);
+  const format_checker::report_counts c = format_checker::read_report_counts(markdown);
   Json m = Json::object();
-  for (const char* k : {"paragraphs", "tables", "issues", "high", "mid", "low"}) m[k] = nullptr;
-  if (auto c = COUNTS.search(markdown)) {
-    m["paragraphs"] = number_or_null(*c, 1);
-    m["tables"] = number_or_null(*c, 2);
-    m["issues"] = number_or_null(*c, 3);
-  }
-  if (auto s = SEVERITY.search(markdown)) {
-    m["high"] = number_or_null(*s, 1);
-    m["mid"] = number_or_null(*s, 2);
-    m["low"] = number_or_null(*s, 3);
-  }
+  const std::pair<const char*, const std::optional<long long>&> COUNTS[] = {
+      {"paragraphs", c.paragraphs}, {"tables", c.tables}, {"issues", c.issues},
+      {"high", c.high},             {"mid", c.mid},       {"low", c.low}};
+  for (const auto& [key, value] : COUNTS) m[key] = value ? Json(*value) : Json(nullptr);
   return m;
 }
 
@@ -43,6 +29,8 @@ int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
   if (auto clash = _clash({{"the input", path}, {"the profile", profile.value_or("")}},
                           {{"--json-out", json_out.value_or("")}}))
     return _refuse_unwritten("check", *clash, ctx);
+  if (auto unwritable = _unwritable({{"--json-out", json_out.value_or("")}}))
+    return _refuse_unwritten("check", *unwritable, ctx);
   if (!_is_regular_file(path)) return _refuse("check", "not found: " + path, json_out, ctx);
   failure::clear_trace();
   try {
@@ -52,13 +40,11 @@ int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
     p["profile"] = profile ? Json(*profile) : Json(nullptr);
     p["metrics"] = _metrics(report);
     p["report"] = report;
-    _emit(p, json_out, ctx);
-    return 0;
+    return _emit(p, json_out, ctx);
   } catch (const std::exception& e) {
     Json p = payload(false, "check");
     add_failure(p, "cmd_check", e);
-    _emit(p, json_out, ctx);
-    return 1;
+    return _emit(p, json_out, ctx, 1);
   }
 }
 

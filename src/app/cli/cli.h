@@ -40,25 +40,43 @@ int run(const std::vector<std::string>& argv, const Context& ctx);
 /// Prepares the standard streams: a closed pipe must not end the process.
 void _reconfig_out();
 
-/// The element after the first `name`; nullopt when absent or last.
-std::optional<std::string> _opt(const std::vector<std::string>& argv, const std::string& name);
-/// Whether the flag `name` is present anywhere.
-bool _flag(const std::vector<std::string>& argv, const std::string& name);
-/// Writes the payload to `json_out` (when non-empty, no final line end), then prints it
-/// with a line end on ctx.out. A file that cannot be written is reported on ctx.err.
-void _emit(const Json& payload, const std::optional<std::string>& json_out, const Context& ctx);
-/// Whether `path` names an existing regular file (a link to one counts).
-bool _is_regular_file(const std::string& path);
-/// Whether two paths name one file: the same existing file (a link or a hard link to it
-/// included), else the same path once its existing directories are resolved.
-bool _same_target(const std::string& a, const std::string& b);
-
 /// A path a run reads or writes, with the words that name it in a refusal ("the input",
 /// "--out"). An empty path stands for nothing.
 struct RunPath {
   std::string role;
   std::string path;
 };
+
+/// The element after the first `name`; nullopt when absent or last.
+std::optional<std::string> _opt(const std::vector<std::string>& argv, const std::string& name);
+/// Whether the flag `name` is present anywhere.
+bool _flag(const std::vector<std::string>& argv, const std::string& name);
+/// Writes the payload to `json_out` (when non-empty, no final line end), then prints it
+/// with a line end on ctx.out, and returns `code`. A file that cannot be written is
+/// reported on ctx.err and fails the run: the printed payload has `ok` false and the
+/// reason ("cannot write f: why") under `error`, or under `json_out_error` when the run
+/// had already failed; the code is then 1, or `code` when that already tells a failure.
+int _emit(Json payload, const std::optional<std::string>& json_out, const Context& ctx, int code = 0);
+/// Whether `path` names an existing regular file (a link to one counts).
+bool _is_regular_file(const std::string& path);
+/// Whether two paths name one file: the same existing file (a link or a hard link to it
+/// included), else the same path once its existing directories are resolved.
+bool _same_target(const std::string& a, const std::string& b);
+/// The refusal for the first output that names a file no write may replace (a link, a
+/// device, a directory, a file with a second name): "--out: cannot write x: it is a
+/// symbolic link"; nullopt when every output may be written.
+std::optional<std::string> _unwritable(const std::vector<RunPath>& writes);
+/// The `error` of a failed run: the failure's type and message ("Type: message"); a
+/// password-protected document is first explained in Chinese, with the failure after it.
+std::string _failure_message(const std::exception& e);
+/// Whether the failure `e` is an output that could not be written (a file error, or a
+/// package that could not be written), not a failure of the work itself.
+bool _is_write_failure(const std::exception& e);
+/// What a student is told of a password-protected document.
+inline constexpr const char* PASSWORD_PROTECTED_ZH =
+    "该文档设有打开密码，无法读取。请在 Word 中打开它，依次点“文件 → 信息 → 保护文档 → 用密码进行加密”，"
+    "清空密码并保存，再重新运行";
+
 /// The refusal for the first output that names the same file as an input, or as an
 /// earlier output ("--json-out names the input: x"); nullopt when every output is a file
 /// of its own.

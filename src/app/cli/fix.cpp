@@ -43,11 +43,12 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
   const auto refs_opt = _opt(argv, "--refs-out");
   const bool refs_given = refs_opt && !refs_opt->empty();
   const std::string refs_path = !refs ? "" : refs_given ? *refs_opt : has_out ? default_refs_path(*out) : "";
-  if (auto clash = _clash({{"the input", input}, {"the profile", profile.value_or("")}},
-                          {{"--out", out.value_or("")},
-                           {refs_given ? "--refs-out" : "the references copy", refs_path},
-                           {"--json-out", json_out.value_or("")}}))
+  const std::vector<RunPath> writes = {{"--out", out.value_or("")},
+                                       {refs_given ? "--refs-out" : "the references copy", refs_path},
+                                       {"--json-out", json_out.value_or("")}};
+  if (auto clash = _clash({{"the input", input}, {"the profile", profile.value_or("")}}, writes))
     return _refuse_unwritten("fix", *clash, ctx);
+  if (auto unwritable = _unwritable(writes)) return _refuse_unwritten("fix", *unwritable, ctx);
   if (!has_out) return _refuse("fix", "--out is required", json_out, ctx);
 
   Json p = payload(true, "fix");
@@ -73,10 +74,10 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
     p["fix_log"] = ctx.runner.run_fix_headings(input, *out, profile, std::nullopt, true, three_line, &handoff);
   } catch (const std::exception& e) {
     add_failure(p, "cmd_fix", e);
-    _emit(p, json_out, ctx);
-    return 1;
+    return _emit(p, json_out, ctx, 1);
   }
 
+  int code = 0;
   std::string final_doc = *out;
   if (refs) {
     // The re-check reads the references copy when the rewrite writes one: it is diagnosed
@@ -93,6 +94,12 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
       }
     } catch (const std::exception& e) {
       p["refs_error"] = failure::describe(e);
+      // The rewrite itself may fail and leave the fixed copy as the result; a copy that
+      // could not be written is an output the run owes.
+      if (_is_write_failure(e)) {
+        p["ok"] = false;
+        code = 1;
+      }
     }
   }
   // The re-check only reads the tree; the fingerprint, which keeps it, comes after it.
@@ -110,8 +117,7 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
   } else {
     p["recheck_error"] = recheck_error;
   }
-  _emit(p, json_out, ctx);
-  return 0;
+  return _emit(p, json_out, ctx, code);
 }
 
 }  // namespace cli

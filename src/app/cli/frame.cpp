@@ -8,6 +8,8 @@
 #include "app/engine/engine.h"
 #include "app/failure/failure.h"
 #include "core/common/fileio.h"
+#include "core/docxutils/package.h"
+#include "core/docxutils/xml.h"
 
 namespace cli {
 
@@ -46,8 +48,7 @@ int run(const std::vector<std::string>& argv, const Context& ctx) {
     } catch (const std::exception& e) {
       Json p = payload(false, word);
       add_failure(p, word, e);
-      _emit(p, _opt(rest, "--json-out"), ctx);
-      return 1;
+      return _emit(p, _opt(rest, "--json-out"), ctx, 1);
     }
   }
   std::string available;
@@ -68,17 +69,25 @@ bool _flag(const std::vector<std::string>& argv, const std::string& name) {
   return false;
 }
 
-void _emit(const Json& p, const std::optional<std::string>& json_out, const Context& ctx) {
-  const std::string text = js::dump(p, 2);
+int _emit(Json p, const std::optional<std::string>& json_out, const Context& ctx, int code) {
+  std::string text = js::dump(p, 2);
   if (json_out && !json_out->empty()) {
     try {
       fileio::write_file_atomic(*json_out, text);
     } catch (const fileio::FileError& e) {
-      ctx.err << "cannot write " << *json_out << ": " << (e.reason.empty() ? e.what() : e.reason) << "\n";
+      const std::string reason = "cannot write " + *json_out + ": " + (e.reason.empty() ? e.what() : e.reason);
+      ctx.err << reason << "\n";
+      // A payload file asked for and not written is a failed run: a script that reads
+      // the file must not find an older one and take it for this run's.
+      p["ok"] = false;
+      p[p.contains("error") ? "json_out_error" : "error"] = reason;
+      text = js::dump(p, 2);
+      if (code == 0) code = 1;
     }
   }
   ctx.out << text << "\n" << std::flush;
   ctx.out.clear();  // a failed print is dropped
+  return code;
 }
 
 bool _is_regular_file(const std::string& path) {
@@ -86,19 +95,28 @@ bool _is_regular_file(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec) && !ec;
 }
 
-bool _same_target(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::exists(a, ec) && fs::exists(b, ec)) {
-    const bool eq = fs::equivalent(a, b, ec);
-    if (!ec) return eq;
+bool _same_target(const std::string& a, const std::string& b) { return fileio::same_target(a, b); }
+
+std::optional<std::string> _unwritable(const std::vector<RunPath>& writes) {
+  for (const RunPath& w : writes) {
+    if (w.path.empty()) continue;
+    try {
+      fileio::check_destination(w.path);
+    } catch (const fileio::FileError& e) {
+      return w.role + ": " + e.what();
+    }
   }
-  // A file still to be written: its place, with the links of the directories that exist
-  // resolved, so that two spellings of one place compare equal.
-  std::error_code ec_a, ec_b;
-  const fs::path na = fs::weakly_canonical(fs::absolute(a, ec_a), ec_a);
-  const fs::path nb = fs::weakly_canonical(fs::absolute(b, ec_b), ec_b);
-  return !ec_a && !ec_b && na.lexically_normal() == nb.lexically_normal();
+  return std::nullopt;
+}
+
+bool _is_write_failure(const std::exception& e) {
+  return dynamic_cast<const fileio::FileError*>(&e) || dynamic_cast<const docx::PackageWriteError*>(&e);
+}
+
+std::string _failure_message(const std::exception& e) {
+  if (dynamic_cast<const docx::PasswordProtected*>(&e))
+    return std::string(PASSWORD_PROTECTED_ZH) + "（" + failure::describe(e) + "）";
+  return failure::describe(e);
 }
 
 std::optional<std::string> _clash(const std::vector<RunPath>& reads, const std::vector<RunPath>& writes) {
@@ -132,8 +150,7 @@ int _refuse(const std::string& cmd, const std::string& message, const std::optio
             const Context& ctx) {
   Json p = payload(false, cmd);
   p["error"] = message;
-  _emit(p, json_out, ctx);
-  return 2;
+  return _emit(p, json_out, ctx, 2);
 }
 
 int _refuse_unwritten(const std::string& cmd, const std::string& message, const Context& ctx) {
@@ -142,7 +159,7 @@ int _refuse_unwritten(const std::string& cmd, const std::string& message, const 
 
 void add_failure(Json& p, const std::string& command, const std::exception& e) {
   p["ok"] = false;
-  p["error"] = failure::describe(e);
+  p["error"] = _failure_message(e);
   p["traceback"] = failure::trace_text(command, failure::take_trace(), e, 6);
 }
 

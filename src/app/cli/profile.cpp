@@ -5,6 +5,7 @@
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
 #include "app/failure/failure.h"
+#include "core/common/profile_file.h"
 #include "core/common/unicode.h"
 
 namespace cli {
@@ -45,6 +46,8 @@ int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
   if (_misplaced_operand(argv, {"--out", "--json-out"})) return _refuse_unwritten("profile", "not found: " + tpl, ctx);
   if (auto clash = _clash({{"the template", tpl}}, {{"--out", out.value_or("")}, {"--json-out", json_out.value_or("")}}))
     return _refuse_unwritten("profile", *clash, ctx);
+  if (auto unwritable = _unwritable({{"--out", out.value_or("")}, {"--json-out", json_out.value_or("")}}))
+    return _refuse_unwritten("profile", *unwritable, ctx);
   if (!out || out->empty()) return _refuse("profile", "--out is required", json_out, ctx);
   if (!_is_regular_file(tpl)) return _refuse("profile", "not found: " + tpl, json_out, ctx);
   failure::clear_trace();
@@ -54,12 +57,11 @@ int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
   } catch (const std::exception& e) {
     Json p = payload(false, "profile");
     add_failure(p, "cmd_profile", e);
-    _emit(p, json_out, ctx);
-    return 1;
+    return _emit(p, json_out, ctx, 1);
   }
   Json read_back;
   try {
-    read_back = js::read_file(*out);
+    read_back = profile_file::read(*out);
   } catch (const std::exception&) {
     // Nothing to summarise: the brief stays empty.
   }
@@ -68,8 +70,7 @@ int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
   p["out"] = *out;
   p["brief"] = profile_brief(read_back);
   p["profile_text"] = text;
-  _emit(p, json_out, ctx);
-  return 0;
+  return _emit(p, json_out, ctx);
 }
 
 }  // namespace cli

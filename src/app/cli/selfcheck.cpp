@@ -1,7 +1,8 @@
 // selfcheck.cpp: `selfcheck [--json-out f]`: the run-time environment, the template
 // locator's status, the document layer's own view of its templates and the resources the
 // program does not find, for support.
-// Every probe fails soft into a trace text; the exit code is always 0.
+// Every probe fails soft into a trace text; the exit code is 0 unless the payload file
+// cannot be written.
 #include <filesystem>
 
 #include "app/assetpath/assetpath.h"
@@ -38,6 +39,9 @@ static Json probe(const char* name, std::size_t entries, F&& f) {
 }
 
 int cmd_selfcheck(const std::vector<std::string>& argv, const Context& ctx) {
+  const auto json_out = _opt(argv, "--json-out");
+  if (auto unwritable = _unwritable({{"--json-out", json_out.value_or("")}}))
+    return _refuse_unwritten("selfcheck", *unwritable, ctx);
   Json p = payload(true, "selfcheck");
   p["cxx_runtime"] = runtime_version();
   p["platform"] = "linux";
@@ -65,8 +69,7 @@ int cmd_selfcheck(const std::vector<std::string>& argv, const Context& ctx) {
     return Json("ok");
   });
   p["missing_assets"] = assetpath::missing_assets();
-  _emit(p, _opt(argv, "--json-out"), ctx);
-  return 0;
+  return _emit(p, json_out, ctx);
 }
 
 }  // namespace cli

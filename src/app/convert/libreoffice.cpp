@@ -2,7 +2,8 @@
 // started with an argument vector (no shell), the input as an absolute path (so a name that
 // begins with "-" is never an option), a private profile inside the conversion directory (a
 // running LibreOffice of the user's is neither joined nor disturbed) and a time limit that
-// kills its whole process group. The product is found by listing the directory.
+// kills its whole process group; its temporary files are made in the conversion directory.
+// The product is found by listing the directory.
 #include "app/convert/convert.h"
 #include "app/convert/detail.h"
 
@@ -59,7 +60,8 @@ std::filesystem::path convert_doc_to_docx(const std::string& path, const std::fi
                                          input.string()};
   proc::Captured run;
   try {
-    run = proc::run_captured(argv, time_limit);
+    // Its temporary files too lie in the conversion directory, and go with it.
+    run = proc::run_captured(argv, time_limit, {"TMPDIR=" + out_dir.string()});
   } catch (const std::exception& e) {
     throw ConversionError(std::string("调用 LibreOffice 失败：") + e.what());
   }

@@ -108,8 +108,9 @@ class Runner {
 };
 
 /// Appends one block for a failed fix attempt to the fix-error log and echoes a notice
-/// on `err`. The log is opened without following links, created private, and used only
-/// when it is the user's own regular file; any failure is silent.
+/// on `err`. The log goes through the guarded writer (never through a link or over a file
+/// with a second name), is created private, and is used only when it is the user's own
+/// regular file; any failure is silent.
 void log_fix_error(const std::string& src, std::string_view label, const std::exception& e, const std::string& trace,
                    std::ostream& err);
 

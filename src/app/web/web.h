@@ -3,6 +3,7 @@
 // answers "/api/health" with the health record; `main` runs it until the user ends it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -42,16 +43,27 @@ Json health_payload(const std::string& version);
 /// One line of JSON with ", " between items and ": " after keys, non-ASCII as itself.
 std::string dump_spaced(const Json& value);
 
+/// How much of the host one client may hold.
+struct ServerLimits {
+  /// From the connection's start to the last byte of its answer: a client that sends its
+  /// request slowly, or reads the answer slowly, is cut off then.
+  std::chrono::milliseconds request_deadline{10'000};
+  /// Connections served at once; more wait in the system's queue until one ends.
+  int max_connections = 64;
+};
+
 /// An HTTP server bound to 127.0.0.1 at a port the system chose while binding.
 class LoopbackServer {
  public:
   /// Binds and listens; throws std::system_error when that fails.
-  explicit LoopbackServer(WebConfig config);
+  explicit LoopbackServer(WebConfig config, ServerLimits limits = {});
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const;
+  /// Connections being served now (never more than ServerLimits::max_connections).
+  int open_connections() const;
   /// Runs the serving loop on a background thread; each connection gets a thread of its own.
   void start();
   /// Ends the serving loop and waits for it; requests in progress finish on their own.

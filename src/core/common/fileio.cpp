@@ -1,5 +1,6 @@
 #include "core/common/fileio.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,23 +8,82 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 namespace fileio {
 
-std::string read_file(const std::filesystem::path& p) {
+namespace {
+
+[[noreturn]] void refuse(const std::filesystem::path& dst, const std::string& reason) {
+  throw FileError("cannot write " + dst.string() + ": " + reason, reason);
+}
+
+void remove_quietly(const std::filesystem::path& p) {
+  std::error_code ignored;
+  std::filesystem::remove(p, ignored);
+}
+
+// Writes the pieces into the temporary file `tmp` made for `dst`; on failure removes it
+// and throws as a failed write of `dst`.
+void fill(const std::filesystem::path& tmp, const std::filesystem::path& dst, std::initializer_list<std::string_view> pieces) {
+  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+  for (std::string_view piece : pieces) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  out.flush();
+  if (out) return;
+  const std::string reason = std::strerror(errno);
+  out.close();
+  remove_quietly(tmp);
+  refuse(dst, reason);
+}
+
+}  // namespace
+
+std::string read_file(const std::filesystem::path& p, std::uintmax_t max_bytes) {
   std::ifstream in(p, std::ios::binary);
   if (!in) {
     const std::string reason = std::strerror(errno);
     throw FileError("cannot open " + p.string() + ": " + reason, reason);
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  if (max_bytes == UINTMAX_MAX) {
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) throw FileError("cannot read " + p.string());
+    return std::move(ss).str();
+  }
+  // Read a piece at a time, so that a file too large (or a pipe without end) is refused
+  // after the limit instead of held whole.
+  std::string bytes;
+  char buf[65536];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > max_bytes) {
+      const std::string reason = "larger than " + std::to_string(max_bytes) + " bytes";
+      throw FileError("cannot read " + p.string() + ": " + reason, reason);
+    }
+  }
   if (in.bad()) throw FileError("cannot read " + p.string());
-  return std::move(ss).str();
+  return bytes;
+}
+
+void check_destination(const std::filesystem::path& dst) {
+  struct stat st {};
+  if (::lstat(dst.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;  // a new file; a missing directory fails when it is made
+    refuse(dst, std::strerror(errno));
+  }
+  // Renaming over a link would put the result where the link stood and leave its target
+  // as it was (or, followed, write wherever it points); over a device or a pipe it would
+  // replace what the user named with a plain file; over a file with a second name it
+  // would leave that name holding the old bytes.
+  if (S_ISLNK(st.st_mode)) refuse(dst, "it is a symbolic link");
+  if (S_ISDIR(st.st_mode)) refuse(dst, std::strerror(EISDIR));
+  if (!S_ISREG(st.st_mode)) refuse(dst, "it is not a regular file");
+  if (st.st_nlink > 1) refuse(dst, "it is a hard link (the file has another name)");
 }
 
 std::filesystem::path temp_beside(const std::filesystem::path& dst) {
+  check_destination(dst);
   std::string tmpl = dst.string() + ".vyk_tmp_XXXXXX";
   int fd = mkstemp(tmpl.data());
   if (fd < 0) {
@@ -39,30 +99,58 @@ std::filesystem::path temp_beside(const std::filesystem::path& dst) {
 }
 
 void write_file_atomic(const std::filesystem::path& dst, std::string_view data) {
-  std::filesystem::path tmp = temp_beside(dst);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      const std::string reason = std::strerror(errno);
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      throw FileError("cannot write " + dst.string() + ": " + reason, reason);
-    }
+  const std::filesystem::path tmp = temp_beside(dst);
+  fill(tmp, dst, {data});
+  move_into_place(tmp, dst);
+}
+
+void append_file_atomic(const std::filesystem::path& dst, std::string_view data, mode_t new_mode) {
+  check_destination(dst);
+  const mode_t mask = umask(0);
+  umask(mask);
+  mode_t mode = new_mode & ~mask;
+  std::string present;
+  // Without following a link, and without waiting on a pipe put there since the check.
+  const int fd = ::open(dst.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    const bool own_file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    char buf[16384];
+    ssize_t n = 0;
+    while (own_file && (n = ::read(fd, buf, sizeof buf)) > 0) present.append(buf, static_cast<std::size_t>(n));
+    const std::string reason = n < 0 ? std::strerror(errno) : "";
+    ::close(fd);
+    if (!own_file) refuse(dst, "it is not a regular file of its own");
+    if (!reason.empty()) refuse(dst, reason);
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    refuse(dst, std::strerror(errno));
   }
+  const std::filesystem::path tmp = temp_beside(dst);
+  if (::chmod(tmp.c_str(), mode) != 0) {
+    const std::string reason = std::strerror(errno);
+    remove_quietly(tmp);
+    refuse(dst, reason);
+  }
+  fill(tmp, dst, {present, data});
   move_into_place(tmp, dst);
 }
 
 void move_into_place(const std::filesystem::path& tmp, const std::filesystem::path& dst) {
+  try {
+    // What stands at the destination may have changed while the result was made.
+    check_destination(dst);
+  } catch (const FileError&) {
+    remove_quietly(tmp);
+    throw;
+  }
   std::error_code ec;
   std::filesystem::rename(tmp, dst, ec);
   if (!ec) return;
   // The reason is taken before the clean-up, whose own result must not replace it.
   const std::string reason = ec.message();
-  std::error_code ignored;
-  std::filesystem::remove(tmp, ignored);
-  throw FileError("cannot write " + dst.string() + ": " + reason, reason);
+  remove_quietly(tmp);
+  refuse(dst, reason);
 }
 
 void copy_file_atomic(const std::filesystem::path& src, const std::filesystem::path& dst) {
@@ -74,18 +162,29 @@ void copy_file_atomic(const std::filesystem::path& src, const std::filesystem::p
   const fs::path tmp = temp_beside(dst);
   fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
   if (!ec) fs::permissions(tmp, st.permissions(), ec);
-  if (!ec) fs::rename(tmp, dst, ec);
   if (ec) {
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    throw FileError("cannot copy " + src.string() + " to " + dst.string() + ": " + ec.message());
+    remove_quietly(tmp);
+    throw FileError("cannot copy " + src.string() + " to " + dst.string() + ": " + ec.message(), ec.message());
   }
+  move_into_place(tmp, dst);
 }
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat sa {}, sb {};
   if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool same_target(const std::filesystem::path& a, const std::filesystem::path& b) {
+  namespace fs = std::filesystem;
+  if (a.empty() || b.empty()) return false;
+  if (same_file(a, b)) return true;
+  // A file still to be written: its place, with the links of the directories that exist
+  // resolved, so that two spellings of one place compare equal.
+  std::error_code ec_a, ec_b;
+  const fs::path na = fs::weakly_canonical(fs::absolute(a, ec_a), ec_a);
+  const fs::path nb = fs::weakly_canonical(fs::absolute(b, ec_b), ec_b);
+  return !ec_a && !ec_b && na.lexically_normal() == nb.lexically_normal();
 }
 
 }  // namespace fileio

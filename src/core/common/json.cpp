@@ -129,7 +129,31 @@ std::string dump_line(const Json& j, bool sort_keys) {
   return out;
 }
 
+// The deepest nesting of arrays and objects in `text`, counted outside strings; a text
+// that is no JSON counts as the parser will find it.
+static int nesting_depth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 Json parse(std::string_view text) {
+  if (nesting_depth(text) > MAX_JSON_DEPTH)
+    throw std::runtime_error("invalid JSON: arrays and objects nest deeper than " + std::to_string(MAX_JSON_DEPTH) +
+                             " levels");
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
@@ -138,7 +162,7 @@ Json parse(std::string_view text) {
 }
 
 Json read_file(const std::filesystem::path& path) {
-  const std::string bytes = fileio::read_file(path);
+  const std::string bytes = fileio::read_file(path, MAX_JSON_FILE_BYTES);
   if (bytes.starts_with("\xEF\xBB\xBF"))
     throw std::runtime_error("not a JSON file (it starts with a byte-order mark): " + path.string());
   if (!uni::is_valid_utf8(bytes)) throw std::runtime_error("not a UTF-8 text file: " + path.string());

@@ -2,6 +2,7 @@
 // UTF-8 with non-ASCII kept, indent 2, whole decimals keeping ".0".
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,12 +18,22 @@ std::string dump(const Json& j, int indent = 2);
 /// One line with ", " between items and ": " after keys, non-ASCII as itself; keys in
 /// code-point order when `sort_keys`, else in the object's order.
 std::string dump_line(const Json& j, bool sort_keys = false);
-/// Parses text; throws std::runtime_error with the parser's message when it is not JSON.
+/// How deep arrays and objects may nest in a text the program reads. Every reader of a
+/// value walks it by recursion, so a value nested without end would exhaust the stack;
+/// what the program writes nests a few levels.
+inline constexpr int MAX_JSON_DEPTH = 64;
+/// How large a JSON file the program reads may be; its profiles and settings are a few
+/// kilobytes.
+inline constexpr std::uintmax_t MAX_JSON_FILE_BYTES = 16u << 20;
+
+/// Parses text; throws std::runtime_error with the parser's message when it is not JSON,
+/// and when arrays and objects nest deeper than MAX_JSON_DEPTH.
 Json parse(std::string_view text);
 
-/// A JSON file read whole as UTF-8. Throws fileio::FileError when it cannot be read and
-/// std::runtime_error naming the file when it starts with a byte-order mark, is not
-/// UTF-8 or is not JSON: a settings file is never half understood.
+/// A JSON file read whole as UTF-8. Throws fileio::FileError when it cannot be read or
+/// is larger than MAX_JSON_FILE_BYTES, and std::runtime_error naming the file when it
+/// starts with a byte-order mark, is not UTF-8 or is not JSON (as parse takes it): a
+/// settings file is never half understood.
 Json read_file(const std::filesystem::path& path);
 
 /// Whether a value counts as given: not null, false, zero, "", [] or {}.

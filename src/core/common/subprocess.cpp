@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -63,12 +64,30 @@ std::vector<char*> argv_of(const std::vector<std::string>& argv) {
   return v;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions) {
+// The caller's environment with `env` ("NAME=value") put in place of its namesakes.
+std::vector<std::string> environment_with(const std::vector<std::string>& env) {
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& v) {
+      return v.size() > name.size() && v.compare(0, name.size(), name) == 0 && v[name.size()] == '=';
+    });
+    if (!replaced) out.emplace_back(entry);
+  }
+  out.insert(out.end(), env.begin(), env.end());
+  return out;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions,
+            const std::vector<std::string>& env = {}) {
   if (argv.empty()) throw SpawnError("no program given");
   SpawnAttr attr;
   std::vector<char*> args = argv_of(argv);
+  const std::vector<std::string> envs = env.empty() ? std::vector<std::string>{} : environment_with(env);
+  std::vector<char*> env_ptrs = argv_of(envs);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0].c_str(), actions, &attr.attr, args.data(), environ);
+  int rc = posix_spawn(&pid, argv[0].c_str(), actions, &attr.attr, args.data(), env.empty() ? environ : env_ptrs.data());
   if (rc != 0) throw SpawnError(argv[0] + ": " + std::strerror(rc));
   return pid;
 }
@@ -88,9 +107,42 @@ bool read_some(int fd, std::string& into) {
   }
 }
 
+// The process groups of the captured runs under way, for kill_captured_runs.
+std::mutex g_runs_mu;
+std::vector<pid_t> g_runs;
+
+struct RunningGroup {
+  pid_t pid;
+  explicit RunningGroup(pid_t p) : pid(p) {
+    std::lock_guard lock(g_runs_mu);
+    g_runs.push_back(pid);
+  }
+  ~RunningGroup() {
+    std::lock_guard lock(g_runs_mu);
+    std::erase(g_runs, pid);
+  }
+};
+
 }  // namespace
 
-Captured run_captured(const std::vector<std::string>& argv, std::chrono::milliseconds limit) {
+void kill_captured_runs() noexcept {
+  std::vector<pid_t> groups;
+  {
+    std::lock_guard lock(g_runs_mu);
+    groups = g_runs;
+  }
+  for (pid_t g : groups) kill(-g, SIGKILL);
+  // A killed group is gone once its last member has been reaped (the waiting run reaps
+  // the leader; the system reaps the rest).
+  for (int i = 0; i < 200; ++i) {
+    const bool alive = std::any_of(groups.begin(), groups.end(), [](pid_t g) { return kill(-g, 0) == 0; });
+    if (!alive) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+Captured run_captured(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
+                      const std::vector<std::string>& env) {
   Fds out_pipe, err_pipe;
   if (pipe2(out_pipe.fd, O_CLOEXEC) != 0 || pipe2(err_pipe.fd, O_CLOEXEC) != 0)
     throw SpawnError(std::string("cannot create pipes: ") + std::strerror(errno));
@@ -102,12 +154,13 @@ Captured run_captured(const std::vector<std::string>& argv, std::chrono::millise
   posix_spawn_file_actions_adddup2(&actions, err_pipe.fd[1], 2);
   pid_t pid = -1;
   try {
-    pid = spawn(argv, &actions);
+    pid = spawn(argv, &actions, env);
   } catch (...) {
     posix_spawn_file_actions_destroy(&actions);
     throw;
   }
   posix_spawn_file_actions_destroy(&actions);
+  const RunningGroup running(pid);
   close(out_pipe.fd[1]);
   out_pipe.fd[1] = -1;
   close(err_pipe.fd[1]);

@@ -34,7 +34,14 @@ struct Captured {
 /// both output streams drained while it runs. The run ends when the program itself exits;
 /// descendants that keep its pipes open do not hold the caller. Past `limit` the program's
 /// process group is killed and TimeoutError thrown. Throws SpawnError when it cannot start.
-Captured run_captured(const std::vector<std::string>& argv, std::chrono::milliseconds limit);
+/// `env`: variables ("NAME=value") the program gets in place of, or besides, the caller's.
+Captured run_captured(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
+                      const std::vector<std::string>& env = {});
+
+/// Kills the process group of every run_captured still waiting for its program and waits
+/// (at most about two seconds) until those groups are gone, so that nothing they would
+/// still write appears afterwards. For a process about to end. Never fails.
+void kill_captured_runs() noexcept;
 
 /// Runs argv[0] (a path) with the caller's streams and working directory and waits for it.
 /// Returns its exit status as run_captured does. Throws SpawnError when it cannot start.

@@ -157,10 +157,16 @@ std::string run_own_text(Element run) {
   return out;
 }
 
+Element owning_paragraph(Element e) {
+  Element owner = e.parent();
+  while (owner && !owner.is(W_P)) owner = owner.parent();
+  return owner;
+}
+
 std::vector<Element> text_runs(Element p) {
   std::vector<Element> out;
   for (Element r : p.iter(W_R)) {
-    if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
+    if (r == p || r.child(W_COMMENT_REFERENCE) || owning_paragraph(r) != p) continue;
     if (!any_own_text(r, has_visible_char)) continue;
     out.push_back(r);
   }
@@ -343,8 +349,7 @@ std::optional<double> first_line_hundredths(const PropDict& ppr, const PropDict&
   if (!twips) return chars ? std::optional<double>(0.0) : std::nullopt;
   const std::optional<long long> half_points = int_prop(first_run, "sz");
   if (!half_points || *half_points <= 0) return std::nullopt;
-  // One character of the run's size is sz/2 points, 10 twips per half-point.
-  return static_cast<double>(*twips) * HUNDREDTHS_PER_CHAR / static_cast<double>(*half_points * 10);
+  return twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
 }
 
 // The first-line and hanging indents are one property: a paragraph that states either
@@ -479,9 +484,13 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
 
   const PropDict& ppr = eff.ppr();
   const PropDict& first = first_line_source(eff);
-  const bool no_indent = forbids_indent(spec);
+  // A record that asks a hanging indent is written with it alone (the writer's rule), so
+  // its first-line and no-indent asks are not tested: the paragraph would need a fix again
+  // after every fix.
+  const bool hanging_form = key_present(spec, "hanging_cm") || key_present(spec, "hanging_chars");
+  const bool no_indent = forbids_indent(spec) && !hanging_form;
   const PropDict first_run = runs.empty() ? eff.run(Element{}) : para.run_props(0);
-  if (key_set(spec, "indent_chars") && asks_number(spec, "indent_chars") && !no_indent) {
+  if (key_set(spec, "indent_chars") && asks_number(spec, "indent_chars") && !no_indent && !hanging_form) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
     const std::optional<double> have = first_line_hundredths(first, first_run);
     const double tolerance = _num(spec.value(INDENT_TOLERANCE_KEY, Json()), DEFAULT_INDENT_TOLERANCE);
@@ -507,8 +516,12 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
                                                         HUNDREDTHS_PER_CHAR) + "字符");
   }
 
-  if (key_set(spec, "align") && shown_alignment(ppr) != _align(spec.at("align")))
-    fail(FormatProp::Alignment, alignment_text(shown_alignment(ppr)));
+  if (key_set(spec, "align")) {
+    const std::string want = _align(spec.at("align")), got = shown_alignment(ppr);
+    const bool left_alike = (want == "both" && got == "left") || (want == "left" && got == "both");
+    if (want != got && !(left_alike && js::truthy(spec.value(ONE_LINE_KEY, Json()))))
+      fail(FormatProp::Alignment, alignment_text(got));
+  }
 
   if (spacing_off(ppr, spec, true)) fail(FormatProp::SpacingBefore, spacing_text(ppr, true));
   if (spacing_off(ppr, spec, false)) fail(FormatProp::SpacingAfter, spacing_text(ppr, false));

@@ -67,10 +67,13 @@ std::string _eff_en(const level_spec& spec);
 bool _run_has_cjk_text(Element run);
 /// The text a run holds itself: its w:t texts, without those of runs nested in it.
 std::string run_own_text(Element run);
-/// The runs a judgement looks at, in document order: every w:r below `p` that has no
-/// w:commentReference child and whose own text, stripped, is not empty. A run's own text
-/// leaves out the text of runs nested in it (a text box in a picture run): those are
-/// text runs of their own.
+/// The paragraph that holds `e` itself: its nearest enclosing w:p, so that a run of a
+/// text box anchored in a paragraph belongs to the box's own paragraph. Empty when none.
+Element owning_paragraph(Element e);
+/// The runs a judgement looks at, in document order: every w:r of `p` itself (not of a
+/// paragraph of a text box anchored in it) that has no w:commentReference child and
+/// whose own text, stripped, is not empty. A run's own text leaves out the text of runs
+/// nested in it (a text box in a picture run): those are text runs of their own.
 std::vector<Element> text_runs(Element p);
 /// A run set in a symbol font (a w:sym character, or Symbol, Wingdings, Webdings, MT
 /// Extra and the like in a font slot): writing a text font into its slots would change
@@ -152,6 +155,9 @@ struct FormatFault {
 /// hundredths of a character of the one asked meets it.
 inline constexpr const char* USUAL_LINE_KEY = "_usual_line_spacing";
 inline constexpr const char* INDENT_TOLERANCE_KEY = "_indent_tolerance";
+/// Key the check and the fix set on a paragraph that stands on one line: justified and
+/// left alignment look alike there, so either meets a record that asks the other.
+inline constexpr const char* ONE_LINE_KEY = "_one_line";
 
 /// The properties of `spec` the paragraph fails, in the order of FormatProp, each once;
 /// empty when it meets the record. Fonts are judged slot by slot where the record names

@@ -110,13 +110,20 @@ heading_info detect_heading(std::string_view text) {
 }
 
 bool is_toc_residue(std::string_view text) {
-  static const rx::Regex TC_FIELD("TC\\s");
+  // A field's code left as text: TC or TOC as a word of its own, then the entry's quoted
+  // text or a switch ("TC \"绪论\" \\l 1", "TOC \\o \"1-3\" \\h"). A word that ends in
+  // TC ("UTC 时间", "ETC 收费") is none.
+  static const rx::Regex TC_FIELD("(?<![A-Za-z])TC\\s+(?:\"|\\S.*\\\\[flnFLN]\\b)");
+  static const rx::Regex TOC_FIELD("(?<![A-Za-z])TOC\\s+\\\\[a-zA-Z]");
+  static const rx::Regex OUTLINE_SWITCH("\\\\o\\s*\"");
   static const rx::Regex LEVEL_SWITCH("\\\\l[\\s\"]");
   static const rx::Regex NUMBERED_ENTRY(
       "^(?:\\d+(?:\\.\\d+)*|第[一二三四五六七八九十百千\\d]+[章篇节])\\s+[^\\d\\s].*?(?<!\\d)\\d{1,3}\\s*$");
 
   // Each pattern runs only where its literal start is present.
   if (text.find("TC") != std::string_view::npos && TC_FIELD.test(text)) return true;
+  if (text.find("TOC") != std::string_view::npos && TOC_FIELD.test(text)) return true;
+  if (text.find("\\o") != std::string_view::npos && OUTLINE_SWITCH.test(text)) return true;
   // The "Chapter" of a field's switch (a quoted style name, or beside a backslash switch);
   // a heading that reads "Chapter 3 Results" is no leftover.
   if (text.find("\"Chapter") != std::string_view::npos ||

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
@@ -173,10 +174,37 @@ std::optional<std::string> classify_structural_title(std::string_view text, bool
   if (t == "摘要" || (t.starts_with("摘要") && len <= MAX_ABSTRACT_TITLE_CHARS)) return "abstract";
   if (is_one_of({"关键词", "keywords"})) return seen_en_abstract ? "en_keywords" : "keywords";
   if (is_one_of({"英文摘要", "abstract"})) return "en_abstract";
-  if (is_one_of({"致谢", "acknowledgements", "acknowledgment", "acknowledgments"})) return "ack";
+  if (is_one_of({"致谢", "acknowledgements", "acknowledgement", "acknowledgment", "acknowledgments"})) return "ack";
   if (is_one_of({"附录", "appendix", "appendices"})) return "appendix";
   if (NUMBERED_APPENDIX.match(t) && len <= MAX_APPENDIX_TITLE_CHARS) return "appendix";
   return std::nullopt;
+}
+
+bool same_font(std::string_view a, std::string_view b) {
+  // A Chinese font's Chinese name and its Latin name, lower case and without white space;
+  // Word writes either into a document, as the system it runs on names the font.
+  static const std::pair<std::string_view, std::string_view> ALIASES[] = {
+      {"宋体", "simsun"},         {"新宋体", "nsimsun"},       {"黑体", "simhei"},
+      {"楷体", "kaiti"},          {"楷体_gb2312", "kaiti_gb2312"}, {"仿宋", "fangsong"},
+      {"仿宋_gb2312", "fangsong_gb2312"}, {"微软雅黑", "microsoftyahei"}, {"微软雅黑light", "microsoftyaheilight"},
+      {"等线", "dengxian"},       {"等线light", "dengxianlight"}, {"隶书", "lisu"},
+      {"幼圆", "youyuan"},        {"华文宋体", "stsong"},      {"华文中宋", "stzhongsong"},
+      {"华文楷体", "stkaiti"},    {"华文仿宋", "stfangsong"},  {"华文黑体", "stheiti"},
+      {"华文细黑", "stxihei"},    {"华文行楷", "stxingkai"},
+  };
+  const std::string x = reduce(a), y = reduce(b);
+  if (x == y) return true;
+  for (const auto& [zh, en] : ALIASES)
+    if ((x == zh && y == en) || (x == en && y == zh)) return true;
+  return false;
+}
+
+bool is_keywords_line(std::string_view text) {
+  static constexpr std::string_view PREFIXES[] = {"关键词：", "关键词:", "关键字：", "关键字:", "keywords:", "keywords："};
+  const std::string t = uni::lower(uni::remove_ws(text));
+  for (std::string_view prefix : PREFIXES)
+    if (t.size() > prefix.size() && t.compare(0, prefix.size(), prefix) == 0) return true;
+  return false;
 }
 
 bool is_cjk_font(std::string_view name) {
@@ -187,21 +215,6 @@ bool is_cjk_font(std::string_view name) {
   for (std::string_view frag : CJK_FONT_FRAGMENTS)
     if (low.find(frag) != std::string::npos) return true;
   return false;
-}
-
-bool same_font(std::string_view a, std::string_view b) {
-  // Each name of a font, lower-cased, mapped to one of them.
-  static const std::unordered_map<std::string, std::string> ONE_NAME = {
-      {"simsun", "宋体"},     {"nsimsun", "新宋体"},       {"simhei", "黑体"},        {"kaiti", "楷体"},
-      {"楷体_gb2312", "楷体"}, {"kaiti_gb2312", "楷体"},    {"fangsong", "仿宋"},      {"仿宋_gb2312", "仿宋"},
-      {"fangsong_gb2312", "仿宋"}, {"microsoft yahei", "微软雅黑"}, {"dengxian", "等线"},
-  };
-  const auto one = [](std::string_view name) {
-    std::string n = uni::lower(uni::strip(name));
-    auto it = ONE_NAME.find(n);
-    return it == ONE_NAME.end() ? n : it->second;
-  };
-  return one(a) == one(b);
 }
 
 std::optional<std::string> normalize_en_font(std::string_view name) {

@@ -37,13 +37,16 @@ bool is_body_style_name(std::string_view name);
 /// `seen_en_abstract`: the caller has already met the English abstract's title.
 std::optional<std::string> classify_structural_title(std::string_view text, bool seen_en_abstract = false);
 
+/// Whether two font names name one font: the same name (case and white space aside), or
+/// a Chinese font's Chinese and Latin names ("宋体" and "SimSun", "黑体" and "SimHei").
+bool same_font(std::string_view a, std::string_view b);
+
+/// Whether the line opens with a keywords label and goes on with the keywords: 关键词 or
+/// 关键字, Keywords or Key Words (any case, white space aside), then either colon.
+bool is_keywords_line(std::string_view text);
+
 /// Whether a font name names a Chinese font (a known name, or a known fragment).
 bool is_cjk_font(std::string_view name);
-/// Whether two font names name the same font: equal once stripped and lower-cased, or
-/// the Chinese and the English name of one font (宋体 and SimSun, 黑体 and SimHei, 楷体
-/// and KaiTi or 楷体_GB2312, 仿宋 and FangSong or 仿宋_GB2312, 微软雅黑 and Microsoft
-/// YaHei, 等线 and DengXian, 新宋体 and NSimSun).
-bool same_font(std::string_view a, std::string_view b);
 /// A name read from a Latin-font slot: unchanged, or nullopt when it is empty or
 /// names a Chinese font (the slot then counts as unspecified).
 std::optional<std::string> normalize_en_font(std::string_view name);

@@ -212,7 +212,7 @@ void open_entry(OutZip& out, const EntryInfo& info, std::uint16_t flag, int leve
       static_cast<uInt>(local_extra.size()), central_extra.empty() ? nullptr : central_extra.data(),
       static_cast<uInt>(central_extra.size()), info.comment.empty() ? nullptr : info.comment.c_str(), info.method,
       level, raw ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, info.version_made_by, flag, 0);
-  if (rc != ZIP_OK) throw PackageError("cannot write entry " + info.name);
+  if (rc != ZIP_OK) throw PackageWriteError("cannot write entry " + info.name);
 }
 
 using zip::Packed;
@@ -239,11 +239,11 @@ void copy_entry(const Package::Impl& impl, std::size_t i, OutZip& out, const Ent
   for (std::string_view s = stored.next(); !s.empty(); s = stored.next()) {
     check.feed(s.data(), s.size());
     if (zipWriteInFileInZip(out.zf, s.data(), static_cast<unsigned>(s.size())) != ZIP_OK)
-      throw PackageError("cannot write entry " + info.name);
+      throw PackageWriteError("cannot write entry " + info.name);
   }
   check.finish();
   if (zipCloseFileInZipRaw64(out.zf, info.uncompressed_size, info.crc) != ZIP_OK)
-    throw PackageError("cannot write entry " + info.name);
+    throw PackageWriteError("cannot write entry " + info.name);
 }
 
 // A part's text, or its tree written out a piece at a time, packed for its entry.
@@ -258,13 +258,13 @@ Packed pack(const Replacements::Part& part, bool deflating) {
 
 // Writes a new entry under `info` holding `data`.
 void write_new_data(OutZip& out, const EntryInfo& info, std::uint16_t flag, const Packed& data) {
-  if (data.size > UINT32_MAX) throw PackageError("entry too large to write: " + info.name);
+  if (data.size > UINT32_MAX) throw PackageWriteError("entry too large to write: " + info.name);
   open_entry(out, info, flag, info.method == 0 ? 0 : Z_DEFAULT_COMPRESSION, true, {});
   if (!data.bytes.empty() &&
       zipWriteInFileInZip(out.zf, data.bytes.data(), static_cast<unsigned>(data.bytes.size())) != ZIP_OK)
-    throw PackageError("cannot write entry " + info.name);
+    throw PackageWriteError("cannot write entry " + info.name);
   if (zipCloseFileInZipRaw64(out.zf, data.size, data.crc) != ZIP_OK)
-    throw PackageError("cannot write entry " + info.name);
+    throw PackageWriteError("cannot write entry " + info.name);
 }
 
 }  // namespace
@@ -434,10 +434,8 @@ bool Replacements::contains(std::string_view name) const {
 
 void write_docx_files(const std::filesystem::path& src_zip_path, const std::filesystem::path& dst_path,
                       const Replacements& replacements, const Clock& clock) {
-  std::error_code ec;
-  if (fileio::same_file(src_zip_path, dst_path) ||
-      std::filesystem::weakly_canonical(src_zip_path, ec) == std::filesystem::weakly_canonical(dst_path, ec))
-    throw PackageError("the output must be another file than the input: " + dst_path.string());
+  if (fileio::same_target(src_zip_path, dst_path))
+    throw PackageWriteError("the output must be another file than the input: " + dst_path.string());
   // Every entry is read and checked when the source opens: a package that a copy could
   // not hold whole (an entry name holding a NUL, a directory cut short) is refused here,
   // before anything is written.
@@ -447,10 +445,10 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
   try {
     out.tmp = fileio::temp_beside(dst_path);
   } catch (const fileio::FileError& e) {
-    throw PackageError(std::string("cannot create ") + dst_path.string() + ": " + e.what());
+    throw PackageWriteError(e.what());
   }
   out.zf = zipOpen64(out.tmp.c_str(), APPEND_STATUS_CREATE);
-  if (!out.zf) throw PackageError("cannot create " + dst_path.string());
+  if (!out.zf) throw PackageWriteError("cannot create " + dst_path.string());
 
   // The replaced and added parts are packed side by side, the large ones and those written
   // from a tree each on a thread of its own, while the package is written in its order:
@@ -507,9 +505,13 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
 
   int rc = zipClose(out.zf, nullptr);
   out.zf = nullptr;
-  if (rc != ZIP_OK) throw PackageError("cannot finish " + dst_path.string());
-  std::filesystem::rename(out.tmp, dst_path, ec);
-  if (ec) throw PackageError("cannot write " + dst_path.string() + ": " + ec.message());
+  if (rc != ZIP_OK) throw PackageWriteError("cannot finish " + dst_path.string());
+  try {
+    fileio::move_into_place(out.tmp, dst_path);
+  } catch (const fileio::FileError& e) {
+    out.committed = true;  // the temporary file is gone with the failed move
+    throw PackageWriteError(e.what());
+  }
   out.committed = true;
 }
 

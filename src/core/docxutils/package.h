@@ -29,6 +29,17 @@ struct PackageError : std::runtime_error {
 struct UnsupportedDocument : PackageError {
   using PackageError::PackageError;
 };
+/// The file is an Office document encrypted with a password (Word's "Encrypt with
+/// Password"): its package is sealed inside, and nothing of it can be read. The message
+/// says "password-protected".
+struct PasswordProtected : PackageError {
+  using PackageError::PackageError;
+};
+/// A new package cannot be written: its destination is refused (the source itself, a
+/// link, a device, a file with a second name) or cannot be written. The source read well.
+struct PackageWriteError : PackageError {
+  using PackageError::PackageError;
+};
 
 constexpr std::uint64_t MAX_ENTRY_BYTES = 256ull << 20;    // one part, inflated
 constexpr std::uint64_t MAX_PACKAGE_BYTES = 1024ull << 20;  // all parts one reader inflates

@@ -82,6 +82,12 @@ static PropDict rpr_dict(Element rpr, PropPool* pool) {
 
 PropDict _rpr_to_dict(Element rpr) { return rpr_dict(rpr, nullptr); }
 
+LatinThemes latin_themes(Element rpr) {
+  static const std::string H_ANSI_THEME = WR + "hAnsiTheme", ASCII_THEME = WR + "asciiTheme";
+  const Element f = rpr.child(W_RFONTS);
+  return {std::string(f.attr(H_ANSI_THEME)), std::string(f.attr(ASCII_THEME))};
+}
+
 // The paragraph properties of `ppr`, made through `pool` when there is one.
 static PropDict ppr_dict(Element ppr, PropPool* pool) {
   if (!ppr) return {};
@@ -134,6 +140,7 @@ StylesMap styles_from_root(Element root) {
     else r.name = id ? *id : std::string();
     if (Element b = st.child(W_BASEDON)) r.based_on = b.attr_opt(W_VAL);
     r.rpr = _rpr_to_dict(st.child(W_RPR));
+    r.latin_themes = latin_themes(st.child(W_RPR));
     const Element ppr = st.child(W_PPR);
     r.ppr = _ppr_to_dict(ppr);
     r.type = std::string(st.attr(W_TYPE));
@@ -151,6 +158,7 @@ StylesMap styles_from_root(Element root) {
   }
   const Element defaults = root.child(W_DOCDEFAULTS);
   m.doc_rpr = _rpr_to_dict(defaults.child(W_RPRDEFAULT).child(W_RPR));
+  m.doc_latin_themes = latin_themes(defaults.child(W_RPRDEFAULT).child(W_RPR));
   m.doc_ppr = _ppr_to_dict(defaults.child(W_PPRDEFAULT).child(W_PPR));
   return m;
 }
@@ -243,6 +251,38 @@ static PropDict resolved_chain_rpr(std::string_view start, const StylesMap& styl
   PropDict chain = chain_props(start, styles, &StyleRecord::rpr);
   fill_unset(chain, styles.doc_rpr);
   return with_east_asia(chain, chain_east_asia(start, styles));
+}
+
+// One level's font for a Latin slot: through its theme attribute when the theme names
+// one, else by name; "" when the level names none.
+static std::string latin_slot(std::string_view theme_attr, std::string_view name, const ThemeFonts& theme) {
+  if (!theme_attr.empty())
+    if (std::string font = theme.font(theme_attr); !font.empty()) return font;
+  return std::string(name);
+}
+
+LatinFonts effective_latin_fonts(Element run_rpr, const std::optional<std::string>& para_style,
+                                 const StylesMap& styles) {
+  struct Level {
+    const PropDict* rpr;
+    const LatinThemes* themes;
+  };
+  const PropDict own = _rpr_to_dict(run_rpr);
+  const LatinThemes own_themes = latin_themes(run_rpr);
+  std::vector<Level> levels = {{&own, &own_themes}};
+  const std::string_view run_style = run_rpr.child(W_RSTYLE).attr(W_VAL);
+  if (!run_style.empty())
+    for (const StyleRecord* rec : styles.chain(run_style)) levels.push_back({&rec->rpr, &rec->latin_themes});
+  const std::string base = styles.base_paragraph_style();
+  for (const StyleRecord* rec : styles.chain(para_style && !para_style->empty() ? *para_style : base))
+    levels.push_back({&rec->rpr, &rec->latin_themes});
+  levels.push_back({&styles.doc_rpr, &styles.doc_latin_themes});
+  LatinFonts out;
+  for (const Level& l : levels) {
+    if (out.h_ansi.empty()) out.h_ansi = latin_slot(l.themes->h_ansi, prop(*l.rpr, "hAnsi"), styles.theme);
+    if (out.ascii.empty()) out.ascii = latin_slot(l.themes->ascii, prop(*l.rpr, "ascii"), styles.theme);
+  }
+  return out;
 }
 
 PropDict effective_style_rpr(const std::optional<std::string>& style_id, const StylesMap& styles) {
@@ -360,6 +400,17 @@ std::string para_text(Element e) {
 }
 
 bool has_picture(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
+
+bool pictures_float_beside_text(Element p) {
+  static const std::string WP_ANCHOR = WPR + "anchor";
+  static const std::string WP_INLINE = WPR + "inline";
+  bool floating = false, in_line = false;
+  p.walk(W_DRAWING, [&](Element d) {
+    floating = floating || d.child(WP_ANCHOR);
+    in_line = in_line || d.child(WP_INLINE);
+  });
+  return floating && !in_line && !p.contains(W_TXBXCONTENT) && !p.contains(W_PICT) && !p.contains(W_OBJECT);
+}
 
 namespace {
 
@@ -515,7 +566,7 @@ Json to_json(const StylesMap& m) {
   return j;
 }
 
-static Json margins_of(Element sect) {
+Json section_margins(Element sect) {
   static const std::pair<const char*, std::string> SIDES[] = {
       {"top", WR + "top"},       {"bottom", WR + "bottom"}, {"left", WR + "left"},     {"right", WR + "right"},
       {"header", WR + "header"}, {"footer", WR + "footer"}, {"gutter", WR + "gutter"}};
@@ -527,7 +578,35 @@ static Json margins_of(Element sect) {
   return m;
 }
 
-Json margins(Element root) { return margins_of(root.find(W_SECTPR)); }
+Json margins(Element root) { return section_margins(root.find(W_SECTPR)); }
+
+static bool in_tracked_change(Element s) {
+  static const std::string SECT_PR_CHANGE = WR + "sectPrChange";
+  for (Element a = s.parent(); a; a = a.parent())
+    if (a.is(SECT_PR_CHANGE)) return true;
+  return false;
+}
+
+std::vector<Element> live_sections(Element root) {
+  std::vector<Element> out;
+  for (Element s : root.iter(W_SECTPR))
+    if (!in_tracked_change(s)) out.push_back(s);
+  return out;
+}
+
+std::vector<std::size_t> paragraph_sections(Element root, const std::vector<ParagraphRecord>& paras) {
+  std::vector<std::size_t> out(paras.size(), 0);
+  std::size_t next = 0, section = 0;
+  // A paragraph is met before the properties its own w:pPr holds, which close its section.
+  root.walk({}, [&](Element e) {
+    if (next < paras.size() && e == paras[next].el) out[next++] = section;
+    else if (e.is(W_SECTPR) && !in_tracked_change(e)) ++section;
+  });
+  const std::size_t count = live_sections(root).size();
+  if (count > 0)
+    for (std::size_t& s : out) s = std::min(s, count - 1);
+  return out;
+}
 
 // The last element in document order below `e` (itself included) that `accept` takes. The
 // walk runs from the end, so it stops among the last few elements of a document.
@@ -539,17 +618,11 @@ static Element last_in_order(Element e, Accept&& accept) {
 }
 
 Element body_section(Element root) {
-  static const std::string SECT_PR_CHANGE = WR + "sectPrChange";
   if (!root) return {};
-  return last_in_order(root, [](Element s) {
-    if (!s.is(W_SECTPR)) return false;
-    for (Element a = s.parent(); a; a = a.parent())
-      if (a.is(SECT_PR_CHANGE)) return false;
-    return true;
-  });
+  return last_in_order(root, [](Element s) { return s.is(W_SECTPR) && !in_tracked_change(s); });
 }
 
-Json body_margins(Element root) { return margins_of(body_section(root)); }
+Json body_margins(Element root) { return section_margins(body_section(root)); }
 
 // Each edge: its name in table_borders and the element that states it.
 static const std::pair<const char*, std::string> BORDER_EDGES[] = {

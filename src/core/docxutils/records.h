@@ -27,6 +27,10 @@ bool toggle_on(Element e);
 /// Whether the run (or any element: a paragraph) holds a picture (w:drawing or w:pict at
 /// any depth).
 bool has_picture(Element run);
+/// Whether every picture the paragraph holds floats beside its text: drawings anchored to
+/// it and none set in its line, no text box, VML shape or embedded object. Its text is a
+/// sentence of the body, formatted as any other.
+bool pictures_float_beside_text(Element p);
 /// Whether `f` holds for an element below `e` (not `e` itself), paragraph and run
 /// properties (w:pPr, w:rPr) passed over: they hold formatting only, and many children.
 template <class F>
@@ -38,11 +42,20 @@ bool any_in_content(Element e, F&& f) {
   return false;
 }
 
+/// The theme attributes of one level's Latin slots (w:rFonts w:hAnsiTheme, w:asciiTheme)
+/// as written; "" where the level names no font through the theme.
+struct LatinThemes {
+  std::string h_ansi, ascii;
+};
+/// Those of an w:rPr element.
+LatinThemes latin_themes(Element rpr);
+
 struct StyleRecord {
   std::optional<std::string> name;
   std::optional<std::string> based_on;
   PropDict rpr;
   PropDict ppr;
+  LatinThemes latin_themes;              // of its w:rPr, which rpr does not hold
   std::string type;                      // w:type as written ("paragraph", "table", ...); "" when absent
   bool is_default = false;               // w:default is on: the default style of its type
   std::optional<int> outline_level;      // w:pPr/w:outlineLvl as written (0 is level 1)
@@ -78,6 +91,7 @@ class StylesMap {
   /// Document defaults (w:docDefaults): run and paragraph properties under every style.
   PropDict doc_rpr;
   PropDict doc_ppr;
+  LatinThemes doc_latin_themes;
   /// The fonts of the package's theme, which rFonts' theme attributes name; the reader
   /// that has the package fills them (load_styles does), empty otherwise.
   ThemeFonts theme;
@@ -131,6 +145,16 @@ std::string east_asia_slot(const PropDict& rpr, const ThemeFonts& theme);
 /// when none states one. The Latin slot (ascii, hAnsi) never stands in for it.
 std::string effective_east_asia_font(const PropDict& run_rpr, const std::optional<std::string>& style_id,
                                      const StylesMap& styles);
+/// The Latin fonts a reader sees on a run, slot by slot: each slot (hAnsi, ascii) from the
+/// nearest level that names a font for it, through the theme (which Word reads before the
+/// name beside it) or by name: the run's own `run_rpr` (a w:rPr element, empty for none),
+/// its character style's chain, the chain of `para_style` (the base paragraph style for
+/// an empty or missing id), the document defaults. "" for a slot no level names.
+struct LatinFonts {
+  std::string h_ansi, ascii;
+};
+LatinFonts effective_latin_fonts(Element run_rpr, const std::optional<std::string>& para_style,
+                                 const StylesMap& styles);
 /// Run properties of a style as its paragraphs show them: each key from the style, else
 /// the nearest style of its basedOn chain, else the document defaults; the East Asian
 /// slot resolved (eastAsia holds effective_east_asia_font, eastAsiaTheme is left out).
@@ -198,6 +222,16 @@ Json margins(Element root);
 /// table_borders: one object per w:tbl (document order), edge -> visible w:val.
 std::vector<Json> tables(Element root);
 
+/// The section properties in force, in document order: a w:sectPr inside w:sectPrChange
+/// only records what a tracked change replaced.
+std::vector<Element> live_sections(Element root);
+/// For each of `paras` (the records of paragraphs(root), in the same order), the index
+/// into live_sections(root) of the section that holds it: a section's properties close
+/// it, so a paragraph belongs to the first section whose w:sectPr follows it or is its
+/// own. A paragraph after the last one (no final w:sectPr) takes the last index.
+std::vector<std::size_t> paragraph_sections(Element root, const std::vector<ParagraphRecord>& paras);
+/// page_margins of one section's properties; {} for an empty handle or no w:pgMar.
+Json section_margins(Element sect);
 /// The section properties that govern the body text: the last w:sectPr in force (one
 /// inside w:sectPrChange only records a tracked change); empty handle when none.
 Element body_section(Element root);

@@ -140,6 +140,30 @@ void parse_size(std::string_view t, level_spec& spec) {
   }
 }
 
+// Whether the word at byte `pos` of `t` is negated: "不", "非", "无" or "勿" just before
+// it ("不加粗", "非粗体"), or "不要", "不用", "无需", "不需", "不必" ("不要加粗").
+bool negated_at(std::string_view t, std::size_t pos) {
+  static const std::string_view ONE[] = {"不", "非", "无", "勿"};
+  static const std::string_view TWO[] = {"不要", "不用", "无需", "不需", "不必"};
+  const std::string_view before = t.substr(0, pos);
+  for (std::string_view w : TWO)
+    if (before.ends_with(w)) return true;
+  for (std::string_view w : ONE)
+    if (before.ends_with(w)) return true;
+  return false;
+}
+
+// Bold: "加粗" or "粗体"; the first such word decides, and a negation before it ("不加粗",
+// "非粗体") asks for regular weight.
+void parse_bold(std::string_view t, level_spec& spec) {
+  std::optional<std::size_t> first;
+  for (std::string_view word : {std::string_view("加粗"), std::string_view("粗体")}) {
+    const std::size_t pos = t.find(word);
+    if (pos != std::string_view::npos && (!first || pos < *first)) first = pos;
+  }
+  if (first) spec["bold"] = !negated_at(t, *first);
+}
+
 void parse_outline_level(std::string_view t, level_spec& spec) {
   static const rx::Regex LEVEL("大纲级别\\s*([0-9一二三四五])\\s*级");
   if (auto m = LEVEL.search(t)) {
@@ -163,11 +187,16 @@ void parse_align(std::string_view t, level_spec& spec) {
 
 void parse_indent(std::string_view t, level_spec& spec) {
   static const rx::Regex FIRST_LINE_CHARS("首行缩进\\s*(\\d+)\\s*字符");
-  if (contains(t, "首行缩进")) {
+  // "无首行缩进" and "首行不缩进" forbid the indent they name; "不缩进" as "无缩进" does.
+  const std::size_t first_line = t.find("首行缩进");
+  const bool first_asked = first_line != std::string_view::npos && !negated_at(t, first_line);
+  const bool none_asked = contains(t, "无缩进") || contains(t, "不缩进") ||
+                          (first_line != std::string_view::npos && !first_asked);
+  if (first_asked) {
     auto chars = int_group(FIRST_LINE_CHARS.search(t));
     spec["indent_chars"] = chars ? Json(*chars) : Json(nullptr);
     spec["indent_type"] = "first";
-  } else if (contains(t, "无缩进")) {
+  } else if (none_asked) {
     spec["indent_chars"] = 0;
     spec["indent_type"] = "none";
   }
@@ -252,7 +281,7 @@ level_spec parse_comment_spec(std::string_view text) {
   parse_zh_font(text, spec);
   parse_en_font(text, spec);
   parse_size(text, spec);
-  if (contains(text, "加粗")) spec["bold"] = true;  // knows no negation: "不加粗" sets it too
+  parse_bold(text, spec);
   parse_outline_level(text, spec);
   parse_align(text, spec);
   parse_indent(text, spec);

@@ -42,7 +42,9 @@ std::optional<SizeRow> size_of(std::string_view name);
 bool size_name_outdated(const level_spec& spec);
 
 /// Reads one comment text into a requirement record; an empty object when the text
-/// names nothing the language knows. Never fails on content.
+/// names nothing the language knows. A negated word states the negative value: "不加粗"
+/// and "非粗体" give `bold` false, "不缩进", "首行不缩进" and "无首行缩进" no indent.
+/// Never fails on content.
 level_spec parse_comment_spec(std::string_view text);
 
 }  // namespace docx

@@ -66,7 +66,13 @@ bool is_formula_number(std::string_view text) {
 
 bool is_formula_text(std::string_view text) {
   static const rx::Regex NUMBERED("^(.*?)\\s*[（(]\\s*[A-Za-z]?\\d+(?:\\s*[-.．‐–—]\\s*\\d+)*\\s*[)）]$");
+  // Figures, operators and short units only ("15.6-7=8.6m", "S = 2×3.5 m"): a calculation.
+  static const rx::Regex ARITHMETIC("^(?:[\\d\\s.+\\-*/×÷=≈<>≤≥()（）\\[\\]^%,]|(?<![A-Za-z])[A-Za-z]{1,3}(?![A-Za-z]))+$");
+  constexpr std::size_t MAX_ARITHMETIC_CHARS = 40;
   const std::string_view t = uni::strip_view(text);
+  if (t.find('=') != std::string_view::npos && !longer_than(t, MAX_ARITHMETIC_CHARS) && ARITHMETIC.match(t) &&
+      t.find_first_of("0123456789") != std::string_view::npos)
+    return true;
   // Both forms end with the number's closing bracket: the patterns are not tried on the
   // sentences of the body, which end otherwise.
   if (!t.ends_with(")") && !t.ends_with("）")) return false;

@@ -2,6 +2,8 @@
 // category, and merging their requirement records per category.
 #include "core/docxutils/template_comments.h"
 
+#include <algorithm>
+
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
@@ -51,6 +53,10 @@ const std::vector<std::pair<std::string, std::string>> _COMMENT_CATS = {
     {"figure", "图标题"},
     {"figure", "图表标题"},
     {"figure", "插图标题"},
+    {"figure", "图片标题"},
+    {"figure", "图的标题"},
+    {"figure", "图序"},
+    {"figure", "题注"},
     {"table_note", "表注"},
     {"table_note", "数据来源"},
     {"table_note", "资料来源"},
@@ -59,6 +65,10 @@ const std::vector<std::pair<std::string, std::string>> _COMMENT_CATS = {
     {"table", "表题"},
     {"table", "表头"},
     {"table", "表标题"},
+    {"table", "表格标题"},
+    {"table", "表的标题"},
+    {"table", "表名"},
+    {"table", "表序"},
     {"footnote", "脚注"},
     {"reference", "参考文献"},
     {"reference", "参考资料"},
@@ -76,6 +86,23 @@ const std::vector<std::pair<std::string, std::string>> _COMMENT_CATS = {
     {"page", "页边距"},
     {"body", "正文"},
 };
+
+// Words that name the captions of figures and tables alike: a comment on them is both
+// categories' requirement.
+const std::vector<std::string> BOTH_CAPTIONS = {"图表标题", "图表名", "题注"};
+
+// The caption categories a comment filed under `cat` speaks of: "图题、表题：……" and
+// "图表标题：……" state the figure's and the table's captions at once.
+std::vector<std::string> caption_categories(std::string_view text, const std::string& cat) {
+  std::vector<std::string> out = {cat};
+  const std::string other = cat == "figure" ? "table" : "figure";
+  bool both = std::any_of(BOTH_CAPTIONS.begin(), BOTH_CAPTIONS.end(),
+                          [&](const std::string& w) { return text.find(w) != std::string_view::npos; });
+  for (const auto& [c, token] : _COMMENT_CATS)
+    if (c == other && text.find(token) != std::string_view::npos) both = true;
+  if (both) out.push_back(other);
+  return out;
+}
 
 // A comment usually opens with its category word; one mentioned in passing near the end
 // must not beat it.
@@ -186,6 +213,9 @@ comment_specs extract_comment_specs(const std::vector<comment_record>& comments_
       auto [heading, content] = split_reference_comment(rec.text);
       if (heading && !heading->empty()) merge_into(cats, "reference_heading", parse_comment_spec(*heading));
       if (!content.empty()) merge_into(cats, "reference", parse_comment_spec(content));
+    } else if (cat == "figure" || cat == "table") {
+      const level_spec spec = parse_comment_spec(rec.text);
+      for (const std::string& c : caption_categories(rec.text, cat)) merge_into(cats, c, spec);
     } else if (cat != "misc") {
       merge_into(cats, cat, parse_comment_spec(rec.text));
     }

@@ -43,7 +43,8 @@ std::pair<std::optional<std::string>, std::string> split_reference_comment(std::
 page_spec parse_page_spec(std::string_view text);
 
 /// Categorises every comment, parses it and merges the records per category (a later
-/// comment wins key by key).
+/// comment wins key by key). A caption comment that names the figures' and the tables'
+/// captions alike ("图题、表题：……", "图表标题", "题注") files into both "figure" and "table".
 comment_specs extract_comment_specs(const std::vector<comment_record>& comments_list);
 
 }  // namespace docx

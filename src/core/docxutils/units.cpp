@@ -14,6 +14,12 @@ std::optional<long long> _cm_to_twips(const Json& cm) {
   return num::round_half_even(*v * TWIPS_PER_INCH / CM_PER_INCH);
 }
 
+double twips_in_chars(long long twips, std::optional<long long> half_points) {
+  constexpr long long TWIPS_PER_HALF_POINT = 10, DEFAULT_HALF_POINTS = 24;
+  const long long sz = half_points && *half_points > 0 ? *half_points : DEFAULT_HALF_POINTS;
+  return static_cast<double>(twips) / static_cast<double>(sz * TWIPS_PER_HALF_POINT);
+}
+
 template <class Dict>
 static std::optional<ParaSpacing> spacing_in(const Dict& ppr, bool before) {
   const std::string_view lines = prop(ppr, before ? "beforeLines" : "afterLines");

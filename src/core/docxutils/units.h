@@ -27,6 +27,11 @@ inline constexpr MarginSide MARGIN_SIDES[] = {
 /// the value does not read as a finite number (null, "2.5cm", "").
 std::optional<long long> _cm_to_twips(const Json& cm);
 
+/// A first-line indent in twips as characters of a run of `half_points` (a character is
+/// as wide as the type is high: sz / 2 points, 10 twips per half-point); a 12-pt
+/// character where the size is unknown or not positive.
+double twips_in_chars(long long twips, std::optional<long long> half_points);
+
 /// Spacing before or after a paragraph as Word lays it out: in hundredths of a line
 /// (`in_lines`) or in twips.
 struct ParaSpacing {

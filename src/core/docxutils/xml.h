@@ -267,6 +267,10 @@ class Element {
   void insert_ordered(Element e) const;
   /// Detaches this element (with its tail) from its parent.
   void remove() const;
+  /// Detaches every one of `elements` from its parent, each parent's children moved once
+  /// for all of them: removing thousands of one parent's children one at a time would
+  /// move the children after each once per removal.
+  static void remove_all(const std::vector<Element>& elements);
   /// Removes every child.
   void clear_children() const;
   /// A deep copy, detached, owned by the document of `target`'s tree.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <unordered_set>
 
 #include "core/docxutils/xml_detail.h"
 
@@ -235,6 +236,26 @@ void Element::insert_ordered(Element e) const {
 
 void Element::remove() const {
   if (n_) detach(n_);
+}
+
+void Element::remove_all(const std::vector<Element>& elements) {
+  std::unordered_set<const Node*> gone;
+  std::vector<Node*> parents;
+  for (const Element& e : elements) {
+    if (!e.n_ || !e.n_->parent() || !gone.insert(e.n_).second) continue;
+    parents.push_back(e.n_->parent());
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Node* p : parents) {
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < p->kid_count; ++i) {
+      Node* k = p->kids[i];
+      if (gone.count(k)) k->set_owner(p->owner());
+      else p->kids[kept++] = k;
+    }
+    p->kid_count = kept;
+  }
 }
 
 void Element::clear_children() const {

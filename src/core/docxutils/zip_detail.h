@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ struct Directory {
 /// entry name holds a NUL byte (a writer would cut it there, and the copy would hold
 /// another entry's name).
 Directory read_directory(std::ifstream& in, std::uint64_t file_bytes, const std::filesystem::path& path);
+
+/// Whether the file is an Office document encrypted with a password: a compound file
+/// whose directory holds the stream "EncryptedPackage". Reads only that directory.
+bool is_password_protected(std::ifstream& in, std::uint64_t file_bytes);
 
 /// The stored bytes of one entry, read a piece at a time after its local header.
 class StoredBytes {

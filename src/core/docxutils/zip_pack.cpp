@@ -34,14 +34,14 @@ Packer::Block Packer::deflate_block(const std::string& name, std::string text, s
   b.crc = crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size());
   z_stream zs{};
   if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw PackageError("cannot compress entry " + name);
+    throw PackageWriteError("cannot compress entry " + name);
   struct End {
     z_stream& zs;
     ~End() { deflateEnd(&zs); }
   } end{zs};
   if (!dict.empty() &&
       deflateSetDictionary(&zs, reinterpret_cast<const Bytef*>(dict.data()), static_cast<uInt>(dict.size())) != Z_OK)
-    throw PackageError("cannot compress entry " + name);
+    throw PackageWriteError("cannot compress entry " + name);
   zs.next_in = reinterpret_cast<Bytef*>(text.data());
   zs.avail_in = static_cast<uInt>(text.size());
   // Deflated XML is a few hundredths of its text: the output grows as it needs to.
@@ -52,7 +52,7 @@ Packer::Block Packer::deflate_block(const std::string& name, std::string text, s
     zs.next_out = reinterpret_cast<Bytef*>(b.bytes.data() + used);
     zs.avail_out = static_cast<uInt>(b.bytes.size() - used);
     const int rc = deflate(&zs, flush);
-    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) throw PackageError("cannot compress entry " + name);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) throw PackageWriteError("cannot compress entry " + name);
     used = b.bytes.size() - zs.avail_out;
     // Done once the stream is complete, or, for a flushed block, once all input is taken
     // and the output did not fill the room given.

@@ -119,6 +119,11 @@ bool apply_zip64_extra(std::string_view extra, EntryInfo& info, std::uint64_t& l
 }  // namespace
 
 Directory read_directory(std::ifstream& in, std::uint64_t file_bytes, const std::filesystem::path& path) {
+  // Word keeps an encrypted document in a container of another kind: no ZIP, but the
+  // student's own thesis, and the one thing to say is how to open it.
+  if (is_password_protected(in, file_bytes))
+    throw PasswordProtected("the document is password-protected (encrypted in Word), so its package cannot be read: " +
+                            where(path));
   const EndRecord end = read_end_record(in, file_bytes, path);
   // Data prepended to the archive (a self-extractor stub) shifts every offset it states.
   if (end.record_at < end.dir_offset || end.record_at - end.dir_offset < end.dir_bytes) not_zip(path);

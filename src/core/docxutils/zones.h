@@ -38,6 +38,7 @@ enum class Role : std::uint8_t {
   /// Never a heading, whatever its style's outline level.
   Caption,
   /// A heading: a body-level paragraph with a heading level that does not read as body text.
+  /// Its heading style or outline level makes it one whatever its typed number looks like.
   Heading,
   /// A formula, or a formula's number alone ("（1-1）"); a line that holds an equation
   /// (Word's own or an embedded object) and no text.
@@ -46,9 +47,14 @@ enum class Role : std::uint8_t {
   /// text; a line of a run pasted as plain text of which two or more lines read as code,
   /// and the blank lines between them; and a blank line shaded like the listing next to it.
   Code,
-  /// An item of a list that Word numbers (or bullets), not a heading or caption.
+  /// An item of a list: one that Word numbers (or bullets) at a level that is no heading's,
+  /// a line that opens with a typed bullet ("• …"), a typed enumeration ("（1）…") whose
+  /// first line hangs out before the rest, and a line
+  /// whose only claim to a chapter is a typed lone number that does not go on with the
+  /// thesis's chapters ("1、社区划分" in 第四章). Never body prose: the fix leaves its format.
   ListItem,
-  /// Everything else: sentences of text, cover lines, form cells.
+  /// Everything else: sentences of text, cover lines, form cells (before the first chapter
+  /// they are front matter, which the body checks and the fix leave alone).
   Prose,
 };
 
@@ -64,8 +70,9 @@ struct ParaZone {
   /// Table-of-contents material: a contents style, inside a contents field or content
   /// control, or a line of a hand-typed table of contents (its title included).
   bool contents = false;
-  /// Level of the number the text opens with (detect_heading); nullopt for no number and
-  /// for table-of-contents leftovers (is_toc_residue).
+  /// Level of the number the text opens with (detect_heading, or 1 for a chapter named in
+  /// English: "Chapter 2", "CHAPTER TWO"); nullopt for no number and for
+  /// table-of-contents leftovers (is_toc_residue).
   std::optional<int> text_level;
   /// is_toc_residue of the paragraph's whole text (ParagraphRecord::text) stripped, for
   /// readers that skip such leftovers among the records' texts.
@@ -78,22 +85,40 @@ struct ParaZone {
   /// Word numbers the paragraph itself (w:numPr in the paragraph or its style chain,
   /// numId not "0"), an empty paragraph too: the number the reader sees is not in the text.
   bool word_numbered = false;
-  /// The text, stripped, reads as a sentence of body text although numbered or styled
-  /// like a heading (_looks_like_body_despite_heading_style); read only for paragraphs
-  /// with a text level, Word's numbering or a heading style, false for the others.
+  /// The text, stripped, reads as a sentence of body text although it has a heading
+  /// level. Where a style, an outline level or Word's numbering gives the level, only a
+  /// sentence's end (。！？；, or . ! ? ; in English) or a length beyond any title's makes it
+  /// text ("1.神经网络" in a heading style is a heading); where only its typed number does,
+  /// is_chapter_sentence decides (English titles measured as English). False without a
+  /// heading level.
   bool reads_as_body = false;
-  /// The heading level a reader sees, for body-level paragraphs with text only: the
-  /// text's number level, else, for a paragraph that Word numbers, its outline level or
-  /// heading-style level, else, for one whose style makes it a heading (heading_by_style),
-  /// that style's level. nullopt for everything else (captions, code and formulas
+  /// The heading level a reader sees, for body-level paragraphs with text only: the level
+  /// Word's numbering prints ("第1章" 1, "1.1" 2), else, where no style says another, the
+  /// typed number's, else the paragraph's own outline level, else its style's outline level
+  /// or heading-style level, else the typed number's. So a heading style's level holds
+  /// whatever number is typed in it ("2.1 …" in heading 3 is a third level), and a dotted
+  /// or chapter number decides a paragraph without a heading style even where it carries
+  /// an outline level of its own (a lone "9." there takes the outline level). nullopt for everything else (captions, code, formulas and contents
   /// included). reads_as_body is not applied here.
   std::optional<int> heading_level;
   /// heading_level comes from the paragraph's outline level or heading style alone: its
   /// text holds no number this reading knows ("研究背景", "（一）研究背景", "1．1 研究背景")
   /// and Word numbers it not, yet its reader sees a heading and Word lists it as one. A
-  /// structural title ("致谢") or a text that reads as body text is never one, and such a
-  /// heading never marks the first chapter.
+  /// structural title ("致谢") is never one, and such a heading opens the body only in a
+  /// thesis whose chapters carry no number (DocZones::first_chap).
   bool heading_by_style = false;
+  /// A chapter-like line ("第二章 方法") within three records of another, outside the
+  /// contents, in no heading style and no sentence: a table of contents typed as plain
+  /// lines or a list of the chapters. Its role stays what its text makes it; the checks
+  /// and the fix never judge or format it as a heading or as body text, and it opens
+  /// the body only where no other numbered chapter does.
+  bool chapter_cluster = false;
+  /// The paragraph's text opens with an indent it types itself (ideographic spaces, two
+  /// blanks or a tab): its reader sees that indent, and no first-line indent is missing.
+  bool typed_indent = false;
+  /// The line goes on after a display formula ("其中，x 为……", "式中："): it continues the
+  /// formula's sentence and takes no first-line indent of its own.
+  bool continues_formula = false;
   /// The paragraph opens a new page: the paragraph before it ends with a page or section
   /// break, or it breaks the page before itself (its own w:pageBreakBefore or its style's).
   /// A text box's lines do not flow with the pages and never do.
@@ -109,9 +134,9 @@ struct ParaZone {
   /// A paragraph that can be a heading or the reference heading: in the body, not
   /// table-of-contents material.
   bool body_level() const { return place == Place::Body && !contents; }
-  /// A first-level heading by its number, typed or Word's: one that may open the body,
-  /// as a heading its style alone makes never does.
-  bool numbered_chapter() const { return heading_level == 1 && !heading_by_style; }
+  /// A first-level heading by its number, typed or Word's: one that opens the body
+  /// before any heading its style alone makes.
+  bool numbered_chapter() const { return role == Role::Heading && heading_level == 1 && !heading_by_style; }
   bool in_table() const { return place == Place::TableCell; }
   /// Set apart from the body's prose and from headings, whatever its style's outline level
   /// or its place in the body: a text box's line, a line of code, a caption, a formula or
@@ -130,8 +155,16 @@ struct DocZones {
   /// The reference-list heading: the first body-level paragraph whose text is a
   /// reference heading and not the contents' own line for it.
   std::optional<std::size_t> ref_start;
-  /// The first real chapter heading: the first body-level paragraph of heading level 1
-  /// that does not read as body text.
+  /// Where the body opens: the first real chapter heading. That is the first heading of
+  /// level 1 with a number (typed or Word's, numbered_chapter) that does not read as body
+  /// text (a line of a list of chapters only where no other one is), unless a heading of
+  /// the same level without a number comes before it after the last page of the front
+  /// matter (a contents line or a front-matter title: 摘要, Abstract, 目录, 符号说明, a
+  /// declaration; is_front_matter_title): "引言" in heading 1 before "第1章". In a thesis
+  /// whose chapters carry no number of level 1, it is the first heading of the body's top
+  /// level after the front matter, front-matter titles and headings numbered as sections
+  /// ("1.1") excepted: "绪论" in heading 1, or "1 引言" in the heading 2 of a thesis that
+  /// sets its own title in heading 1.
   std::optional<std::size_t> first_chap;
   /// The first paragraph of the back matter: the reference heading, an appendix or the
   /// acknowledgements, whichever comes first after the first chapter.
@@ -160,7 +193,8 @@ bool is_caption_label(std::string_view label);
 bool is_caption_text(std::string_view text);
 /// A formula's number standing alone: 「（1-1）」, "(3)", "(2.4)".
 bool is_formula_number(std::string_view text);
-/// A formula line: a formula number alone, or an equation without Chinese that ends with one.
+/// A formula line: a formula number alone, an equation without Chinese that ends with one,
+/// or a short calculation of figures, operators and units ("15.6-7=8.6m").
 bool is_formula_text(std::string_view text);
 /// Whether a table lays out pictures, drawings or equations (a grid of sub-figures, a
 /// formula beside its number) instead of holding data: it is no table a caption 表
@@ -169,6 +203,9 @@ bool is_layout_table(Element tbl);
 /// Whether a font name names a monospace font: Consolas, Courier New, a family with a word
 /// that is or ends in "Mono" ("DejaVu Sans Mono"); never "Monotype Corsiva".
 bool is_monospace_font(std::string_view name);
+/// The paragraph's own text (a text box's lines left out) with each tab of its runs read
+/// as the blank its reader sees: 「4.7<tab>2032年……」 is "4.7 2032年……".
+std::string text_across_tabs(Element p);
 /// detect_heading of the paragraph's own text with each tab of its runs read as the blank
 /// its reader sees: a title whose number and words a tab sets apart ("1<tab>绪论")
 /// reads as the heading it is.
@@ -199,5 +236,22 @@ std::optional<std::size_t> pick_reference_heading(const std::vector<std::size_t>
 /// Whether the element lies in a table-of-contents content control (a w:sdt whose
 /// docPartGallery names a table of contents).
 bool in_toc_content_control(Element p);
+
+/// The chapter-like lines: a stripped text that opens with 第, a numeral and 章, 篇, 编 or 节.
+inline constexpr std::string_view CHAPTER_LIKE = "^第[一二三四五六七八九十百千\\d]+[章篇编节]";
+/// Chapter-like lines this many records apart or closer list the chapters.
+inline constexpr std::size_t CHAPTER_CLUSTER_REACH = 3;
+/// For each stripped text, whether it is a chapter-like line (CHAPTER_LIKE) among the
+/// `candidate`s with another one at most CHAPTER_CLUSTER_REACH records away. Positions
+/// count every record, empty ones and table cells included.
+std::vector<bool> chapter_cluster(const std::vector<std::string_view>& stripped, const std::vector<bool>& candidate);
+/// Whether a stripped line that opens with a heading number reads as a sentence: the
+/// shared test (_looks_like_body_despite_heading_style), or, after 第N章 or 第N节, a
+/// full-width comma or a sentence's end ("第二章为相关技术，……", "第六章总结全文并展望未来。").
+bool is_chapter_sentence(std::string_view stripped);
+/// Whether a stripped title names a page of the front matter: an abstract or its
+/// keywords (Chinese or English, "Summary"), a table of contents, a declaration or
+/// authorisation, a list of symbols, abbreviations, figures or tables ("插图", "表格").
+bool is_front_matter_title(std::string_view stripped);
 
 }  // namespace docx

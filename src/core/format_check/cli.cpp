@@ -1,6 +1,7 @@
 // cli.cpp: the older checker's command line,
 // `format-check 客户论文.docx profile.json [-o 报告.md]`. It prints the report and, with -o,
-// also writes it through a temporary file that is renamed, never over the thesis.
+// also writes it through a temporary file that is renamed, never over the thesis or the
+// profile (by any name of theirs).
 #include "core/format_check/format_check.h"
 
 #include <algorithm>
@@ -8,26 +9,18 @@
 #include <stdexcept>
 
 #include "core/common/fileio.h"
+#include "core/common/profile_file.h"
 
 namespace format_check {
 
 static const char* const USAGE = "用法: format-check 客户论文.docx profile.json [-o 报告.md]";
 
-namespace {
-
-/// A profile file of a shape the comparisons cannot use.
-struct ProfileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-}  // namespace
-
 // The comparisons read `headings`, `body`, `page` and `tables` as objects, and each
 // heading level's record as an object; an empty value there (null, "", [], false, 0)
 // reads as nothing to compare.
 static Json load_profile(const std::string& path) {
-  Json profile = js::read_file(path);
-  if (!profile.is_object()) throw ProfileError("格式画像文件 " + path + " 的顶层不是 JSON 对象");
+  using profile_file::ProfileError;
+  Json profile = profile_file::read(path);
   for (const char* key : {"headings", "body", "page", "tables"}) {
     auto it = profile.find(key);
     if (it != profile.end() && js::truthy(*it) && !it->is_object())
@@ -56,8 +49,12 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     report_path = *std::next(it);
   }
-  if (!report_path.empty() && fileio::same_file(report_path, thesis)) {
+  if (fileio::same_target(report_path, thesis)) {
     err << "错误: 报告文件不能是论文本身: " << report_path << "\n";
+    return 1;
+  }
+  if (fileio::same_target(report_path, profile_path)) {
+    err << "错误: 报告文件不能是格式画像本身: " << report_path << "\n";
     return 1;
   }
 

@@ -1,7 +1,7 @@
 // cli.cpp: the checker's command line,
 // `format-checker 论文.docx [--profile p.json] [--json] [-o report.md]`. It only reads the
 // thesis and the profile; the one file it writes is the report named by -o, written
-// through a temporary file and renamed, and never over the thesis itself.
+// through a temporary file and renamed, and never over the thesis or the profile.
 #include "core/format_checker/report.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/common/fileio.h"
+#include "core/common/profile_file.h"
 #include "core/docxutils/handoff.h"
 #include "core/docxutils/heading_styles.h"
 
@@ -51,10 +52,6 @@ namespace {
 struct ArgumentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-/// A profile file of a shape the checks cannot use.
-struct ProfileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 }  // namespace
 
@@ -67,9 +64,9 @@ static std::optional<std::string> option_value(const std::vector<std::string>& a
 }
 
 Json load_profile(const std::string& path) {
-  Json profile = js::read_file(path);
+  using profile_file::ProfileError;
+  Json profile = profile_file::read(path);
   if (!profile_present(profile)) return profile;
-  if (!profile.is_object()) throw ProfileError("格式画像文件 " + path + " 的顶层不是 JSON 对象");
   docx::normalize_heading_styles(profile);
   auto hs = profile.find("headingStyles");
   if (hs != profile.end() && js::truthy(*hs)) {
@@ -98,9 +95,11 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const std::optional<std::string> report_path = option_value(args, "-o");
     const std::optional<std::string> profile_path = option_value(args, "--profile");
     // JSON mode never writes the report file, so only a file that would be written is
-    // compared with the thesis.
-    if (report_path && !json_mode && fileio::same_file(*report_path, path))
+    // compared with what the check reads.
+    if (report_path && !json_mode && fileio::same_target(*report_path, path))
       throw ArgumentError("报告文件不能是论文本身: " + *report_path);
+    if (report_path && !json_mode && profile_path && fileio::same_target(*report_path, *profile_path))
+      throw ArgumentError("报告文件不能是格式画像本身: " + *report_path);
 
     Json profile = profile_path ? load_profile(*profile_path) : Json();
     // The fixer has just diagnosed the copy it wrote: a check of that copy reads its result.

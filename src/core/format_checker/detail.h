@@ -3,11 +3,14 @@
 // be arbitrarily long in a hostile thesis), and the number forms the messages use.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/json.h"
+#include "core/format_checker/format_checker.h"
 
 namespace format_checker::detail {
 
@@ -24,6 +27,18 @@ std::string digits_increment(const std::string& a);
 /// The canonical digits of `a` - `n`; "0" when `n` is greater than `a`.
 std::string digits_minus(const std::string& a, unsigned long long n);
 
+
+/// The length in bytes of the abstract's title that opens `flat` (a text without white
+/// space): 摘要, 内容提要, 内容摘要, ABSTRACT, Abstract or Summary, with the brackets some schools
+/// put around it ("[摘要]", "【摘要】"); 0 when the text opens with none.
+std::size_t abstract_title_length(std::string_view flat);
+
+/// For each of `tables` (the w:tbl elements in document order, as stats::tables), whether
+/// the body's table checks judge it: a data table in the body; not a form of the front
+/// matter or an appendix's table, a layout grid (docx::is_layout_table), a frame of one
+/// cell around a note, an algorithm set out in a table or a program listing in one.
+std::vector<bool> judged_tables(const std::vector<docx::Element>& tables, const Paras& paras,
+                                const docx::DocZones& zones);
 
 /// Twips as centimetres, to two decimals (twips / 1440 * 2.54).
 double twips_to_cm2(long long twips);

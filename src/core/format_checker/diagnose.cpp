@@ -70,7 +70,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   append(all, check_three_line(st.tables, st.table_judged));
   if (!with_profile) {
     append(all, check_fonts(st.font_c));
-    append(all, check_sizes(st.sz_c));
+    append(all, check_sizes(st.sz_c, st.heading_size_layers));
     append(all, check_indent(st.body_total, st.body_no_indent));
     append(all, check_margins(st.margins));
   }
@@ -81,7 +81,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   d.struct_issues = check_structural_pages(paras, st, zones);
   // The format of headings and body paragraphs, by the judgement the fix repairs.
   if (with_profile) append(all, template_driven_checks(paras, st, profile, zones, styles, &d.format_fixable));
-  else append(all, generic_format_checks(paras, zones, styles, &d.format_fixable));
+  else append(all, generic_format_checks(paras, st, zones, styles, &d.format_fixable));
 
   all = _merge_similar_issues(all);
   std::stable_sort(all.begin(), all.end(),

@@ -34,6 +34,18 @@ std::optional<std::size_t> find_ref_start(const Paras& paras) {
   return zones_of(paras).ref_start;
 }
 
+std::optional<std::size_t> body_opens_at(const docx::DocZones& zones) {
+  if (zones.first_chap) return zones.first_chap;
+  for (std::size_t i = 0; i < zones.size(); ++i)
+    if (zones[i].role == docx::Role::Heading && zones[i].body_level() && zones[i].matter == docx::Matter::Body)
+      return i;
+  return std::nullopt;
+}
+
+bool in_body_matter(const docx::DocZones& zones, std::size_t i, std::optional<std::size_t> body_open) {
+  return i < zones.size() && zones[i].matter == docx::Matter::Body && i >= body_open.value_or(0);
+}
+
 std::string _fmt_nums(const std::vector<long long>& nums) {
   std::string out;
   for (std::size_t i = 0; i < nums.size(); ++i) {
@@ -44,21 +56,11 @@ std::string _fmt_nums(const std::vector<long long>& nums) {
 }
 
 std::set<std::size_t> _demoted_chapter_indices(const Paras& paras, const docx::DocZones* zones) {
-  static const rx::Regex chap_cand{CHAP_CAND};
-  std::vector<std::size_t> cands;
-  // A chapter-like line begins with 第, so a text that does not needs no match.
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    if (zones && (*zones)[i].contents) continue;
-    const std::string_view t = uni::strip_view(paras[i].text);
-    if (t.starts_with("第") && chap_cand.match(t)) cands.push_back(i);
-  }
-  // Candidates are ascending, so a neighbour within reach is always the previous or the next one.
+  std::optional<docx::DocZones> own;
+  if (!zones) zones = &own.emplace(zones_of(paras));
   std::set<std::size_t> out;
-  for (std::size_t k = 0; k < cands.size(); ++k) {
-    bool near_prev = k > 0 && cands[k] - cands[k - 1] <= K_CLUSTER;
-    bool near_next = k + 1 < cands.size() && cands[k + 1] - cands[k] <= K_CLUSTER;
-    if (near_prev || near_next) out.insert(cands[k]);
-  }
+  for (std::size_t i = 0; i < zones->size(); ++i)
+    if ((*zones)[i].chapter_cluster) out.insert(i);
   return out;
 }
 
@@ -144,6 +146,26 @@ std::string digits_minus(const std::string& a, unsigned long long n) {
   }
   std::size_t nz = out.find_first_not_of('0');
   return nz == std::string::npos ? "0" : out.substr(nz);
+}
+
+std::size_t abstract_title_length(std::string_view flat) {
+  static constexpr std::string_view TITLES[] = {"摘要", "内容提要", "内容摘要", "ABSTRACT", "Abstract", "SUMMARY",
+                                                "Summary"};
+  static constexpr std::pair<std::string_view, std::string_view> BRACKETS[] = {
+      {"[", "]"}, {"【", "】"}, {"〔", "〕"}, {"［", "］"}};
+  std::string_view close;
+  std::size_t at = 0;
+  for (const auto& [o, c] : BRACKETS)
+    if (flat.starts_with(o)) {
+      at = o.size();
+      close = c;
+    }
+  for (std::string_view w : TITLES) {
+    if (!flat.substr(at).starts_with(w)) continue;
+    const std::size_t end = at + w.size();
+    return !close.empty() && flat.substr(end).starts_with(close) ? end + close.size() : end;
+  }
+  return 0;
 }
 
 double twips_to_cm2(long long twips) { return num::round_to(static_cast<double>(twips) / 1440.0 * 2.54, 2); }

@@ -60,9 +60,9 @@ inline constexpr int GAP_MAX_MISSING = 2;
 /// Widest range of sibling numbers (last - first + 1) that is still examined.
 inline constexpr int GAP_MAX_SPAN = 30;
 /// A chapter-like line: 第, a numeral, then 章, 篇, 编 or 节 (matched at the start).
-inline constexpr std::string_view CHAP_CAND = "^第[一二三四五六七八九十百千\\d]+[章篇编节]";
+inline constexpr std::string_view CHAP_CAND = docx::CHAPTER_LIKE;
 /// Greatest distance, in paragraph records, between two chapter-like lines of one cluster.
-inline constexpr std::size_t K_CLUSTER = 3;
+inline constexpr std::size_t K_CLUSTER = docx::CHAPTER_CLUSTER_REACH;
 /// The eight half-width marks that must not stand next to Chinese text.
 inline constexpr std::u32string_view HALF_PUNCT = U",.;:!?()";
 /// Start of a table or figure caption, a continued table (续表) included; case-insensitive.
@@ -84,13 +84,21 @@ inline bool is_cjk(char32_t cp) { return cp >= 0x3400 && cp <= 0x9FFF; }
 std::optional<std::size_t> find_ref_start(const Paras& paras);
 /// The zones of records that come without a styles table (no contents styles known).
 docx::DocZones zones_of(const Paras& paras);
+/// Where the body opens for the checks: the first chapter (DocZones::first_chap), else
+/// the first heading of the body, so that a cover, title page or form before unnumbered
+/// chapters is not read as the body's text; nullopt when the thesis shows neither.
+std::optional<std::size_t> body_opens_at(const docx::DocZones& zones);
+/// Whether paragraph `i` belongs to the body's text and headings: body matter from where
+/// the body opens (body_opens_at; everywhere when it never does).
+bool in_body_matter(const docx::DocZones& zones, std::size_t i, std::optional<std::size_t> body_open);
 /// Numbers in decimal joined by "、" (3, 5, 7 -> "3、5、7").
 std::string _fmt_nums(const std::vector<long long>& nums);
 /// Indexes of the chapter-like lines (CHAP_CAND) that have another one at most K_CLUSTER
 /// records away: a table of contents typed as plain paragraphs, never chapter headings.
-/// With `zones` (the zone reading of the same records), lines it already reads as
-/// table-of-contents material are no candidates: a typed contents block directly
-/// followed by its first chapter would otherwise take that chapter down with it.
+/// They are the zone reading's (docx::ParaZone::chapter_cluster) of `zones`, or of the
+/// records read without styles: lines it reads as other table-of-contents material, a
+/// heading its style or outline level makes and a sentence that opens with a chapter
+/// ("第二章为……，") are no candidates.
 std::set<std::size_t> _demoted_chapter_indices(const Paras& paras, const docx::DocZones* zones = nullptr);
 
 // ---------------------------------------------------------------------------------------
@@ -120,12 +128,19 @@ class Counter {
 struct stats {
   Counter font_c;       // eastAsia font written directly on each run
   Counter sz_c;         // raw w:sz value written directly on each run (half-points)
+  /// How many sizes of sz_c the headings' runs state, three at most: each level of
+  /// headings may be a layer of the thesis's sizes.
+  long long heading_size_layers = 0;
   Counter firstline_c;  // per paragraph: own firstLineChars, else firstLine, else "None"
   long long heading_builtin = 0;  // numbered headings in a built-in heading style (by name or outline level)
-  long long heading_custom = 0;   // numbered headings in any other style, or none
+  long long heading_custom = 0;   // numbered headings of levels 1-3 in any other style, or none
+  std::vector<std::string> heading_custom_examples;  // the first three of those, 24 characters each
   long long body_total = 0;       // body paragraphs: no heading, before the references, outside tables
   long long body_no_indent = 0;   // the body paragraphs without a first-line indent of their own
   Json margins = Json::object();  // page_margins of the first section (raw twips texts)
+  /// Width of the body's lines: the body section's page width less its side margins and
+  /// gutter, in twips; nullopt when the section states no page width.
+  std::optional<long long> text_width_twips;
   std::vector<Json> tables;       // table_borders: own visible borders of each table
   /// For each table of `tables`, whether the body checks judge it: it stands in the body
   /// (not a cover or declaration form, not an appendix). Empty: every table is judged.
@@ -149,11 +164,13 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 // ---------------------------------------------------------------------------------------
 // Generic checks, in the order the check report runs them
 
-/// Missing chapters (第一章, 第二章, ...) and skipped numbers among numbered sub-headings.
+/// Missing chapters (第一章, 第二章, ...), headings whose numbers do not continue their
+/// parent's (4.2.1 under 4.3) and skipped numbers among numbered sub-headings.
 std::vector<check_issue> check_headings(const Paras& paras);
 /// The same, reading body-level paragraphs only (no table cells, text boxes, contents).
 std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones);
-/// Numbered headings that do not use a built-in "Heading" style.
+/// Numbered headings that do not use a built-in "Heading" style: most of them (no
+/// contents can be generated), or a few (named: a generated contents misses them).
 std::vector<check_issue> check_heading_styles(const stats& st);
 /// Tables whose own borders include side or inside vertical lines. With `judged` (one
 /// flag per table), only the tables it marks are judged; the numbers stay the tables'
@@ -163,20 +180,32 @@ std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const
 std::vector<check_issue> check_fonts(const Counter& font_c);
 /// More than three font sizes.
 std::vector<check_issue> check_sizes(const Counter& sz_c);
+/// More sizes than the body's text and its `heading_layers` sizes of headings take (and
+/// more than three): a thesis with three levels of headings shows four sizes by design.
+std::vector<check_issue> check_sizes(const Counter& sz_c, long long heading_layers);
 /// Body paragraphs without first-line indent.
 std::vector<check_issue> check_indent(long long body_total, long long body_no_indent);
-/// Top/bottom and left/right margins that differ by half a centimetre or more.
+/// Top and bottom margins more than a centimetre apart; a right margin half a centimetre
+/// wider than the left (binding) one, or a left one more than a centimetre wider. A gutter
+/// is binding room and never a finding.
 std::vector<check_issue> check_margins(const Json& margins);
-/// Half-width punctuation touching Chinese text, before the reference list.
+/// Half-width punctuation touching Chinese text in the body's prose before the reference
+/// list and in the prose of the abstracts and the acknowledgements; list numbers, names
+/// and formulas in Latin notation and file extensions keep their marks.
 std::vector<check_issue> check_punct(const Paras& paras);
 std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones);
-/// Gaps in the [n] numbering of the reference list, and entries without a year.
+/// Gaps in the [n] numbering of the reference list, numbers printed on more than one
+/// entry, and entries without a year (an entry's continuation lines are part of it). The
+/// list ends where the reference reformatter's reading ends it (a chapter, the
+/// acknowledgements, an appendix, the author's publications).
 std::vector<check_issue> check_references(const Paras& paras);
 std::vector<check_issue> check_references(const Paras& paras, const docx::DocZones& zones);
 /// Fewer 表X-X labels than tables.
 std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Json>& tables);
-/// The same as a reader counts: the labels of the body's captions, typed or shown by
-/// Word's numbering, against the tables the body checks judge (stats::table_judged).
+/// The same as a reader counts: the body's table captions, typed or shown by Word's
+/// numbering, numbered after the chapter (表2-1) or through the thesis (表 3), in Chinese
+/// or in English (a bilingual caption pair counts once), against the tables the body
+/// checks judge (stats::table_judged).
 std::vector<check_issue> check_captions(const Paras& paras, const stats& st, const docx::DocZones& zones);
 
 // ---------------------------------------------------------------------------------------
@@ -205,7 +234,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
 /// against docx::generic_body_requirement, a heading that does not stand apart from the
 /// body against docx::generic_heading_look. A heading without a heading style is counted
 /// by check_heading_styles; its index goes to `fixable` with those of the findings here.
-std::vector<check_issue> generic_format_checks(const Paras& paras, const docx::DocZones& zones,
+std::vector<check_issue> generic_format_checks(const Paras& paras, const stats& st, const docx::DocZones& zones,
                                                const docx::StylesMap& styles,
                                                std::vector<std::size_t>* fixable = nullptr);
 /// The findings of one paragraph's format against `spec` (nothing for an empty record):
@@ -220,9 +249,15 @@ struct FormatTarget {
   enum class Kind { None, Heading, Body };
   Kind kind = Kind::None;
   int level = 0;  // of a heading
-  /// Body text whose first line its own number or blanks set: a number Word draws for it,
-  /// or blanks typed before its text. The body's first-line indent is not asked of it.
+  /// Body text whose first line it sets itself: blanks typed before its text, or a line
+  /// that goes on after a formula. The body's first-line indent is not asked of it.
   bool own_first_line = false;
+  /// The paragraph stands on one line: justified and left alignment look alike on it.
+  bool one_line = false;
+
+  /// `spec` as this paragraph is judged by it (docx::ONE_LINE_KEY set on one line); an
+  /// empty record stays empty.
+  Json requirement(const Json& spec) const;
 };
 
 /// The paragraphs whose format is judged, read once from the zones: from the first
@@ -231,19 +266,32 @@ struct FormatTarget {
 /// (the chapter-cluster rule). A heading is one of level 1 to 3 that does not read as
 /// body text; body text is the body's prose after the first chapter heading (no caption
 /// line, structural title or picture paragraph). Nothing is judged without a first
-/// chapter heading.
+/// chapter heading. `styles`: those the paragraphs are read through; `text_width`: the
+/// width of the body's lines in twips (text_width_of), without which no paragraph is
+/// known to stand on one line.
 class FormatScope {
  public:
-  FormatScope(const Paras& paras, const docx::DocZones& zones);
+  FormatScope(const Paras& paras, const docx::DocZones& zones, const docx::StylesMap& styles,
+              std::optional<long long> text_width);
   FormatTarget at(std::size_t idx) const;
   const std::optional<std::size_t>& first_chapter() const { return first_chap_; }
 
  private:
   const Paras& paras_;
   const docx::DocZones& zones_;
+  const docx::StylesMap& styles_;
+  std::optional<long long> text_width_;
   std::optional<std::size_t> first_chap_;
   std::set<std::size_t> demoted_;
 };
+
+/// The body requirement the check judges and the fix writes: the profile's body record
+/// (`record`, as _eff_level_spec reads it) without bold, which body text is never judged
+/// for; the generic rules' (docx::generic_body_requirement) where the profile states none.
+Json body_requirement(Json record);
+/// The width of a section's lines in twips: its page width less the side margins and the
+/// gutter; nullopt when it states no page width that reads as a number.
+std::optional<long long> text_width_of(docx::Element sect);
 
 /// Requirement record of a profile key ("1", "2", "3", "body"): the non-empty `levels`
 /// entry, else `spec` → `cats` → `cat_key`, else the empty object.

@@ -1,7 +1,9 @@
 // heading_numbering.cpp: gaps in the numbering that paragraphs open with: chapters missing
-// from 第一章, 第二章, ... (or from 1, 2, ... where first-level headings are so numbered)
-// and numbers skipped among the sub-headings of one parent (1.1, 1.2, 1.4). Reads the
-// texts of body-level paragraphs, and their zones for the level of a chapter heading.
+// from 第一章, 第二章, ... (or from 1, 2, ... where first-level headings are so numbered),
+// headings whose numbers do not continue their parent's (4.2.1 under 4.3), and numbers
+// skipped among the sub-headings of one parent (1.1, 1.2, 1.4). Reads the texts of
+// body-level paragraphs as their reader sees them (a tab is a blank, Word's number comes
+// first), and their zones for the level of a heading.
 #include "core/format_checker/format_checker.h"
 
 #include <map>
@@ -15,6 +17,9 @@
 namespace format_checker {
 
 using detail::DigitsLess;
+
+// Characters of a heading a finding quotes.
+static constexpr std::size_t EXCERPT_CHARS = 24;
 
 // A chapter number as canonical digits. A numeral of ASCII digits may be of any length
 // (a stray 第99999999999章), so it is kept as a digit string; Chinese numerals go through
@@ -84,53 +89,50 @@ static std::optional<std::set<std::string, DigitsLess>> arabic_chapters(std::set
   return out;
 }
 
-std::vector<check_issue> check_headings(const Paras& paras) { return check_headings(paras, zones_of(paras)); }
+// A paragraph that Word numbers in the list of a heading style: the number it shows is
+// one of the headings' sequence even where its text reads as a sentence.
+static bool numbered_as_heading(const docx::ParaZone& zone) {
+  return zone.word_numbered && !zone.word_label.empty() && zone.heading_level && (zone.style_level || zone.outline_level);
+}
 
-std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones) {
-  static const rx::Regex chapter_re{"^第([0-9一二三四五六七八九十]+)章"};
-  // The number may stand close against its title ("2.2浏览器端"): a Chinese character ends it too.
-  static const rx::Regex numbered_re{
-      "^(\\d{1,3})(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:[\\s、.．]|(?=\\p{Han}))"};
+namespace {
 
-  std::set<std::string, DigitsLess> present;
-  // Chapters numbered after GB/T 7713 ("1 绪论", "2 …"): a first-level heading whose text
-  // opens with a lone number (Word's own numbering never skips one).
-  std::set<long long> arabic;
-  std::vector<std::vector<long long>> numeric;
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    // A heading is a body-level paragraph: a numeric table cell ("1.2 m") or a contents
-    // line is no sibling of the headings.
-    // Nor are captions, code, formulas, list items or the lines around the body (a manual
-    // pasted into an appendix numbers its own chapters); a heading
-    // that Word numbers shows its number before its text.
-    const docx::ParaZone& zone = zones[i];
-    if (!zone.body_level() || zone.toc_residue || zone.matter != docx::Matter::Body) continue;
-    if (zone.role != docx::Role::Heading && zone.role != docx::Role::Prose) continue;
-    const std::string labelled = zone.role == docx::Role::Heading && !zone.word_label.empty()
-                                     ? zone.word_label + " " + uni::strip(paras[i].text)
-                                     : std::string();
-    const std::string_view t = labelled.empty() ? uni::strip_view(paras[i].text) : std::string_view(labelled);
-    if (t.empty()) continue;
-    // The patterns open with 第 and with a digit: a text that opens otherwise skips them.
-    const char32_t first = uni::first_cp(t);
-    if (first == U'第') {
-      if (auto m = chapter_re.match(t)) present.insert(chapter_number(m->group(1)));
-      continue;
-    }
-    if (uni::surely_not_digit(first)) continue;
-    if (auto m = numbered_re.match(t)) {
-      std::vector<long long> numbers;
-      for (std::size_t g = 1; g <= 4; ++g)
-        if (m->has(g)) numbers.push_back(num::digits_value(m->group(g)).value_or(0));
-      if (numbers.size() == 1 && labelled.empty() && is_chapter_heading(zone)) arabic.insert(numbers[0]);
-      numeric.push_back(std::move(numbers));
-    }
+// The numbers of the headings above the one being read, by level ("4", "4.3"): a heading
+// numbered 4.2.1 under 4.3 does not continue its parent.
+class HeadingParents {
+ public:
+  void chapter(const std::string& number) { above_.assign(1, number); }
+  // A heading of `level` whose number is not known.
+  void unknown(int level) {
+    if (level < 1) return;
+    above_.resize(static_cast<std::size_t>(level) - 1);
+    above_.emplace_back();
+  }
+  void heading(const std::vector<long long>& numbers, std::string_view text, std::vector<check_issue>& out) {
+    const std::size_t level = numbers.size();
+    const std::string own = join(numbers, level);
+    const std::string parent = join(numbers, level - 1);
+    if (above_.size() >= level - 1 && !above_[level - 2].empty() && above_[level - 2] != parent)
+      out.push_back({"中", "标题「" + uni::left(text, EXCERPT_CHARS) + "」的编号与上级标题 " + above_[level - 2] +
+                               " 不符（应以 " + above_[level - 2] + ". 开头），请核对编号。"});
+    above_.resize(level - 1);
+    above_.push_back(own);
   }
 
-  std::vector<check_issue> out;
-  if (!present.empty()) chapter_findings(present, out);
-  else if (const auto chapters = arabic_chapters(arabic)) chapter_findings(*chapters, out);
+ private:
+  static std::string join(const std::vector<long long>& numbers, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += (i ? "." : "") + num::format_int(numbers[i]);
+    return out;
+  }
+  std::vector<std::string> above_;  // index k: the number of the last heading of level k + 1
+};
 
+}  // namespace
+
+// Skipped numbers among the sub-headings of one parent (1.1, 1.2, 1.4), parents in the
+// order they are first met.
+static void sibling_gap_findings(const std::vector<std::vector<long long>>& numeric, std::vector<check_issue>& out) {
   // Parent numbers -> last numbers under it, parents in order of first appearance.
   std::vector<std::pair<std::vector<long long>, std::vector<long long>>> by_parent;
   std::map<std::vector<long long>, std::size_t> parent_at;
@@ -156,6 +158,88 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
     out.push_back({"低", "编号疑似跳号：" + p_txt + " 下从 " + p_txt + "." + num::format_int(first) + " 到 " + p_txt +
                              "." + num::format_int(last) + "，未见 " + miss + "（若该层本就如此请忽略）。"});
   }
+}
+
+std::vector<check_issue> check_headings(const Paras& paras) { return check_headings(paras, zones_of(paras)); }
+
+std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones) {
+  static const rx::Regex chapter_re{"^第([0-9一二三四五六七八九十]+)章"};
+  // The number may stand close against its title ("2.2浏览器端"): a Chinese character ends it too.
+  // So may a dotted number before Latin letters ("2.3EWM–熵权法"); a lone number may not ("3D打印").
+  static const rx::Regex numbered_re{
+      "^(\\d{1,3})(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?"
+      "(?:[\\s、.．]|(?=\\p{Han})|(?<=\\.\\d|\\.\\d\\d|\\.\\d\\d\\d)(?=[A-Za-z]))"};
+
+  std::set<std::string, DigitsLess> present;
+  HeadingParents parents;
+  std::vector<check_issue> out_of_place;
+  // Chapters numbered after GB/T 7713 ("1 绪论", "2 …"): a first-level heading whose text
+  // opens with a lone number (Word's own numbering never skips one).
+  std::set<long long> arabic;
+  std::vector<std::vector<long long>> numeric;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    // A heading is a body-level paragraph: a numeric table cell ("1.2 m") or a contents
+    // line is no sibling of the headings.
+    // Nor are captions, code, formulas, list items or the lines around the body (a manual
+    // pasted into an appendix numbers its own chapters); a heading
+    // that Word numbers shows its number before its text.
+    const docx::ParaZone& zone = zones[i];
+    if (!zone.body_level() || zone.toc_residue || zone.matter != docx::Matter::Body) continue;
+    if (zone.role != docx::Role::Heading && zone.role != docx::Role::Prose) continue;
+    const bool shows_heading_number = zone.role == docx::Role::Heading || numbered_as_heading(zone);
+    // A tab between a number and its title is the blank its reader sees (「4.7<tab>2032年……」);
+    // only a text that opens with a digit needs it read.
+    const std::string_view text = uni::strip_view(paras[i].text);
+    const bool numbered_text = !text.empty() && !uni::surely_not_digit(uni::first_cp(text));
+    const std::string own = numbered_text && paras[i].el ? uni::strip(docx::text_across_tabs(paras[i].el)) : std::string(text);
+    const bool labelled = shows_heading_number && !zone.word_label.empty();
+    const std::string shown = labelled ? zone.word_label + " " + own : own;
+    const std::string_view t = shown;
+    if (t.empty()) continue;
+    // The patterns open with 第 and with a digit: a text that opens otherwise skips them.
+    const char32_t first = uni::first_cp(t);
+    if (first == U'第') {
+      if (auto m = chapter_re.match(t)) {
+        present.insert(chapter_number(m->group(1)));
+        if (shows_heading_number && is_chapter_heading(zone)) parents.chapter(chapter_number(m->group(1)));
+        else if (zone.role == docx::Role::Heading && zone.heading_level) parents.unknown(*zone.heading_level);
+      }
+      continue;
+    }
+    // A heading whose number is not read as the reader sees it (「4.72032年奥运项目预测」,
+    // 4.7 run into a year) leaves the number of its level unknown.
+    const auto unread = [&] {
+      if (zone.role == docx::Role::Heading && zone.heading_level) parents.unknown(*zone.heading_level);
+    };
+    if (uni::surely_not_digit(first)) {
+      unread();
+      continue;
+    }
+    const auto m = numbered_re.match(t);
+    std::vector<long long> numbers;
+    if (m)
+      for (std::size_t g = 1; g <= 4; ++g)
+        if (m->has(g)) numbers.push_back(num::digits_value(m->group(g)).value_or(0));
+    if (static_cast<int>(numbers.size()) != zone.heading_level.value_or(static_cast<int>(numbers.size()))) unread();
+    if (!numbers.empty()) {
+      const bool chapter = numbers.size() == 1 && is_chapter_heading(zone);
+      if (chapter && !labelled) arabic.insert(numbers[0]);
+      if (chapter) parents.chapter(num::format_int(numbers[0]));
+      else if (shows_heading_number && numbers.size() > 1 && static_cast<int>(numbers.size()) == zone.heading_level)
+        parents.heading(numbers, t, out_of_place);
+      // A numbered line read as a sentence ("8.1.9.Требования … :") may be the heading
+      // its reader takes it for: the number of its level is no longer known.
+      else if (numbers.size() > 1) parents.unknown(static_cast<int>(numbers.size()));
+      numeric.push_back(std::move(numbers));
+    }
+  }
+
+  std::vector<check_issue> out;
+  if (!present.empty()) chapter_findings(present, out);
+  else if (const auto chapters = arabic_chapters(arabic)) chapter_findings(*chapters, out);
+  for (check_issue& f : out_of_place) out.push_back(std::move(f));
+
+  sibling_gap_findings(numeric, out);
   return out;
 }
 

@@ -12,7 +12,9 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
 #include "core/docxutils/punct.h"
+#include "core/format_checker/detail.h"
 
 namespace format_checker {
 
@@ -40,20 +42,29 @@ static std::string excerpt_at(std::string_view text, std::size_t b) {
 }
 
 // Byte ranges of `text` whose marks are no punctuation of the prose: a list number that
-// opens the text ("1.", "(2)"), and a name or notation of Latin letters with its brackets
-// ("connect()", "g(z)", "f(x,y)").
+// opens the text ("1.", "(2)"), a name or notation of Latin letters with its brackets
+// ("connect()", "g(z)", "f(x,y)"), a formula in its brackets (「损失函数为(X_real-X_fake)2」),
+// and a dot that opens a file's extension or a name (「保存于.osim文件中」, ".NET").
 static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text) {
   static const rx::Regex LIST_NUMBER("^\\s*(?:\\d{1,3}[.)]|\\(\\d{1,3}\\))");
   static const rx::Regex NOTATION("[A-Za-z_][A-Za-z0-9_.]*\\([A-Za-z0-9_ ,.+\\-*/^=]*\\)");
+  static const rx::Regex EXTENSION("\\.[A-Za-z][A-Za-z0-9]*");
+  static const rx::Regex FORMULA("\\([A-Za-z0-9_ .,]*[_+\\-*/^=][A-Za-z0-9_ .,+\\-*/^=]*\\)");
   std::vector<std::pair<std::size_t, std::size_t>> out;
   if (auto m = LIST_NUMBER.match(text)) out.emplace_back(m->byte_start(0), m->byte_end(0));
-  if (text.find('(') == std::string::npos) return out;
-  for (std::size_t from = 0;;) {
-    auto m = NOTATION.search(text, uni::cp_index(text, from));
-    if (!m) break;
-    out.emplace_back(m->byte_start(0), m->byte_end(0));
-    from = m->byte_end(0);
+  const auto add_all = [&](const rx::Regex& re) {
+    for (std::size_t from = 0;;) {
+      auto m = re.search(text, uni::cp_index(text, from));
+      if (!m) break;
+      out.emplace_back(m->byte_start(0), m->byte_end(0));
+      from = m->byte_end(0);
+    }
+  };
+  if (text.find('(') != std::string::npos) {
+    add_all(NOTATION);
+    add_all(FORMULA);
   }
+  if (text.find('.') != std::string::npos) add_all(EXTENSION);
   return out;
 }
 
@@ -82,8 +93,39 @@ bool has_half_punct(std::string_view text) {
 
 }  // namespace
 
+// The prose of the abstracts and the acknowledgements, which stand outside the body: from
+// their title (or the paragraph that opens with it, 「摘要：本文……」) to the next title,
+// heading, contents line or page break.
+static std::vector<bool> page_prose(const Paras& paras, const docx::DocZones& zones,
+                                     std::optional<std::size_t> body_open) {
+  std::vector<bool> out(paras.size(), false);
+  bool open = false;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const docx::ParaZone& zone = zones[i];
+    if (zone.place == docx::Place::TextBox) continue;
+    // These pages stand outside the body: the body's text is read as the body's.
+    if (in_body_matter(zones, i, body_open)) {
+      open = false;
+      continue;
+    }
+    const std::string_view t = uni::strip_view(paras[i].text);
+    const std::optional<std::string> page = docx::classify_structural_title(t);
+    const bool titled = page || detail::abstract_title_length(uni::remove_ws(t)) > 0;
+    if (titled) {
+      open = !page || *page != "appendix";
+    } else if (open && (zone.contents || zone.role == docx::Role::Heading || zone.new_page || zones.ref_start == i ||
+                        docx::is_structural_title(t))) {
+      open = false;
+    }
+    out[i] = open && !zone.contents;
+  }
+  return out;
+}
+
 std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& zones) {
   const std::optional<std::size_t> ref_start = zones.ref_start;
+  const std::optional<std::size_t> body_open = body_opens_at(zones);
+  const std::vector<bool> on_page = page_prose(paras, zones, body_open);
   Tally fixable, by_hand;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const docx::ParaZone& zone = zones[idx];
@@ -94,11 +136,13 @@ std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& z
     if (!has_half_punct(text)) continue;
     // The marks the fix changes, by the rule the fix itself follows.
     const bool fixed_here = docx::punct_fix_applies(zones, idx, rec.el, uni::strip_view(text));
-    // The body's prose and list items, in the body and its tables: a cover, a form, a
-    // caption, code, a formula or a text box's label is no sentence of the thesis.
-    const bool read_here = !(ref_start && idx >= *ref_start) && zone.matter == docx::Matter::Body &&
-                           zone.place != docx::Place::TextBox && !zone.contents &&
-                           (zone.role == docx::Role::Prose || zone.role == docx::Role::ListItem);
+    // The body's prose and list items, in the body and its tables, and the prose of the
+    // abstracts and the acknowledgements: a cover, a form, a caption, code, a formula or
+    // a text box's label is no sentence of the thesis.
+    const bool prose = zone.place != docx::Place::TextBox && !zone.contents &&
+                       (zone.role == docx::Role::Prose || zone.role == docx::Role::ListItem);
+    const bool in_body = !(ref_start && idx >= *ref_start) && in_body_matter(zones, idx, body_open);
+    const bool read_here = prose && (in_body || on_page[idx]);
     if (!fixed_here && !read_here) continue;
 
     std::vector<std::size_t> starts;  // byte offset of each code point

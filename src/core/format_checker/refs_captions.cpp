@@ -3,11 +3,13 @@
 #include "core/format_checker/format_checker.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/format_checker/detail.h"
+#include "core/ref_reformat/ref_reformat.h"
 
 namespace format_checker {
 
@@ -21,7 +23,8 @@ std::vector<check_issue> check_references(const Paras& paras) { return check_ref
 // typed "[n]" that opens the line, else one inside a line that does not read as a
 // sentence (an instruction such as "正文中按[1]的形式标注。" quotes a number but is no entry).
 static std::optional<std::string> entry_number(const std::string& text, const docx::ParaZone& zone) {
-  static const rx::Regex number_re{"\\[(\\d+)\\]"};
+  // A blank inside the brackets ("[5 ]") is a typing slip: the reader sees the number.
+  static const rx::Regex number_re{"\\[\\s*(\\d+)\\s*\\]"};
   static const rx::Regex label_number{"(\\d+)"};
   if (!zone.word_label.empty()) {
     if (auto m = label_number.search(zone.word_label)) return detail::canonical_digits(m->group(1)).value_or("0");
@@ -41,18 +44,37 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
   if (!ref_start) return {};
   // Entry numbers have no length limit, so they are kept as digit strings.
   std::set<std::string, detail::DigitsLess> nums;
+  std::map<std::string, int, detail::DigitsLess> shown;  // how often each number is printed
   long long total = 0, no_year = 0;
+  // The entry being read: its text with the lines that continue it ("[11] …Web Crawler[J]"
+  // and then "World Wide Web,1999,2(4):219-299"), judged for its year once it ends.
+  std::optional<std::string> entry;
+  const auto end_entry = [&] {
+    if (entry && !year_re.test(*entry)) ++no_year;
+    entry.reset();
+  };
   const std::size_t end = std::min(paras.size(), *ref_start + 1 + REF_WINDOW);
   for (std::size_t i = *ref_start + 1; i < end; ++i) {
     const std::string t = uni::strip(paras[i].text);
     if (t.empty() || zones[i].role == docx::Role::Copy) continue;
-    if (chapter_re.match(t)) break;
+    // The list ends where the reformatter's reading of it ends: at a chapter, the
+    // acknowledgements, an appendix (whose numbered code lines are no entries) or a list
+    // of the author's publications.
+    if (chapter_re.match(t) || ref_reformat::ends_reference_list(t)) break;
+    if (zones[i].role == docx::Role::Code || zones[i].role == docx::Role::Formula) continue;
     const std::optional<std::string> number = entry_number(t, zones[i]);
-    if (!number) continue;
+    if (!number) {
+      if (entry && ref_reformat::continues_entry(*entry, t)) *entry += " " + t;
+      else end_entry();
+      continue;
+    }
+    end_entry();
     nums.insert(*number);
+    ++shown[*number];
     ++total;
-    if (!year_re.test(t)) ++no_year;
+    entry = t;
   }
+  end_entry();
   if (nums.empty()) return {};
 
   std::vector<check_issue> out;
@@ -68,6 +90,14 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
     for (std::size_t i = 0; i < gaps.size(); ++i) listed += (i ? ", " : "") + gaps[i];
     out.push_back({"中", "参考文献编号不连续，缺 [n]：[" + listed + "]"});
   }
+  // A number printed on two entries: two references share it, or one was merged into
+  // the paragraph of another and the list numbered on.
+  std::string repeated;
+  std::size_t listed = 0;
+  for (const auto& [number, count] : shown)
+    if (count > 1 && listed++ < MAX_LISTED_GAPS) repeated += (repeated.empty() ? "[" : ", ") + number;
+  if (!repeated.empty())
+    out.push_back({"中", "参考文献编号重复：" + repeated + "] 各出现不止一次，请核对是否有两条文献并入一段或编号有误"});
   if (no_year > 0)
     out.push_back({"低", "有 " + num::format_int(no_year) + "/" + num::format_int(total) +
                              " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"});
@@ -97,18 +127,37 @@ std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Js
   return caption_finding(n_tables, tab);
 }
 
+// Whether a caption's label names a table by number, after its chapter (表2-1) or
+// through the thesis (表 3): either numbering is the standard's.
+static bool is_numbered_table_caption(const std::string& label) {
+  static const rx::Regex numbered_re{"^\\s*(?:续\\s*)?表\\s*[0-9一二三四五六七八九十]+"};
+  return is_table_label(label) || numbered_re.match(label).has_value();
+}
+
+// Whether a caption is an English table caption ("Table 2-1", "Tab. 3").
+static bool is_english_table_caption(const std::string& label) {
+  static const rx::Regex english_re{"^\\s*(?:Table|Tab\\.?)\\s*\\d", rx::IGNORECASE};
+  return english_re.match(label).has_value();
+}
+
 std::vector<check_issue> check_captions(const Paras& paras, const stats& st, const docx::DocZones& zones) {
-  long long tab = 0;
+  // A thesis captions its tables in Chinese, in English, or in both (each table then has
+  // two captions, one of each): the larger count is the tables captioned.
+  long long tab = 0, english = 0;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const docx::ParaZone& zone = zones[i];
     if (zone.matter != docx::Matter::Body || zone.role != docx::Role::Caption) continue;
-    if (is_table_label(zone.word_label + paras[i].text)) ++tab;
+    const std::string label = zone.word_label + paras[i].text;
+    if (is_numbered_table_caption(label)) ++tab;
+    else if (is_english_table_caption(label)) ++english;
   }
+  tab = std::max(tab, english);
   long long n_tables = 0;
   for (std::size_t i = 0; i < st.tables.size(); ++i)
     if (i >= st.table_judged.size() || st.table_judged[i]) ++n_tables;
   if (tab >= n_tables) return {};
-  return caption_finding(n_tables, tab);
+  return {{"低", "检测到 " + num::format_int(n_tables) + " 个表格，但仅 " + num::format_int(tab) +
+                     " 处表格题注（表X-X 或 表X），部分表可能缺题注。"}};
 }
 
 }  // namespace format_checker

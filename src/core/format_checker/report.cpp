@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/common/numbers.h"
+#include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/format_checker/detail.h"
 #include "core/format_profile/format_profile.h"
@@ -85,7 +86,10 @@ static void add_statistics(std::vector<std::string>& lines, const stats& st) {
   if (!st.sz_c.empty()) lines.push_back("- 字号分布：" + joined_top(st.sz_c, 8, "、", size_entry));
   if (!st.firstline_c.empty())
     lines.push_back("- 首行缩进：" +
-                    joined_top(st.firstline_c, 6, "、", [](const std::string& k) { return "firstLineChars=" + k; }));
+                    joined_top(st.firstline_c, 6, "、", [](const std::string& k) {
+                      // Paragraphs that set no first-line indent are counted under "None".
+                      return k == "None" ? std::string("无首行缩进") : "firstLineChars=" + k;
+                    }));
   if (st.margins.is_object() && !st.margins.empty()) {
     std::string entries;
     for (auto it = st.margins.begin(); it != st.margins.end(); ++it) {
@@ -98,6 +102,24 @@ static void add_statistics(std::vector<std::string>& lines, const stats& st) {
   }
   lines.push_back("- 标题样式：内置 Heading **" + itoa(st.heading_builtin) + "** 处 / 自定义样式 **" +
                   itoa(st.heading_custom) + "** 处（影响一键出目录）");
+}
+
+report_counts read_report_counts(std::string_view markdown) {
+  static const rx::Regex COUNTS(R"(正文段落：\*\*(\d+)\*\*.*?表格：\*\*(\d+)\*\*.*?检出问题：\*\*(\d+)\*\*)", rx::DOTALL);
+  static const rx::Regex SEVERITY(R"(高危\s*\*\*(\d+)\*\*.*?中危\s*\*\*(\d+)\*\*.*?低危\s*\*\*(\d+)\*\*)", rx::DOTALL);
+  report_counts c;
+  const std::string text(markdown);
+  if (auto m = COUNTS.search(text)) {
+    c.paragraphs = num::digits_value(m->group(1));
+    c.tables = num::digits_value(m->group(2));
+    c.issues = num::digits_value(m->group(3));
+  }
+  if (auto m = SEVERITY.search(text)) {
+    c.high = num::digits_value(m->group(1));
+    c.mid = num::digits_value(m->group(2));
+    c.low = num::digits_value(m->group(3));
+  }
+  return c;
 }
 
 std::string check_report(const std::string& path, const Json& profile, const diagnosis& d) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -106,15 +107,23 @@ std::string _cm_text(std::string_view twips);
 /// `path` is the thesis path as given; `profile` as for _diagnose.
 std::string check_report(const std::string& path, const Json& profile, const diagnosis& d);
 
+/// The counts the summary lines of a check report state, read back from its Markdown;
+/// nullopt for a count the report does not show (without findings there is no severity
+/// line).
+struct report_counts {
+  std::optional<long long> paragraphs, tables, issues, high, mid, low;
+};
+report_counts read_report_counts(std::string_view markdown);
+
 /// The JSON form of the result (`check_json_result`).
 Json check_json_result(const std::string& path, const Json& profile, const diagnosis& d);
 
-/// The profile file at `path` as the checks expect it: an object whose headingStyles, when
-/// given, maps each level to a record (heading styles in the older form normalised). A
-/// profile that is not present (null, [], {}, "", false, 0) is kept as it is: the generic
-/// report follows. An empty headingStyles or level entry reads as none, as the checks and
-/// the JSON result treat it. Throws (an exception saying what failed) when the file cannot
-/// be read as JSON or the profile has another shape.
+/// The profile file at `path` as the checks expect it (read by profile_file::read): an
+/// object whose headingStyles, when given, maps each level to a record (heading styles in
+/// the older form normalised). An empty object is kept as it is: the generic report
+/// follows. An empty headingStyles or level entry reads as none, as the checks and the
+/// JSON result treat it. Throws profile_file::ProfileError saying what failed when the file
+/// cannot be read as JSON, its top level is no object, or the profile has another shape.
 Json load_profile(const std::string& path);
 
 /// `format-checker 论文.docx [--profile p.json] [--json] [-o report.md]`; args[0] is the

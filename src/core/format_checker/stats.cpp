@@ -6,20 +6,78 @@
 // neither, and an indent that comes from a style is an indent.
 #include "core/format_checker/format_checker.h"
 
+#include <algorithm>
+#include <set>
+
+#include "core/common/numbers.h"
+#include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/format_checker/detail.h"
 
 namespace format_checker {
 
+// Headings in no heading style a finding quotes, and the characters of each.
+static constexpr std::size_t MAX_HEADING_EXAMPLES = 3;
+static constexpr std::size_t EXCERPT_CHARS = 24;
+// The most characters of a run whose own size reads as notation.
+static constexpr std::size_t MAX_NOTATION_CHARS = 2;
+// The most levels of headings whose sizes are layers of the thesis's sizes.
+static constexpr std::size_t MAX_HEADING_LAYERS = 3;
+// The deepest level Word's contents lists unless told otherwise.
+static constexpr int MAX_CONTENTS_LEVEL = 3;
+
+namespace {
+
+// What a run's own text holds: Chinese, and how many characters other than white space
+// (counted up to three, all the size rule asks).
+struct RunText {
+  bool cjk = false;
+  std::size_t chars = 0;
+};
+
+}  // namespace
+
+static RunText read_run_text(docx::Element r) {
+  RunText out;
+  for (docx::Element t : r.kids(docx::W_T)) {
+    const std::string_view text = t.text();
+    for (std::size_t i = 0; i < text.size() && !out.cjk;) {
+      const char32_t cp = uni::next_cp(text, i);
+      out.cjk = uni::is_cjk(cp);
+      if (!uni::is_space(cp) && out.chars <= MAX_NOTATION_CHARS) ++out.chars;
+    }
+  }
+  return out;
+}
+
+// Whether a run's size is a size of the text: a run raised or lowered, or one of one or two
+// Latin letters or digits set apart in size (「Tf-Idf」 with its f in 8 pt), is notation, a
+// sub- or superscript, whatever its size.
+static bool sized_as_text(docx::Element rpr, const RunText& text) {
+  static const std::string W_VERT_ALIGN = docx::WR + "vertAlign", W_POSITION = docx::WR + "position";
+  const std::string_view vert = rpr.child(W_VERT_ALIGN).attr(docx::W_VAL);
+  const std::string_view position = rpr.child(W_POSITION).attr(docx::W_VAL);
+  if (vert == "superscript" || vert == "subscript" || (!position.empty() && position != "0")) return false;
+  return text.cjk || text.chars > MAX_NOTATION_CHARS;
+}
+
 // Only formatting written on the runs themselves counts: styles, document defaults and
-// theme fonts are left out, so the counts show what the author typed over the styles.
-static void count_run_formatting(docx::Element r, stats& st) {
+// theme fonts are left out, so the counts show what the author typed over the styles. An
+// East Asian font counts where it shows, on a run of Chinese text (an English run's slot
+// is invisible), and a size where it is the text's.
+// Returns the run's size when it was counted.
+static std::optional<std::string> count_run_formatting(docx::Element r, stats& st) {
   docx::Element rpr = r.child(docx::W_RPR);
-  if (!rpr) return;
+  if (!rpr) return std::nullopt;
   std::string_view font = rpr.child(docx::W_RFONTS).attr(docx::W_EASTASIA);
-  if (!font.empty()) st.font_c.add(std::string(font));
   std::string_view sz = rpr.child(docx::W_SZ).attr(docx::W_VAL);
-  if (!sz.empty()) st.sz_c.add(std::string(sz));
+  if (font.empty() && sz.empty()) return std::nullopt;
+  const RunText text = read_run_text(r);
+  if (!font.empty() && text.cjk) st.font_c.add(std::string(font));
+  if (sz.empty() || !sized_as_text(rpr, text)) return std::nullopt;
+  st.sz_c.add(std::string(sz));
+  return std::string(sz);
 }
 
 // The paragraph's own first-line indent: firstLineChars when non-empty, else firstLine
@@ -48,36 +106,14 @@ static void each_own_run(docx::Element e, docx::Element p, Fn&& fn) {
 // and localised Word give these styles numeric ids ("1", "21"), so the id says nothing.
 static bool in_builtin_heading_style(const docx::ParaZone& zone) { return zone.style_level || zone.outline_level; }
 
-namespace {
-
-// The zone of a table's first paragraph. Tables are asked for in the order root.walk meets
-// them, which is document order, and their first paragraphs come in the records' order:
-// each is found from where the one before was, without an index of every record.
-class TableZones {
- public:
-  TableZones(const Paras& paras, const docx::DocZones& zones) : paras_(paras), zones_(zones) {}
-
-  const docx::ParaZone* of(docx::Element tbl) {
-    const docx::Element p = tbl.find(docx::W_P);
-    if (!p) return nullptr;
-    std::size_t i = find_from(next_, p);
-    if (i == paras_.size()) i = find_from(0, p);
-    if (i == paras_.size()) return nullptr;
-    next_ = i;
-    return i < zones_.size() ? &zones_[i] : nullptr;
-  }
-
- private:
-  std::size_t find_from(std::size_t i, docx::Element p) const {
-    while (i < paras_.size() && !(paras_[i].el == p)) ++i;
-    return i;
-  }
-  const Paras& paras_;
-  const docx::DocZones& zones_;
-  std::size_t next_ = 0;
-};
-
-}  // namespace
+std::optional<long long> text_width_of(docx::Element sect) {
+  const std::optional<long long> page = num::parse_int(sect.child(docx::W_PGSZ).attr(docx::WR + "w"));
+  if (!page) return std::nullopt;
+  const docx::Element mar = sect.child(docx::W_PGMAR);
+  long long width = *page;
+  for (const char* side : {"left", "right", "gutter"}) width -= num::parse_int(mar.attr(docx::WR + side)).value_or(0);
+  return width > 0 ? std::optional<long long>(width) : std::nullopt;
+}
 
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras) {
   const docx::StylesMap no_styles;
@@ -87,15 +123,15 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras, const docx::DocZones& zones,
                     const docx::StylesMap& styles) {
   stats st;
-  TableZones table_zones(paras, zones);
+  std::vector<docx::Element> tables;
   root.walk(docx::W_TBL, [&](docx::Element tbl) {
     st.tables.push_back(docx::table_borders(tbl, styles));
-    // A form in the front matter or an appendix's table is no table of the body, and a
-    // grid that lays out pictures or a formula holds no data.
-    const docx::ParaZone* zone = table_zones.of(tbl);
-    st.table_judged.push_back((!zone || zone->matter == docx::Matter::Body) && !docx::is_layout_table(tbl));
+    tables.push_back(tbl);
   });
+  st.table_judged = detail::judged_tables(tables, paras, zones);
 
+  const std::optional<std::size_t> body_open = body_opens_at(zones);
+  std::set<std::string> heading_sizes;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const docx::ParagraphRecord& p = paras[idx];
     const docx::ParaZone& zone = zones[idx];
@@ -103,20 +139,36 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
     st.firstline_c.add(fl ? *fl : std::string("None"));
 
     // The thesis's own headings: a manual pasted into an appendix brings chapters of its own.
-    if (zone.role == docx::Role::Heading && zone.matter == docx::Matter::Body)
-      ++(in_builtin_heading_style(zone) ? st.heading_builtin : st.heading_custom);
+    if (zone.role == docx::Role::Heading && zone.matter == docx::Matter::Body) {
+      if (in_builtin_heading_style(zone)) {
+        ++st.heading_builtin;
+      } else if (zone.heading_level <= MAX_CONTENTS_LEVEL) {
+        // A contents lists three levels: a fourth-level heading is missing from it in any style.
+        ++st.heading_custom;
+        if (st.heading_custom_examples.size() < MAX_HEADING_EXAMPLES)
+          st.heading_custom_examples.push_back(uni::left(uni::strip(p.text), EXCERPT_CHARS));
+      }
+    }
     // The body's text and headings show what the author typed over the styles: a cover's
     // display title, a form, a caption or a code listing would count fonts and sizes the
     // body does not have.
-    const bool body_text = zone.matter == docx::Matter::Body && zone.body_level();
-    if (body_text && (zone.role == docx::Role::Prose || zone.role == docx::Role::Heading))
-      each_own_run(p.el, p.el, [&](docx::Element r) { count_run_formatting(r, st); });
-    if (!zone.body_prose()) continue;
+    const bool body_text = in_body_matter(zones, idx, body_open) && zone.body_level();
+    if (body_text && (zone.role == docx::Role::Prose || zone.role == docx::Role::Heading)) {
+      each_own_run(p.el, p.el, [&](docx::Element r) {
+        const std::optional<std::string> sz = count_run_formatting(r, st);
+        if (sz && zone.role == docx::Role::Heading) heading_sizes.insert(*sz);
+      });
+    }
+    if (!zone.body_prose() || !in_body_matter(zones, idx, body_open)) continue;
     ++st.body_total;
-    if (!fl) ++st.body_no_indent;
+    // An indent typed with blanks or a tab, or a line that goes on after a formula, is
+    // the indent its reader sees.
+    if (!fl && !zone.typed_indent && !zone.continues_formula) ++st.body_no_indent;
   }
 
+  st.heading_size_layers = static_cast<long long>(std::min<std::size_t>(heading_sizes.size(), MAX_HEADING_LAYERS));
   st.margins = docx::body_margins(root);
+  st.text_width_twips = text_width_of(docx::body_section(root));
   for (const docx::EntryInfo& e : z.entries())
     if (e.name.starts_with("word/media/") && !e.name.ends_with("/")) ++st.media;
   st.para_count = static_cast<long long>(paras.size());

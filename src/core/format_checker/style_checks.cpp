@@ -3,6 +3,7 @@
 // indents and asymmetric margins.
 #include "core/format_checker/format_checker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/common/numbers.h"
@@ -13,12 +14,27 @@ namespace format_checker {
 
 static std::string n(long long v) { return num::format_int(v); }
 
+// The most two opposite margins may differ by before they read as asymmetric, in cm.
+static constexpr double MAX_MARGIN_GAP_CM = 1.0;
+// Whether `gap` (of two rounded centimetre values) exceeds `limit`; a gap that is the
+// limit but for the rounding of doubles does not.
+static bool exceeds(double gap, double limit) { return gap > limit + 1e-9; }
+
 std::vector<check_issue> check_heading_styles(const stats& st) {
   const long long tot = st.heading_builtin + st.heading_custom;
   if (tot <= 0 || st.heading_custom <= 0) return {};
-  return {{"中", "检测到 " + n(tot) + " 处文本层级标题，其中 " + n(st.heading_custom) + " 处使用「自定义样式」、仅 " +
-                     n(st.heading_builtin) +
-                     " 处使用 Word 内置 Heading 样式 → 文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"}};
+  // The sentence says what the counts show: a contents made from the heading styles
+  // misses the headings in other styles, and is no contents at all when most are.
+  if (st.heading_custom * 2 > tot)
+    return {{"中", "检测到 " + n(tot) + " 处文本层级标题，其中 " + n(st.heading_custom) + " 处使用「自定义样式」、仅 " +
+                       n(st.heading_builtin) +
+                       " 处使用 Word 内置 Heading 样式 → 文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"}};
+  std::string examples;
+  for (std::size_t i = 0; i < st.heading_custom_examples.size(); ++i)
+    examples += (i ? "、" : "") + std::string("「") + st.heading_custom_examples[i] + "」";
+  return {{"中", "检测到 " + n(tot) + " 处文本层级标题，其中 " + n(st.heading_custom) +
+                     " 处未使用 Word 内置 Heading 样式（" + examples +
+                     "），自动生成的目录会漏掉这些标题，建议用 headings-fix 套标题样式。"}};
 }
 
 std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const std::vector<bool>& judged) {
@@ -56,8 +72,12 @@ std::vector<check_issue> check_fonts(const Counter& font_c) {
                      "）。中文正文通常应统一（如正文宋体、英文 Times New Roman），标题可用黑体。"}};
 }
 
-std::vector<check_issue> check_sizes(const Counter& sz_c) {
-  if (sz_c.size() <= 3) return {};
+std::vector<check_issue> check_sizes(const Counter& sz_c) { return check_sizes(sz_c, 0); }
+
+std::vector<check_issue> check_sizes(const Counter& sz_c, long long heading_layers) {
+  // The body's text is one layer and each level of headings another.
+  const long long layers = std::max<long long>(3, 1 + heading_layers);
+  if (static_cast<long long>(sz_c.size()) <= layers) return {};
   std::string listed;
   bool first = true;
   for (const auto& [sz, count] : sz_c.most_common(6)) {
@@ -96,12 +116,16 @@ std::vector<check_issue> check_margins(const Json& margins) {
   if (!margins.is_object() || margins.empty()) return out;
   auto top = margin_cm(margins, "top"), bot = margin_cm(margins, "bottom");
   auto left = margin_cm(margins, "left"), right = margin_cm(margins, "right");
-  if (top && bot && std::fabs(*top - *bot) >= 0.5)
+  // Schools give the header more room than the footer, or the other way round, by up to
+  // a centimetre (上 2.5 / 下 2.0, 上 3.5 / 下 4.0); only a wider gap is asymmetric.
+  if (top && bot && exceeds(std::fabs(*top - *bot), MAX_MARGIN_GAP_CM))
     out.push_back({"中", "页边距上下不对称（上 " + num::format_float(*top) + "cm / 下 " + num::format_float(*bot) +
                              "cm），多数学校要求上下一致（常见 2.5–3cm）。"});
-  if (left && right && std::fabs(*left - *right) >= 0.5)
+  // Most schools ask for a binding side (the left) wider than the other by up to a
+  // centimetre; a gutter is binding room of its own and no asymmetry.
+  if (left && right && (*right - *left >= 0.5 || exceeds(*left - *right, MAX_MARGIN_GAP_CM)))
     out.push_back({"中", "页边距左右不对称（左 " + num::format_float(*left) + "cm / 右 " + num::format_float(*right) +
-                             "cm），通常要求左右一致。"});
+                             "cm），通常左右一致，或装订侧（左）至多宽 1cm。"});
   return out;
 }
 

@@ -1,6 +1,7 @@
 // template_checks.cpp: a thesis measured against a school's format profile: the page
-// margins it requires, the heading style of each level, and the font, size, alignment,
-// spacing, line spacing and first-line indent of every heading and body paragraph.
+// margins it requires, the heading style of each level, and the font, size, bold (of
+// headings), alignment, spacing, line spacing and first-line indent of every heading and
+// body paragraph.
 //
 // Every property is compared as the reader sees it: fonts and sizes through the style
 // chain (eff_font, eff_sz), alignment, spacing and indents as the paragraph states them or
@@ -158,9 +159,65 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   return template_driven_checks(paras, st, profile, zones_of(paras));
 }
 
-FormatScope::FormatScope(const Paras& paras, const docx::DocZones& zones) : paras_(paras), zones_(zones) {
-  for (std::size_t i = 0; i < paras.size() && !first_chap_; ++i)
-    if (zones[i].numbered_chapter()) first_chap_ = i;
+namespace {
+
+// How wide the reader sees a character, in hundredths of an em: a Chinese character or
+// a full-width form one em, a blank about a quarter, any other character a little more
+// than half (Latin letters and digits average about half an em).
+long long char_width_hundredths(char32_t cp) {
+  if (cp >= 0x2E80 || (cp >= 0x1100 && cp <= 0x115F)) return 100;
+  if (uni::is_space(cp)) return 30;
+  return 60;
+}
+
+// A line needs this share of its width at most to be read as one line for certain: an
+// estimate of the text's width must leave room for its error.
+constexpr double ONE_LINE_SHARE = 0.9;
+
+// Whether the paragraph stands on one line: its text (with the number Word shows before
+// it) at the size of its first text run is narrower than the line less its indents, all
+// as its reader sees them.
+bool fits_one_line(const docx::ParagraphRecord& p, const docx::ParaZone& zone, const docx::StylesMap& styles,
+                   std::optional<long long> text_width) {
+  if (!text_width || !p.el) return false;
+  const docx::ParaReading reading(p.el, styles);
+  if (reading.runs().empty()) return false;
+  const docx::PropDict& ppr = reading.format().ppr();
+  const std::optional<long long> half_points = num::parse_int(docx::prop(reading.run_props(0), "sz"));
+  if (!half_points || *half_points <= 0) return false;
+  const long long em_twips = *half_points * 10;
+  const auto chars_twips = [&](std::string_view key) { return num::parse_int(docx::prop(ppr, key)).value_or(0) * em_twips / 100; };
+  long long room = *text_width;
+  room -= docx::prop(ppr, "leftChars").empty() ? num::parse_int(docx::prop(ppr, "left")).value_or(0) : chars_twips("leftChars");
+  room -= docx::prop(ppr, "firstLineChars").empty() ? num::parse_int(docx::prop(ppr, "firstLine")).value_or(0)
+                                                    : chars_twips("firstLineChars");
+  long long hundredths = zone.word_label.empty() ? 0 : 100;  // the number's tab or blank
+  for (const std::string_view text : {std::string_view(zone.word_label), uni::strip_view(p.text)})
+    for (std::size_t i = 0; i < text.size();) hundredths += char_width_hundredths(uni::next_cp(text, i));
+  return static_cast<double>(hundredths * em_twips / 100) <= ONE_LINE_SHARE * static_cast<double>(room);
+}
+
+}  // namespace
+
+Json FormatTarget::requirement(const Json& spec) const {
+  if (!one_line || !spec.is_object() || spec.empty()) return spec;
+  Json out = spec;
+  out[docx::ONE_LINE_KEY] = true;
+  return out;
+}
+
+Json body_requirement(Json record) {
+  if (!record.is_object() || record.empty()) return docx::generic_body_requirement();
+  record.erase("bold");
+  return record;
+}
+
+FormatScope::FormatScope(const Paras& paras, const docx::DocZones& zones, const docx::StylesMap& styles,
+                         std::optional<long long> text_width)
+    : paras_(paras), zones_(zones), styles_(styles), text_width_(text_width) {
+  // The body opens where the zones open it: at a numbered chapter, or after the front
+  // matter where chapters carry no number.
+  first_chap_ = zones.first_chap;
   if (first_chap_) demoted_ = _demoted_chapter_indices(paras, &zones);
 }
 
@@ -174,21 +231,27 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   const std::string t = uni::strip(p.text);
   if (t.empty()) return {};
   const std::optional<int> lvl = zone.heading_level;
+  // Text boxes, code, captions and formulas are neither headings, whatever their style's
+  // outline level, nor prose.
+  if (zone.set_apart()) return {};
   if (lvl && !zone.reads_as_body) {
-    if (*lvl >= 1 && *lvl <= 3) return {Kind::Heading, *lvl};
+    if (*lvl >= 1 && *lvl <= 3) return {Kind::Heading, *lvl, false, fits_one_line(p, zone, styles_, text_width_)};
     return {};  // a deeper heading keeps the look it has
   }
   // Body text is the body's prose: captions, code, formulas (a formula's number line is
   // not aligned as text), list items and the pages after the body are not; nor is a line
-  // that holds a picture, whose line height the picture needs.
-  // A list item Word draws no number for (its numbering names no list the thesis
-  // defines) reads as prose.
-  const bool numbered = zone.word_numbered && !zone.word_label.empty();
-  const bool prose = zone.body_prose() || (zone.role == docx::Role::ListItem && !numbered &&
-                                           zone.matter == docx::Matter::Body && zone.body_level());
-  if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !docx::has_picture(p.el)) {
-    return {Kind::Body, 0, numbered || docx::opens_with_typed_indent(docx::own_text(p.el))};
-  }
+  // that holds a picture, whose line height the picture needs, unless the pictures float
+  // beside a sentence of the body.
+  // A line Word numbers into a list it does not define shows no number, and reads as
+  // prose; a list item that shows its number or bullet is the list's.
+  const bool stray_number = zone.role == docx::Role::ListItem && zone.word_numbered && zone.word_label.empty();
+  const bool prose = zone.body_prose() || (stray_number && zone.matter == docx::Matter::Body && zone.body_level());
+  // A line that types its own indent, or goes on after a formula, has the indent its
+  // reader sees.
+  const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
+                                                         docx::_looks_like_body_despite_heading_style(t));
+  if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line)
+    return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, fits_one_line(p, zone, styles_, text_width_)};
   return {};
 }
 
@@ -198,19 +261,18 @@ namespace {
 // by the generic rules: each paragraph the check judges, against the requirement of its
 // kind, by the judgement the fix repairs (docx::format_faults). The indices of the
 // paragraphs with a finding go to `fixable`.
-void judge_format(const Paras& paras, const docx::DocZones& zones, const docx::StylesMap& styles, const Json& profile,
-                  std::vector<check_issue>& out, std::vector<std::size_t>* fixable) {
+void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zones, const docx::StylesMap& styles,
+                  const Json& profile, std::vector<check_issue>& out, std::vector<std::size_t>* fixable) {
   const bool with_profile = js::truthy(profile);
-  const FormatScope scope(paras, zones);
+  const FormatScope scope(paras, zones, styles, st.text_width_twips);
   if (!scope.first_chapter()) return;
   const Json& heading_styles = member(profile, "headingStyles");
   // With the school's heading styles a heading's look is the school's; without them the
   // generic rules ask for a heading's look (as the fix applies them).
   const bool school_styles = heading_styles.is_object() && !heading_styles.empty();
   // A profile that states no body requirement leaves the body to the generic rules.
-  Json body_spec = with_profile ? _eff_level_spec(profile, "body", "body") : Json::object();
-  const bool generic_body = body_spec.empty();
-  if (generic_body) body_spec = docx::generic_body_requirement();
+  const Json body_spec = body_requirement(with_profile ? _eff_level_spec(profile, "body", "body") : Json::object());
+  const bool generic_body = !with_profile || _eff_level_spec(profile, "body", "body").empty();
   Json body_without_indent = body_spec;
   for (const char* k : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) body_without_indent.erase(k);
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
@@ -242,7 +304,22 @@ void judge_format(const Paras& paras, const docx::DocZones& zones, const docx::S
       // makes it one.
       const bool listed = zone.style_level || zone.outline_level;
       const std::string quote = LEVEL_LABELS[lvl - 1] + std::string("「") + excerpt + "」";
-      if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level)
+      const Json cs = with_profile ? _eff_level_spec(profile, key, "h" + key) : Json::object();
+      std::vector<check_issue> format;
+      if (!cs.empty()) {
+        format_findings(p, styles, target.requirement(cs), quote, SCHOOL, format);
+      } else if (!school_styles) {
+        // The generic rules ask a heading only to stand apart from the body text.
+        const docx::ParaReading reading(p.el, styles);
+        if (!docx::looks_like_heading(reading)) format_findings(p, styles, docx::generic_heading_look(), quote, GENERIC, format);
+      }
+      // The style is the school's means to its headings' format: a heading in a style of
+      // its own that shows the format its level requires is right, as the profile records
+      // no comment that names the style itself. A heading dressed by hand in the body's
+      // style is no heading to Word's contents, and where the level states no format the
+      // style is all the school asks.
+      const bool format_met = format.empty() && !cs.empty() && cur != zones.base_style;
+      if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level && !format_met)
         out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
                                  "），当前样式 " + cur + "。"});
       if (exp_sid.empty() && !listed) {
@@ -253,17 +330,10 @@ void judge_format(const Paras& paras, const docx::DocZones& zones, const docx::S
         else
           counted = true;
       }
-      const Json cs = with_profile ? _eff_level_spec(profile, key, "h" + key) : Json::object();
-      if (!cs.empty()) {
-        format_findings(p, styles, cs, quote, SCHOOL, out);
-      } else if (!school_styles) {
-        // The generic rules ask a heading only to stand apart from the body text.
-        const docx::ParaReading reading(p.el, styles);
-        if (!docx::looks_like_heading(reading)) format_findings(p, styles, docx::generic_heading_look(), quote, GENERIC, out);
-      }
+      for (check_issue& f : format) out.push_back(std::move(f));
     } else {
       const Json& spec = target.own_first_line ? body_without_indent : body_spec;
-      format_findings(p, styles, spec, "正文「" + excerpt + "…」", generic_body ? GENERIC : SCHOOL, out);
+      format_findings(p, styles, target.requirement(spec), "正文「" + excerpt + "…」", generic_body ? GENERIC : SCHOOL, out);
     }
     if (fixable && (counted || out.size() > before)) fixable->push_back(idx);
   }
@@ -282,14 +352,14 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
                                                 std::vector<std::size_t>* fixable) {
   std::vector<check_issue> out;
   margin_findings(profile, st, out);
-  judge_format(paras, zones, styles, profile, out, fixable);
+  judge_format(paras, st, zones, styles, profile, out, fixable);
   return out;
 }
 
-std::vector<check_issue> generic_format_checks(const Paras& paras, const docx::DocZones& zones,
+std::vector<check_issue> generic_format_checks(const Paras& paras, const stats& st, const docx::DocZones& zones,
                                                const docx::StylesMap& styles, std::vector<std::size_t>* fixable) {
   std::vector<check_issue> out;
-  judge_format(paras, zones, styles, Json(), out, fixable);
+  judge_format(paras, st, zones, styles, Json(), out, fixable);
   return out;
 }
 

@@ -66,20 +66,11 @@ static bool is_caption_style(const std::string& sid, const docx::StylesMap& styl
   return CAPTION.test(sid) || (st && CAPTION.test(st->name.value_or("")));
 }
 
-std::optional<std::string> _body_text_style(docx::Element root, const docx::StylesMap& styles) {
-  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
-  const docx::DocZones zones = docx::read_zones(paras, styles);
-  if (!zones.first_chap) return std::nullopt;
+std::optional<std::string> _body_text_style(const std::vector<docx::ParagraphRecord>& paras,
+                                            const docx::DocZones& zones, const TemplateSamples& samples,
+                                            const docx::StylesMap& styles) {
   std::vector<std::pair<std::string, int>> counts;  // in the order first counted
-  for (std::size_t i = *zones.first_chap + 1; i < paras.size() && !zones.in_references(i); ++i) {
-    const docx::ParaZone& z = zones[i];
-    if (!z.body_level() || z.toc_residue) continue;
-    const std::string t = uni::strip(paras[i].text);
-    if (t.empty()) continue;
-    // Headings, by number, numbering, outline level or heading style, unless they read as a sentence.
-    if ((z.heading_level || z.style_level || z.outline_level) && !z.reads_as_body) continue;
-    if (docx::is_structural_title(t) || docx::classify_structural_title(t)) continue;
-    if (_is_hint_para(paras[i].el)) continue;  // the author's notes to the student
+  for (std::size_t i : samples.body) {
     const std::string sid = paras[i].style && !paras[i].style->empty() ? *paras[i].style : zones.base_style;
     // Only a paragraph style the table defines can be the profile's body style.
     const docx::StyleRecord* st = styles.find(sid);

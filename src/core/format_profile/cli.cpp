@@ -28,7 +28,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out_path = *std::next(it);
   }
 
-  if (!out_path.empty() && fileio::same_file(out_path, path)) {
+  if (fileio::same_target(out_path, path)) {
     err << "错误: 输出文件不能是模板本身: " << out_path << "\n";
     return 2;
   }

@@ -5,13 +5,17 @@
 // merged requirements per level, and the back-fill of the style records.
 #include "format_profile.h"
 
+#include <algorithm>
+
 #include "detail.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/punct.h"
 #include "core/docxutils/zones.h"
+#include "core/ref_reformat/ref_reformat.h"
 #include "core/three_line_table/three_line_table.h"
 
 namespace format_profile {
@@ -23,8 +27,6 @@ static const char* const NOTE_THREE_LINE = "模板含三线表样例（判定为
 static const char* const NOTE_BOXED = "模板含框线/竖线表格样例（非标准三线表）";
 static const char* const NOTE_NO_SAMPLE = "模板未检测到数据表样例（无法判定三线表规范）";
 
-/// Paragraphs from the reference heading on that are searched for example entries.
-constexpr std::size_t REFERENCE_WINDOW_PARAS = 60;
 constexpr std::size_t MAX_REFERENCE_EXAMPLES = 8;
 
 /// The six raw fields of a style's own definition (nothing inherited). Its font is the
@@ -60,51 +62,60 @@ static std::pair<Json, const char*> table_verdict(docx::Element styles_root, doc
   return {nullptr, NOTE_NO_SAMPLE};
 }
 
-/// Splits at every line boundary that a text may hold (line feed, carriage return with
-/// or without line feed, vertical tab, form feed, file/group/record separators, next
-/// line, line and paragraph separators).
-static std::vector<std::string> split_lines(std::string_view s) {
-  std::vector<std::string> lines;
-  std::string cur;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t start = i;
-    char32_t cp = uni::next_cp(s, i);
-    switch (cp) {
-      case U'\r':
-        if (i < s.size() && s[i] == '\n') ++i;
-        [[fallthrough]];
-      case U'\n': case 0x0B: case 0x0C: case 0x1C: case 0x1D: case 0x1E: case 0x85: case 0x2028: case 0x2029:
-        lines.push_back(std::move(cur));
-        cur.clear();
-        break;
-      default:
-        cur.append(s.substr(start, i - start));
-    }
-  }
-  if (!cur.empty()) lines.push_back(std::move(cur));
-  return lines;
-}
-
-/// Lines opening with "[n]" within the paragraphs from the reference list's heading on,
-/// as the zones read it.
-static Json reference_examples(docx::Element root, const docx::StylesMap& styles) {
-  static const rx::Regex ENTRY(R"(\[\d+\])");
-  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
+/// The entries of the template's reference list as its reader sees them, numbered typed
+/// or by Word's own list numbering ("[n] " then the entry), empty entries left out (a
+/// list of bare numbers to fill in shows no reference); a typed entry's own text, without
+/// that of a callout anchored in it.
+static Json reference_examples(const docx::Package& pkg, const std::vector<docx::ParagraphRecord>& paras) {
   Json out = Json::array();
-  const std::optional<std::size_t> start = docx::read_zones(paras, styles).ref_start;
-  if (!start) return out;
-  std::string window;
-  for (std::size_t i = *start; i < paras.size() && i < *start + REFERENCE_WINDOW_PARAS; ++i) {
-    if (i > *start) window += '\n';
-    window += paras[i].text;
-  }
-  for (const std::string& line : split_lines(window)) {
-    std::string t = uni::strip(line);
-    if (!ENTRY.match(t)) continue;
-    out.push_back(t);
+  for (const ref_reformat::SectionEntry& e : ref_reformat::walk_document(pkg, paras)) {
+    if (uni::strip(e.entry.raw).empty()) continue;
+    std::string line = e.word_numbered ? "[" + std::to_string(e.entry.num) + "] " + uni::strip(e.entry.raw)
+                                       : uni::strip(docx::own_text(paras[e.para].el));
+    out.push_back(std::move(line));
     if (out.size() == MAX_REFERENCE_EXAMPLES) break;
   }
   return out;
+}
+
+/// The margins of the section that holds the template's chapters, and which section that
+/// is: the body's first heading's (_body_start), else the one that holds most of the body's prose, else
+/// the first (a cover or a regulation page says nothing of the body's page).
+static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector<docx::ParagraphRecord>& paras,
+                                           const docx::DocZones& zones) {
+  const std::vector<docx::Element> sections = docx::live_sections(root);
+  if (sections.empty()) return {Json::object(), nullptr};
+  const std::vector<std::size_t> of = docx::paragraph_sections(root, paras);
+  std::size_t at = 0;
+  const char* holds = "first_section";
+  if (const std::optional<std::size_t> start = _body_start(paras, zones)) {
+    at = of[*start];
+    holds = "first_chapter";
+  } else {
+    std::vector<std::size_t> count(sections.size(), 0);
+    for (std::size_t i = 0; i < paras.size(); ++i)
+      if (zones[i].body_prose() && !uni::strip(paras[i].text).empty()) ++count[of[i]];
+    const auto most = std::max_element(count.begin(), count.end());
+    if (*most > 0) {
+      at = static_cast<std::size_t>(most - count.begin());
+      holds = "body_text";
+    }
+  }
+  Json where = Json::object();
+  where["section"] = at + 1;
+  where["sections"] = sections.size();
+  where["holds"] = holds;
+  return {docx::section_margins(sections[at]), std::move(where)};
+}
+
+/// The paragraph style the template defines for heading level `n` ("heading 3", "标题 3",
+/// "Heading3"), the first in the styles part; contents styles ("TOC 标题1") aside.
+static std::optional<std::string> defined_heading_style(int n, const docx::StylesMap& styles) {
+  for (const auto& [id, info] : styles.items()) {
+    if (!id || (!info.type.empty() && info.type != "paragraph") || docx::is_contents_style(id, styles)) continue;
+    if (_is_heading_style_id(*id, &info) && _style_level(id, info.name) == n) return id;
+  }
+  return std::nullopt;
 }
 
 /// Adds every non-null pair of `spec` whose key the record does not hold yet.
@@ -142,18 +153,24 @@ Json extract(const std::filesystem::path& path) {
       body_cands.push_back(style_record(sid, nm, info, styles.theme));
   }
 
+  // The template's own body and heading paragraphs, as its reader sees them.
+  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
+  const std::optional<docx::XmlDoc> numbering_doc = docx::read_part_or_none(loaded.pkg, "word/numbering.xml");
+  const docx::DocZones zones = docx::read_zones(paras, styles, numbering_doc ? numbering_doc->root() : docx::Element{});
+  const TemplateSamples samples = _template_samples(paras, zones);
+
   // The style the template's body paragraphs use, whatever its name; the candidates by
   // name only for a template without body paragraphs.
   Json body = nullptr;
-  if (const std::optional<std::string> used = _body_text_style(root, styles)) {
+  if (const std::optional<std::string> used = _body_text_style(paras, zones, samples, styles)) {
     if (const docx::StyleRecord* info = styles.find(*used)) body = style_record(*used, info->name.value_or(""), *info, styles.theme);
   }
   if (body.is_null())
     if (const Json* picked = _pick_body_style(body_cands, root, default_sid)) body = *picked;
 
-  Json page = docx::margins(root);
+  auto [page, page_section] = chapters_page(root, paras, zones);
   auto [three_line, note] = table_verdict(styles_root, root);
-  Json ref_example = reference_examples(root, styles);
+  Json ref_example = reference_examples(loaded.pkg, paras);
 
   docx::comment_specs cspecs = docx::extract_comment_specs(docx::comments(path));
   if (!cspecs.is_object()) cspecs = Json::object();
@@ -186,14 +203,21 @@ Json extract(const std::filesystem::path& path) {
     }
   }
 
+  // Each level as the template's own headings of that level show it; without one, as the
+  // style its headings use, else as the style the template defines for that level.
   Json levels = Json::object();
   for (int n = 1; n <= 3; ++n) {
     const std::string key = std::to_string(n);
     Json base = Json::object();
-    if (hs.contains(key)) base = _effective_style_spec(hs[key].value("styleId", ""), styles);
+    if (!samples.heading[n - 1].empty()) base = _samples_spec(samples.heading[n - 1], paras, styles);
+    else if (hs.contains(key)) base = _effective_style_spec(hs[key].value("styleId", ""), styles);
+    else if (const std::optional<std::string> sid = defined_heading_style(n, styles)) base = _effective_style_spec(*sid, styles);
     levels[key] = _merge_specs(base, member(cats, "h" + key));
   }
-  levels["body"] = _merge_specs(_effective_style_spec(body_sid, styles), member(cats, "body"));
+  // The body as its samples show it; the body style only where the template has none.
+  const Json body_base =
+      samples.body.empty() ? _effective_style_spec(body_sid, styles) : _samples_spec(samples.body, paras, styles);
+  levels["body"] = _merge_specs(body_base, member(cats, "body"));
   for (auto it = cats.begin(); it != cats.end(); ++it) {
     const std::string& k = it.key();
     if (k == "body" || k == "1" || k == "2" || k == "3") continue;
@@ -224,6 +248,7 @@ Json extract(const std::filesystem::path& path) {
   prof["refExample"] = std::move(ref_example);
   prof["spec"] = spec;
   prof["comment_count"] = spec["comment_count"];
+  prof["page_section"] = std::move(page_section);
   return prof;
 }
 

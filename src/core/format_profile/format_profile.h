@@ -4,6 +4,7 @@
 // check and fix report; and the profile builder's command line.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -19,6 +20,7 @@
 #include "core/docxutils/requirements.h"
 #include "core/docxutils/template_comments.h"
 #include "core/docxutils/xml.h"
+#include "core/docxutils/zones.h"
 
 namespace format_profile {
 
@@ -29,9 +31,11 @@ using PropDict = Json;
 // ---- Requirement records from styles and paragraphs -------------------------------
 
 /// Requirement record (style form) of run and paragraph properties: the Chinese font
-/// (East Asian slot only), the Latin font, half-point size, bold, alignment, one indent,
-/// line spacing, and the spacing before and after: `before_lines`/`after_lines` in lines
-/// (a real number, hundredths / 100) where a lines value holds (docx::spacing_of), else
+/// (East Asian slot only), the Latin font, half-point size, bold, alignment, one indent
+/// (a first-line indent in whole characters, to the nearest, as the page shows it; a
+/// firstLineChars of 0 gives way to a firstLine beside it), line spacing, and the
+/// spacing before and after: `before_lines`/`after_lines` in lines (a real number,
+/// hundredths / 100) where a lines value holds (docx::spacing_of), else
 /// `before_pt`/`after_pt` in whole points. Keys whose source is missing or does not
 /// convert are left out.
 level_spec _style_spec(const PropDict& rpr, const PropDict& ppr);
@@ -59,14 +63,44 @@ level_spec _merge_specs(const Json& base, const Json& override);
 /// first; nullopt when neither names one.
 std::optional<int> _style_level(const std::optional<std::string>& sid, const std::optional<std::string>& name);
 
+// ---- Sample paragraphs -------------------------------------------------------------
+
+/// The template's own paragraphs that show its body text and its headings: indices into
+/// the paragraph records, in document order.
+struct TemplateSamples {
+  /// Prose of the thesis body (from _body_start on, before the references):
+  /// no heading, no paragraph in a heading style or at an outline level, no structural
+  /// title, no coloured note to the student, no table cell, text box, caption or list.
+  std::vector<std::size_t> body;
+  /// The headings of levels 1, 2 and 3 as a reader sees them, structural titles aside.
+  std::array<std::vector<std::size_t>, 3> heading;
+};
+TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones);
+/// Where the template's body begins: its first chapter heading (DocZones::first_chap),
+/// else its first heading of level 1 that is no structural title; nullopt without one.
+std::optional<std::size_t> _body_start(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones);
+/// Requirement record (style form) of what a reader sees on paragraph `p`: its own
+/// paragraph properties over its style's chain over the document defaults, and the
+/// properties of its first run of text (not raised or lowered) the same way.
+level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles);
+/// The record the samples agree on: per property (docx keys grouped as one property
+/// each) the form the greatest weight of them shows (`weights` by the same index, 1 where
+/// missing), the first shown among equals; a property they mostly leave open stays open.
+/// {} for no sample.
+level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights = {});
+/// _agreed_spec of the samples at `samples` (indices into `paras`), each weighted by the
+/// characters of its own text (at most 200).
+level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
+                         const docx::StylesMap& styles);
+
 // ---- Body style choice -------------------------------------------------------------
 
-/// The paragraph style most body paragraphs of the template use: the body-level
-/// paragraphs with text after the first chapter heading and before the reference
-/// heading (zone reading) that are no heading, structural title, caption or coloured
-/// note to the student. Among equal counts a style other than the default paragraph
-/// style wins, then the first counted. nullopt when the template has no such paragraph.
-std::optional<std::string> _body_text_style(docx::Element root, const docx::StylesMap& styles);
+/// The paragraph style most body samples of the template use (TemplateSamples::body).
+/// Among equal counts a style other than the default paragraph style wins, then the first
+/// counted. nullopt when the template has no body sample in a paragraph style it defines.
+std::optional<std::string> _body_text_style(const std::vector<docx::ParagraphRecord>& paras,
+                                            const docx::DocZones& zones, const TemplateSamples& samples,
+                                            const docx::StylesMap& styles);
 
 /// Style id -> number of paragraphs under `root` that use it; a paragraph without a
 /// style counts for `default_sid`, the default paragraph style ("Normal" unless the styles
@@ -82,15 +116,19 @@ const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root,
 
 // ---- Structural-page requirements ---------------------------------------------------
 
-/// Whether a run of the paragraph carries a direct colour other than black, white or
-/// auto (the template author's notes to the student).
+/// Whether a run of the paragraph's own text carries a direct colour other than black,
+/// white, auto or a grey the page shows black (the template author's notes to the
+/// student). A callout's text box anchored in the paragraph speaks of it and leaves it a
+/// sample.
 bool _is_hint_para(docx::Element p);
 /// Fills the structural-page title and body categories and the reference categories of
 /// `cats` that are still empty, from the template's own body-level paragraphs (lines of
-/// the table of contents, table cells and text boxes never serve). A sample paragraph in the body style `body_sid` (the default
-/// paragraph style when not given) takes the comments' "body" record where it states
-/// nothing itself (_under_body_rule); the English abstract's title takes the comments'
-/// "abstract_title" record when they give one and none of its own.
+/// the table of contents, table cells and text boxes never serve), each as its reader
+/// sees it (_shown_spec); a page's body sample lies before the next heading. A sample
+/// paragraph in the body style `body_sid` (the default paragraph style when not given)
+/// takes the comments' "body" record where it states nothing itself (_under_body_rule);
+/// the English abstract's title takes the comments' "abstract_title" record when they
+/// give one and none of its own.
 void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles = nullptr,
                                     const std::optional<std::string>& body_sid = std::nullopt);
 /// A sample paragraph's record `sample` with every property that the school's body

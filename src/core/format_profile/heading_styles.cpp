@@ -4,7 +4,8 @@
 // headings, never count; a level whose most used style is no heading style (headings
 // written in Normal with direct formatting) gets no entry, since putting a body style on
 // headings would spoil the body text. Headings whose numbers Word generates (automatic
-// list numbering, so the text holds no number) count at their outline level.
+// list numbering, so the text holds no number) count at their outline level; a level
+// without numbered headings takes the heading style its headings are set in.
 #include "format_profile.h"
 
 #include <array>
@@ -57,7 +58,11 @@ static bool is_toc_style(std::string_view sid, const std::string& name) {
 }
 
 Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles, docx::Element root) {
-  std::array<Counter, 3> counter;
+  // The styles of the numbered headings; those of headings only their heading style makes
+  // ("Chapter 1  Background" in Heading 1) count for a level without numbered ones, styled
+  // or not (a template that sets its chapters in Normal keeps heading 1 for other titles).
+  std::array<Counter, 3> counter, by_style;
+  std::array<bool, 3> numbered = {false, false, false};
   const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
   const docx::DocZones zones = docx::read_zones(paras, styles);
   for (std::size_t i = 0; i < paras.size(); ++i) {
@@ -66,16 +71,21 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
     if (!zones[i].body_level()) continue;
     const std::string text = uni::strip(paras[i].text);
     if (zones[i].toc_residue) continue;
-    const std::string sid = paras[i].style.value_or("");
-    if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
     // The text's number, or the number Word generates at the paragraph's outline level: a
     // level its style alone gives says nothing of which style the template's numbered
     // headings take.
     const std::optional<int> level = zones[i].heading_level;
-    if (!level || *level < 1 || *level > 3 || zones[i].heading_by_style) continue;
+    if (!level || *level < 1 || *level > 3) continue;
+    if (!zones[i].heading_by_style && zones[i].role == docx::Role::Heading) numbered[*level - 1] = true;
+    const std::string sid = paras[i].style.value_or("");
+    if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
     const docx::StyleRecord* info = styles.find(sid);
     std::string name = info ? info->name.value_or("") : "";
     if (is_toc_style(sid, name)) continue;
+    if (zones[i].heading_by_style) {
+      if (zones[i].role == docx::Role::Heading && _is_heading_style_id(sid, info)) by_style[*level - 1].add(sid);
+      continue;
+    }
     // A numbered sentence in a body style (a note such as "1、正文用宋体小四号。") is no
     // heading sample; a paragraph in a heading style is the template's own sample of
     // that style, however long its title.
@@ -85,7 +95,8 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
 
   Json out = Json::object();
   for (int level = 1; level <= 3; ++level) {
-    const std::string* sid = counter[level - 1].top();
+    const Counter& votes = numbered[level - 1] || !counter[level - 1].counts.empty() ? counter[level - 1] : by_style[level - 1];
+    const std::string* sid = votes.top();
     if (!sid) continue;
     const docx::StyleRecord* info = styles.find(*sid);
     // Only the most used style is tested: trying the runner-up would put a style that

@@ -18,7 +18,9 @@
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
 #include "core/docxutils/zones.h"
+#include "detail.h"
 
 namespace format_profile {
 
@@ -28,34 +30,47 @@ static const std::array<std::string, 6> STRUCT_CATS = {"abstract", "keywords", "
 /// The longest text still taken for a reference heading; longer ones are sentences.
 constexpr std::size_t REFERENCE_HEADING_MAX_CHARS = 24;
 
-bool _is_hint_para(docx::Element p) {
-  for (docx::Element r : p.iter(docx::W_R)) {
-    docx::Element color = r.child(docx::W_RPR).child(docx::WR + "color");
-    if (!color) continue;
-    std::string v = uni::lower(color.attr(docx::W_VAL));
-    if (v != "auto" && v != "000000" && v != "00000000" && v != "ffffff") return true;
-  }
-  return false;
-}
-
 static bool is_empty_cat(const Json& cats, const std::string& cat) {
   auto it = cats.find(cat);
   return it == cats.end() || it->is_null() || (it->is_object() && it->empty());
 }
 
-static std::string text_of(docx::Element p) { return uni::strip(docx::para_text(p)); }
+// The paragraph's own text: a callout's text box anchored in a title ("摘要" beside
+// "四号黑体，居中") is no part of it.
+static std::string text_of(docx::Element p) { return uni::strip(docx::own_text(p)); }
+
+// A title without the note in brackets a template writes after it for the student
+// ("致  谢（三号黑体，加粗，居中）" is the title 致  谢).
+static std::string without_note(const std::string& title) {
+  static const rx::Regex NOTE(R"(^(.+?)\s*[（(][^（()）]*[)）]$)");
+  if (auto m = NOTE.search(title)) return m->group(1);
+  return title;
+}
+
+// The heading level a reader sees on the paragraph: the zones' heading level, else (in
+// the back matter, whose headings the zones leave as prose) its outline level or heading
+// style's level; nullopt for body text.
+static std::optional<int> heading_seen(const docx::ParaZone& z, const std::string& text) {
+  if (z.reads_as_body) return std::nullopt;
+  if (z.role == docx::Role::Heading && z.heading_level) return z.heading_level;
+  if (docx::_looks_like_body_despite_heading_style(text)) return std::nullopt;
+  return z.outline_level ? z.outline_level : z.style_level;
+}
+
+// Whether the paragraph's own w:ind sets a hanging or a first-line indent (0 sets none).
+static bool own_indent(docx::Element p) {
+  const docx::Element ind = p.child(docx::W_PPR).child(docx::W_IND);
+  for (const char* name : {"hanging", "hangingChars", "firstLine", "firstLineChars"}) {
+    const std::string_view v = ind.attr(docx::WR + name);
+    if (!v.empty() && v != "0") return true;
+  }
+  return false;
+}
 
 static bool is_heading_1_to_6(const std::string& text) {
   auto level = docx::detect_heading(text).level;
   return level && *level >= 1 && *level <= 6;
 }
-
-/// The groups of keys that state one property each: a paragraph that states one key of
-/// a group states the property, and a requirement that gives one gives the whole group.
-static const std::vector<std::vector<const char*>> PROPERTY_GROUPS = {
-    {"zh_font"}, {"en_font"}, {"sz", "size"}, {"bold"}, {"align"},
-    {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"},
-    {"line_rule", "line_val"}, {"before_pt", "before_lines"}, {"after_pt", "after_lines"}};
 
 static bool states_any(const Json& spec, const std::vector<const char*>& keys) {
   for (const char* k : keys)
@@ -67,7 +82,7 @@ level_spec _under_body_rule(docx::Element p, level_spec sample, const Json& body
   if (!body_rule.is_object() || body_rule.empty()) return sample;
   auto [run, par] = _para_direct_fmt(p);
   const level_spec own = _style_spec(run, par);
-  for (const auto& keys : PROPERTY_GROUPS) {
+  for (const auto& keys : detail::PROPERTY_GROUPS) {
     if (states_any(own, keys) || !states_any(body_rule, keys)) continue;
     // A property the sample already shows as the requirement says stays as it is.
     bool differs = !states_any(sample, keys);
@@ -101,39 +116,69 @@ struct Walk {
 
   bool set_apart(std::size_t i) const { return !zones[i].body_level(); }
 
-  void store(const std::string& cat, docx::Element p) {
-    level_spec spec = _para_xml_spec(p, styles);
+  /// What the reader sees on the sample: its first run of text (a note in brackets after
+  /// a title, "参考文献（黑体三号，加粗）", is no part of it) over the style chain.
+  level_spec record(docx::Element p) const {
+    static const docx::StylesMap NO_STYLES;
+    level_spec spec = _shown_spec(p, styles ? *styles : NO_STYLES);
     if (styles && !spec.empty()) {
       std::string sid(p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL));
       if (sid.empty()) sid = styles->base_paragraph_style();
       if (sid == body_sid) spec = _under_body_rule(p, std::move(spec), body_rule);
     }
-    if (!spec.empty()) cats[cat] = std::move(spec);
+    return spec;
   }
 
-  /// The first entry below the reference heading that opens with "[n]"; a heading
-  /// met first ends the search.
+  void store(const std::string& cat, docx::Element p) {
+    if (level_spec spec = record(p); !spec.empty()) cats[cat] = std::move(spec);
+  }
+
+  /// The entries below the reference heading, as most of their text shows them: an entry
+  /// opens with its number, "[n]" or "n." typed, or is an item of the list Word numbers
+  /// ([1], [2] … shown by its numbering). A heading or a structural title ends the list: a "[1]" further on is
+  /// another part's (a list of the author's publications).
   void reference_scan(std::size_t from) {
-    static const rx::Regex ENTRY(R"(^\[\d+\])");
+    static const rx::Regex ENTRY(R"(^(\[\d+\]|\d+[.．、]\s*[^\d\s]))");
+    constexpr std::size_t MOST_CHARS_COUNTED = 200;
+    std::vector<level_spec> entries;
+    std::vector<std::size_t> weights;
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
       std::string t = text_of(p);
       if (t.empty() || set_apart(j) || _is_hint_para(p)) continue;
-      if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) return;
-      if (!ENTRY.test(t)) continue;
-      store("reference", p);
-      return;
+      // "1. Huang S C, …" opens like a numbered heading; in the list it is an entry, unless
+      // a heading style or an outline level makes it a heading.
+      const bool typed_entry = ENTRY.test(t) && !zones[j].style_level && !zones[j].outline_level;
+      if (!typed_entry && (docx::is_reference_heading(t) || is_heading_1_to_6(t) ||
+                           zones[j].role == docx::Role::Heading || docx::classify_structural_title(without_note(t))))
+        break;
+      const bool word_numbered = zones[j].role == docx::Role::ListItem;
+      if (!typed_entry && !word_numbered) continue;
+      level_spec spec = record(p);
+      // Word lays out a numbered entry's indent from its list level, which this reading
+      // does not follow, unless the entry sets one itself.
+      if (word_numbered && !own_indent(p))
+        for (const char* k : {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"}) spec.erase(k);
+      entries.push_back(std::move(spec));
+      weights.push_back(std::min(MOST_CHARS_COUNTED, uni::length(t)));
     }
+    if (level_spec agreed = _agreed_spec(entries, weights); !agreed.empty()) cats["reference"] = std::move(agreed);
   }
 
   /// The first paragraph below a title that is neither a note, a title nor a heading;
-  /// titles and headings are passed over, so a title without a body of its own takes
-  /// the next body paragraph of the document.
+  /// titles and the page's own section headings ("附录A 数据表") are passed over, so a
+  /// title followed by another title without a body of its own takes that page's body. A
+  /// first-level heading ends the page, since what follows it is another part's text (or
+  /// its title, "原创性声明"), and so does the keywords line that closes an abstract
+  /// ("Keywords: …" is no body text).
   void body_scan(const std::string& cat, std::size_t from) {
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
       std::string t = text_of(p);
-      if (t.empty() || set_apart(j) || _is_hint_para(p)) continue;
+      if (t.empty() || set_apart(j)) continue;
+      const std::optional<int> level = heading_seen(zones[j], t);
+      if ((level && *level == 1) || docx::is_keywords_line(t)) return;
+      if (level || _is_hint_para(p)) continue;
       if (docx::classify_structural_title(t, seen_en_abstract)) continue;
       if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) continue;
       store(cat, p);
@@ -153,7 +198,7 @@ struct Walk {
         if (is_empty_cat(cats, "reference")) reference_scan(i + 1);
         continue;
       }
-      auto cat = docx::classify_structural_title(t, seen_en_abstract);
+      auto cat = docx::classify_structural_title(without_note(t), seen_en_abstract);
       if (!cat || std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), *cat) == STRUCT_CATS.end()) continue;
       if (*cat == "en_abstract") seen_en_abstract = true;
       std::string title_cat = *cat + "_title";

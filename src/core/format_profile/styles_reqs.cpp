@@ -3,12 +3,15 @@
 // lets a comment requirement outrank a style, and the heading level a style names.
 #include "format_profile.h"
 
+#include <cmath>
+
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/units.h"
+#include "detail.h"
 
 namespace format_profile {
 
@@ -46,19 +49,25 @@ level_spec _style_spec(const PropDict& rpr, const PropDict& ppr) {
   if (std::string_view jc = prop(ppr, "jc"); !jc.empty()) out["align"] = std::string(jc);
 
   // One indent only: the first branch whose source is written decides, even when its
-  // amount does not convert.
+  // amount does not convert. A first-line indent is read as the page shows it, to the
+  // nearest whole character (1.71 characters is the template's 2): in hundredths of a
+  // character, else in twips over the width of a character of the run's size. Word lays
+  // out firstLineChars "0" beside a firstLine in twips as that firstLine.
+  const std::string_view first_chars = prop(ppr, "firstLineChars"), first_twips = prop(ppr, "firstLine");
+  const bool chars_decide = !first_chars.empty() && (first_twips.empty() || num::parse_int(first_chars) != 0);
   if (!prop(ppr, "hangingChars").empty()) {
     out["indent_type"] = "hanging";
     if (auto v = prop_int(ppr, "hangingChars")) out["hanging_chars"] = static_cast<double>(*v) / 100.0;
   } else if (!prop(ppr, "hanging").empty()) {
     out["indent_type"] = "hanging";
     if (auto v = prop_int(ppr, "hanging")) out["hanging_cm"] = static_cast<double>(*v) / 567.0;
-  } else if (!prop(ppr, "firstLineChars").empty()) {
+  } else if (chars_decide) {
     out["indent_type"] = "first";
-    if (auto v = prop_int(ppr, "firstLineChars")) out["indent_chars"] = num::floor_div(*v, 100);
-  } else if (!prop(ppr, "firstLine").empty()) {
+    if (auto v = prop_int(ppr, "firstLineChars")) out["indent_chars"] = num::floor_div(*v + 50, 100);
+  } else if (!first_twips.empty()) {
     out["indent_type"] = "first";
-    if (auto v = prop_int(ppr, "firstLine")) out["indent_chars"] = num::floor_div(*v, 240);
+    if (auto v = prop_int(ppr, "firstLine"))
+      out["indent_chars"] = static_cast<long long>(std::floor(docx::twips_in_chars(*v, prop_int(rpr, "sz")) + 0.5));
   }
 
   if (auto line = prop_int(ppr, "line")) {
@@ -89,7 +98,9 @@ level_spec _style_spec(const docx::StyleRecord* info) {
 
 level_spec _effective_style_spec(const std::string& sid, const docx::StylesMap& styles) {
   if (!styles.find(sid)) return Json::object();
-  return _style_spec(docx::effective_style_rpr(sid, styles).to_json(), docx::effective_style_ppr(sid, styles).to_json());
+  const Json rpr = detail::with_latin_fonts(docx::effective_style_rpr(sid, styles).to_json(),
+                                            docx::effective_latin_fonts(docx::Element{}, sid, styles));
+  return _style_spec(rpr, docx::effective_style_ppr(sid, styles).to_json());
 }
 
 /// Stores the attribute `local` of the main namespace under `key` when it is non-empty.

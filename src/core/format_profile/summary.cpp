@@ -103,14 +103,25 @@ static std::optional<std::string> margins_line(const Json& profile) {
   const Json& page = object_member(profile, "page");
   const Json& required = object_member(object_member(profile, "spec"), "page");
   std::vector<std::string> parts;
-  bool any_required = false;
+  bool any_required = false, any_template = false;
   for (const docx::MarginSide& s : docx::MARGIN_SIDES) {
     const std::optional<double> cm = js::number_value(member(required, s.cm_key));
     any_required = any_required || cm.has_value();
+    any_template = any_template || (!cm && !member(page, s.side).is_null());
     parts.push_back(std::string(s.label) + " " + (cm ? num::format_fixed(*cm, 2) + "cm" : _cm(member(page, s.side))));
   }
   if (page.empty() && !any_required) return std::nullopt;
-  return "- 页边距：" + join(parts, SEP);
+  std::string line = "- 页边距：" + join(parts, SEP);
+  // Which of the template's sections its own margins come from, where it has several.
+  const Json& where = object_member(profile, "page_section");
+  const std::optional<double> at = js::number_value(member(where, "section"));
+  const std::optional<double> count = js::number_value(member(where, "sections"));
+  if (any_template && at && count && *count > 1) {
+    const Json& holds = member(where, "holds");
+    const char* what = holds == "first_chapter" ? "第一章所在节" : holds == "body_text" ? "正文所在节" : "首节";
+    line += "（模板第 " + num::format_g(*at) + " 节，共 " + num::format_g(*count) + " 节：" + what + "）";
+  }
+  return line;
 }
 
 /// A headingStyles entry as a record; a bare style id counts as {"styleId": id}.
@@ -184,6 +195,10 @@ std::string profile_summary_block(const Json& profile) {
     lines.push_back("⚠️ **该模板未提取到格式要求**（无标准标题样式，且批注未写明要求）。");
     lines.push_back("> 本次修正/检查将退化为【通用规范】，可能无法满足学校精确要求。");
     lines.push_back("> 建议：① 确认模板是 Word 文档且内含标题样式或批注；② 换用学校官方模板文件重试。");
+  } else if (truthy(member(profile, "manual"))) {
+    // The user's own values: no template stands behind them to warn about.
+    lines.push_back("");
+    lines.push_back("ℹ️ 本画像为**手动填写**：以上要素为您自己填写的格式要求，未从学校模板提取。");
   } else if (n_comments && *n_comments == 0) {
     lines.push_back("");
     lines.push_back("⚠️ 该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。");

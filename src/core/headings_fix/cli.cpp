@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/common/fileio.h"
 #include "core/common/json.h"
+#include "core/common/profile_file.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
 #include "core/headings_fix/detail.h"
@@ -57,15 +59,22 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     opts.add_comments = !has_flag(args, "--no-comments");
     if (has_flag(args, "--three-line")) opts.three_line = true;
     else if (has_flag(args, "--no-three-line")) opts.three_line = false;
-    Json profile;
-    if (auto path = option_value(args, "--profile")) profile = js::read_file(*path);
+    const std::optional<std::string> profile_path = option_value(args, "--profile");
     const std::optional<std::string> report_path = option_value(args, "--report");
-    // The report is written after the fixed copy: naming the input or the output there
-    // would replace the thesis or its fix with the report.
-    if (report_path && !report_path->empty() && (detail::same_path(*report_path, src) || detail::same_path(*report_path, dst))) {
-      err << "headings-fix: 修改明细报告不能与输入或输出文件相同：" << *report_path << "\n";
+    // Both outputs are written after what the run reads: naming the profile there would
+    // replace it, and the report is written after the fixed copy, so naming the input or
+    // the output there would replace the thesis or its fix with the report.
+    if (profile_path && fileio::same_target(dst, *profile_path)) {
+      err << "headings-fix: 输出文件不能是格式画像本身：" << dst << "\n";
       return 2;
     }
+    if (report_path && (fileio::same_target(*report_path, src) || fileio::same_target(*report_path, dst) ||
+                        (profile_path && fileio::same_target(*report_path, *profile_path)))) {
+      err << "headings-fix: 修改明细报告不能与输入、输出或格式画像文件相同：" << *report_path << "\n";
+      return 2;
+    }
+    Json profile;
+    if (profile_path) profile = profile_file::read(*profile_path);
 
     fix_result res = fix(src, dst, profile, opts, err, &handoff);
 

@@ -23,6 +23,7 @@ using docx::EffectiveFormat;
 using docx::is_shifted_run;
 using docx::is_symbol_run;
 using docx::looks_like_heading;
+using docx::owning_paragraph;
 using docx::ParaReading;
 using docx::run_own_text;
 using docx::whole;
@@ -56,9 +57,6 @@ std::string current_fmt(const ParaReading& para);
 /// declaration it came with is kept (an mc:Ignorable list may name prefixes no element
 /// uses).
 std::string definition_text(docx::Element root);
-/// Whether two paths name one file: the same existing file, or the same path once
-/// resolved (a file still to be written).
-bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
 /// Numbering instance ids (w:num/@w:numId).
 using NumIds = std::set<std::string, std::less<>>;
 /// The instances the numbering part defines; Word draws no number for a w:numPr whose

@@ -1,7 +1,6 @@
 // fix_prepare.cpp: what the run prepares before the heading and body pass: the body
-// requirement, the chapter-like lines of a contents typed by hand, the caption targets,
-// the picture pass (which leaves the front matter and equations alone) and the small
-// text beside tables and pictures.
+// requirement, the caption targets, the picture pass (which leaves the front matter and
+// equations alone) and the small text beside tables and pictures.
 #include "core/common/numbers.h"
 #include "core/docxutils/keywords.h"
 #include "core/format_checker/format_checker.h"
@@ -11,11 +10,7 @@
 namespace headings_fix::run {
 
 void prepare(FixRun& r) {
-  r.body_spec = r.lvl_spec("body", "body");
-  if (r.body_spec.empty()) r.body_spec = docx::generic_body_requirement();
-
-  // The checker applies the same cluster rule to the same paragraphs, in the same order.
-  r.demote_chapter = format_checker::_demoted_chapter_indices(r.zones.records, &r.zones.shared);
+  r.body_spec = format_checker::body_requirement(r.lvl_spec("body", "body"));
 
   r.cap_targets = _caption_targets(r.root());
 

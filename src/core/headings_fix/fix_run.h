@@ -55,7 +55,6 @@ struct FixRun {
 
   // Requirements and preparatory sets.
   level_spec body_spec = Json::object();
-  std::set<std::size_t> demote_chapter;
   CapTargets cap_targets;
   ParaSet suspected_small;
   std::optional<docx::XmlDoc> numbering;  // the numbering part, when the package has one

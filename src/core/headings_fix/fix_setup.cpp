@@ -17,12 +17,6 @@
 
 namespace headings_fix {
 
-bool detail::same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
-  if (fileio::same_file(a, b)) return true;
-  std::error_code ec;
-  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
-}
-
 namespace run {
 
 const StyleLevelMap STYLE_FOR = {{1, "Heading1"}, {2, "Heading2"}, {3, "Heading3"}};
@@ -56,8 +50,10 @@ void check_shape(const Json& profile) {
   const Json* hs = js::find_member(profile, "headingStyles");
   if (!hs) return;
   if (!hs->is_object()) throw ProfileError("格式画像的 headingStyles 不是 JSON 对象");
-  for (const auto& [key, rec] : hs->items())
+  for (const auto& [key, rec] : hs->items()) {
+    (void)level_key(key);  // a key that names no level ("abstract") is refused with the others
     if (!rec.is_object() && !rec.is_string()) throw ProfileError("格式画像 headingStyles." + key + " 既不是记录也不是样式名");
+  }
   for (const char* section : {"levels", "spec"}) {
     const Json* s = js::find_member(profile, section);
     if (s && !s->is_null() && !s->is_object() && js::truthy(*s))
@@ -199,8 +195,8 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
                const fix_options& options, std::ostream& err, docx::Handoff* handoff) {
   // The input is read while the output is written: two names for one file are refused
   // before anything is opened.
-  if (detail::same_path(src, dst))
-    throw docx::PackageError("输出文件不能与输入文件相同：" + dst.string());
+  if (fileio::same_target(src, dst))
+    throw docx::PackageWriteError("输出文件不能与输入文件相同：" + dst.string());
   Json prof = profile;
   run::check_shape(prof);
   docx::normalize_heading_styles(prof);

@@ -1,8 +1,10 @@
-// fix_zones.cpp: the fixer's paragraph zones on the shared zone reading. The first
-// chapter heading is the shared reading's; the reference heading is chosen as the shared
-// reading chooses it (pick_reference_heading), among the body-level reference headings
-// outside the contents that do not read as body text; when no chapter heading exists, the
-// first substantial paragraph outside tables that is no structural title stands in.
+// fix_zones.cpp: the fixer's paragraph zones on the shared zone reading. Where the body
+// opens is the shared reading's (the first numbered chapter, or in a thesis whose
+// chapters carry no number the first heading after the front matter); the reference
+// heading is chosen as the shared reading chooses it (pick_reference_heading), among the
+// body-level reference headings outside the contents that do not read as body text; when
+// the thesis has no heading at all, the first substantial paragraph outside tables that
+// is no structural title stands in.
 #include "core/headings_fix/fix_zones.h"
 
 #include "core/common/unicode.h"
@@ -55,17 +57,15 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
     z.contents[i] = is_toc_material(rec.el, texts[i], styles, heading_sids) || (dz[i].contents && !profile_heading);
   }
 
+  // The body opens where the shared reading opens it, numbered chapters or not.
+  z.first_chap = dz.first_chap;
   std::vector<std::size_t> references;  // the body-level paragraphs that may head the references
   for (std::size_t i = 0; i < n; ++i) {
     const std::string_view t = texts[i];
     if (t.empty() || z.contents[i] || !dz[i].body_level()) continue;
-    // Whether the text reads as body text is asked only of a paragraph that would bound a
-    // zone: the question reads the whole text.
-    const bool chapter = !z.first_chap && dz[i].numbered_chapter();
-    const bool reference = docx::is_reference_heading(t);
-    if ((!chapter && !reference) || docx::_looks_like_body_despite_heading_style(t)) continue;
-    if (chapter) z.first_chap = i;
-    if (reference) references.push_back(i);
+    // Whether the text reads as body text is asked only of a paragraph that may head the
+    // references: the question reads the whole text.
+    if (docx::is_reference_heading(t) && !docx::_looks_like_body_despite_heading_style(t)) references.push_back(i);
   }
   z.ref_start = docx::pick_reference_heading(references, texts, dz);
   if (!z.first_chap) {

@@ -1,8 +1,9 @@
 // heading_body_pass.cpp: the central pass. One walk over the paragraphs outside tables:
-// contents leftovers are counted and left alone; numbered headings of the heading zone
-// take their level's style and requirement; body paragraphs of the body zone are brought
-// to the body requirement (a heading style on body text is demoted to "Normal" first);
-// short small-type lines beside tables and pictures are only flagged.
+// contents leftovers are counted and left alone; the headings of the heading zone, as
+// the shared zone reading reads them and at its level, take their level's style and
+// requirement; body paragraphs of the body zone are brought to the body requirement (a
+// heading style on body text is demoted to "Normal" first); list items keep their
+// format; short small-type lines beside tables and pictures are only flagged.
 #include <algorithm>
 
 #include "core/common/unicode.h"
@@ -36,6 +37,16 @@ std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std
 /// Confidence of a heading found by Word's numbering or by its style alone (its style or
 /// outline level), as that of a heading found by a chapter number in its text.
 constexpr double STRUCTURE_LEVEL_CONF = 0.9;
+
+/// The confidence of a heading at the level the zone reading gives it: its typed number's
+/// where that number gives the level (a tab between number and title read as a blank),
+/// else that of a heading found by its structure.
+double heading_confidence(const docx::ParaZone& z, Element p, const std::string& txt) {
+  if (!z.text_level || z.text_level != z.heading_level) return STRUCTURE_LEVEL_CONF;
+  docx::heading_info h = docx::detect_heading(txt);
+  if (!h.level) h = docx::detect_heading_across_tabs(p);
+  return h.level ? h.confidence : STRUCTURE_LEVEL_CONF;
+}
 
 /// Whether the paragraph's own style already makes it a heading of level `lv`: its
 /// chain's outline level (where the paragraph sets none itself) or its heading style
@@ -107,11 +118,13 @@ void write_faulty_part(Element p, const level_spec& spec, const docx::StylesMap&
 /// 黑体-like font or a larger size), else it takes 黑体 for its Chinese text. A heading
 /// in its own heading style that meets all this is right as it stands.
 void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv,
-                                  double conf, const std::string& target_raw) {
+                                  double conf, const std::string& target_raw,
+                                  const format_checker::FormatTarget& judged) {
   const docx::ParaZone& z = r.zones.shared[idx];
   const std::optional<std::string> cur(_cur_style_id(p));
   const bool listed = z.style_level || z.outline_level;
-  const level_spec req = r.has_profile() ? r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv)) : Json::object();
+  const level_spec req =
+      r.has_profile() ? judged.requirement(r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv))) : Json::object();
   const bool look_ok = !req.empty() ? !_para_needs_fix(p, req, r.styles_map)
                                     : r.template_exact || detail::looks_like_heading(detail::ParaReading(p, r.styles_map));
   if (listed && look_ok) {
@@ -144,7 +157,9 @@ void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const s
   r.changes.push_back(std::move(c));
 }
 
-void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv, double conf) {
+void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt,
+                    const format_checker::FormatTarget& judged, double conf) {
+  const int lv = judged.level;
   // A level the requirements give no style (a fourth level where the school names three)
   // keeps the style and look it has: a deeper level's style would move the heading up a
   // level in the outline and the contents.
@@ -152,19 +167,22 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   const std::string target_raw = raw != r.style_for.end() ? raw->second : "";
   if (target_raw.empty()) return;
   if (!r.template_exact || !r.school_levels.count(lv)) {
-    heading_without_school_style(r, p, idx, txt, lv, conf, target_raw);
+    heading_without_school_style(r, p, idx, txt, lv, conf, target_raw, judged);
     return;
   }
   // A copy: the paragraph's style reference may be set below, and the change names it.
   const std::optional<std::string> cur(_cur_style_id(p));
   const bool own_level = cur && !cur->empty() && style_gives_level(r, p, idx, lv);
   const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
-  const std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
-  // A heading that its own style already makes a heading of the level, and that shows
-  // what the school asks, is right as it stands: moving it to the school's style id
-  // would change nothing the reader sees. This also keeps a second fix from moving the
-  // headings to the definitions the first fix added beside the thesis's own styles.
-  if (own_level && hspec && !hspec->empty() && !_para_needs_fix(p, *hspec, r.styles_map)) {
+  std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
+  if (hspec) hspec = judged.requirement(*hspec);
+  // A heading in a style of its own (its level's, or any but the body's) that shows what
+  // the school asks is right as it stands: moving it to the school's style id would
+  // change nothing the reader sees, and the check reports no style for it. This also
+  // keeps a second fix from moving the headings to the definitions the first fix added
+  // beside the thesis's own styles.
+  const bool own_style = own_level || (cur && !cur->empty() && *cur != r.zones.shared.base_style);
+  if (own_style && hspec && !hspec->empty() && !_para_needs_fix(p, *hspec, r.styles_map)) {
     ++r.already_ok;
     return;
   }
@@ -232,13 +250,17 @@ struct BodySpecs {
   explicit BodySpecs(const level_spec& body) : para(body), list(without_indent(body)) {}
 };
 
-void body_branch(FixRun& r, BodySpecs& body, Element p, const std::string& txt, bool own_first_line) {
+void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt,
+                 const format_checker::FormatTarget& judged) {
   // An empty line (a section break's carrier, a spacer) shows no text to format: giving it
   // an indent or a line height would only move the pages, and its comment would tell of
   // a fault the reader cannot see.
   if (txt.empty()) return;
-  const bool misstyled =
-      _is_heading_para(p, r.styles_map, r.heading_sids) && docx::_looks_like_body_despite_heading_style(txt);
+  const docx::ParaZone& zone = r.zones.shared[idx];
+  // Body text in a heading style, as the zone reading reads it; a style only the
+  // profile names a heading style is read by the text alone.
+  const bool misstyled = _is_heading_para(p, r.styles_map, r.heading_sids) &&
+                         (zone.heading_level ? zone.reads_as_body : docx::_looks_like_body_despite_heading_style(txt));
   // The thesis's own default paragraph style: WPS numbers it "1", Chinese Word "a", and
   // a style id the thesis does not define would show as no style at all.
   if (misstyled) _set_style(p, r.styles_map.base_paragraph_style());
@@ -266,9 +288,9 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, const std::string& txt, 
   }
 
   // A line Word numbers keeps the hanging indent its number hangs in: the body's
-  // first-line indent would push the number into the text. A line indented by blanks
-  // typed before its text is indented already: an indent besides would double it.
-  const level_spec& spec = own_first_line ? body.list : body.para;
+  // first-line indent would push the number into the text. A line that types its own
+  // indent, or goes on after a formula, has the indent its reader sees.
+  const level_spec spec = judged.requirement(judged.own_first_line ? body.list : body.para);
   change_record c;
   c.kind = "body";
   c.text = uni::left(txt, BODY_EXCERPT);
@@ -290,13 +312,15 @@ void heading_body_pass(FixRun& r) {
   BodySpecs body(r.body_spec);
   // The paragraphs the check judges as headings and body text, read the same way: the fix
   // changes what the check finds and nothing else.
-  const format_checker::FormatScope scope(r.zones.records, r.zones.shared);
+  const format_checker::FormatScope scope(r.zones.records, r.zones.shared, r.styles_map,
+                                          format_checker::text_width_of(docx::body_section(r.root())));
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
     if (r.zones.passed_over(idx)) continue;
     // Contents lines are never headings nor body text: the shared reading's contents
-    // blocks count with the leftovers, styles and fields.
-    if (r.zones.contents[idx]) {
+    // blocks count with the leftovers, styles and fields, and so do the lines of a list
+    // of chapters typed as plain paragraphs.
+    if (r.zones.contents[idx] || r.zones.shared[idx].chapter_cluster) {
       ++r.skipped_residue;
       continue;
     }
@@ -305,15 +329,10 @@ void heading_body_pass(FixRun& r) {
     // A text box anchored in the paragraph (a callout beside a heading) holds paragraphs
     // of its own: its lines are not the paragraph's text.
     const std::string txt = uni::strip(docx::own_text(p));
-    if (target.kind == format_checker::FormatTarget::Kind::Heading) {
-      // The confidence of the number its text opens with, when that gives its level;
-      // Word's numbering or its style gives the others.
-      docx::heading_info h = docx::detect_heading(txt);
-      if (!h.level) h = docx::detect_heading_across_tabs(p);
-      heading_branch(r, p, idx, txt, target.level, h.level == target.level ? h.confidence : STRUCTURE_LEVEL_CONF);
-    } else {
-      body_branch(r, body, p, txt, target.own_first_line);
-    }
+    if (target.kind == format_checker::FormatTarget::Kind::Heading)
+      heading_branch(r, p, idx, txt, target, heading_confidence(r.zones.shared[idx], p, txt));
+    else
+      body_branch(r, body, p, idx, txt, target);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/common/profile_file.h"
 #include "core/docxutils/handoff.h"
 #include "core/headings_fix/change_report.h"
 
@@ -20,8 +21,8 @@ namespace headings_fix {
 
 /// A format profile whose shape the fix cannot read (not a map, a `headingStyles` or a
 /// requirement section that is not a map, a heading-style key that is no integer).
-struct ProfileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct ProfileError : profile_file::ProfileError {
+  using profile_file::ProfileError::ProfileError;
 };
 
 struct fix_options {

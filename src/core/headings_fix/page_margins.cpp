@@ -28,19 +28,6 @@ const Json* map_member(const Json& obj, const char* key, bool falsy_is_absent) {
   return &*it;
 }
 
-// The section properties in force: a w:sectPr inside w:sectPrChange only records
-// what a tracked change replaced.
-std::vector<Element> live_sections(Element root) {
-  std::vector<Element> out;
-  for (Element s : root.iter(W_SECTPR)) {
-    bool tracked = false;
-    for (Element a = s.parent(); a; a = a.parent())
-      if (a.is(WR + "sectPrChange")) { tracked = true; break; }
-    if (!tracked) out.push_back(s);
-  }
-  return out;
-}
-
 // Whether a section's page lies on its side (a wide table's pages): the school's
 // margins are a portrait page's.
 bool landscape(Element sect) {

@@ -86,7 +86,8 @@ void _set_style(Element p, std::string_view style_val);
 /// on a text run, the paragraph or the run states what it showed before. Its outline
 /// level and numbering are the new style's.
 void _set_style_keeping_look(Element p, std::string_view style_val, const docx::StylesMap& styles);
-/// Hands every run below `p` except comment-reference runs to _set_run_rpr.
+/// Hands every run of `p` itself except comment-reference runs to _set_run_rpr; the runs of
+/// a text box anchored in `p` belong to the box's paragraphs.
 void _format_runs(Element p, const level_spec& spec, bool back_to_style = false);
 /// Brings the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) to the
 /// record and keeps every other run property. What the record names is written (the

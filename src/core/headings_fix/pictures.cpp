@@ -65,9 +65,7 @@ std::vector<Element> own_graphics(Element p) {
   for (Element e : p.iter()) {
     if (!e.is(W_DRAWING) && !e.is(W_PICT)) continue;
     if (detail::in_fallback(e)) continue;
-    Element owner = e.parent();
-    while (owner && !owner.is(W_P)) owner = owner.parent();
-    if (owner == p) out.push_back(e);
+    if (detail::owning_paragraph(e) == p) out.push_back(e);
   }
   return out;
 }

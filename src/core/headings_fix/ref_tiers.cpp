@@ -3,6 +3,7 @@
 // and its keywords together.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
 #include "core/headings_fix/passes.h"
 
 namespace headings_fix {
@@ -44,13 +45,6 @@ level_spec _ref_entry_spec_for_text(std::string_view text, const level_spec& bas
   return spec;
 }
 
-bool _is_keywords_line(std::string_view text) {
-  // The label as theses write it: 关键词 or 关键字, Keywords or Key Words, with either colon.
-  static constexpr std::string_view PREFIXES[] = {"关键词：", "关键词:", "关键字：", "关键字:", "keywords:", "keywords："};
-  const std::string t = uni::lower(uni::remove_ws(text));
-  for (std::string_view prefix : PREFIXES)
-    if (t.size() > prefix.size() && t.compare(0, prefix.size(), prefix) == 0) return true;
-  return false;
-}
+bool _is_keywords_line(std::string_view text) { return docx::is_keywords_line(text); }
 
 }  // namespace headings_fix

@@ -137,8 +137,9 @@ void _format_runs(Element p, const level_spec& spec, bool back_to_style) {
   if (!want.asks_anything()) return;
   for (Element r : p.iter(W_R)) {
     // Comment-reference runs never get run properties, so that a later fix does not
-    // take them for body text.
-    if (r == p || r.child(W_COMMENT_REFERENCE)) continue;
+    // take them for body text; the runs of a text box anchored in the paragraph are the
+    // box's paragraphs' own (a heading's fonts never reach a callout beside it).
+    if (r == p || r.child(W_COMMENT_REFERENCE) || detail::owning_paragraph(r) != p) continue;
     set_run_rpr(r, want, back_to_style);
   }
 }

@@ -20,14 +20,6 @@ const std::string USAGE = "用法: ref-reformat 输入.docx [-o 输出.docx]";
 const std::string NO_SECTION = "未检测到参考文献区。";
 const std::string WRITTEN = "\n已写出重排后文档 -> ";
 
-bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ec1, ec2;
-  const auto ca = std::filesystem::weakly_canonical(a, ec1);
-  const auto cb = std::filesystem::weakly_canonical(b, ec2);
-  if (!ec1 && !ec2 && ca == cb) return true;
-  return fileio::same_file(a, b);
-}
-
 // Keeps the copy just written at `path` with its tree, and what was read of it while it
 // was written; a copy that cannot be opened again is left to be read from its file.
 void keep_written(docx::Handoff& handoff, const std::filesystem::path& path, docx::XmlDoc tree,
@@ -46,7 +38,7 @@ void copy_written(const std::filesystem::path& src, const std::filesystem::path&
   try {
     fileio::copy_file_atomic(src, dst);
   } catch (const fileio::FileError& e) {
-    throw docx::PackageError(e.what());
+    throw docx::PackageWriteError(e.what());
   }
 }
 
@@ -73,7 +65,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (!(o + 1)->empty()) output = *(o + 1);
   }
   // The input is read while the output is written, so they must be two files.
-  if (output && same_path(input, *output)) {
+  if (output && fileio::same_target(input, *output)) {
     err << "ref-reformat: 输出路径不能与输入相同：" << output->string() << "\n";
     return 2;
   }

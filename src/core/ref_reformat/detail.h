@@ -91,9 +91,8 @@ bool reads_as_entry_tail(std::string_view text);
 /// with another form of list number ("［3］", "【8】", "(10)", "5.", "二、") or is a note
 /// ("注：").
 bool stands_apart(std::string_view text);
-/// Whether the entry so far and the line each hold a type marker: the line is the next
-/// reference, whose number was left out, not the rest of this one.
-bool holds_another_marker(std::string_view entry, std::string_view line);
+/// Whether the text holds a type marker ("[J]", "[EB/OL]").
+bool holds_type_marker(std::string_view text);
 /// Whether a line break inside paragraph `p` opens a further typed entry ("[3]"): the
 /// reader sees several entries in one paragraph.
 bool holds_further_entries(docx::Element p);

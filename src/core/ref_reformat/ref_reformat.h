@@ -73,6 +73,17 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
                                        const docx::StylesMap& styles = {},
                                        const std::vector<std::optional<long long>>& word_numbers = {});
 
+/// Whether a paragraph's text ends the reference list by its words alone: a short chapter
+/// title (致谢, 附录A, 结论与展望, Appendix) or a back-matter title (后记,
+/// 攻读……期间取得的成果, 原创性声明, Publications, …). walk_section also ends the list at a
+/// table, a heading and a longer chapter title.
+bool ends_reference_list(std::string_view text);
+/// Whether `line`, a paragraph without a number of its own after an entry whose text so
+/// far is `entry`, reads as the rest of that entry (walk_section joins it then): the entry
+/// is unfinished, or the line holds what only a reference holds (a year, a type marker,
+/// "//", an address); never the next reference with its number left out.
+bool continues_entry(std::string_view entry, std::string_view line);
+
 /// For each record, the number that Word's own list numbering shows before it, or
 /// nullopt when it shows none (no numbering, numbering switched off with numId 0, a
 /// bullet, a level without a number). The numbering comes from the paragraph's w:numPr,

@@ -58,15 +58,40 @@ struct ListLines {
   }
 };
 
-// Whether `line` reads as the rest of the entry whose text so far is `entry`: the entry
-// is unfinished, or the line holds what only a reference holds; never the next
-// reference with its number left out.
-bool continues(const std::string& entry, const std::string& line) {
-  if (detail::holds_another_marker(entry, line)) return false;
-  return !detail::is_finished_entry(entry) || detail::reads_as_entry_tail(line);
-}
+// What the walk keeps of the last entry's text to tell whether a line is its rest, taken
+// a piece at a time (the entry's own text, then each line joined to it), so that a line
+// costs its own length and not the entry's: a list followed by thousands of lines that
+// all join it is read in one pass. Neither a type marker nor the full stop or address
+// that ends an entry spans the space that joins two pieces, so the entry holds a marker
+// when one of its pieces does, and ends as its last piece ends.
+struct EntryEnd {
+  bool finished = false;
+  bool has_marker = false;
+
+  explicit EntryEnd(std::string_view first_piece) { add(first_piece); }
+  void add(std::string_view piece) {
+    finished = detail::is_finished_entry(piece);
+    has_marker = has_marker || detail::holds_type_marker(piece);
+  }
+  // Whether `line` reads as the rest of the entry: the entry is unfinished, or the line
+  // holds what only a reference holds; never the next reference with its number left
+  // out (both hold a marker).
+  bool continued_by(const std::string& line) const {
+    if (has_marker && detail::holds_type_marker(line)) return false;
+    return !finished || detail::reads_as_entry_tail(line);
+  }
+};
 
 }  // namespace
+
+bool ends_reference_list(std::string_view text) {
+  const std::string flat = uni::remove_ws(text);
+  return detail::is_chapter_title(flat) || detail::is_back_matter_title(flat);
+}
+
+bool continues_entry(std::string_view entry, std::string_view line) {
+  return EntryEnd(entry).continued_by(std::string(line));
+}
 
 std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras, const docx::StylesMap& styles,
                                        const std::vector<std::optional<long long>>& word_numbers) {
@@ -75,13 +100,14 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
   std::vector<SectionEntry> out;
   if (!zones.ref_start) return out;
   bool open = false;  // whether the last entry may still take a continuation line
+  EntryEnd last_end{""};
   for (std::size_t i = *zones.ref_start + 1; i < paras.size(); ++i) {
     // The lines of a text box belong to no entry: they stay where they are.
     if (zones[i].place == docx::Place::TextBox) continue;
     if (zones[i].in_table()) break;
     const std::string text = lines.text(i);
     const std::string flat = uni::remove_ws(text);
-    if (detail::is_chapter_title(flat) || detail::is_back_matter_title(flat)) break;
+    if (ends_reference_list(text)) break;
     const bool sublist_title = detail::is_sublist_title(flat);
     if (lines.heading_styled(i)) {
       if (!sublist_title || !lines.entries_follow(i)) break;
@@ -97,19 +123,22 @@ std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>&
     }
     if (auto typed = ListLines::typed_entry(text)) {
       out.push_back({i, {}, {typed->first, typed->second}, false});
+      last_end = EntryEnd(out.back().entry.raw);
       open = true;
     } else if (sublist_title) {  // also when Word numbers it ("一、" before "期刊")
       open = false;
     } else if (lines.word_numbered(i)) {
       out.push_back({i, {}, {*word_numbers[i], text}, true});
+      last_end = EntryEnd(text);
       open = true;
     } else if (detail::stands_apart(text)) {
       open = false;
     } else if (zones[i].role == docx::Role::Heading && zones[i].text_level == 1) {
       break;  // a chapter after the list ends it ("第5章 总结与展望")
-    } else if (open && continues(out.back().entry.raw, text)) {
+    } else if (open && last_end.continued_by(text)) {
       out.back().continuations.push_back(i);
       out.back().entry.raw += " " + text;
+      last_end.add(text);
     } else {
       open = false;
     }

@@ -105,9 +105,9 @@ bool stands_apart(std::string_view text) {
   return OTHER_NUMBER.match(text) || NOTE.match(text);
 }
 
-bool holds_another_marker(std::string_view entry, std::string_view line) {
+bool holds_type_marker(std::string_view text) {
   static const rx::Regex MARKER{TYPE_MARKER};
-  return MARKER.test(entry) && MARKER.test(line);
+  return MARKER.test(text);
 }
 
 }  // namespace ref_reformat::detail

@@ -60,10 +60,10 @@ void structure_of(docx::Element e, std::vector<docx::Element>& out) {
 
 // Folds a continuation paragraph into its entry paragraph: its marks and structure runs
 // move to the end of the entry paragraph (so comments, bookmarks and fields that touch
-// it stay whole) and the paragraph goes. A section break on it moves to the entry
-// paragraph; when that one ends a section already, the continuation stays as an empty
-// paragraph that keeps its section break.
-void fold_continuation(docx::Element entry_p, docx::Element cont) {
+// it stay whole) and the paragraph goes into `gone`, to be removed with the others. A
+// section break on it moves to the entry paragraph; when that one ends a section already,
+// the continuation stays as an empty paragraph that keeps its section break.
+void fold_continuation(docx::Element entry_p, docx::Element cont, std::vector<docx::Element>& gone) {
   detail::remove_whole_fields(cont);
   std::vector<docx::Element> keep;
   structure_of(cont, keep);
@@ -73,13 +73,13 @@ void fold_continuation(docx::Element entry_p, docx::Element cont) {
   }
   docx::Element sect = cont.child(docx::W_PPR).child(docx::W_SECTPR);
   if (!sect) {
-    cont.remove();
+    gone.push_back(cont);
     return;
   }
   docx::Element entry_ppr = entry_p.ensure(docx::W_PPR);
   if (!entry_ppr.child(docx::W_SECTPR)) {
     entry_ppr.insert_ordered(sect);
-    cont.remove();
+    gone.push_back(cont);
     return;
   }
   for (docx::Element k : cont.children())
@@ -188,6 +188,9 @@ std::size_t _rewrite_entries(docx::LoadedDocx& doc, const std::vector<docx::Para
                            num::format_int(results.size()) + "）：" + src.string());
 
   std::vector<std::pair<docx::Element, std::string>> pend;
+  // The folded continuations go at once: a list followed by thousands of lines that all
+  // join its last entry removes them in one pass over the body.
+  std::vector<docx::Element> folded;
   for (std::size_t k = 0; k < entries.size(); ++k) {
     const SectionEntry& e = entries[k];
     const ref_result& r = results[k];
@@ -200,9 +203,10 @@ std::size_t _rewrite_entries(docx::LoadedDocx& doc, const std::vector<docx::Para
     if (revised) continue;
     // Word shows the number of a paragraph it numbers: the text then holds none.
     _set_para_text(p, e.word_numbered ? body_of(r.new_text) : r.new_text);
-    for (std::size_t c : e.continuations) fold_continuation(p, paras[c].el);
+    for (std::size_t c : e.continuations) fold_continuation(p, paras[c].el, folded);
     pend.emplace_back(p, warned ? *r.warn : _CLEAN_NOTE);
   }
+  docx::Element::remove_all(folded);
 
   if (!pend.empty()) {
     docx::CommentsPart comments = docx::ensure_comments_part(doc.pkg, repl);

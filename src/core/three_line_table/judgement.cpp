@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/records.h"
@@ -60,11 +61,101 @@ std::vector<int> _header_line_rows(const std::vector<Element>& rows) {
 
 namespace {
 
-// Whether some cell of the row shows the side drawn.
-bool row_shows(Element row, Element tblPr, Element style_box, std::string_view side) {
-  const Element row_box = _row_ex_box(row);
-  for (Element tcPr : _row_tc_prs(row))
-    if (_border_visible(_effective_border(tblPr, style_box, tcPr, side, row_box))) return true;
+// One cell of a row as the page lays it out: its grid column, its span and its properties.
+struct GridCell {
+  int col = 0;
+  int span = 1;
+  Element tcPr;
+  bool continues_merge = false;  // w:vMerge without "restart": the cell above goes on
+};
+
+std::vector<GridCell> grid_cells(Element row) {
+  static const std::string W_GRID_SPAN = WR + "gridSpan";
+  std::vector<GridCell> out;
+  int col = 0;
+  for (Element tcPr : _row_tc_prs(row)) {
+    GridCell c;
+    c.col = col;
+    c.tcPr = tcPr;
+    if (auto span = num::parse_int(tcPr.child(W_GRID_SPAN).attr(W_VAL)); span && *span > 1 && *span < 64)
+      c.span = static_cast<int>(*span);
+    const Element vm = tcPr.child(W_VMERGE);
+    c.continues_merge = vm && vm.attr(W_VAL) != "restart";
+    col += c.span;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// One side of a cell as the page shows it: the cell's own border for that side, else the
+// table's border for the edge the side lies on (its outer edge, or the inside line between
+// cells), through the row's exceptions, the table and its style.
+struct SideReading {
+  std::optional<Border> border;
+  bool from_cell = false;
+};
+
+struct TableBorders {
+  Element tblPr, style_box;
+  SideReading side(const GridCell& c, Element row_box, std::string_view cell_side, std::string_view table_side) const {
+    if (auto b = _read_border(c.tcPr.child(W_TCBORDERS), cell_side)) return {b, true};
+    if (auto b = _read_border(row_box, table_side)) return {b, false};
+    if (auto b = _read_border(tblPr.child(W_TBLBORDERS), table_side)) return {b, false};
+    return {_read_border(style_box, table_side), false};
+  }
+};
+
+// The line where two cells meet, each side read as the cell states it or else as the
+// table's inside line: a switched-off side gives way to a drawn one facing it, as Word
+// resolves two borders in conflict.
+bool shared_edge_drawn(const SideReading& a, const SideReading& b) {
+  return _border_visible(a.border) || _border_visible(b.border);
+}
+
+// The cell of `cells` that covers grid column `col`; nullptr when none does.
+const GridCell* covering(const std::vector<GridCell>& cells, int col) {
+  for (const GridCell& c : cells)
+    if (col >= c.col && col < c.col + c.span) return &c;
+  return nullptr;
+}
+
+// Whether a line shows under some cell of row r: above row r + 1, or the table's bottom
+// edge under the last row. Under a header row (`header_rule`) a cell that states no bottom
+// of its own takes the table's bottom border for its rule, as the table's border box
+// reads for every cell that states none.
+bool line_under_row(const TableBorders& tb, const std::vector<Element>& rows,
+                    const std::vector<std::vector<GridCell>>& grid, std::size_t r, bool header_rule = false) {
+  const Element box = _row_ex_box(rows[r]);
+  const bool last = r + 1 == rows.size();
+  for (const GridCell& c : grid[r]) {
+    const SideReading own = tb.side(c, box, "bottom", last ? "bottom" : "insideH");
+    const GridCell* below = last ? nullptr : covering(grid[r + 1], c.col);
+    if (!below) {
+      if (_border_visible(own.border)) return true;
+      continue;
+    }
+    if (below->continues_merge) continue;  // one merged cell: no line inside it
+    const SideReading under = tb.side(*below, _row_ex_box(rows[r + 1]), "top", "insideH");
+    if (header_rule && !own.from_cell && _border_visible(tb.side(c, box, "bottom", "bottom").border)) return true;
+    if (shared_edge_drawn(own, under)) return true;
+  }
+  return false;
+}
+
+// Whether some vertical line shows in the row: its outer left or right edge, or a line
+// between two of its cells.
+bool vertical_in_row(const TableBorders& tb, Element row, const std::vector<GridCell>& cells) {
+  const Element box = _row_ex_box(row);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const bool first = i == 0, last = i + 1 == cells.size();
+    if (first && _border_visible(tb.side(cells[i], box, "left", "left").border)) return true;
+    const SideReading right = tb.side(cells[i], box, "right", last ? "right" : "insideV");
+    if (last) {
+      if (_border_visible(right.border)) return true;
+      continue;
+    }
+    if (shared_edge_drawn(right, tb.side(cells[i + 1], box, "left", "insideV"))) return true;
+  }
   return false;
 }
 
@@ -74,28 +165,30 @@ std::optional<table_sample> _analyze_table(Element tbl, Element styles) {
   const Element tblPr = tbl.child(W_TBLPR);
   const std::vector<Element> rows = tbl.children(W_TR);
   if (rows.size() < 2) return std::nullopt;
-  const Element style_box = _table_style_borders(styles, tblPr);
+  const TableBorders tb{tblPr, _table_style_borders(styles, tblPr)};
+  std::vector<std::vector<GridCell>> grid;
+  for (Element row : rows) grid.push_back(grid_cells(row));
 
   table_sample s;
   s.rows = static_cast<int>(rows.size());
-  s.cols = static_cast<int>(_row_tc_prs(rows.front()).size());
-  s.has_top = row_shows(rows.front(), tblPr, style_box, "top");
-  s.has_bottom = row_shows(rows.back(), tblPr, style_box, "bottom");
-  for (Element row : rows) {
-    const Element row_box = _row_ex_box(row);
-    for (Element tcPr : _row_tc_prs(row)) {
-      auto drawn = [&](std::string_view side) {
-        return _border_visible(_effective_border(tblPr, style_box, tcPr, side, row_box));
-      };
-      if (drawn("left") || drawn("right") || drawn("insideV")) s.has_vertical = true;
-      if (drawn("insideH")) s.has_inside_h = true;
-    }
-  }
+  s.cols = static_cast<int>(grid.front().size());
+  const Element first_box = _row_ex_box(rows.front());
+  for (const GridCell& c : grid.front())
+    if (_border_visible(tb.side(c, first_box, "top", "top").border)) s.has_top = true;
+  s.has_bottom = line_under_row(tb, rows, grid, rows.size() - 1);
   const std::vector<int> rule_rows = _header_line_rows(rows);
   s.has_header_line = true;
   for (int r : rule_rows) {
-    if (!row_shows(rows[r], tblPr, style_box, "bottom")) s.has_header_line = false;
+    if (!line_under_row(tb, rows, grid, static_cast<std::size_t>(r), true)) s.has_header_line = false;
     s.header_rows.push_back(r + 1);
+  }
+  // The lines the page shows, from table, row and cell borders together: a table's inner
+  // or vertical line counts only where no cell's own border hides it, and a header rule is
+  // no inner line.
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (vertical_in_row(tb, rows[r], grid[r])) s.has_vertical = true;
+    const bool rule = std::find(rule_rows.begin(), rule_rows.end(), static_cast<int>(r)) != rule_rows.end();
+    if (r + 1 < rows.size() && !rule && line_under_row(tb, rows, grid, r)) s.has_inside_h = true;
   }
   s.three_line = s.has_top && s.has_bottom && s.has_header_line && !s.has_vertical && !s.has_inside_h;
   return s;

@@ -3,6 +3,7 @@
 // its caller waits in a nested event loop (tkwait) until the window is gone.
 #include "core/common/numbers.h"
 #include "gui/desktop/tk_window.h"
+#include "gui/desktop/wrapping.h"
 #include "gui/model/palette.h"
 
 namespace gui::desktop {
@@ -11,9 +12,10 @@ namespace c = colour;
 
 std::string TkWindow::ask_save_file(const SaveDialog& d) {
   const std::string types = tcl::list({tcl::list({d.type_name, d.type_pattern})});
+  // The program asks its own question before a file is replaced, naming every file.
   std::vector<std::string> words = {"tk_getSaveFile",    "-title",     d.title,        "-initialfile",
                                     d.initial_file,      "-defaultextension", d.default_ext, "-filetypes",
-                                    types};
+                                    types,               "-confirmoverwrite", "0"};
   if (!d.initial_dir.empty()) words.insert(words.end(), {"-initialdir", d.initial_dir});
   try {
     return tcl::call(interp_, words);
@@ -25,7 +27,7 @@ std::string TkWindow::ask_save_file(const SaveDialog& d) {
 bool TkWindow::ask_yes_no(std::string_view title, std::string_view message) {
   std::string answer;
   if (!tcl::try_call(interp_, {"tk_messageBox", "-icon", "question", "-type", "yesno", "-title", title, "-message",
-                               message, "-parent", "."},
+                               wrapped(interp_, message, "F_BODY", MESSAGE_WIDTH_PX), "-parent", "."},
                      &answer))
     return false;
   return answer == "yes";
@@ -53,22 +55,31 @@ std::optional<std::string> TkWindow::modal(std::string_view title, std::string_v
   const long long x = num::parse_int(run({"winfo", "rootx", "."})).value_or(0) + 140;
   const long long y = num::parse_int(run({"winfo", "rooty", "."})).value_or(0) + 120;
   run({"wm", "geometry", w, "+" + num::format_int(x) + "+" + num::format_int(y)});
-  run({"label", w + ".text", "-text", text, "-bg", c::PAPER, "-fg", c::BODY, "-font", "F_BODY", "-justify", "left",
-       "-wraplength", "480"});
+  run({"label", w + ".text", "-bg", c::PAPER, "-fg", c::BODY, "-font", "F_BODY", "-justify", "left"});
+  show_wrapped(interp_, w + ".text", text, 480);
   run({"pack", w + ".text", "-padx", "24", "-pady", "20 14"});
   run({"frame", w + ".buttons", "-bg", c::PAPER});
   run({"pack", w + ".buttons", "-pady", "0 18"});
   int i = 0;
+  std::string primary;
   for (const ModalButton& b : buttons) {
     const std::string btn = w + ".buttons.b" + num::format_int(i++);
     run({"ttk::button", btn, "-text", b.label, "-style", b.key == "ok" ? "Primary.TButton" : "TButton", "-command",
          tcl::list({"::vyk::modal_press", w, b.key})});
     run({"pack", btn, "-side", "left", "-padx", "6"});
+    if (b.key == "ok") primary = btn;
   }
+  // Enter presses the primary button, Escape closes the box as its close button does.
+  if (!primary.empty()) {
+    run({"bind", w, "<Return>", tcl::list({primary, "invoke"})});
+    run({"bind", w, "<KP_Enter>", tcl::list({primary, "invoke"})});
+  }
+  run({"bind", w, "<Escape>", tcl::list({"destroy", w})});
   // The grab needs a window on screen; where the window manager refuses it the modal
   // still works, only without keeping the main window from input.
   tcl::try_call(interp_, {"tkwait", "visibility", w});
   tcl::try_call(interp_, {"grab", "set", w});
+  tcl::try_call(interp_, {"focus", "-force", primary.empty() ? w : primary});
   tcl::try_call(interp_, {"tkwait", "window", w});
   std::string choice;
   if (!tcl::try_call(interp_, {"set", "::vyk::modal_choice(" + w + ")"}, &choice)) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "core/common/unicode.h"
 #include "gui/model/card.h"
 #include "gui/desktop/tk_window.h"
+#include "gui/desktop/wrapping.h"
 #include "gui/model/palette.h"
 #include "gui/texts.h"
 
@@ -49,7 +50,7 @@ std::pair<std::string, std::string> TkWindow::file_row(const std::string& parent
   run({"pack", line + ".title", "-side", "left"});
   run({"label", line + ".mark", "-text", " " + std::string(mark), "-bg", c::WHITE, "-fg", mark_colour, "-font", "F_FOOT"});
   run({"pack", line + ".mark", "-side", "left"});
-  run({"label", text + ".name", "-text", desc, "-bg", c::WHITE, "-fg", c::MUTED, "-font", "F_FOOT"});
+  run({"label", text + ".name", "-text", desc, "-bg", c::WHITE, "-fg", c::MUTED, "-font", "F_FOOT", "-justify", "left"});
   run({"pack", text + ".name", "-anchor", "w"});
   run({"bind", text, "<Configure>", tcl::list({"::vyk::call", "_fit_name", text + ".name"})});
   run({"bind", text + ".name", "<Enter>", tcl::list({"::vyk::call", "_name_tip", text + ".name"})});
@@ -163,7 +164,8 @@ void TkWindow::set_name(const std::string& label, const std::string& name) {
   fit_name(label);
 }
 
-// The largest middle cut of the name that fits the room its row leaves beside the button.
+// A file name: the largest middle cut of it that fits the room its row leaves beside the
+// button. A description: its lines broken for that room.
 void TkWindow::fit_name(const std::string& label) {
   const std::string& full = full_names_[label];
   std::string width;
@@ -174,8 +176,16 @@ void TkWindow::fit_name(const std::string& label) {
   };
   // The label's own padding and border take their share of the room too.
   const long long frame = num::parse_int(width).value_or(0);
-  const long long edges = num::parse_int(run({"winfo", "reqwidth", label})).value_or(0) - measure(run({label, "cget", "-text"}));
-  const long long room = frame - std::max(0LL, edges);
+  long long edges = 0;
+  for (const char* option : {"-padx", "-borderwidth", "-highlightthickness"})
+    edges += 2 * num::parse_int(run({label, "cget", option})).value_or(0);
+  const long long room = frame - edges;
+  if (!name_is_file_[label]) {
+    if (frame > 1 && room > 80) show_wrapped(interp_, label, full, static_cast<int>(room));
+    else if (run({label, "cget", "-text"}) != full) run({label, "configure", "-text", full});
+    return;
+  }
+  run({label, "configure", "-wraplength", "0"});
   auto fits = [&](const std::string& s) { return frame <= 1 || measure(s) <= room; };
   std::string shown = full;
   if (!fits(full)) {
@@ -195,7 +205,7 @@ void TkWindow::name_tip(const std::string& label) {
   tcl::try_call(interp_, {"destroy", TIP});
   if (label.empty()) return;
   const std::string& full = full_names_[label];
-  if (run({label, "cget", "-text"}) == full) return;
+  if (!name_is_file_[label] || run({label, "cget", "-text"}) == full) return;
   run({"toplevel", TIP, "-bg", c::LINE});
   run({"wm", "overrideredirect", TIP, "1"});
   run({"label", std::string(TIP) + ".l", "-text", full, "-bg", c::WHITE, "-fg", c::INK, "-font", "F_FOOT",
@@ -216,9 +226,8 @@ void TkWindow::resize_note() {
   const long long w = num::parse_int(width).value_or(0);
   if (w <= 2) return;
   run({note, "itemconfigure", widget("_tpl_win"), "-width", num::format_int(w - 4)});
-  // The note wraps inside its box on a narrow window instead of running past it.
-  const std::string wrap = num::format_int(std::max(80LL, w - 4 - 2 * NOTE_TEXT_PADX_PX));
-  if (run({body + ".lbl", "cget", "-wraplength"}) != wrap) run({body + ".lbl", "configure", "-wraplength", wrap});
+  // The note breaks into lines inside its box on a narrow window instead of running past it.
+  show_wrapped(interp_, body + ".lbl", t::PRIORITY_NOTE, static_cast<int>(std::max(80LL, w - 4 - 2 * NOTE_TEXT_PADX_PX)));
   const long long h = num::parse_int(run({"winfo", "reqheight", body})).value_or(0);
   std::vector<std::string> coords{note, "coords", widget("_tpl_rect")};
   for (int v : round_pts(1, 1, static_cast<int>(w - 2), static_cast<int>(h + 2), NOTE_RADIUS_PX))

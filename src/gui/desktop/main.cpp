@@ -111,6 +111,10 @@ int run_desktop(int argc, char** argv, Engine& engine) {
     std::cerr << "vyk: the desktop window could not open: " << Tcl_GetStringResult(interp) << std::endl;
     return 1;
   }
+  // The toolkit's own dialogs (files, message boxes) speak the window's language,
+  // whatever the session's locale.
+  tcl::try_call(interp, {"package", "require", "msgcat"});
+  tcl::try_call(interp, {"::msgcat::mclocale", "zh_cn"});
   Tcl_SetExitProc(exit_proc);
   static tcl::PostQueue queue;
   g_queue = &queue;

@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "core/common/numbers.h"
+#include "gui/desktop/side_windows.h"
 #include "gui/desktop/tk_window.h"
+#include "gui/desktop/wrapping.h"
 #include "gui/model/fonts.h"
 #include "gui/model/form_tables.h"
 #include "gui/model/manual_form.h"
@@ -73,6 +75,7 @@ std::string TkWindow::dialog_top(const std::string& top, std::string_view title,
       static_cast<int>(num::parse_int(run({"winfo", "screenheight", top})).value_or(h)), SCREEN_CHROME_PX);
   run({"wm", "geometry", top,
        num::format_int(p.w) + "x" + num::format_int(p.h) + "+" + num::format_int(p.x) + "+" + num::format_int(p.y)});
+  dialog_w_ = p.w;
   return top;
 }
 
@@ -84,14 +87,13 @@ std::string TkWindow::scroll_form(const std::string& body) {
   run({"ttk::scrollbar", bar, "-orient", "vertical", "-command", tcl::list({canvas, "yview"})});
   run({"frame", form, "-bg", c::PAPER});
   run({canvas, "create", "window", "0", "0", "-window", form, "-anchor", "nw"});
-  // The paths are this dialog's own names, so the script text holds nothing from outside.
-  run({"bind", form, "<Configure>", canvas + " configure -scrollregion [" + canvas + " bbox all]"});
+  run({"bind", form, "<Configure>", tcl::list({"::vyk::page_sync", canvas})});
   run({canvas, "configure", "-yscrollcommand", tcl::list({bar, "set"})});
   run({"pack", canvas, "-side", "left", "-fill", "both", "-expand", "1"});
   run({"pack", bar, "-side", "right", "-fill", "y"});
   bind_wheel(interp_, canvas, canvas);
   bind_wheel(interp_, form, canvas);
-  run({"after", "10", tcl::list({canvas, "yview", "moveto", "0"})});
+  run({"after", "10", tcl::list({"catch", tcl::list({canvas, "yview", "moveto", "0"})})});
   return form;
 }
 
@@ -130,10 +132,14 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
                          fg = found ? "#3f6b35" : "#9e3b30";
   run({"frame", note, "-bg", bg, "-highlightthickness", "1", "-highlightbackground", border, "-highlightcolor", border});
   run({"pack", note, "-fill", "x", "-padx", "16", "-pady", "0 6"});
-  run({"label", note + ".text", "-text",
-       found ? t::fill(t::CONFIRM_NOTE_COMMENTS, {num::format_int(n)}) : std::string(t::CONFIRM_NOTE_NONE), "-bg", bg,
-       "-fg", fg, "-font", "F_SMALL", "-justify", "left", "-anchor", "w", "-wraplength", "560"});
+  run({"label", note + ".text", "-bg", bg, "-fg", fg, "-font", "F_SMALL", "-justify", "left", "-anchor", "w"});
   run({"pack", note + ".text", "-fill", "x", "-padx", "10", "-pady", "6"});
+  // The note's lines follow the dialog's width, which a small screen makes narrower.
+  const int dialog_w = dialog_w_;
+  show_wrapped(interp_, note + ".text",
+               found ? t::fill(t::CONFIRM_NOTE_COMMENTS, {num::format_int(n)}) : std::string(t::CONFIRM_NOTE_NONE),
+               std::min(560, dialog_w - 64));
+  auto_wrap(interp_, note + ".text", note, 10, 4);
 
   const std::string sum = top + ".sum", sum_txt = sum + ".txt";
   run({"frame", sum, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE});
@@ -147,8 +153,9 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
   run({"ttk::scrollbar", sum + ".bar", "-orient", "vertical", "-command", tcl::list({sum_txt, "yview"})});
   std::string summary;
   for (const std::string& line : lines) summary += (summary.empty() ? "" : "\n") + line;
-  run({sum_txt, "insert", "1.0", summary});
   run({sum_txt, "configure", "-state", "disabled"});
+  show_wrapped(interp_, sum_txt, summary, std::min(560, dialog_w - 80));
+  auto_wrap(interp_, sum_txt, sum_txt, 10, 6);
   run({"pack", sum + ".bar", "-side", "right", "-fill", "y"});
   run({"pack", sum_txt, "-fill", "x"});
   // Lines wrap once the dialog has its width: the height then follows the lines shown.
@@ -172,7 +179,7 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
     const form::EditField& f = fields[i];
     const std::string row = num::format_int(static_cast<long long>(i));
     const std::string var = var_prefix + row, label = form + ".l" + row, widget = form + ".w" + row;
-    run({"label", label, "-text", f.label, "-bg", c::PAPER, "-fg", c::INK, "-font", "F_SMALL"});
+    run({"label", label, "-text", confirm::row_label(profile, f), "-bg", c::PAPER, "-fg", c::INK, "-font", "F_SMALL"});
     run({"grid", label, "-row", row, "-column", "0", "-sticky", "e", "-padx", "0 10", "-pady", "3"});
     const std::string cur = confirm::field_value(profile, f.candidates);
     if (f.kind == form::FieldKind::Align) {
@@ -192,8 +199,9 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
       run({"entry", widget, "-textvariable", var, "-width", "22", "-font", "F_SMALL", "-relief", "solid", "-bd", "1"});
     }
     run({"grid", widget, "-row", row, "-column", "1", "-sticky", "w", "-pady", "3"});
-    rows.push_back({f.candidates, "", f.kind, tcl::get_var(interp_, var)});
+    rows.push_back({f.candidates, "", f.kind, tcl::get_var(interp_, var), confirm::spacing_in_lines(profile, f.candidates)});
   }
+  bind_wheel_tree(interp_, form, area + ".canvas");
 
   // The button bar keeps its place at the bottom; the form takes the height left.
   const std::string btns = top + ".btns";
@@ -294,8 +302,8 @@ ManualAnswer TkWindow::manual_profile_dialog(const Json& init_values, bool remem
     vars.push_back({*r.key, tag, var});
     if (kind == "ref_default") continue;
     if (!r.hint->empty()) {
-      run({"label", hint, "-text", *r.hint, "-bg", c::PAPER, "-fg", "#9a9486", "-font", "F_FOOT", "-wraplength", "200",
-           "-justify", "left"});
+      run({"label", hint, "-bg", c::PAPER, "-fg", "#9a9486", "-font", "F_FOOT", "-justify", "left"});
+      show_wrapped(interp_, hint, *r.hint, 200);
       run({"grid", hint, "-row", row, "-column", "2", "-sticky", "w", "-padx", "6 0", "-pady", "3"});
     }
     if (in_ref[i]) {
@@ -304,6 +312,7 @@ ManualAnswer TkWindow::manual_profile_dialog(const Json& init_values, bool remem
       if (!r.hint->empty()) ref_detail.push_back(hint);
     }
   }
+  bind_wheel_tree(interp_, form, body + ".canvas");
   if (!ref_var.empty() && !ref_detail.empty()) {
     const std::string apply = tcl::list({"::vyk::apply_ref_state", ref_var, form, list_of(ref_detail)});
     run({"trace", "add", "variable", ref_var, "write", apply});

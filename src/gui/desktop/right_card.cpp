@@ -28,14 +28,32 @@ void TkWindow::build_right(const std::string& parent) {
   run({"frame", card + ".status", "-bg", c::PANEL});
   run({"pack", card + ".status", "-fill", "x"});
   run({"label", card + ".status.dot", "-text", t::DOT, "-bg", c::PANEL, "-fg", c::MUTED, "-font", "F_BODY"});
-  run({"pack", card + ".status.dot", "-side", "left", "-padx", "14 6", "-pady", "8 4"});
-  run({"label", card + ".status.lbl", "-textvariable", "status_var", "-bg", c::PANEL, "-fg", c::INK, "-font", "F_STAT"});
-  run({"pack", card + ".status.lbl", "-side", "left", "-fill", "x", "-expand", "1", "-pady", "8 4"});
+  // A short screen tightens the spacing, leaving room for the result panel.
+  const std::string_view status_pady = compact_ ? "6 2" : "8 4";
+  run({"pack", card + ".status.dot", "-side", "left", "-padx", "14 6", "-pady", status_pady});
+  run({"label", card + ".status.lbl", "-bg", c::PANEL, "-fg", c::INK, "-font", "F_STAT"});
+  run({"pack", card + ".status.lbl", "-side", "left", "-fill", "x", "-expand", "1", "-pady", status_pady});
   keep("status_dot", card + ".status.dot");
   keep("status_lbl", card + ".status.lbl");
+  // The label follows status_var as a bound label would, its lines broken here.
+  run({"trace", "add", "variable", "::status_var", "write", "::vyk::call _show_status"});
+  run({"bind", card + ".status", "<Configure>", "::vyk::call _show_status"});
+  show_status();
+
+  // The result panel: what the last check and fix found, and whether they are saved.
+  const std::string result = card + ".result";
+  run({"frame", result, "-bg", c::RESULT_BG, "-highlightthickness", "1", "-highlightbackground", c::LINE});
+  for (int i = 0; i < 4; ++i)
+    run({"label", result + ".l" + num::format_int(i), "-bg", c::RESULT_BG, "-font", "F_SMALL", "-justify", "left",
+         "-anchor", "w"});
+  run({"ttk::button", result + ".save", "-text", t::SAVE_REPORT, "-style", "Small.Ghost.TButton", "-command",
+       "::vyk::call _save_held_report"});
+  run({"bind", result, "<Configure>", "::vyk::call _fit_results"});
+  keep("result_panel", result);
+  keep("result_save", result + ".save");
 
   run({"frame", card + ".btns", "-bg", c::PANEL});
-  run({"pack", card + ".btns", "-fill", "x", "-padx", "14", "-pady", "10 14"});
+  run({"pack", card + ".btns", "-fill", "x", "-padx", "14", "-pady", compact_ ? "6 8" : "10 14"});
   run({"ttk::button", card + ".btns.prev", "-text", t::BTN_BACK, "-style", "TButton", "-command", "::vyk::call _go_prev"});
   run({"pack", card + ".btns.prev", "-side", "left"});
   run({"ttk::button", card + ".btns.next", "-text", t::BTN_NEXT_AT_BUILD, "-style", "Primary.TButton", "-command",

@@ -16,9 +16,9 @@ void TkWindow::apply_progress(bool running) {
     run({bar, "start", "12"});
     run({next, "configure", "-state", "disabled"});
   } else {
+    // The wizard's redraw that follows gives the next button its state.
     run({bar, "stop"});
     run({"pack", "forget", bar});
-    run({next, "configure", "-state", "normal"});
   }
 }
 

@@ -6,6 +6,7 @@
 #include "app/buildinfo/buildinfo.h"
 #include "core/common/numbers.h"
 #include "gui/desktop/tcl_bridge.h"
+#include "gui/desktop/wrapping.h"
 #include "gui/model/results.h"
 #include "gui/model/settings.h"
 #include "gui/model/window_utils.h"
@@ -59,11 +60,11 @@ static int page_wheel_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* con
   return TCL_BREAK;
 }
 
-// ::vyk::fit label padx extra width: the wrap length for the container's new width.
+// ::vyk::fit label padx extra width: the label's lines broken again for the container's
+// new width.
 static int fit_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
   if (objc != 5) return TCL_OK;
-  if (auto w = fit_wrap(arg_int(objv[4]), arg_int(objv[2]), arg_int(objv[3])))
-    tcl::try_call(interp, {tcl::text_of(objv[1]), "configure", "-wraplength", num::format_int(*w)});
+  if (auto w = fit_wrap(arg_int(objv[4]), arg_int(objv[2]), arg_int(objv[3]))) rewrap(interp, tcl::text_of(objv[1]), *w);
   return TCL_OK;
 }
 
@@ -72,6 +73,7 @@ void register_side_window_commands(Tcl_Interp* interp) {
   Tcl_CreateObjCommand(interp, "::vyk::page_fit", page_fit_cmd, nullptr, nullptr);
   Tcl_CreateObjCommand(interp, "::vyk::page_wheel", page_wheel_cmd, nullptr, nullptr);
   Tcl_CreateObjCommand(interp, "::vyk::fit", fit_cmd, nullptr, nullptr);
+  register_wrap_commands(interp);
 }
 
 std::string scroll_frame(Tcl_Interp* interp, const std::string& parent, std::string_view bg) {
@@ -159,7 +161,7 @@ std::string show_about(Tcl_Interp* interp, const std::string& parent) {
     const std::string l = page.next();
     tcl::call(interp, {"label", l, "-text", text, "-bg", c::PAPER, "-fg", fg, "-font", font, "-justify", "center"});
     if (!nowrap) {
-      tcl::call(interp, {l, "configure", "-wraplength", "420"});
+      show_wrapped(interp, l, text, 420);
       auto_wrap(interp, l, page.path, PADX);
     }
     tcl::call(interp, {"pack", l, "-padx", "44", "-pady", pady});
@@ -185,8 +187,8 @@ std::string show_help(Tcl_Interp* interp, const std::string& parent) {
   constexpr int PADX = 40;
   auto albl = [&](std::string_view text, std::string_view fg, std::string_view font) {
     const std::string l = page.next();
-    tcl::call(interp, {"label", l, "-text", text, "-bg", c::PAPER, "-fg", fg, "-font", font, "-justify", "left",
-                       "-anchor", "w", "-wraplength", "660"});
+    tcl::call(interp, {"label", l, "-bg", c::PAPER, "-fg", fg, "-font", font, "-justify", "left", "-anchor", "w"});
+    show_wrapped(interp, l, text, 660);
     return auto_wrap(interp, l, page.path, PADX);
   };
   auto section = [&](std::string_view title) {

@@ -25,8 +25,9 @@ std::string scroll_frame(Tcl_Interp* interp, const std::string& parent, std::str
 std::string site_label(Tcl_Interp* interp, const std::string& path, std::string_view text,
                        std::string_view bg = colour::PAPER);
 
-/// Makes `lbl` re-wrap to `container`'s width less 2 × padx and `extra` on every resize,
-/// adding to the container's other <Configure> handlers. Returns `lbl`.
+/// Makes `lbl` (shown through `show_wrapped`) break its lines again for `container`'s
+/// width less 2 × padx and `extra` on every resize, adding to the container's other
+/// <Configure> handlers. Returns `lbl`.
 std::string auto_wrap(Tcl_Interp* interp, const std::string& lbl, const std::string& container, int padx,
                       int extra = 0);
 

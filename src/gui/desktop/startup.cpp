@@ -54,14 +54,19 @@ void register_app_styles(Tcl_Interp* interp) {
   };
   using tcl::list;
   style({"configure", "TButton", "-font", "F_BODY", "-padding", "12 6", "-background", c::BUTTON_BG, "-foreground", c::INK});
-  style({"map", "TButton", "-background", list({"active", c::BUTTON_ACTIVE_BG, "disabled", c::BUTTON_DISABLED_BG})});
+  // A disabled button greys its caption too: a dark caption on the pale face read as usable.
+  style({"map", "TButton", "-background", list({"active", c::BUTTON_ACTIVE_BG, "disabled", c::BUTTON_DISABLED_BG}),
+         "-foreground", list({"disabled", c::BUTTON_DISABLED_FG})});
   style({"configure", "Primary.TButton", "-font", "F_BTN", "-padding", "12 10", "-background", c::CINNABAR,
          "-foreground", c::PRIMARY_FG});
   style({"map", "Primary.TButton", "-background", list({"active", c::CINNABAR_D, "disabled", c::PRIMARY_DISABLED_BG}),
          "-foreground", list({"disabled", c::PRIMARY_DISABLED_FG})});
   style({"configure", "Ghost.TButton", "-font", "F_SMALL", "-padding", "8 5", "-background", c::PANEL,
          "-foreground", c::ACCENT});
-  style({"map", "Ghost.TButton", "-background", list({"active", c::GHOST_ACTIVE_BG, "disabled", c::GHOST_DISABLED_BG})});
+  style({"map", "Ghost.TButton", "-background", list({"active", c::GHOST_ACTIVE_BG, "disabled", c::GHOST_DISABLED_BG}),
+         "-foreground", list({"disabled", c::GHOST_DISABLED_FG})});
+  // The result panel's button beside a line of text: the ghost look, no taller than the line.
+  style({"configure", "Small.Ghost.TButton", "-padding", "6 1"});
   style({"configure", "Vertical.TScrollbar", "-background", c::SCROLL_BG, "-troughcolor", c::PAPER, "-bordercolor",
          c::PAPER, "-arrowcolor", c::ACCENT, "-arrowsize", "10", "-gripcount", "0", "-width", "9"});
   style({"map", "Vertical.TScrollbar", "-background", list({"active", c::SCROLL_ACTIVE_BG, "pressed", c::ACCENT})});

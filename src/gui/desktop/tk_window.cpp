@@ -5,6 +5,7 @@
 #include "core/common/numbers.h"
 #include "gui/desktop/feedback_window.h"
 #include "gui/desktop/side_windows.h"
+#include "gui/desktop/wrapping.h"
 #include "gui/model/card.h"
 #include "gui/model/fonts.h"
 #include "gui/model/palette.h"
@@ -116,6 +117,10 @@ void TkWindow::register_commands() {
       {"_create_desktop_shortcut", [&a, arg](Args v) { a.create_desktop_shortcut(arg(v, 0) == "1"); }},
       {"_maybe_auto_shortcut", [&a](Args) { a.maybe_auto_shortcut(); }},
       {"_open_manual_dialog", [&a](Args) { a.open_manual_dialog(); }},
+      {"_save_held_report", [&a](Args) { a.save_held_report(); }},
+      {"_on_close", [this](Args) { on_close(); }},
+      {"_show_status", [this](Args) { show_status(); }},
+      {"_fit_results", [this](Args) { fit_results(); }},
   };
 }
 
@@ -148,6 +153,10 @@ void TkWindow::build(App& app) {
   icon_photo_ = apply_app_icon(interp_, assets_.icon, ".", true);
   if (icon_photo_) keep("_icon_photo", *icon_photo_);
   run({"bind", ".", "<Configure>", "::vyk::call _on_resize"});
+  run({"wm", "protocol", ".", "WM_DELETE_WINDOW", "::vyk::call _on_close"});
+  // Message boxes speak the window's language and font.
+  run({"option", "add", "*Dialog.msg.font", "F_BODY", "userDefault"});
+  run({"option", "add", "*Dialog.msg.wrapLength", num::format_int(MESSAGE_WIDTH_PX + 8), "userDefault"});
 
   // Toolkit variables; the two the worker reads are mirrored into App by write traces.
   tcl::set_var(interp_, "status_var", t::STATUS_START);
@@ -174,18 +183,22 @@ void TkWindow::on_resize() {
 
 void TkWindow::open_site() { app_->launcher().open(setting::OFFICIAL_SITE); }
 
+void TkWindow::on_close() {
+  if (app_->request_close()) tcl::try_call(interp_, {"destroy", "."});
+}
+
 // ---- Ui -----------------------------------------------------------------------------
 
 void TkWindow::show_box(BoxIcon icon, std::string_view title, std::string_view message) {
   tcl::try_call(interp_, {"tk_messageBox", "-icon", icon == BoxIcon::Error ? "error" : "info", "-type", "ok",
-                          "-title", title, "-message", message});
+                          "-title", title, "-message", wrapped(interp_, message, "F_BODY", MESSAGE_WIDTH_PX)});
 }
 
-std::string TkWindow::ask_open_file(std::string_view title) {
-  const std::string types = tcl::list({tcl::list({t::FILETYPE_WORD, t::FILETYPE_WORD_PATTERNS}),
+std::string TkWindow::ask_open_file(const OpenDialog& d) {
+  const std::string types = tcl::list({tcl::list({d.type_name, d.type_patterns}),
                                        tcl::list({t::FILETYPE_ALL, t::FILETYPE_ALL_PATTERNS})});
   std::string path;
-  if (!tcl::try_call(interp_, {"tk_getOpenFile", "-title", title, "-filetypes", types}, &path)) return "";
+  if (!tcl::try_call(interp_, {"tk_getOpenFile", "-title", d.title, "-filetypes", types}, &path)) return "";
   return path;
 }
 
@@ -217,9 +230,17 @@ void TkWindow::apply_bar(const wizard::BarView& v) {
 }
 
 void TkWindow::apply_status(const wizard::StatusText& s) {
-  tcl::set_var(interp_, "status_var", s.text);
+  tcl::set_var(interp_, "status_var", s.text);  // its trace shows it
   run({widget("status_lbl"), "configure", "-fg", s.colour});
   run({widget("status_dot"), "configure", "-fg", s.colour});
+}
+
+// The status line shows status_var whoever sets it, broken for the room beside its dot.
+void TkWindow::show_status() {
+  const std::string lbl = widget("status_lbl"), row = run({"winfo", "parent", lbl});
+  const long long room = num::parse_int(run({"winfo", "width", row})).value_or(0) -
+                         num::parse_int(run({"winfo", "reqwidth", widget("status_dot")})).value_or(0) - 24;
+  show_wrapped(interp_, lbl, tcl::get_var(interp_, "status_var"), room > 80 ? static_cast<int>(room) : 360);
 }
 
 void TkWindow::set_three_line(bool on) { tcl::set_var(interp_, "three_line_var", on ? "1" : "0"); }
@@ -229,6 +250,7 @@ bool TkWindow::shown(const std::string& path) { return run({"winfo", "manager", 
 void TkWindow::apply_card(const CardView& v) {
   auto marks = [this](const FileMarks& m, const char* name, const char* dot, const char* lbl) {
     run({widget(name), "configure", "-fg", m.name_fg});
+    name_is_file_[widget(name)] = m.name_is_file;
     set_name(widget(name), m.name);
     run({widget(dot), "configure", "-text", m.dot, "-fg", m.dot_fg});
     run({widget(lbl), "configure", "-text", m.label, "-fg", m.label_fg});

@@ -39,6 +39,9 @@ std::optional<std::string> apply_app_icon(Tcl_Interp* interp, const std::string&
 /// command "::vyk::bind_wheel widget canvas" doing the same for scripts.
 void bind_wheel(Tcl_Interp* interp, const std::string& widget, const std::string& canvas);
 void register_wheel_commands(Tcl_Interp* interp);
+/// `bind_wheel` for `top` and every widget inside it, so the wheel scrolls `canvas`
+/// wherever the pointer is over them.
+void bind_wheel_tree(Tcl_Interp* interp, const std::string& top, const std::string& canvas);
 
 class TkWindow : public Ui {
  public:
@@ -57,7 +60,7 @@ class TkWindow : public Ui {
   // Ui
   void post(std::function<void()> fn) override { queue_.post(std::move(fn)); }
   void show_box(BoxIcon icon, std::string_view title, std::string_view message) override;
-  std::string ask_open_file(std::string_view title) override;
+  std::string ask_open_file(const OpenDialog& d) override;
   void apply_wizard(const wizard::View& v) override;
   void apply_bar(const wizard::BarView& v) override;
   void apply_status(const wizard::StatusText& s) override;
@@ -74,6 +77,7 @@ class TkWindow : public Ui {
   ConfirmAnswer profile_confirm_dialog(const Json& profile) override;
   ManualAnswer manual_profile_dialog(const Json& init, bool remember) override;
   void set_input_mode_var(std::string_view mode) override;
+  void apply_results(const ResultView& v) override;
 
  private:
   // Widget building, one file per card.
@@ -95,6 +99,11 @@ class TkWindow : public Ui {
   void set_name(const std::string& label, const std::string& name);
   void fit_name(const std::string& label);
   void name_tip(const std::string& label);
+  /// The status line and the result panel, broken again for their current width.
+  void show_status();
+  void fit_results();
+  /// The window's close button: closes once the logic agrees.
+  void on_close();
   void on_resize();
   void open_site();
   void register_commands();
@@ -113,11 +122,13 @@ class TkWindow : public Ui {
   App* app_ = nullptr;
   std::map<std::string, std::string> fields_;
   std::map<std::string, std::string> full_names_;  // file rows' name labels: the whole name
+  std::map<std::string, bool> name_is_file_;       // ... a file name (cut) or a description (wrapped)
   std::map<std::string, std::function<void(const std::vector<std::string>&)>> methods_;
   std::vector<std::string> step_circle_, step_title_, step_line_;  // "" for no connector
   std::optional<double> last_scale_;
   double cur_scale_ = 1.0;
   bool compact_ = false;  // a short screen: the frame's spacing is tightened
+  int dialog_w_ = 0;      // the width the last profile dialog was given
   std::optional<std::string> icon_photo_;
 };
 

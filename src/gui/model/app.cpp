@@ -79,6 +79,8 @@ void App::remove_temp_copies() {
   }
   remove_fix_work_dir(held, env_.temp_dir);
   remove_fix_work_dir(writing, env_.temp_dir);
+  // A conversion still under way would write its copy of the thesis after the clean-up.
+  engine_.stop_conversions();
   engine_.cleanup_conv_dirs();
 }
 
@@ -105,32 +107,51 @@ void App::set_status(std::string_view text, std::string_view colour) {
 
 static std::string file_name(const std::string& path) { return fs::path(path).filename().string(); }
 
+// A picked file is taken only when the program can read it: its type by name, then a
+// first look at its content; what is wrong goes to the user in Chinese.
+static bool usable_pick(Ui& ui, Engine& engine, const std::string& path, Picker picker) {
+  std::optional<std::string> refusal = refused_type(path, picker);
+  if (!refusal) {
+    const std::string technical = engine.probe_document(uni::strip(path));
+    if (!technical.empty()) {
+      const NamedFile file{path, picker == Picker::Thesis ? t::NOUN_THESIS : t::NOUN_TEMPLATE};
+      refusal = document_fault(technical, {file});
+      if (!refusal) refusal = explained(t::fill(t::FILE_UNREADABLE_LEAD, {file.noun, file_name(path)}), technical);
+    }
+  }
+  if (!refusal) return true;
+  ui.show_box(BoxIcon::Error, t::FILE_REFUSED_TITLE, *refusal);
+  return false;
+}
+
 void App::pick_input() {
-  const std::string path = ui_.ask_open_file(t::PICK_THESIS);
-  if (path.empty()) return;
+  const std::string path =
+      ui_.ask_open_file({std::string(t::PICK_THESIS), std::string(t::FILETYPE_WORD), std::string(t::FILETYPE_WORD_PATTERNS)});
+  if (path.empty() || !usable_pick(ui_, engine_, path, Picker::Thesis)) return;
   const bool other_thesis = path != thesis_path();
+  // A check or fix of the earlier thesis must never be saved under this one's name.
+  if (other_thesis && !confirm_discard(t::ACTION_OTHER_THESIS, true)) return;
   set_path(&App::thesis_path_, path);
   card_.thesis = thesis_marks(file_name(path));
   ui_.apply_card(card_);
-  // A check or fix of the earlier thesis must never be saved under this one's name.
   if (other_thesis) drop_results(false);
 }
 
 void App::pick_template() {
-  const std::string path = ui_.ask_open_file(t::PICK_TEMPLATE);
-  if (path.empty()) return;
+  const std::string path = ui_.ask_open_file(
+      {std::string(t::PICK_TEMPLATE), std::string(t::FILETYPE_TEMPLATE), std::string(t::FILETYPE_TEMPLATE_PATTERNS)});
+  if (path.empty() || !usable_pick(ui_, engine_, path, Picker::Template)) return;
   const bool other_template = path != template_path();
+  // A profile built from another school's template must not judge this one.
+  if (other_template && !confirm_discard(t::ACTION_OTHER_TEMPLATE, true)) return;
   set_path(&App::template_path_, path);
-  card_.tpl = template_marks(file_name(path));
-  ui_.apply_card(card_);
   profile_abandoned_ = false;
   profile_confirmed_ = false;
-  // A profile built from another school's template must not judge this one.
   if (other_template) {
     set_path(&App::profile_path_, "");
-    update_profile_box();
     drop_results(true);
   }
+  update_profile_box();
   refresh_wizard();
 }
 
@@ -141,9 +162,20 @@ void App::clear_profile() {
 
 void App::set_input_mode() {
   const std::string mode = input_mode();
-  // Results made under the other source (or from the profile the template branch
-  // drops) do not belong to what step 1 will now use.
-  if (mode != last_input_mode_ || mode != "manual") drop_results(true);
+  // The source already in use, chosen again, changes nothing the results were made from.
+  if (mode == last_input_mode_) return;
+  // Results made under the other source do not belong to what step 1 will now use.
+  if (!confirm_discard(t::ACTION_SWITCH_SOURCE, true)) {
+    ui_.set_input_mode_var(last_input_mode_);
+    mirror_input_mode(last_input_mode_);
+    return;
+  }
+  drop_results(true);
+  apply_input_mode();
+}
+
+void App::apply_input_mode() {
+  const std::string mode = input_mode();
   last_input_mode_ = mode;
   if (mode == "manual") {
     card_.manual_shown = true;
@@ -169,6 +201,9 @@ void App::refresh_manual_status() {
 
 void App::update_profile_box() {
   sync_three_line_default();
+  // A template whose requirements were set aside says so until they are taken up again.
+  const std::string tpl = template_path();
+  card_.tpl = template_marks(file_name(tpl), profile_abandoned_ && !uni::strip(tpl).empty());
   const std::string p = uni::strip(profile_path());
   if (names_regular_file(p)) {
     card_.profile_info = std::string(input_mode() == "manual" && manual_filled_ ? t::PROFILE_MANUAL : t::PROFILE_TEMPLATE);
@@ -207,6 +242,7 @@ wizard::State App::wizard_state() const {
   s.fix_phase = fix_phase_;
   s.errored = errored_;
   s.running = running_;
+  s.asking = asking_;
   s.input_mode = input_mode();
   s.manual_filled = manual_filled_;
   s.template_path = template_path();
@@ -224,7 +260,68 @@ void App::adopt(const wizard::Outcome& o) {
   if (o.error_box) ui_.show_box(BoxIcon::Error, o.error_box->title, o.error_box->message);
 }
 
-void App::refresh_wizard() { ui_.apply_wizard(wizard::view(wizard_state())); }
+void App::refresh_wizard() {
+  ui_.apply_wizard(wizard::view(wizard_state()));
+  refresh_results();
+}
+
+void App::refresh_results() {
+  std::optional<ResultFacts> check, fix;
+  if (held_report_) check = ResultFacts{held_report_->rules, held_report_->counts, held_report_->saved_to};
+  const std::optional<FixOut> out = fix_out();
+  if (out && fix_phase_ != "idle") fix = ResultFacts{out->rules, out->recheck, fix_exported_};
+  ResultView v = result_view(check, fix);
+  v.save_enabled = !running_ && !asking_;
+  ui_.apply_results(v);
+}
+
+std::vector<std::string> App::unsaved_results(bool fix, bool report) const {
+  std::vector<std::string> lost;
+  if (fix && fix_phase_ == "fixed" && fix_out()) lost.emplace_back(t::UNSAVED_FIX);
+  if (report && held_report_ && !held_report_->saved_to) lost.emplace_back(t::UNSAVED_REPORT);
+  return lost;
+}
+
+static std::string listed(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : "\n") + t::fill(t::LIST_ITEM, {item});
+  return out;
+}
+
+bool App::confirm_discard(std::string_view action, bool report_too) {
+  const std::vector<std::string> lost = unsaved_results(true, report_too);
+  if (lost.empty()) return true;
+  return ui_.ask_yes_no(t::DISCARD_TITLE, t::fill(t::DISCARD_BODY, {action, listed(lost)}));
+}
+
+bool App::request_close() {
+  std::string body;
+  if (running_) body = t::CLOSE_RUNNING;
+  const std::vector<std::string> lost = unsaved_results(true, true);
+  if (!lost.empty()) body += (body.empty() ? "" : "\n\n") + t::fill(t::CLOSE_UNSAVED, {listed(lost)});
+  if (body.empty()) return true;
+  return ui_.ask_yes_no(t::CLOSE_TITLE, body + "\n\n" + std::string(t::CLOSE_ASK));
+}
+
+Rules App::rules_of(const std::string& profile) const {
+  if (uni::strip(profile).empty()) return Rules::Generic;
+  if (input_mode() == "manual" && profile == manual_profile_path()) return Rules::Manual;
+  return Rules::Template;
+}
+
+Rules App::rules_in_force() const {
+  if (input_mode() == "manual" && manual_filled_) return Rules::Manual;
+  if (profile_abandoned_) return Rules::Generic;
+  const std::string p = uni::strip(profile_path());
+  if (names_regular_file(p)) return rules_of(p);
+  return names_regular_file(uni::strip(template_path())) ? Rules::Template : Rules::Generic;
+}
+
+std::vector<NamedFile> App::named_inputs() const {
+  std::vector<NamedFile> files{{uni::strip(thesis_path()), t::NOUN_THESIS}, {uni::strip(template_path()), t::NOUN_TEMPLATE}};
+  std::erase_if(files, [](const NamedFile& f) { return f.path.empty(); });
+  return files;
+}
 
 void App::set_bar(std::string_view state, std::string_view hint) {
   ui_.apply_bar(wizard::bar_view(state, hint, env_.version));
@@ -240,7 +337,7 @@ void App::on_step_error(int /*idx: the current step is the one that ran*/, std::
   // The box names the log only when a log was written to send.
   std::string log = (fs::path(env_.temp_dir) / t::FIX_ERROR_LOG).string();
   if (!names_regular_file(log)) log.clear();
-  const wizard::FailureContext ctx{log, env_.help_hint};
+  const wizard::FailureContext ctx{log, env_.help_hint, document_fault(err, named_inputs())};
   adopt(wizard::step_error(wizard_state(), mode, err, ctx));
 }
 
@@ -248,9 +345,17 @@ void App::go_prev() {
   const wizard::State before = wizard_state();
   const wizard::Outcome o = wizard::go_prev(before);
   if (!o.redraw) return;
-  if (o.state.step_index != before.step_index) profile_abandoned_ = false;
   // Back from a finished fix the export is out of reach; the next fix makes a new one.
-  if (before.fix_phase != o.state.fix_phase) set_fix_out(std::nullopt);
+  const bool drops_fix = before.fix_phase != o.state.fix_phase;
+  if (drops_fix && !confirm_discard(t::ACTION_BACK, false)) return;
+  if (drops_fix) {
+    set_fix_out(std::nullopt);
+    fix_exported_.reset();
+  }
+  if (o.state.step_index != before.step_index) {
+    profile_abandoned_ = false;
+    update_profile_box();
+  }
   adopt(o);
 }
 
@@ -258,10 +363,13 @@ void App::drop_results(bool to_start) {
   ++inputs_gen_;
   if (to_start) ++source_gen_;
   set_fix_out(std::nullopt);
-  check_report_saved_.reset();
-  fix_saved_.clear();
+  held_report_.reset();
+  fix_exported_.reset();
   const int step = to_start ? 0 : std::min(step_index_, 1);
-  if (step == step_index_ && fix_phase_ == "idle" && !errored_) return;
+  if (step == step_index_ && fix_phase_ == "idle" && !errored_) {
+    refresh_results();
+    return;
+  }
   step_index_ = step;
   fix_phase_ = "idle";
   errored_ = false;
@@ -284,19 +392,24 @@ void App::discard_stale_run(const std::string& mode, bool source_changed) {
   });
 }
 
-std::vector<std::string> App::files_read(const std::string& src, const std::string& docx_path,
-                                         const std::string& profile) const {
-  std::vector<std::string> files{src, docx_path, profile, template_path(), manual_profile_path()};
-  std::erase_if(files, [](const std::string& f) { return uni::strip(f).empty(); });
+std::vector<ReadFile> App::files_read(const std::string& src, const std::string& docx_path,
+                                      const std::string& profile) const {
+  std::vector<ReadFile> files{{src, t::INPUT_THESIS},
+                              {docx_path, t::INPUT_CONVERTED},
+                              {profile, t::INPUT_PROFILE},
+                              {template_path(), t::INPUT_TEMPLATE},
+                              {manual_profile_path(), t::INPUT_PROFILE}};
+  std::erase_if(files, [](const ReadFile& f) { return uni::strip(f.path).empty(); });
   return files;
 }
 
 void App::reset_wizard() {
+  if (!confirm_discard(t::ACTION_AGAIN, true)) return;
   const wizard::Outcome o = wizard::reset(wizard_state());
   profile_confirmed_ = false;
   profile_abandoned_ = false;
-  check_report_saved_.reset();
-  fix_saved_.clear();
+  held_report_.reset();
+  fix_exported_.reset();
   set_fix_out(std::nullopt);
   set_path(&App::thesis_path_, "");
   set_path(&App::template_path_, "");
@@ -311,10 +424,8 @@ void App::reset_wizard() {
   step_index_ = o.state.step_index;
   fix_phase_ = o.state.fix_phase;
   errored_ = false;
-  set_input_mode();
+  apply_input_mode();
   card_.thesis = thesis_marks("");
-  card_.tpl = template_marks("");
-  ui_.apply_card(card_);
   update_profile_box();
   adopt(o);
 }
@@ -341,6 +452,11 @@ Json App::dump() const {
   j["manual_shown"] = card_.manual_shown;
   const auto out = fix_out();
   j["fix_work_dir"] = out ? out->work_dir : "";
+  j["fix_exported"] = fix_exported_.value_or("");
+  j["report_held"] = held_report_.has_value();
+  j["report_saved_to"] = held_report_ ? held_report_->saved_to.value_or("") : "";
+  j["asking"] = asking_;
+  j["rules"] = std::string(rules_name(rules_in_force()));
   return j;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,8 +18,12 @@
 
 #include "core/common/json.h"
 #include "gui/model/card.h"
+#include "gui/model/document_faults.h"
 #include "gui/model/launcher.h"
 #include "gui/model/ports.h"
+#include "gui/model/result_panel.h"
+#include "gui/model/results.h"
+#include "gui/model/rules.h"
 #include "gui/model/wizard.h"
 
 namespace gui {
@@ -29,8 +34,20 @@ struct FixOut {
   std::optional<std::string> check_report;   // Word check report of the fixed thesis
   std::optional<std::string> change_report;  // Word change report
   std::string work_dir;                      // the fix work directory holding all three
-  std::vector<std::string> inputs{};         // every file the fix read, the thesis first
+  std::vector<ReadFile> inputs{};            // every file the fix read, the thesis first
+  Rules rules = Rules::Generic;              // what the fix followed
+  IssueCounts recheck{};                     // what the check of the fixed thesis found
   bool operator==(const FixOut&) const = default;
+};
+
+/// A finished check's report, held until the next check or other inputs, so that a save
+/// the user cancelled can be made later.
+struct HeldReport {
+  std::string markdown;
+  Rules rules = Rules::Generic;
+  std::vector<ReadFile> inputs;  // the files the check read, none of which it may replace
+  IssueCounts counts;
+  std::optional<std::string> saved_to;
 };
 
 struct AppEnv {
@@ -73,9 +90,18 @@ class App {
   void do_profile(const std::string& src);
   std::string do_check(const std::string& src, const std::string& docx_path);
   bool do_fix(const std::string& src, const std::string& docx_path, const std::optional<std::string>& dst);
-  /// The main thread's handling of a finished check: saves the report, then completes the
-  /// step. `inputs`: the files the check read, none of which the report may replace.
-  void save_check_report(std::string report, int idx, std::vector<std::string> inputs = {});
+  /// The main thread's handling of a finished check: holds the report, offers to save it,
+  /// then completes the step. `inputs`: the files the check read, none of which the
+  /// report may replace; `rules`: what it followed (nullopt: as the inputs now say).
+  void save_check_report(std::string report, int idx, std::vector<ReadFile> inputs = {},
+                         std::optional<Rules> rules = std::nullopt);
+  /// The result panel's button: saves the held report where the user chooses.
+  void save_held_report();
+  /// The window's close button: true when the window may close, after asking the user
+  /// whenever a step runs or a result would be lost.
+  bool request_close();
+  /// The rules a step started now would follow.
+  Rules rules_in_force() const;
 
   // Template profile (worker thread).
   /// Builds the template profile of `src` into "vyk_profile_<sha1[:10]>.json" and makes
@@ -94,7 +120,8 @@ class App {
   /// Replaces the held fix result; the work directory of the one replaced is removed.
   void set_fix_out(std::optional<FixOut> out);
   /// Removes the desktop's temporary copies of the thesis: the held fix result, a fix
-  /// still being written and the conversion directories. When the window closes.
+  /// still being written and the conversion directories, a conversion under way ended
+  /// first. When the window closes.
   void remove_temp_copies();
 
   // Results and side actions (window's thread; see results.h).
@@ -153,13 +180,34 @@ class App {
 
  private:
   void adopt(const wizard::Outcome& o);
+  /// The format-source switch as the card shows it: the input rows and, in template
+  /// mode, the manual profile discarded.
+  void apply_input_mode();
+  /// The results that would be lost (the unexported fix, the unsaved check report), in
+  /// the user's words; empty when none.
+  std::vector<std::string> unsaved_results(bool fix, bool report) const;
+  /// Asks before `action` drops the unexported fix (and, with `report_too`, the unsaved
+  /// check report); true to go on. Asks nothing when nothing would be lost.
+  bool confirm_discard(std::string_view action, bool report_too);
+  void refresh_results();
+  /// Asks where to save (the program's own overwrite question, refusing any file the
+  /// run read) until the user picks a usable place; nullopt when the dialog is cancelled.
+  /// `targets_of` gives every file a save to a chosen path writes.
+  std::optional<std::string> ask_target(const SaveDialog& d, const std::vector<ReadFile>& inputs,
+                                        const std::function<std::vector<std::string>(const std::string&)>& targets_of);
+  /// Saves the held report through the dialogs; the path written, or nullopt.
+  std::optional<std::string> save_report_file();
   /// The inputs changed: the steps' results, made from the earlier ones, are dropped.
   /// `to_start`: the format source changed, so step 1's profile goes too.
   void drop_results(bool to_start);
   /// The end of a run whose inputs changed while it ran: its results are thrown away.
   void discard_stale_run(const std::string& mode, bool source_changed);
-  std::vector<std::string> files_read(const std::string& src, const std::string& docx_path,
-                                      const std::string& profile) const;
+  std::vector<ReadFile> files_read(const std::string& src, const std::string& docx_path,
+                                   const std::string& profile) const;
+  /// What a run that used `profile` followed.
+  Rules rules_of(const std::string& profile) const;
+  /// The thesis and the template as a failure may name them.
+  std::vector<NamedFile> named_inputs() const;
   void set_path(std::string App::*field, std::string value);
   std::string get_path(const std::string App::*field) const;
 
@@ -186,8 +234,9 @@ class App {
 
   int step_index_ = 0;
   std::string fix_phase_ = "idle";
-  std::optional<std::string> check_report_saved_;
-  std::vector<std::string> fix_saved_;
+  std::optional<HeldReport> held_report_;
+  std::optional<std::string> fix_exported_;  // where the held fix result went
+  bool asking_ = false;                      // a save dialog of a result is open
   Json manual_form_values_ = Json::object();
   bool manual_remember_ = false;
   mutable std::mutex msgs_mu_;

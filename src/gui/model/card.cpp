@@ -13,8 +13,8 @@ static FileMarks marks(const std::string& file_name, std::string_view desc, std:
                        std::string_view chosen) {
   const std::string muted(c::MUTED), ink(c::INK);
   if (file_name.empty())
-    return {std::string(desc), muted, std::string(t::MARK_NOT_CHOSEN), muted, std::string(none), muted};
-  return {file_name, ink, std::string(t::MARK_CHOSEN), std::string(c::OKC), std::string(chosen), ink};
+    return {std::string(desc), muted, false, std::string(t::MARK_NOT_CHOSEN), muted, std::string(none), muted};
+  return {file_name, ink, true, std::string(t::MARK_CHOSEN), std::string(c::OKC), std::string(chosen), ink};
 }
 
 std::string middle_ellipsis(std::string_view text, std::size_t keep_cps) {
@@ -28,8 +28,14 @@ FileMarks thesis_marks(const std::string& file_name) {
   return marks(file_name, t::THESIS_DESC, t::THESIS_NONE, t::THESIS_CHOSEN);
 }
 
-FileMarks template_marks(const std::string& file_name) {
-  return marks(file_name, t::TEMPLATE_DESC, t::TEMPLATE_NONE, t::TEMPLATE_CHOSEN);
+FileMarks template_marks(const std::string& file_name, bool set_aside) {
+  FileMarks m = marks(file_name, t::TEMPLATE_DESC, t::TEMPLATE_NONE, t::TEMPLATE_CHOSEN);
+  if (set_aside && !file_name.empty()) {
+    m.dot = t::MARK_SET_ASIDE;
+    m.label = t::TEMPLATE_SET_ASIDE;
+    m.dot_fg = m.label_fg = c::NOTE_FG;
+  }
+  return m;
 }
 
 ManualBarLook manual_bar_look(bool filled) {

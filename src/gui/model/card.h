@@ -9,6 +9,7 @@ namespace gui {
 
 struct FileMarks {
   std::string name, name_fg;  // description line: file name once chosen
+  bool name_is_file = false;  // a file name is cut in its middle to fit; a description wraps
   std::string dot, dot_fg;    // "○" / "✓"
   std::string label, label_fg;
   bool operator==(const FileMarks&) const = default;
@@ -33,7 +34,8 @@ std::string middle_ellipsis(std::string_view text, std::size_t keep_cps);
 
 /// Marks of a file row before a choice (empty name) and after one.
 FileMarks thesis_marks(const std::string& file_name);
-FileMarks template_marks(const std::string& file_name);
+/// `set_aside`: the user gave up the template's requirements in the confirmation.
+FileMarks template_marks(const std::string& file_name, bool set_aside = false);
 ManualBarLook manual_bar_look(bool filled);
 
 }  // namespace gui

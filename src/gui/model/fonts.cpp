@@ -53,7 +53,7 @@ Placement fit_to_screen(std::string_view geometry, int x, int y, int screen_w, i
   return {w, h, x, y};
 }
 
-static bool is_wide(char32_t cp) {
+bool is_wide(char32_t cp) {
   static constexpr std::pair<char32_t, char32_t> WIDE[] = {
       {0x1100, 0x115F}, {0x2E80, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
       {0xFE30, 0xFE6F}, {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFD}};

@@ -71,6 +71,8 @@ struct Placement {
 /// never larger than it, and moved back inside it where it would run over an edge.
 Placement fit_to_screen(std::string_view geometry, int x, int y, int screen_w, int screen_h, int chrome_h);
 
+/// An East Asian wide code point (drawn about twice as wide as a Latin letter).
+bool is_wide(char32_t cp);
 /// A button width for a caption: wide East Asian code points count 2, at least 6.
 int btn_display_width(std::string_view text, int pad = 2);
 

@@ -20,6 +20,8 @@ const std::vector<EditField>& edit_fields() {
     paths.push_back(std::move(extra));
     return paths;
   };
+  // The margin rows show only what the check and the fix use: the margins the template's
+  // comments ask for. The template's own page setup is named in the summary, not here.
   static const std::vector<EditField> FIELDS = {
       {"正文字体", with(font("body", "body"), {"body", "font"}), K::Text},
       {"正文字号", size("body", "body"), K::Text},
@@ -32,10 +34,10 @@ const std::vector<EditField>& edit_fields() {
       {"二级标题字号", size("2", "h2"), K::Text},
       {"三级标题字体", with(font("3", "h3"), {"headings", "3", "font"}), K::Text},
       {"三级标题字号", size("3", "h3"), K::Text},
-      {"页边距 上(厘米)", {{"spec", "page", "top_cm"}, {"page", "top"}}, K::Text},
-      {"页边距 下(厘米)", {{"spec", "page", "bottom_cm"}, {"page", "bottom"}}, K::Text},
-      {"页边距 左(厘米)", {{"spec", "page", "left_cm"}, {"page", "left"}}, K::Text},
-      {"页边距 右(厘米)", {{"spec", "page", "right_cm"}, {"page", "right"}}, K::Text},
+      {"页边距 上(厘米)", {{"spec", "page", "top_cm"}}, K::Text},
+      {"页边距 下(厘米)", {{"spec", "page", "bottom_cm"}}, K::Text},
+      {"页边距 左(厘米)", {{"spec", "page", "left_cm"}}, K::Text},
+      {"页边距 右(厘米)", {{"spec", "page", "right_cm"}}, K::Text},
       {"参考文献格式", {{"levels", "reference"}, {"spec", "reference"}, {"refExample"}, {"reference"}}, K::Ref},
       {"摘要标题字体", {{"levels", "abstract_title", "zh_font"}, {"spec", "abstract_title", "zh_font"}, {"levels", "abstract", "zh_font"}}, K::Text},
       {"摘要标题字号", {{"levels", "abstract_title", "sz"}, {"levels", "abstract_title", "size"}, {"spec", "abstract_title", "sz"}, {"levels", "abstract", "sz"}}, K::Text},

@@ -57,6 +57,11 @@ inline constexpr std::string_view PROFILE_BOX_BORDER = "#b7c6ae";
 inline constexpr std::string_view PROFILE_BOX_FG = "#4c5f49";
 inline constexpr std::string_view SECTION_MARK = "#b8b0a0";
 
+// Step card.
+inline constexpr std::string_view RESULT_BG = "#fbf8f1";
+inline constexpr std::string_view BUTTON_DISABLED_FG = "#a39c8e";
+inline constexpr std::string_view GHOST_DISABLED_FG = "#b3ab9c";
+
 // Timeline.
 inline constexpr std::string_view PENDING_FG = "#8b8378";
 inline constexpr std::string_view PENDING_RING = "#c9c1ae";

@@ -21,10 +21,18 @@ struct BarView;
 struct StatusText;
 }  // namespace wizard
 struct CardView;
+struct ResultView;
 
 enum class BoxIcon { Info, Error };
 
+/// The settings of one open-file dialog: its title and the file type it offers first
+/// ("所有文件" follows it).
+struct OpenDialog {
+  std::string title, type_name, type_patterns;
+};
+
 /// The settings of one save-file dialog; an empty `initial_dir` leaves the toolkit's own.
+/// The dialog itself never asks before replacing a file: the program asks its own question.
 struct SaveDialog {
   std::string title, initial_file, initial_dir, default_ext, type_name, type_pattern;
 };
@@ -66,7 +74,7 @@ class Ui {
   /// A modal message box; returns when the user closed it.
   virtual void show_box(BoxIcon icon, std::string_view title, std::string_view message) = 0;
   /// The open-file dialog for documents; "" when the user cancelled.
-  virtual std::string ask_open_file(std::string_view title) = 0;
+  virtual std::string ask_open_file(const OpenDialog& d) = 0;
   virtual void apply_wizard(const wizard::View& v) = 0;
   virtual void apply_bar(const wizard::BarView& v) = 0;
   virtual void apply_status(const wizard::StatusText& s) = 0;
@@ -100,6 +108,8 @@ class Ui {
   virtual ManualAnswer manual_profile_dialog(const Json& /*init*/, bool /*remember*/) { return {}; }
   /// Sets the format-source variable ("template" or "manual"), whose trace mirrors it.
   virtual void set_input_mode_var(std::string_view /*mode*/) {}
+  /// Shows the step card's result panel (hidden when it has no lines).
+  virtual void apply_results(const ResultView& /*v*/) {}
 };
 
 /// The engine wrapper's calls, as the desktop steps use them. Each throws
@@ -120,6 +130,12 @@ class Engine {
   virtual void md_to_docx(const std::string& markdown, const std::string& out) = 0;
   /// Removes the conversion directories; never throws.
   virtual void cleanup_conv_dirs() noexcept = 0;
+  /// What a first look at a picked document finds wrong, in the engines' words ("" when
+  /// nothing): a .docx that is no readable package, say. Legacy formats are looked at
+  /// only when converted. Never throws.
+  virtual std::string probe_document(const std::string& /*path*/) noexcept { return ""; }
+  /// Ends the conversions still under way, so that none writes after the window closed.
+  virtual void stop_conversions() noexcept {}
 };
 
 }  // namespace gui

@@ -21,8 +21,8 @@ static bool is_template_margin(const KeyPath& path) {
   return path[1] == "top" || path[1] == "bottom" || path[1] == "left" || path[1] == "right";
 }
 
-// A line spacing of rule "auto" or "single" counts 240ths of a line, not points: shown
-// as a multiple, it is not taken for a size in the points its row's label names.
+// A line spacing of rule "auto" or "single" counts 240ths of a line, not points (nor, for
+// the template's raw line height, twentieths of a point): it is shown and entered in lines.
 static constexpr double LINE_240THS = 240.0;
 static bool is_multiple_rule(const Json& profile, KeyPath path) {
   path.back() = "line_rule";
@@ -30,23 +30,45 @@ static bool is_multiple_rule(const Json& profile, KeyPath path) {
   return rule && rule->is_string() && (*rule == "auto" || *rule == "single");
 }
 
+static bool holds_value(const Json* v) {
+  return v && !v->is_null() && !(v->is_string() && v->get_ref<const std::string&>().empty());
+}
+
+// The candidate that supplies a row's value, or nullptr.
+static const KeyPath* supplying(const Json& profile, const std::vector<KeyPath>& candidates) {
+  for (const KeyPath& path : candidates)
+    if (holds_value(deep_get(profile, path))) return &path;
+  return nullptr;
+}
+
+static bool is_spacing(const KeyPath& path) { return path.back() == "line_val" || path == KeyPath{"body", "line"}; }
+
+bool spacing_in_lines(const Json& profile, const std::vector<KeyPath>& candidates) {
+  const KeyPath* path = supplying(profile, candidates);
+  return path && is_spacing(*path) && is_multiple_rule(profile, *path);
+}
+
+std::string row_label(const Json& profile, const form::EditField& field) {
+  std::string label(field.label);
+  static constexpr std::string_view POINTS = "(磅)";
+  const std::size_t at = label.find(POINTS);
+  if (at != std::string::npos && spacing_in_lines(profile, field.candidates))
+    label.replace(at, POINTS.size(), std::string(text::UNIT_LINES));
+  return label;
+}
+
 std::string field_value(const Json& profile, const std::vector<KeyPath>& candidates) {
-  for (const KeyPath& path : candidates) {
-    const Json* v = deep_get(profile, path);
-    if (!v || v->is_null() || (v->is_string() && v->get_ref<const std::string&>().empty())) continue;
-    const std::string s = stored_text(*v);
-    const std::optional<double> n = num::parse_float(s);
-    if (path.back() == "sz") {
-      if (!n) return s;
-      return num::format_int(num::floor_div(static_cast<long long>(std::trunc(*n)), 2));
-    }
-    if (is_template_margin(path)) return n ? num::format_fixed(*n / form::TWIPS_PER_CM, 2) : s;
-    if (path == KeyPath{"body", "line"}) return n ? num::format_int(static_cast<long long>(std::trunc(*n / 20.0))) : s;
-    if (path.back() == "line_val" && n && is_multiple_rule(profile, path))
-      return num::format_number(*n / LINE_240THS) + std::string(text::LINE_MULTIPLE);
-    return s;
-  }
-  return "";
+  const KeyPath* found = supplying(profile, candidates);
+  if (!found) return "";
+  const KeyPath& path = *found;
+  const std::string s = stored_text(*deep_get(profile, path));
+  const std::optional<double> n = num::parse_float(s);
+  if (!n) return s;
+  if (path.back() == "sz") return num::format_number(std::trunc(*n) / 2.0);
+  if (is_template_margin(path)) return num::format_fixed(*n / form::TWIPS_PER_CM, 2);
+  if (is_spacing(path) && is_multiple_rule(profile, path)) return num::format_number(*n / LINE_240THS);
+  if (path == KeyPath{"body", "line"}) return num::format_int(static_cast<long long>(std::trunc(*n / 20.0)));
+  return s;
 }
 
 // Small size names first, so that "小四号" is read as 小四 and not as 四号.
@@ -95,8 +117,13 @@ std::vector<Edit> build_edits(const std::vector<Row>& rows) {
     if (std::find(NUM_FIELDS.begin(), NUM_FIELDS.end(), key) != NUM_FIELDS.end()) {
       auto n = num::parse_float(text);
       if (!n) continue;
-      edits.push_back({path, number_text(text, *n)});
       KeyPath beside = path;
+      if (key == "line_val" && row.in_lines) {
+        edits.push_back({path, num::format_int(num::round_half_even(*n * LINE_240THS))});
+        beside.back() = "line_rule", edits.push_back({beside, "auto"});
+        continue;
+      }
+      edits.push_back({path, number_text(text, *n)});
       if (key == "indent_chars") beside.back() = "indent_type", edits.push_back({beside, "first"});
       if (key == "line_val") beside.back() = "line_rule", edits.push_back({beside, "exact"});
       continue;

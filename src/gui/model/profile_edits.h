@@ -24,9 +24,17 @@ inline constexpr std::array<std::string_view, 9> NUM_FIELDS = {
 std::string stored_text(const Json& v);
 
 /// The text a row shows: the first candidate holding a value other than null or "",
-/// half-points shown as whole points, template margins in twips as centimetres ("%.2f"),
-/// the body's raw line height as whole points; "" when no candidate holds a value.
+/// half-points shown as the points they are (21 as "10.5"), template margins in twips
+/// as centimetres ("%.2f"), the body's raw line height as whole points; a line spacing
+/// counted in lines (rule "auto" or "single") as the number of lines ("1.5"); "" when no
+/// candidate holds a value.
 std::string field_value(const Json& profile, const std::vector<KeyPath>& candidates);
+
+/// Whether the line spacing a row shows is counted in lines rather than points: the
+/// candidate that holds its value has the line rule "auto" or "single" beside it.
+bool spacing_in_lines(const Json& profile, const std::vector<KeyPath>& candidates);
+/// The row's label in the unit its value is shown in ("正文行距(倍)" for lines).
+std::string row_label(const Json& profile, const form::EditField& field);
 
 /// Points of an entered size: a decimal number or a Chinese size name ("小四号" is
 /// "小四"); nullopt for an empty text, "12pt", "小七" and anything else.
@@ -37,11 +45,13 @@ struct Row {
   std::vector<KeyPath> candidates;
   std::string text;     // what the row holds now
   form::FieldKind kind;
-  std::string initial;  // what it showed when the dialog opened
+  std::string initial;    // what it showed when the dialog opened
+  bool in_lines = false;  // a line spacing shown and entered in lines, not points
 };
 
 /// The corrections of a confirmed form, in row order. A row left empty or unchanged, a
-/// reference row, a size naming no size and a non-number in a number row give none.
+/// reference row, a size naming no size and a non-number in a number row give none. A
+/// line spacing in points is written exact; one in lines as 240ths of a line, "auto".
 std::vector<Edit> build_edits(const std::vector<Row>& rows);
 
 /// Stores the edits in the profile; a margin in centimetres is mirrored in whole twips

@@ -62,9 +62,12 @@ void App::open_manual_dialog() {
     remember = it->is_boolean() && it->get<bool>();
     values.erase(it);
   }
+  // The same requirements confirmed again leave the results made from them.
+  const bool changed = !manual_filled_ || values != manual_form_values_;
+  if (changed && !confirm_discard(t::ACTION_NEW_MANUAL, true)) return;
   manual_form_values_ = values;
   manual_remember_ = remember;
-  drop_results(true);  // the steps' results came from the earlier requirements
+  if (changed) drop_results(true);  // the steps' results came from the earlier requirements
   if (remember) save_manual_config(values);
   else manual::delete_manual_config();
   const Json profile = manual::build_manual_profile(values);
@@ -97,7 +100,7 @@ void App::restore_manual_config() {
   manual_remember_ = true;
   ui_.set_input_mode_var("manual");
   mirror_input_mode("manual");
-  set_input_mode();
+  apply_input_mode();
   const Json profile = manual::build_manual_profile(manual_form_values_);
   try {
     const std::string path = (fs::path(env_.temp_dir) / t::MANUAL_AUTOLOAD_FILE).string();

@@ -62,14 +62,17 @@ void size_part(const Json& rec, std::vector<std::string>& parts) {
   if (const Json* size = given(rec, "size")) {
     parts.push_back(fill1(t::SUM_SIZE, confirm::stored_text(*size)));
   } else if (const Json* sz = given(rec, "sz")) {
-    if (auto n = number(*sz))
-      parts.push_back(fill1(t::SUM_SIZE, num::format_int(num::floor_div(static_cast<long long>(std::trunc(*n)), 2))));
+    // Half-points as the points they are: 21 is 10.5 (五号), never 10.
+    if (auto n = number(*sz)) parts.push_back(fill1(t::SUM_SIZE, num::format_number(std::trunc(*n) / 2.0)));
   }
 }
 
+// The margins the check and the fix use are those the template's comments ask for
+// (spec -> page). The template's own page setup is shown only as such: nothing applies it.
 std::optional<std::string> margin_line(const Json& profile, const Json& spec) {
   const Json* page = &map_at(spec, "page");
-  if (!given(*page, "top_cm") && !given(*page, "top")) page = &map_at(profile, "page");
+  const bool own_setup = !given(*page, "top_cm") && !given(*page, "top");
+  if (own_setup) page = &map_at(profile, "page");
   auto present = [&](const char* key) {
     const Json* v = js::find_member(*page, key);
     return v && !v->is_null() ? v : nullptr;
@@ -92,7 +95,7 @@ std::optional<std::string> margin_line(const Json& profile, const Json& spec) {
   } else {
     return std::nullopt;
   }
-  return t::fill(t::SUM_MARGINS, {values[0], values[1], values[2], values[3]});
+  return t::fill(own_setup ? t::SUM_MARGINS_NOT_REQUIRED : t::SUM_MARGINS, {values[0], values[1], values[2], values[3]});
 }
 
 std::string body_line(const Json& body) {

@@ -18,7 +18,9 @@ static std::vector<ModalButton> result_buttons() {
 }
 
 void App::show_check_done(const std::string& out_md) {
-  if (ui_.modal(t::CHECK_DONE_TITLE, t::fill(t::CHECK_DONE_BODY, {out_md}), result_buttons()) == "open")
+  const Rules rules = held_report_ ? held_report_->rules : Rules::Template;
+  if (ui_.modal(t::CHECK_DONE_TITLE, t::fill(t::CHECK_DONE_BODY, {out_md, rules_followed(rules)}), result_buttons()) ==
+      "open")
     open_folder(out_md);
 }
 

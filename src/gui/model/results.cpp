@@ -41,12 +41,23 @@ std::string fix_done_text(const std::string& dst, const std::optional<std::strin
   return text;
 }
 
-void refuse_inputs_as_target(const std::vector<std::string>& inputs, std::initializer_list<std::string> targets) {
-  for (const std::string& input : inputs) {
-    if (uni::strip(input).empty()) continue;
-    for (const std::string& target : targets)
-      if (fileio::same_file(input, target)) throw std::runtime_error(std::string(t::TARGET_IS_INPUT));
-  }
+std::optional<std::string> refused_target(const std::vector<ReadFile>& inputs, const std::vector<std::string>& targets) {
+  for (const std::string& target : targets)
+    for (const ReadFile& input : inputs) {
+      if (uni::strip(input.path).empty()) continue;
+      if (fileio::same_file(input.path, target))
+        return t::fill(t::TARGET_IS_INPUT, {fs::path(target).filename().string(), input.what});
+    }
+  return std::nullopt;
+}
+
+std::string overwrite_question(const std::vector<std::string>& existing) {
+  if (existing.empty()) return "";
+  std::string names;
+  for (const std::string& f : existing)
+    names += (names.empty() ? "" : "\n") + t::fill(t::LIST_ITEM, {fs::path(f).filename().string()});
+  const std::string dir = fs::path(existing.front()).parent_path().string();
+  return t::fill(existing.size() == 1 ? t::OVERWRITE_ONE_BODY : t::OVERWRITE_BODY, {names, dir});
 }
 
 void remove_fix_work_dir(const std::string& dir, const std::string& temp_dir) {

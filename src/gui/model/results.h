@@ -3,6 +3,7 @@
 // result dialog, the desktop shortcut's place and the wrap length of a re-wrapping label.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +33,21 @@ ExportTargets export_targets(const std::string& chosen);
 std::string fix_done_text(const std::string& dst, const std::optional<std::string>& chk,
                           const std::optional<std::string>& rep);
 
-/// Throws std::runtime_error with the refusal text when any target names one of the
-/// files a run read (the thesis, its converted copy, the template, the profile), also
-/// through another path: no result ever replaces what it was made from.
-void refuse_inputs_as_target(const std::vector<std::string>& inputs, std::initializer_list<std::string> targets);
+/// A file a run read, and what the window calls it should a save name it.
+struct ReadFile {
+  std::string path;
+  std::string_view what;  // text::INPUT_THESIS, INPUT_CONVERTED, INPUT_TEMPLATE, INPUT_PROFILE
+  bool operator==(const ReadFile&) const = default;
+};
+
+/// The refusal, naming the target and what it is, when a target names one of the files
+/// a run read, also through another path: no result ever replaces what it was made
+/// from. nullopt when every target is a file of its own.
+std::optional<std::string> refused_target(const std::vector<ReadFile>& inputs, const std::vector<std::string>& targets);
+
+/// The program's own question before a save replaces `existing` (files of one folder):
+/// every one of them by name, then the folder; "" when there are none.
+std::string overwrite_question(const std::vector<std::string>& existing);
 
 /// Removes `dir` with its content when it is a fix work directory ("vyk_fix_…" directly
 /// in `temp_dir`); anything else is left alone. Errors are ignored.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/common/fileio.h"
 #include "core/common/unicode.h"
 #include "gui/model/app.h"
 #include "gui/model/results.h"
@@ -101,6 +102,7 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
   }
   const std::string profile = ensure_profile_ready().value_or("");
   out.inputs = files_read(src, docx_path, profile);
+  out.rules = rules_of(profile);
   const bool three_line_on = three_line();
   std::string changes = engine_.run_fix_headings(docx_path, out.fixed, profile, three_line_on, change_report);
 
@@ -109,9 +111,10 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
     engine_.run_reformat_refs(out.fixed, rewritten);
     std::error_code ec;
     if (fs::exists(rewritten, ec)) {
-      fs::rename(rewritten, out.fixed, ec);
-      if (!ec) changes += t::REFS_NOTE;
-      else fs::remove(rewritten, ec);
+      // Through the guarded rename every write takes: the rewritten copy replaces the
+      // fixed one only while that is still the regular file this run wrote.
+      fileio::move_into_place(rewritten, out.fixed);
+      changes += t::REFS_NOTE;
     }
   } catch (const std::exception& e) {
     debug(std::string(t::DEBUG_REFS_SKIPPED) + e.what());
@@ -125,6 +128,7 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
     engine_.md_to_docx(md, check_report);
     debug(md);
     out.check_report = check_report;
+    out.recheck = issue_counts(md);
   } catch (const std::exception& e) {
     debug(std::string(t::DEBUG_CHECK_REPORT_SKIPPED) + e.what());
   }

@@ -19,6 +19,7 @@
 
 #include "core/common/unicode.h"
 #include "gui/model/app.h"
+#include "gui/model/palette.h"
 #include "gui/model/window_utils.h"
 #include "gui/texts.h"
 
@@ -66,7 +67,7 @@ void App::run_step() {
   run_inputs_gen_ = inputs_gen_.load();
   run_source_gen_ = source_gen_.load();
   set_running(true);
-  adopt(wizard::start_step(wizard_state()));  // status, bar with the step's title
+  adopt(wizard::start_step(wizard_state(), rules_in_force()));  // status, bar with the step's title
   ui_.show_running_step(idx);
   ++g_live_workers;
   try {
@@ -86,7 +87,12 @@ void App::run_step() {
 }
 
 void App::set_running(bool running) {
-  ui_.post([this, running] { ui_.apply_progress(running); });
+  // The end of the running look redraws the wizard: its buttons then follow the state
+  // (a save dialog still open keeps them off).
+  ui_.post([this, running] {
+    ui_.apply_progress(running);
+    if (!running) refresh_wizard();
+  });
 }
 
 void App::worker(int idx, std::string mode, std::string src, std::optional<std::string> dst) {
@@ -100,16 +106,25 @@ void App::worker(int idx, std::string mode, std::string src, std::optional<std::
       const auto [docx_path, note] = engine_.normalize_input(src);
       if (!note.empty()) debug(note);
       if (mode == "check" || mode == "fix") {
-        if (!confirm_profile_if_needed() && !profile_path().empty()) {
-          // Set aside: the box stops claiming a profile the run does not use.
-          set_profile_path("");
-          ui_.post([this] { update_profile_box(); });
+        const bool set_aside_before = profile_abandoned_;
+        const std::optional<std::string> profile = confirm_profile_if_needed();
+        if (!profile && !profile_path().empty()) set_profile_path("");
+        if (profile_abandoned_ && !set_aside_before) {
+          // Set aside just now: the window says that the generic rules follow, and the
+          // card stops claiming the template's profile.
+          const wizard::StatusText status{std::string(mode == "check" ? t::STATUS_SET_ASIDE_CHECK : t::STATUS_SET_ASIDE_FIX),
+                                          std::string(colour::RUN)};
+          ui_.post([this, status] {
+            ui_.apply_status(status);
+            update_profile_box();
+          });
         }
         if (mode == "check") {
           std::string report = do_check(src, docx_path);
-          std::vector<std::string> read = files_read(src, docx_path, profile_path());
-          outcome = [this, report = std::move(report), idx, read = std::move(read)] {
-            save_check_report(report, idx, read);
+          const std::string used = profile_path();
+          std::vector<ReadFile> read = files_read(src, docx_path, used);
+          outcome = [this, report = std::move(report), idx, read = std::move(read), rules = rules_of(used)] {
+            save_check_report(report, idx, read, rules);
           };
         } else {
           do_fix(src, docx_path, dst);

@@ -22,17 +22,19 @@ static StatusText status(std::string_view text, std::string_view colour) {
   return {std::string(text), std::string(colour)};
 }
 
-std::string_view running_status(std::string_view mode) {
-  if (mode == "profile") return t::STATUS_RUNNING_PROFILE;
-  if (mode == "check") return t::STATUS_RUNNING_CHECK;
-  return t::STATUS_RUNNING_FIX;
+std::string running_status(std::string_view mode, Rules rules) {
+  if (mode == "profile") return std::string(t::STATUS_RUNNING_PROFILE);
+  if (mode == "check") return std::string(t::STATUS_RUNNING_CHECK);
+  if (rules == Rules::Template) return std::string(t::STATUS_RUNNING_FIX);
+  return t::fill(t::STATUS_RUNNING_FIX_BY, {rules_followed(rules)});
 }
 
-Outcome start_step(State s) {
+Outcome start_step(State s, Rules rules) {
   s.errored = false;
   s.running = true;
   const StepDef& def = STEP_DEFS[s.step_index];
-  return {s, status(running_status(def.mode), c::RUN), "running", std::string(def.title), {}, false};
+  // Redrawn at once: neither wizard button may look usable while the step runs.
+  return {s, status(running_status(def.mode, rules), c::RUN), "running", std::string(def.title), {}, true};
 }
 
 Outcome step_done(State s, int idx, std::string_view mode) {
@@ -48,6 +50,11 @@ Outcome step_error(State s, std::string_view mode, std::string_view err, const F
   s.errored = true;
   Box box{std::string(t::STEP_FAILED_TITLE),
           explained(mode == "profile" ? t::PROFILE_FAILED_LEAD : t::CHECK_FAILED_LEAD, err)};
+  if (ctx.document_fault) {
+    if (mode == "fix") s.fix_phase = "idle";
+    box = {std::string(mode == "fix" ? t::FIX_FAILED_TITLE : t::STEP_FAILED_TITLE), *ctx.document_fault};
+    return {s, status(t::STATUS_FAILED, c::ERRC), "error", std::string(t::BAR_ERROR_FILE), box, true};
+  }
   if (mode == "fix") {
     s.fix_phase = "idle";
     const std::string body = ctx.fix_log_path.empty() ? t::fill(t::FIX_FAILED_BODY_NO_LOG, {err})
@@ -125,14 +132,14 @@ View view(const State& s) {
   }
   v.counter = num::format_int(std::min(s.step_index + 1, STEP_COUNT)) + " / " + num::format_int(STEP_COUNT);
 
-  const bool idle = !s.running;
+  const bool idle = !s.running && !s.asking;
   const bool last = s.step_index == STEP_COUNT - 1;
   if (last && s.fix_phase == "saved") {
     v.next = button(t::NEXT_FINISHED, "", false);
-    v.back = button(t::BACK_AGAIN, "_reset_wizard", true);
+    v.back = button(t::BACK_AGAIN, "_reset_wizard", idle);
   } else if (last && s.fix_phase == "fixed") {
     v.next = button(t::NEXT_EXPORT, "_export_fix", idle);
-    v.back = button(t::BTN_BACK, "_go_prev", true);
+    v.back = button(t::BTN_BACK, "_go_prev", idle);
   } else {
     std::string_view caption = s.step_index == 0 ? step1_caption(s) : s.step_index == 1 ? t::NEXT_CHECK : t::NEXT_FIX;
     v.next = button(caption, "_run_step", idle);
@@ -148,7 +155,8 @@ BarView bar_view(std::string_view state, std::string_view hint, std::string_view
     return {std::string(c::RUN), std::string(t::BAR_RUNNING_LEFT),
             std::string(hint.empty() ? t::BAR_RUNNING_RIGHT : hint)};
   if (state == "done") return {std::string(c::OKC), std::string(t::BAR_DONE_LEFT), std::string(t::BAR_DONE_RIGHT)};
-  if (state == "error") return {std::string(c::ERRC), std::string(t::BAR_ERROR_LEFT), std::string(t::BAR_ERROR_RIGHT)};
+  if (state == "error")
+    return {std::string(c::ERRC), std::string(t::BAR_ERROR_LEFT), std::string(hint.empty() ? t::BAR_ERROR_RIGHT : hint)};
   return {std::string(c::MUTED), idle_left, std::string(t::BAR_IDLE_RIGHT)};
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "gui/model/rules.h"
+
 namespace gui::wizard {
 
 struct StepDef {
@@ -24,6 +26,7 @@ struct State {
   std::string fix_phase = "idle";    // "idle", "fixed", "saved"
   bool errored = false;              // the current step's last run failed
   bool running = false;              // a step's worker is active
+  bool asking = false;               // a save dialog of a result is open: no step starts
   std::string input_mode = "template";
   bool manual_filled = false;
   std::string template_path;
@@ -56,9 +59,12 @@ struct Outcome {
 struct FailureContext {
   std::string fix_log_path;
   std::string help_hint;
+  /// The failure is a fault of a document, said in Chinese with what to do: the box
+  /// says that alone, since neither a retry nor the log helps.
+  std::optional<std::string> document_fault{};
 };
 
-Outcome start_step(State s);                                    // next button, checks passed
+Outcome start_step(State s, Rules rules);                       // next button, checks passed
 Outcome step_done(State s, int idx, std::string_view mode);     // stage finished
 Outcome step_error(State s, std::string_view mode, std::string_view err, const FailureContext& ctx);
 Outcome run_ended(State s);                                     // worker finished
@@ -66,8 +72,8 @@ Outcome exported(State s);                                      // fixed thesis 
 Outcome go_prev(State s);                                       // back button
 Outcome reset(State s);                                         // "再处理一篇"
 
-/// The status text shown while a step of `mode` runs.
-std::string_view running_status(std::string_view mode);
+/// The status text shown while a step of `mode` runs by `rules`.
+std::string running_status(std::string_view mode, Rules rules);
 
 enum class Look { Done, Failed, Current, Pending };
 

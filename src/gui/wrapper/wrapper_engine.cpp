@@ -1,6 +1,11 @@
 #include "gui/wrapper/wrapper_engine.h"
 
+#include <filesystem>
 #include <optional>
+
+#include "core/common/subprocess.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/package.h"
 
 namespace gui {
 
@@ -25,7 +30,35 @@ void WrapperEngine::cleanup_conv_dirs() noexcept {
   } catch (...) {
   }
 }
+
+// An OLE2 file named .docx reads as no ZIP package; said apart, since it is most often
+// a password-protected document or a renamed .doc.
+static bool ole2_named_docx(const std::string& path) { return convert::looks_like_ole2(path); }
 #else
+static bool ole2_named_docx(const std::string&) { return false; }
+#endif
+
+// Legacy documents are looked at only by their conversion. A .docx (or .dotx) is opened
+// as a package: its directory read and its main part present, which is what every
+// engine needs first.
+std::string WrapperEngine::probe_document(const std::string& path) noexcept {
+  try {
+    const std::string ext = uni::lower(std::filesystem::path(uni::strip(path)).extension().string());
+    if (ext != ".docx" && ext != ".dotx") return "";
+    if (ole2_named_docx(path)) return "not a ZIP package (an OLE2 compound file): " + path;
+    const docx::Package package = docx::Package::open(path);
+    if (!package.has("word/document.xml")) return "not a Word document (no word/document.xml): " + path;
+    return "";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "cannot open " + path;
+  }
+}
+
+void WrapperEngine::stop_conversions() noexcept { proc::kill_captured_runs(); }
+
+#ifndef VYK_HAVE_CONVERT
 // A build without the input normalisation hands every document to the engines as it is.
 std::pair<std::string, std::string> WrapperEngine::normalize_input(const std::string& path) { return {path, ""}; }
 void WrapperEngine::cleanup_conv_dirs() noexcept {}

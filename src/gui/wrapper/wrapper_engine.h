@@ -28,6 +28,8 @@ class WrapperEngine : public Engine {
   std::string run_reformat_refs(const std::string& in, const std::string& out) override;
   void md_to_docx(const std::string& markdown, const std::string& out) override;
   void cleanup_conv_dirs() noexcept override;
+  std::string probe_document(const std::string& path) noexcept override;
+  void stop_conversions() noexcept override;
 
  private:
   engine::Runner runner_;

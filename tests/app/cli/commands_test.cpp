@@ -70,10 +70,10 @@ TEST(CheckCommand, RefusedAndFailedInputs) {
       {"missing document", {"check", "nope.docx"}, 2, {"ok", "cmd", "error"}, "not found: nope.docx"},
       {"a directory", {"check", dir.path().string()}, 2, {"ok", "cmd", "error"}, "not found: " + dir.path().string()},
       {"profile option first", {"check", "--profile", "p.json"}, 2, {"ok", "cmd", "error"}, "not found: --profile"},
-      // The engine's own failure, by its own type.
+      // Inputs the engines cannot read fail the run, by the failure's own type.
       {"legacy .doc", {"check", doc}, 1, {"ok", "cmd", "error", "traceback"}, "docx::PackageError: not a ZIP package: "},
       {"bad profile", {"check", example("thesis.docx"), "--profile", (dir / "bad.json").string()}, 1,
-       {"ok", "cmd", "error", "traceback"}, "std::runtime_error: " + (dir / "bad.json").string() + ": invalid JSON"},
+       {"ok", "cmd", "error", "traceback"}, "profile_file::ProfileError: 格式画像文件不是可用的 JSON：" + (dir / "bad.json").string()},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -65,14 +65,24 @@ TEST(Emit, FileHoldsTheSameTextWithoutTheFinalLineEnd) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST(Emit, UnwritableFileIsReportedAndStdoutStillGetsThePayload) {
+TEST(Emit, UnwritableFileFailsTheRunAndStdoutStillGetsThePayload) {
   testsupport::TempDir dir;
   const engine::Runner runner{std::vector<engine::EngineEntry>{}};
   std::ostringstream out, err;
   const std::string path = (dir / "missing" / "p.json").string();
-  cli::_emit(cli::payload(true, "selfcheck"), path, {runner, out, err});
-  EXPECT_EQ(err.str().rfind("cannot write " + path + ": ", 0), 0u) << err.str();
-  EXPECT_EQ(out.str(), "{\n  \"ok\": true,\n  \"cmd\": \"selfcheck\"\n}\n");
+  EXPECT_EQ(cli::_emit(cli::payload(true, "selfcheck"), path, {runner, out, err}), 1);
+  const std::string reason = "cannot write " + path + ": No such file or directory";
+  EXPECT_EQ(err.str(), reason + "\n");
+  EXPECT_EQ(out.str(), "{\n  \"ok\": false,\n  \"cmd\": \"selfcheck\",\n  \"error\": \"" + reason + "\"\n}\n");
+
+  // A run that had failed keeps its code and its error; the file's reason goes beside it.
+  std::ostringstream out2, err2;
+  Json failed = cli::payload(false, "check");
+  failed["error"] = "not found: x.docx";
+  EXPECT_EQ(cli::_emit(failed, path, {runner, out2, err2}, 2), 2);
+  const Json p = Json::parse(out2.str());
+  EXPECT_EQ(p["error"], "not found: x.docx");
+  EXPECT_EQ(p["json_out_error"], reason);
 }
 
 TEST(Emit, DirectoryAsTargetGivesTheSystemsReasonOnce) {

@@ -14,6 +14,7 @@
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
 #include "core/docxutils/package.h"
+#include "corpus.h"
 #include "docx_fixture.h"
 
 namespace {
@@ -82,12 +83,6 @@ std::uint64_t unpacked_bytes(const fs::path& p) {
   return n;
 }
 
-fs::path hostile(const std::string& name) {
-  const fs::path p = testsupport::source_dir() / ".." / "shared" / "corpus-next" / "hostile" / name;
-  std::error_code ec;
-  return fs::is_regular_file(p, ec) ? p : fs::path();
-}
-
 }  // namespace
 
 TEST_F(HostileWork, ALongStyleReferenceIsReadAFewTimesNotOncePerQuestion) {
@@ -130,7 +125,7 @@ TEST_F(HostileWork, EveryCraftedFileGivesAResultOrAClearErrorForWorkInItsSize) {
   const struct { const char* name; std::uint64_t per_byte; } COMMANDS[] = {{"check", 16}, {"fix", 120}};
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.file);
-    const fs::path src = hostile(c.file);
+    const fs::path src = testsupport::corpus_path(c.file);
     if (src.empty()) GTEST_SKIP() << "corpus-next/hostile is absent";
     const std::uint64_t size = c.refused ? 0 : unpacked_bytes(src);
     for (const auto& cmd : COMMANDS) {

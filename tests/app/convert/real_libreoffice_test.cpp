@@ -8,6 +8,7 @@
 
 #include "core/format_checker/report.h"
 #include "docx_fixture.h"
+#include "office.h"
 #include "fake_files.h"
 
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include "core/common/fileio.h"
 #include "core/docxutils/package.h"
 #include "docx_fixture.h"
+#include "office.h"
 
 namespace {
 

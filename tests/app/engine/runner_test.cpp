@@ -226,11 +226,40 @@ TEST(FixLog, NeverFollowsALinkAndFailsSilently) {
   EXPECT_EQ(fileio::read_file(target), "keep");
   EXPECT_EQ(err.str(), "") << "no notice without a written block";
 
+  // A hard link named like the log to the thesis: the thesis keeps its bytes.
+  std::filesystem::remove(tmp.log());
+  const auto thesis = tmp.dir / "论文.docx";
+  fileio::write_file_atomic(thesis, "PK thesis");
+  std::filesystem::create_hard_link(thesis, tmp.log());
+  rec.statuses = {2};
+  EXPECT_THROW(r.run_fix_headings(thesis.string(), "b.docx"), engine::EngineError);
+  EXPECT_EQ(fileio::read_file(thesis), "PK thesis");
+  EXPECT_EQ(std::filesystem::hard_link_count(thesis), 2u);
+  EXPECT_EQ(err.str(), "");
+
   std::filesystem::remove(tmp.log());
   std::filesystem::create_directory(tmp.log());
   rec.statuses = {2};
   EXPECT_THROW(r.run_fix_headings("a.docx", "b.docx"), engine::EngineError);
   EXPECT_EQ(err.str(), "");
+}
+
+TEST(FixLog, EachFailureAddsABlockToTheSameFile) {
+  TmpDirEnv tmp;
+  Recorder rec;
+  std::ostringstream err;
+  const engine::Runner r(rec.table(), &err);
+  for (int i = 0; i < 3; ++i) {
+    rec.statuses = {2};
+    EXPECT_THROW(r.run_fix_headings("a.docx", "b.docx"), engine::EngineError);
+  }
+  const std::string log = fileio::read_file(tmp.log());
+  std::size_t blocks = 0;
+  for (std::size_t at = 0; (at = log.find(std::string(60, '=') + "\n", at)) != std::string::npos; ++at) ++blocks;
+  EXPECT_EQ(blocks, 3u);
+  EXPECT_EQ(std::filesystem::status(tmp.log()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.dir.path()), {}), 1) << "no temporary file left";
 }
 
 TEST(Engines, BuiltinTableHoldsTheEngines) {

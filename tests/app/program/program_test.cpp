@@ -9,6 +9,7 @@
 #include "core/common/json.h"
 #include "core/common/unicode.h"
 #include "docx_fixture.h"
+#include "office.h"
 #include "spawn.h"
 
 namespace {

@@ -1,9 +1,15 @@
 // The loopback server in-process: the health answer byte for byte, the front page, static
-// files, refused paths and methods, and the address it listens on.
+// files, refused paths and methods, the address it listens on, and what one client or
+// many may hold of it (the request deadline, the cap on connections, running out of file
+// descriptors).
 #include "app/web/web.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +128,134 @@ TEST_F(WebServer, ListensOnTheLoopbackAddressOnly) {
     }
   }
   EXPECT_EQ(listening, 1);
+}
+
+// What one client, or many, may hold of the host: each against 127.0.0.1 only, a few
+// connections at most, each test over within a few seconds.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A connected socket that has sent nothing yet; -1 when it cannot connect.
+int open_client(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the server has closed the connection: a read gives its end (or a reset).
+bool closed_by_server(int fd) {
+  char c;
+  const timeval timeout{0, 100'000};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  const ssize_t n = recv(fd, &c, 1, 0);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+double cpu_seconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+struct LimitedServer {
+  testsupport::TempDir dir;
+  std::unique_ptr<web::LoopbackServer> server;
+  explicit LimitedServer(web::ServerLimits limits) {
+    fs::create_directories(dir / "web");
+    std::ofstream(dir / "web" / "index.html") << "<p>首页</p>";
+    server = std::make_unique<web::LoopbackServer>(web::WebConfig{dir / "web", {}}, limits);
+    server->start();
+  }
+  int port() const { return server->port(); }
+};
+
+}  // namespace
+
+TEST(WebLimits, ASlowClientIsCutOffAtTheRequestDeadline) {
+  LimitedServer host({std::chrono::milliseconds(600), 8});
+  const int slow = open_client(host.port());
+  ASSERT_GE(slow, 0);
+  // One byte every 100 ms: each arrives long before a read would time out, but the whole
+  // request never does before the deadline.
+  const std::string slow_request = "GET /index.html HTTP/1.0\r\n\r\n";
+  const auto start = Clock::now();
+  bool cut = false;
+  for (std::size_t i = 0; i < slow_request.size() && !cut; ++i) {
+    send(slow, &slow_request[i], 1, MSG_NOSIGNAL);
+    cut = closed_by_server(slow);
+  }
+  const double held_s = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_TRUE(cut) << "the whole request trickled in";
+  EXPECT_LT(held_s, 2.0);
+  close(slow);
+  EXPECT_EQ(status_of(request(host.port(), "/")), 200) << "others are still served";
+}
+
+TEST(WebLimits, ConnectionsBeyondTheCapWaitUntilOneEnds) {
+  constexpr int CAP = 3;
+  const auto deadline = std::chrono::milliseconds(800);
+  LimitedServer host({deadline, CAP});
+  std::vector<int> silent;
+  for (int i = 0; i < CAP + 2; ++i) silent.push_back(open_client(host.port()));
+  const auto given_up = Clock::now() + std::chrono::seconds(2);
+  while (host.server->open_connections() < CAP && Clock::now() < given_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(host.server->open_connections(), CAP) << "the two beyond the cap wait";
+  const auto start = Clock::now();
+  const std::string answer = request(host.port(), "/");
+  const auto waited = Clock::now() - start;
+  EXPECT_EQ(status_of(answer), 200);
+  // Served only once the silent clients' slots came free at their deadline.
+  EXPECT_GE(waited, deadline - std::chrono::milliseconds(250));
+  EXPECT_LE(host.server->open_connections(), CAP);
+  for (int fd : silent) close(fd);
+}
+
+TEST(WebLimits, OutOfFileDescriptorsTheLoopWaitsInsteadOfSpinningAndRecovers) {
+  LimitedServer host({std::chrono::milliseconds(5'000), 64});
+  // The clients' sockets are made while descriptors are plenty; then the process may open
+  // one more, so the server accepts one connection and finds none for the rest.
+  std::vector<int> clients;
+  for (int i = 0; i < 6; ++i) clients.push_back(socket(AF_INET, SOCK_STREAM, 0));
+  int open_fds = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) (void)e, ++open_fds;
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  rlimit low = old;
+  low.rlim_cur = static_cast<rlim_t>(open_fds);  // the iterator's own descriptor is closed again
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(host.port()));
+  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  for (int fd : clients) EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const double cpu_before = cpu_seconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1'000));
+  const double cpu_used = cpu_seconds() - cpu_before;
+  const int served_while_starved = host.server->open_connections();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+  EXPECT_LT(served_while_starved, 6) << "the process ran out of descriptors";
+  EXPECT_LT(cpu_used, 0.3) << "a loop that asks again without pause takes a whole core";
+  // With descriptors back, the waiting clients are served.
+  const std::string get = "GET / HTTP/1.0\r\n\r\n";
+  for (int fd : clients) {
+    send(fd, get.data(), get.size(), MSG_NOSIGNAL);
+    const timeval timeout{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string answer;
+    char buf[4096];
+    for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+    EXPECT_EQ(status_of(answer), 200);
+    close(fd);
+  }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "docx_fixture.h"
 
@@ -30,4 +33,104 @@ TEST(FileIo, SameFileSeesThroughOtherSpellings) {
   fs::create_directory(dir / "d");
   EXPECT_TRUE(fileio::same_file(dir / "a", dir / "d" / ".." / "a"));
   EXPECT_FALSE(fileio::same_file(dir / "a", dir / "b"));
+}
+
+// What stands at a destination decides whether a write may replace it: only nothing, or a
+// regular file with no other name. Each refused one is left exactly as it was.
+TEST(FileIo, EveryWriteRefusesADestinationThatIsNoRegularFileOfItsOwn) {
+  testsupport::TempDir dir;
+  fileio::write_file_atomic(dir / "victim", "keep");
+  fs::create_symlink(dir / "victim", dir / "link");
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  fs::create_hard_link(dir / "victim", dir / "second");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  const struct { const char* name; fs::path dst; const char* reason; } CASES[] = {
+      {"a link", dir / "link", "it is a symbolic link"},
+      {"a dangling link", dir / "dangling", "it is a symbolic link"},
+      {"a second name", dir / "second", "it is a hard link (the file has another name)"},
+      {"a pipe", dir / "fifo", "it is not a regular file"},
+      {"a device", "/dev/null", "it is not a regular file"},
+      {"a folder", dir / "folder", "Is a directory"},
+  };
+  using Write = std::function<void(const fs::path&)>;
+  const std::pair<const char*, Write> WRITES[] = {
+      {"write", [](const fs::path& p) { fileio::write_file_atomic(p, "new"); }},
+      {"copy", [&](const fs::path& p) { fileio::copy_file_atomic(dir / "victim", p); }},
+      {"append", [](const fs::path& p) { fileio::append_file_atomic(p, "new", 0600); }},
+      {"temporary file", [](const fs::path& p) { (void)fileio::temp_beside(p); }},
+  };
+  for (const auto& c : CASES) {
+    for (const auto& [how, write] : WRITES) {
+      SCOPED_TRACE(std::string(c.name) + " / " + how);
+      try {
+        write(c.dst);
+        ADD_FAILURE() << "written";
+      } catch (const fileio::FileError& e) {
+        EXPECT_EQ(e.reason, c.reason);
+        EXPECT_EQ(std::string(e.what()), "cannot write " + c.dst.string() + ": " + c.reason);
+      }
+    }
+  }
+  EXPECT_EQ(fileio::read_file(dir / "victim"), "keep");
+  EXPECT_TRUE(fs::is_symlink(dir / "link") && fs::is_symlink(dir / "dangling"));
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_EQ(fs::hard_link_count(dir / "victim"), 2u);
+  EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 6) << "no temporary file left";
+}
+
+TEST(FileIo, AppendAddsToTheEndAndKeepsTheFilesPermissions) {
+  testsupport::TempDir dir;
+  const mode_t old = umask(022);
+  fileio::append_file_atomic(dir / "log", "one\n", 0600);
+  fileio::append_file_atomic(dir / "log", "two\n", 0644);
+  fileio::write_file_atomic(dir / "kept", "a");
+  fs::permissions(dir / "kept", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fileio::append_file_atomic(dir / "kept", "b", 0600);
+  umask(old);
+  EXPECT_EQ(fileio::read_file(dir / "log"), "one\ntwo\n");
+  EXPECT_EQ(fs::status(dir / "log").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+      << "a new file takes the mode asked for; an existing one keeps its own";
+  EXPECT_EQ(fileio::read_file(dir / "kept"), "ab");
+  EXPECT_EQ(fs::status(dir / "kept").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(FileIo, BoundedReadRefusesALargerFile) {
+  testsupport::TempDir dir;
+  fileio::write_file_atomic(dir / "f", std::string(100, 'x'));
+  EXPECT_EQ(fileio::read_file(dir / "f", 100).size(), 100u);
+  try {
+    (void)fileio::read_file(dir / "f", 99);
+    ADD_FAILURE() << "read";
+  } catch (const fileio::FileError& e) {
+    EXPECT_EQ(e.reason, "larger than 99 bytes");
+  }
+}
+
+TEST(FileIo, SameTargetSeesOneFileUnderEveryName) {
+  testsupport::TempDir dir;
+  fileio::write_file_atomic(dir / "a", "x");
+  fs::create_symlink(dir / "a", dir / "link");
+  fs::create_hard_link(dir / "a", dir / "hard");
+  fs::create_directory(dir / "d");
+  fs::create_directory_symlink(dir / "d", dir / "dlink");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir.path());
+  const struct { const char* name; fs::path a, b; bool same; } CASES[] = {
+      {"a link", "a", "link", true},
+      {"a hard link", "a", "hard", true},
+      {"./", "./a", "a", true},
+      {"a file still to be written, two spellings", "d/new", "dlink/../d/new", true},
+      {"a file still to be written through a linked folder", "d/new", "dlink/new", true},
+      {"two files", "a", "d/new", false},
+      {"an empty path names none", "", "", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fileio::same_target(c.a, c.b), c.same);
+  }
+  fs::current_path(cwd);
 }

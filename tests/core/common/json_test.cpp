@@ -109,3 +109,13 @@ TEST(JsonDumpLine, OneLineWithSpacedSeparatorsOptionallySorted) {
             R"({"Z": 4, "a": 3, "é": 2, "中": 1})");
   EXPECT_EQ(js::dump_line(Json::array()), "[]");
 }
+
+TEST(JsonParse, NestingIsBoundedAndBracketsInTextsDoNotCount) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_NO_THROW(js::parse(nested(js::MAX_JSON_DEPTH)));
+  EXPECT_THROW(js::parse(nested(js::MAX_JSON_DEPTH + 1)), std::runtime_error);
+  EXPECT_THROW(js::parse("{\"a\": " + nested(100'000) + "}"), std::runtime_error);
+  // Brackets inside a text, escaped quotes included, are no nesting.
+  const std::string text = "{\"t\": \"\\\"" + std::string(200, '[') + "\"}";
+  EXPECT_EQ(js::parse(text)["t"].get<std::string>(), "\"" + std::string(200, '['));
+}

@@ -10,6 +10,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/records.h"
 #include "docx_fixture.h"
+#include "office.h"
 
 using namespace docx;
 using testsupport::TempDir;

@@ -1,12 +1,15 @@
 // Every corpus document, with every XML part parsed and written again, must still
-// open in an independent word processor; hostile packages must fail with a clear error.
+// open in an independent word processor wherever the original opens; hostile packages
+// must fail with a clear error.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "core/docxutils/package.h"
 #include "core/docxutils/xml.h"
+#include "corpus.h"
 #include "docx_fixture.h"
+#include "office.h"
 
 using namespace docx;
 namespace fs = std::filesystem;
@@ -32,10 +35,9 @@ Replacements reserialise(const Package& pkg) {
 }  // namespace
 
 TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
-  auto files = testsupport::corpus_files(".docx");
-  auto dotx = testsupport::corpus_files(".dotx");
-  files.insert(files.end(), dotx.begin(), dotx.end());
-  if (files.empty()) GTEST_SKIP() << "no ../shared/corpus beside the repository";
+  std::vector<fs::path> files;
+  for (const auto& d : testsupport::corpus_documents()) files.push_back(d.path);
+  if (files.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   // The bundled examples must open cleanly too.
   const std::vector<fs::path> examples = {testsupport::source_dir() / "examples" / "thesis.docx",
                                           testsupport::source_dir() / "examples" / "template.docx"};
@@ -44,7 +46,7 @@ TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
   std::vector<fs::path> originals, written;
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
-    fs::path dst = out / (f.stem().string() + ".docx");
+    fs::path dst = out / f.filename();
     try {
       Package pkg = Package::open(f);
       Replacements r = reserialise(pkg);
@@ -65,16 +67,10 @@ TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
   }
   EXPECT_GE(written.size(), files.size() / 2);
 
-  fs::path pdf_in = out / "pdf_in", pdf_out = out / "pdf_out";
-  fs::create_directories(pdf_in);
-  fs::create_directories(pdf_out);
-  if (!testsupport::libreoffice_convert(originals, "pdf", pdf_in)) GTEST_SKIP() << "LibreOffice is not installed";
-  testsupport::libreoffice_convert(written, "pdf", pdf_out);
+  if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
   for (const auto& e : examples)
-    EXPECT_TRUE(fs::exists(pdf_in / (e.stem().string() + ".pdf"))) << e << " does not open in LibreOffice";
-  for (size_t i = 0; i < originals.size(); ++i) {
-    const std::string pdf = originals[i].stem().string() + ".pdf";
-    if (!fs::exists(pdf_in / pdf)) continue;  // LibreOffice cannot read the original either
-    EXPECT_TRUE(fs::exists(pdf_out / pdf)) << "our copy of " << originals[i].filename() << " does not convert";
-  }
+    EXPECT_TRUE(testsupport::office_export(e, "pdf").exported()) << e << " does not open in LibreOffice";
+  for (std::size_t i = 0; i < originals.size(); ++i)
+    testsupport::expect_opens_as_its_source_does(written[i], originals[i], "pdf",
+                                                 "our copy of " + originals[i].filename().string());
 }

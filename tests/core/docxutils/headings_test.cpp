@@ -78,7 +78,7 @@ TEST(DetectHeading, LevelsAndConfidencesByNumbering) {
       {"full-width parenthesis first", "（1）绪论", NONE},
       {"ideograph other than a numeral", "绪论 1", NONE},
       {"Latin letter", "A 绪论", NONE},
-      {"malformed first byte", "\xff1 绪论", NONE},
+      {"malformed first byte", "\xff" "1 绪论", NONE},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -111,8 +111,14 @@ TEST(TocResidue, FieldCodesAndNumberedEntriesWithPageNumbers) {
       {"编 not in this pattern", "第一编 总论 3", false},
       {"title starting with a digit", "1 2019年 3", false},
       {"TC field code", "TC \"绪论\"", true},
-      {"TC inside a word", "UTC 时间", true},
-      {"TC followed by U+3000", "TC\u3000x", true},
+      {"TC field code with a switch", "TC 绪论 \\l 1", true},
+      // A word that ends in TC is no field code, nor is TC before a word of text.
+      {"TC inside a word", "实验在 UTC 时间八点开始", false},
+      {"ETC in a sentence", "高速公路 ETC 收费系统", false},
+      {"TC before plain text", "TC 时间", false},
+      {"TC followed by U+3000", "TC\u3000\"x\"", true},
+      {"TOC field code", "TOC \\o \"1-3\" \\h \\z \\u", true},
+      {"outline switch alone", "\\o \"1-3\"", true},
       {"lower-case tc", "tc x", false},
       {"quote then Chapter", "\"Chapter1", true},
       {"Chapter beside a field switch", "TOC \\o \"1-3\" \\h Chapter 1", true},
@@ -126,7 +132,7 @@ TEST(TocResidue, FieldCodesAndNumberedEntriesWithPageNumbers) {
       {"empty", "", false},
       // Each pattern runs only where its literal start or first character allows it.
       {"TC at the very end", "ABC TC", false},
-      {"TC then a line break", "TC\nx", true},
+      {"TC then a line break", "TC\n\"x\"", true},
       {"switch at the very end", "x \\l", false},
       {"Arabic-Indic entry", "٣ 绪论 ٥", true},
       {"entry after U+3000", "\u3000第三章 结论 25", true},

@@ -15,6 +15,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/xml_detail.h"
+#include "corpus.h"
 #include "docx_fixture.h"
 
 using namespace docx;
@@ -25,15 +26,8 @@ namespace {
 
 const Clock PINNED = fixed_clock({2025, 6, 7, 8, 9, 10});
 
-// A crafted file of the hostile corpus, or "" when the corpus is absent.
-fs::path hostile(const std::string& name) {
-  const fs::path p = testsupport::source_dir() / ".." / "shared" / "corpus-next" / "hostile" / name;
-  std::error_code ec;
-  return fs::is_regular_file(p, ec) ? p : fs::path();
-}
-
 #define HOSTILE_OR_SKIP(var, name)                                      \
-  const fs::path var = hostile(name);                                   \
+  const fs::path var = testsupport::corpus_path(name);                  \
   if (var.empty()) GTEST_SKIP() << "corpus-next/hostile/" << name << " is absent"
 
 void put16(std::string& b, std::size_t at, std::uint16_t v) {
@@ -220,7 +214,7 @@ TEST(HostilePackage, CraftedPackagesCopyWholeOrAreRefused) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.file);
-    const fs::path src = hostile(c.file);
+    const fs::path src = testsupport::corpus_path(c.file);
     if (src.empty()) GTEST_SKIP() << "corpus-next/hostile is absent";
     TempDir dir;
     if (c.refused_with) {

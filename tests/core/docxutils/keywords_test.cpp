@@ -82,7 +82,7 @@ TEST(StructuralTitle, Categories) {
       {"致 谢", false, "ack"},
       {"Acknowledgements", false, "ack"},
       {"ACKNOWLEDGMENTS", false, "ack"},
-      {"Acknowledgement", false, std::nullopt},
+      {"Acknowledgement", false, "ack"},  // the British spelling names the same page
       {"附录", false, "appendix"},
       {"Appendix", false, "appendix"},
       {"Appendices", false, "appendix"},
@@ -140,6 +140,20 @@ TEST(FontNames, ChineseFontsAndTheLatinSlot) {
   EXPECT_EQ(normalize_en_font("Arial"), "Arial");
   EXPECT_EQ(normalize_en_font(" Arial "), " Arial ");
   EXPECT_EQ(DEFAULT_EN_FONT, "Times New Roman");
+}
+
+// Word writes a Chinese font's Chinese name or its Latin one, as the system names it.
+TEST(Keywords, SameFontUnderEitherName) {
+  const struct { const char* a; const char* b; bool same; } CASES[] = {
+      {"宋体", "SimSun", true},   {"SimSun", "宋体", true},     {"simsun", "SimSun", true},
+      {"黑体", "SimHei", true},   {"楷体_GB2312", "KaiTi_GB2312", true}, {"Microsoft YaHei", "微软雅黑", true},
+      {"等线 Light", "DengXian Light", true}, {"Times New Roman", "times new roman", true},
+      {"宋体", "黑体", false},    {"SimSun", "NSimSun", false}, {"宋体", "", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(same_font(c.a, c.b), c.same);
+  }
 }
 
 TEST(Keywords, ReferenceTitle) {

@@ -9,7 +9,7 @@
 #include "core/docxutils/package.h"
 #include "core/docxutils/requirements.h"
 #include "core/docxutils/template_comments.h"
-#include "docx_fixture.h"
+#include "corpus.h"
 
 using namespace docx;
 namespace fs = std::filesystem;
@@ -46,26 +46,22 @@ void expect_agrees(const Json& spec, const Json& states, const std::string& text
   }
 }
 
-std::vector<fs::path> synthetic_templates() {
-  std::vector<fs::path> out;
-  for (const fs::path& p : testsupport::corpus_files(".docx"))
-    if (p.parent_path().filename() == "synthetic" && p.filename().string().starts_with("template-comments-"))
-      out.push_back(p);
-  return out;
+std::vector<testsupport::CorpusDoc> synthetic_templates() {
+  return testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) {
+    return d.kind == testsupport::CorpusKind::Synthetic && d.is_template() && !d.truth.empty();
+  });
 }
 
 }  // namespace
 
 TEST(TemplateCommentsCorpus, SyntheticTemplatesReadAsTheirTruthStates) {
-  if (testsupport::corpus_dir().empty()) GTEST_SKIP() << "no ../shared/corpus beside the repository";
   const auto templates = synthetic_templates();
   if (templates.empty()) GTEST_SKIP() << "no synthetic templates with comments in the corpus";
 
-  for (const fs::path& path : templates) {
-    SCOPED_TRACE(path.filename().string());
-    fs::path truth_path = path;
-    truth_path.replace_extension(".truth.json");
-    const Json truth = js::parse(fileio::read_file(truth_path));
+  for (const auto& doc : templates) {
+    const fs::path& path = doc.path;
+    SCOPED_TRACE(doc.name());
+    const Json truth = js::parse(fileio::read_file(doc.truth));
 
     const std::vector<comment_record> recs = comments(path);
     ASSERT_EQ(recs.size(), truth["comment_count"].get<std::size_t>());
@@ -114,11 +110,12 @@ TEST(TemplateCommentsCorpus, SyntheticTemplatesReadAsTheirTruthStates) {
 }
 
 TEST(TemplateCommentsCorpus, EveryCorpusPackageGivesCommentsOrAClearError) {
-  if (testsupport::corpus_dir().empty()) GTEST_SKIP() << "no ../shared/corpus beside the repository";
-  for (const fs::path& path : testsupport::corpus_files(".docx")) {
-    SCOPED_TRACE(path.string());
+  const auto& docs = testsupport::corpus_documents();
+  if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
+  for (const auto& doc : docs) {
+    SCOPED_TRACE(doc.path.string());
     try {
-      const std::vector<comment_record> recs = comments(path);
+      const std::vector<comment_record> recs = comments(doc.path);
       const Json specs = extract_comment_specs(recs);
       EXPECT_EQ(specs["count"], recs.size());
     } catch (const PackageError&) {

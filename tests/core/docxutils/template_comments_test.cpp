@@ -105,6 +105,30 @@ TEST(TemplateComments, LaterCommentsWinKeyByKeyAndTheLastPageCommentCounts) {
             R"({"reference":{"zh_font":"黑体","size":"三号","sz":32}})");
 }
 
+TEST(TemplateComments, CaptionCommentsFileIntoTheCaptionCategories) {
+  auto rec = [](std::string text) { return comment_record{"1", "", std::move(text)}; };
+  const struct {
+    const char* text;
+    const char* want;
+  } CASES[] = {
+      {"图片标题：宋体五号，居中", R"({"figure":{"zh_font":"宋体","size":"五号","sz":21,"align":"center"}})"},
+      {"表格标题：黑体五号，居中", R"({"table":{"zh_font":"黑体","size":"五号","sz":21,"align":"center"}})"},
+      {"表名置于表上方，宋体五号，居中", R"({"table":{"zh_font":"宋体","size":"五号","sz":21,"align":"center"}})"},
+      {"图题、表题：宋体五号，居中",
+       R"({"figure":{"zh_font":"宋体","size":"五号","sz":21,"align":"center"},)"
+       R"("table":{"zh_font":"宋体","size":"五号","sz":21,"align":"center"}})"},
+      {"图表标题：楷体五号",
+       R"({"figure":{"zh_font":"楷体","size":"五号","sz":21},"table":{"zh_font":"楷体","size":"五号","sz":21}})"},
+      {"题注：宋体五号，居中",
+       R"({"figure":{"zh_font":"宋体","size":"五号","sz":21,"align":"center"},)"
+       R"("table":{"zh_font":"宋体","size":"五号","sz":21,"align":"center"}})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(compact(extract_comment_specs({rec(c.text)})["cats"]), c.want);
+  }
+}
+
 TEST(CommentCategory, FirstTokenInListOrderHeadBeforeWholeText) {
   const struct {
     std::string text;

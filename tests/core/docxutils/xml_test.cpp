@@ -198,6 +198,20 @@ TEST(Xml, EditingVerbsKeepHandlesStableAndOrderChildren) {
   EXPECT_TRUE(d.root().child(W_TBL).iter().empty());
 }
 
+TEST(Xml, RemoveAllDetachesEachElementOnceAndKeepsTheOthersInOrder) {
+  XmlDoc d = XmlDoc::parse(R"(<r><a>1</a><b>2</b><a>3</a><c><a>4</a><b>5</b></c><b>6</b></r>)");
+  std::vector<Element> gone;
+  d.root().walk("a", [&](Element e) { gone.push_back(e); });
+  gone.push_back(gone.front());  // named twice
+  gone.push_back(Element());     // an empty handle
+  Element::remove_all(gone);
+  EXPECT_EQ(to_doc_xml(d.root()).substr(to_doc_xml(d.root()).find("<r>")), "<r><b>2</b><c><b>5</b></c><b>6</b></r>");
+  for (const Element& e : gone) EXPECT_FALSE(e.parent());
+  // A removed element may be put back like any detached one.
+  d.root().append(gone.front());
+  EXPECT_EQ(d.root().child_at(d.root().child_count() - 1).text(), "1");
+}
+
 TEST(Xml, FragmentDeclaresWhatItUsesAndParsesAlone) {
   XmlDoc d = XmlDoc::parse(
       R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml">)"

@@ -23,13 +23,18 @@ struct Doc {
   DocZones zones;
 };
 
-Doc read(const std::string& body, const std::string& styles_inner = "") {
+Doc read(const std::string& body, const std::string& styles_inner = "", const std::string& numbering = "") {
   Doc d{XmlDoc::parse(testsupport::document_xml(body)),
         XmlDoc::parse(std::string("<w:styles ") + STYLES_NS + ">" + styles_inner + "</w:styles>"),
         {}, {}, {}};
   d.paras = paragraphs(d.doc.root());
   d.styles = styles_from_root(d.styles_doc.root());
-  d.zones = read_zones(d.paras, d.styles);
+  if (numbering.empty()) {
+    d.zones = read_zones(d.paras, d.styles);
+  } else {
+    const XmlDoc numbering_doc = XmlDoc::parse(numbering);
+    d.zones = read_zones(d.paras, d.styles, numbering_doc.root());
+  }
   return d;
 }
 
@@ -313,4 +318,96 @@ TEST(Zones, PunctuationRuleReadsItsOwnTextAsTheTextHandedToIt) {
   // Before the first chapter, the chapter heading, a table cell, a text box's line and
   // a structural title are left alone; the prose of the body is normalised.
   EXPECT_EQ(applies, (std::vector<bool>{false, false, true, false, false, false, true, false}));
+}
+
+// A tab between a number and its title reads as the blank its reader sees; a text box's
+// lines are no part of the paragraph that anchors it.
+TEST(Zones, TextAcrossTabs) {
+  const Doc d = read(tab_entry("4.7", "2032年预测") + text_box("框中文字"));
+  ASSERT_EQ(d.paras.size(), 3u);
+  EXPECT_EQ(text_across_tabs(d.paras[0].el), "4.7 2032年预测");
+  EXPECT_EQ(text_across_tabs(d.paras[1].el), "");
+  EXPECT_EQ(d.paras[0].text, "4.72032年预测");
+}
+
+// The heading level Word shows: the level Word's numbering prints over the outline level of
+// the style, the style's level over a typed number that disagrees, and a typed number set
+// close against its title where the line is set as a title.
+TEST(Zones, TheLevelAReaderSees) {
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="第%1章"/></w:lvl>)"
+      R"(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1.%2"/></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  // Outline levels one below the levels the numbering prints, as some templates set them.
+  const std::string styles =
+      style("Ch", "章标题", R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="1"/></w:pPr>)") +
+      style("Se", "节标题", R"(<w:pPr><w:numPr><w:ilvl w:val="1"/><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="2"/></w:pPr>)") +
+      style("H2", "heading 2", R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr>)") +
+      style("H3", "heading 3", R"(<w:pPr><w:outlineLvl w:val="2"/></w:pPr>)") +
+      style("a", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)", " w:default=\"1\"");
+  const std::string big = R"(<w:r><w:rPr><w:sz w:val="32"/></w:rPr><w:t>)";
+  Doc d = read(styled("Ch", "绪论") + styled("Se", "研究背景") + styled("H2", "2. 基本概念") + styled("H3", "2.1神经网络") +
+                   p("2.1.1 细节", "<w:outlineLvl w:val=\"1\"/>") + "<w:p>" + big + "1绪论</w:t></w:r></w:p>" +
+                   p("1绪论") + "<w:p>" + big + "4.评价与选择</w:t></w:r></w:p>",
+               styles, numbering);
+  const struct { std::size_t i; std::optional<int> level; } CASES[] = {
+      {0, 1},             // 第1章 printed, outline level 2
+      {1, 2},             // 1.1 printed, outline level 3
+      {2, 2},             // heading 2
+      {3, 3},             // heading 3 under it, though its number reads as a section
+      {4, 3},             // a dotted number over a bare direct outline level
+      {5, 1},             // close against its title, set larger than the body
+      {6, std::nullopt},  // the same at the body's size: no heading
+      {7, 1},             // "4." close against its title, set large
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.i);
+    EXPECT_EQ(d.zones[c.i].role == Role::Heading ? d.zones[c.i].heading_level : std::nullopt, c.level);
+  }
+}
+
+// A typed lone number that does not go on with chapters the thesis shows otherwise
+// numbers a list; in a thesis whose chapters are typed so, it is a chapter.
+TEST(Zones, TypedLoneNumbersInsideChaptersNumberAList) {
+  Doc d = read(p("第三章 方法") + p("正文。") + p("第四章 实验") + p("4.4 算法") + p("1、社区划分") + p("正文。") +
+               p("2、商品选择") + p("正文。"));
+  EXPECT_EQ(d.zones[4].role, Role::ListItem);
+  EXPECT_EQ(d.zones[6].role, Role::ListItem);
+  EXPECT_EQ(d.zones[2].role, Role::Heading);
+  Doc typed = read(p("1 绪论") + p("正文。") + p("1.1 背景") + p("正文。") + p("2 方法") + p("正文。"));
+  EXPECT_EQ(typed.zones[0].heading_level, 1);
+  EXPECT_EQ(typed.zones[4].heading_level, 1);
+  EXPECT_EQ(typed.zones.first_chap, 0u);
+}
+
+// The body opens at the first heading of the top level after the front matter: an
+// unnumbered introduction before the first numbered chapter, and a list of chapters or
+// figures, a front-matter title or a section number opens none.
+TEST(Zones, WhereTheBodyOpens) {
+  const std::string styles = style("H1", "heading 1", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)") +
+                             style("H2", "heading 2", R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr>)");
+  const struct { const char* name; std::string body; std::optional<std::size_t> want; } CASES[] = {
+      {"an introduction before chapter one",
+       styled("H1", "摘要") + p("正文。") + p("目录") + p("引言……1") + styled("H1", "引言") + p("正文。") +
+           styled("H1", "第1章 方法") + p("正文。"),
+       4},
+      {"after a list of figures",
+       styled("H1", "插图") + p("图 1-1：架构……3") + styled("H1", "表格") + p("表 1-1：参数……5") + styled("H1", "绪论") +
+           p("正文。"),
+       4},
+      {"a section number opens no chapter", p("正文一。") + styled("H2", "1.1 背景") + p("正文二。"), std::nullopt},
+      {"chapters in heading 2 under a title in heading 1",
+       styled("H1", "论文题目") + p("摘要") + p("正文。") + styled("H2", "1 引言") + p("正文。") + styled("H2", "2 方法"), 3},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.body, styles).zones.first_chap, c.want);
+  }
+}
+
+TEST(Zones, CalculationsAndFiguresListsAreNoHeadings) {
+  Doc d = read(p("第一章 绪论") + p("办公总可用高度：") + p("15.6-7=8.6m") + p("因此可设计2层。"));
+  EXPECT_EQ(d.zones[2].role, Role::Formula);
+  EXPECT_FALSE(d.zones[2].heading_level);
 }

@@ -10,6 +10,7 @@
 #include "core/common/json.h"
 #include "core/common/unicode.h"
 #include "core/format_checker/format_checker.h"
+#include "corpus.h"
 
 using namespace format_checker;
 
@@ -22,12 +23,6 @@ struct CorpusThesis {
   Paras paras;
   stats st;
 };
-
-std::optional<std::filesystem::path> synthetic(const std::string& name) {
-  const std::filesystem::path dir = testsupport::corpus_dir();
-  if (dir.empty() || !std::filesystem::exists(dir / "synthetic" / name)) return std::nullopt;
-  return dir / "synthetic" / name;
-}
 
 bool has_msg(const std::vector<check_issue>& issues, const std::string& sev, const std::string& piece) {
   return std::any_of(issues.begin(), issues.end(),
@@ -48,13 +43,12 @@ std::vector<check_issue> generic_checks(const Paras& paras, const stats& st) {
 class ChecksCorpus : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto docx_path = synthetic("thesis-medium-faults.docx");
-    auto truth_path = synthetic("thesis-medium-faults.truth.json");
-    if (!docx_path || !truth_path) GTEST_SKIP() << "synthetic corpus thesis not present";
-    truth_ = js::parse(fileio::read_file(*truth_path));
-    doc_.emplace(docx::load(*docx_path));
+    const auto thesis = testsupport::corpus_document("thesis-medium-faults.docx");
+    if (!thesis || thesis->truth.empty()) GTEST_SKIP() << "synthetic corpus thesis not present";
+    truth_ = js::parse(fileio::read_file(thesis->truth));
+    doc_.emplace(docx::load(thesis->path));
     paras_ = docx::paragraphs(doc_->root());
-    docx::effective_text_props(paras_, docx::load_styles(*docx_path));
+    docx::effective_text_props(paras_, docx::load_styles(thesis->path));
     st_ = collect_stats(doc_->pkg, doc_->root(), paras_);
   }
   Json truth_;

@@ -195,24 +195,21 @@ TEST(CheckerCli, ArgumentAndProfileErrors) {
 TEST(CheckerCli, NullAndEmptyProfiles) {
   testsupport::TempDir dir;
   const std::string thesis = testsupport::docx_with_body(dir / "t.docx", minimal_body()).string();
-  fileio::write_file_atomic(dir / "null.json", "null");
   fileio::write_file_atomic(dir / "empty.json", "{}");
-  const EngineRun none = run({thesis, "--json"});
-  const EngineRun null_profile = run({thesis, "--json", "--profile", (dir / "null.json").string()});
-  EXPECT_EQ(null_profile.out, none.out);
-
   const Json empty = Json::parse(run({thesis, "--json", "--profile", (dir / "empty.json").string()}).out);
   EXPECT_EQ(empty["template_driven"], true);
   EXPECT_FALSE(empty.contains("spec_headings"));
   EXPECT_EQ(run({thesis, "--profile", (dir / "empty.json").string()}).out, run({thesis}).out);
 
-  // A profile that is not present is no profile: the generic report follows.
-  for (const char* value : {"[]", "false", "0", R"("")"}) {
+  // A profile file that holds no object holds no requirement: it is refused, as the fix
+  // refuses it, rather than read as the generic rules.
+  for (const char* value : {"null", "[]", "false", "0", R"("")"}) {
     SCOPED_TRACE(value);
     fileio::write_file_atomic(dir / "falsy.json", value);
     const EngineRun r = run({thesis, "--profile", (dir / "falsy.json").string()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, run({thesis}).out);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("顶层不是 JSON 对象"), std::string::npos) << r.err;
   }
 
   // Empty heading-style members read as missing: every level of spec_headings is null.

@@ -66,7 +66,8 @@ TEST(HeadingNumbering, SiblingGaps) {
        {{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}},
       // A number may stand close against its title ("2.2浏览器端").
       {"a number close against its title", {"1.1研究背景", "1.2.3研究", "1.3 a", "1.5 b"},
-       {{"低", "编号疑似跳号：1 下从 1.1 到 1.5，未见 1.2、1.4（若该层本就如此请忽略）。"}}},
+       {{"中", "标题「1.2.3研究」的编号与上级标题 1.1 不符（应以 1.1. 开头），请核对编号。"},
+        {"低", "编号疑似跳号：1 下从 1.1 到 1.5，未见 1.2、1.4（若该层本就如此请忽略）。"}}},
       {"level four", {"1.2.3.4.5 a", "1.2.3.1 b", "1.2.3.2 c"},
        {{"低", "编号疑似跳号：1.2.3 下从 1.2.3.1 到 1.2.3.4，未见 1.2.3.3（若该层本就如此请忽略）。"}}},
       {"four digits and long decimals are skipped", {"2019年 数据", "3.14159 圆周率", "3.1 a", "3.3 b"}, {}},
@@ -94,13 +95,17 @@ TEST(HeadingNumbering, SiblingGaps) {
 // Chapters numbered 1, 2, … (GB/T 7713) are first-level headings by their style or
 // outline level whose texts open with a lone number; they count as a sequence only from 1
 // with three numbers or more and at most two missing, and not beside 第N章 lines.
+// An outline level as a paragraph states it (0 is the first level).
+static std::string outline(int lvl) { return "<w:outlineLvl w:val=\"" + std::to_string(lvl) + "\"/>"; }
+
+// A document of paragraphs, each a text with its paragraph properties.
+static docx::XmlDoc doc_of(const std::vector<std::pair<std::string, std::string>>& lines) {
+  std::string body;
+  for (const auto& [text, ppr] : lines) body += checkerfix::para(text, ppr);
+  return docx::XmlDoc::parse(testsupport::document_xml(body));
+}
+
 TEST(HeadingNumbering, ChaptersNumberedWithLoneNumbers) {
-  const auto outline = [](int lvl) { return "<w:outlineLvl w:val=\"" + std::to_string(lvl) + "\"/>"; };
-  const auto doc_of = [](const std::vector<std::pair<std::string, std::string>>& lines) {
-    std::string body;
-    for (const auto& [text, ppr] : lines) body += checkerfix::para(text, ppr);
-    return docx::XmlDoc::parse(testsupport::document_xml(body));
-  };
   const std::string h1 = outline(0), h2 = outline(1);
   const struct {
     const char* name;
@@ -149,4 +154,55 @@ TEST(HeadingNumbering, LeftoversInATextBoxAreSkippedThroughTheAnchorsText) {
   ASSERT_EQ(paras.size(), 5u);
   EXPECT_EQ(check_headings(paras),
             (Issues{{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}));
+}
+
+// A heading's number continues its parent's: 4.2.1 under 4.3, or 2.1 under 第三章, is
+// reported with its parent. A chapter counts as a parent where its style or outline level
+// makes it one (a sentence 「第六章总结全文。」 in the body does not); a heading whose number
+// is not read as its reader sees it, or a numbered line read as a sentence, leaves its
+// level unknown; a tab between a number and its title is a blank.
+TEST(HeadingNumbering, NumbersContinueTheirParents) {
+  const std::string h1 = outline(0), h2 = outline(1), h3 = outline(2);
+  const auto off = [](const std::string& heading, const std::string& parent) {
+    return check_issue{"中", "标题「" + heading + "」的编号与上级标题 " + parent + " 不符（应以 " + parent +
+                                 ". 开头），请核对编号。"};
+  };
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> lines;
+    Issues want;
+  } CASES[] = {
+      {"subsections of 4.3 numbered 4.2.x",
+       {{"第四章 实验", h1}, {"4.1 数据", h2}, {"4.2 方法", h2}, {"4.3 结果", h2}, {"4.2.1 精度", h3}, {"4.2.2 速度", h3}},
+       {off("4.2.1 精度", "4.3"), off("4.2.2 速度", "4.3")}},
+      {"a section under the wrong chapter", {{"第三章 方法", h1}, {"2.1 模型", h2}}, {off("2.1 模型", "3")}},
+      {"numbered as they should be", {{"第二章 方法", h1}, {"2.1 模型", h2}, {"2.1.1 结构", h3}, {"2.2 训练", h2}}, {}},
+      {"a chapter sentence is no parent", {{"第一章 绪论", h1}, {"1.3 结构", h2}, {"第六章总结全文。", ""},
+                                           {"1.4 本章小结", h2}}, {}},
+      {"a number run into the title leaves its level unknown",
+       {{"第四章 实验", h1}, {"4.6 对比", h2}, {"4.72032年预测", h2}, {"4.7.1 对象", h3}}, {}},
+      {"a numbered sentence leaves its level unknown",
+       {{"第八章 要求", h1}, {"8.1 总则", h2}, {"8.1.4 范围", h3}, {"8.1.9.本项要求如下，包括以下内容：", ""},
+        {"8.1.9.3 细则", outline(3)}}, {}},
+      {"a dotted number before Latin letters", {{"第二章 理论", h1}, {"2.3EWM熵权法", h2}, {"2.3.1 信息熵", h3}}, {}},
+  };
+  // The chapters missing from these short fixtures are reported too; only the parents matter here.
+  const auto parents = [](const Issues& all) {
+    Issues out;
+    for (const check_issue& f : all)
+      if (f.msg.find("上级标题") != std::string::npos) out.push_back(f);
+    return out;
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const docx::XmlDoc doc = doc_of(c.lines);
+    EXPECT_EQ(parents(check_headings(docx::paragraphs(doc.root()))), c.want);
+  }
+  // 「4.7<tab>2032年预测」 reads "4.7 2032年预测": 4.7 is there, and 4.7.1 under it.
+  const docx::XmlDoc tabbed = docx::XmlDoc::parse(testsupport::document_xml(
+      checkerfix::para("第一章 绪论", h1) + checkerfix::para("第二章 方法", h1) + checkerfix::para("第三章 实验", h1) +
+      checkerfix::para("第四章 应用", h1) + checkerfix::para("4.5 数据", h2) + checkerfix::para("4.6 对比", h2) +
+      "<w:p><w:pPr>" + h2 + "</w:pPr><w:r><w:t>4.7</w:t></w:r><w:r><w:tab/><w:t>2032年预测</w:t></w:r></w:p>" +
+      checkerfix::para("4.7.1 对象", h3) + checkerfix::para("4.8 结论", h2)));
+  EXPECT_EQ(check_headings(docx::paragraphs(tabbed.root())), Issues{});
 }

@@ -79,3 +79,43 @@ TEST(PunctCheck, MarksLeftToTheHandAreListedForTheHand) {
   EXPECT_EQ(fixable, (Issues{{"中", HEAD + "1" + MID + "甲,乙"}}));
   EXPECT_EQ(by_hand, (Issues{{"中", HAND + "1" + HAND_MID + "结束."}}));
 }
+
+// The abstracts and the acknowledgements are prose of the thesis too, though they stand
+// outside the body; a cover or a form is not, and English text has no Chinese for a mark
+// to touch.
+TEST(PunctCheck, AbstractAndAcknowledgementPagesAreRead) {
+  const std::vector<std::string> thesis = {
+      "某某大学本科毕业论文", "题目:某某研究",           // cover: not read
+      "摘要", "本文研究了格式,提出了方法.", "关键词:格式;检查",  // abstract and keywords: read
+      "[摘要] 针对问题,本文提出方法。",                  // a title with its text
+      "ABSTRACT", "This thesis, in short: a method.",     // English: no Chinese to touch
+      "第一章 绪论", "正文内容。",
+      "参考文献", "[1] 张三,论文",                       // the list: not read
+      "致谢", "感谢导师,感谢家人...",                    // acknowledgements: read
+  };
+  const Issues got = check_punct(texts(thesis));
+  ASSERT_EQ(got.size(), 1u);
+  const std::string& all = got[0].msg;
+  // 格式,提出 方法. 关键词: 格式; 问题,本文 导师,感谢 家人... (only the dot that touches 人)
+  EXPECT_EQ(all.substr(0, all.find(" 处")), HAND + "7");
+  for (const char* unread : {"题目:", "张三,论文"}) EXPECT_EQ(all.find(unread), std::string::npos) << unread;
+}
+
+// Marks that are no punctuation of the sentence: a file's extension and a formula in its
+// brackets keep their marks; a comma after the formula does not.
+TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
+  const struct { const char* name; const char* text; std::string want; } CASES[] = {
+      {"a file extension", "输出的文件为.csv文件，保存于.osim文件中。", ""},
+      {"a list of extensions", "涉及到的.csv、.trc以及.mot文件均为文本", ""},
+      {"a full stop after Chinese still counts", "结束.然后", HAND + "1"},
+      {"a formula in brackets", "损失函数为(X_real-X_fake)表示", ""},
+      {"a comma after the formula counts", "函数为(x+y)2,生成器", HAND + "1"},
+      {"an abbreviation in brackets counts", "层次分析法(AHP)计算", HAND + "2"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Issues got = check_punct(body({c.text}));
+    const std::string head = got.empty() ? "" : got[0].msg.substr(0, got[0].msg.find(" 处"));
+    EXPECT_EQ(head, c.want);
+  }
+}

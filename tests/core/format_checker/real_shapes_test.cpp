@@ -8,6 +8,7 @@
 #include "checker_fixture.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
+#include "corpus.h"
 
 using namespace format_checker;
 using checkerfix::has;
@@ -146,7 +147,7 @@ TEST(RealShapes, HeadingStylesByWhatTheyAre) {
       {"WPS ids of built-in headings", CHAPTER1 + para("1.1 研究背景", "", "", "3") + body_text(2), Json(), {},
        {"使用「自定义样式」"}},
       {"a heading in a plain style is still custom", CHAPTER1 + para("1.1 研究背景", "", "", "9") + body_text(2),
-       Json(), {"其中 1 处使用「自定义样式」"}, {}},
+       Json(), {"其中 1 处未使用 Word 内置 Heading 样式（「1.1 研究背景」）"}, {}},
       {"a built-in heading meets the school's heading style", CHAPTER1 + para("1.1 研究背景", "", "", "3") +
                                                                   body_text(2),
        profile, {}, {"未使用学校指定样式"}},
@@ -239,9 +240,8 @@ TEST(RealShapes, CellsSwitchingTheirSideLinesOff) {
 }
 
 TEST(RealShapes, SharedThesisWithEveryShape) {
-  const fs::path corpus = testsupport::corpus_dir();
-  const fs::path thesis = corpus.empty() ? fs::path() : corpus / ".." / "corpus-next/synthetic/thesis-real-shapes.docx";
-  if (thesis.empty() || !fs::exists(thesis)) GTEST_SKIP() << "../shared/corpus-next is absent";
+  const fs::path thesis = testsupport::corpus_path("thesis-real-shapes.docx");
+  if (thesis.empty()) GTEST_SKIP() << "../shared/corpus-next is absent";
   const diagnosis d = _diagnose(thesis, Json());
   const std::vector<check_issue> got = everything(d);
   for (const char* u : {"开始开始", "未检测到「原创性声明", "未在前30段检测到「摘要", "中文字体疑似随意混用",

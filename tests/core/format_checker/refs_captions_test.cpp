@@ -15,6 +15,8 @@ static std::vector<std::string> refs(std::vector<std::string> entries) {
 
 TEST(References, GapsAndYears) {
   const std::string gap = "参考文献编号不连续，缺 [n]：";
+  const std::string dup = "参考文献编号重复：";
+  const std::string dup_end = " 各出现不止一次，请核对是否有两条文献并入一段或编号有误";
   const auto no_year = [](int n, int total) {
     return "有 " + std::to_string(n) + "/" + std::to_string(total) + " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）";
   };
@@ -25,7 +27,11 @@ TEST(References, GapsAndYears) {
       {"starting above one", refs({"[5] a 2020", "[6] b 2021"}), {}},
       {"single entry", refs({"[7] a 2020"}), {}},
       {"duplicates and disorder", refs({"[2] a 2020", "[1] b 2020", "[2] c 2020", "[4] d 2020"}),
-       {{"中", gap + "[3]"}}},
+       {{"中", gap + "[3]"}, {"中", dup + "[2]" + dup_end}}},
+      {"every repeated number named once", refs({"[1] a 2020", "[5] b 2020", "[5] c 2020", "[2] d 2020",
+                                                 "[3] e 2020", "[4] f 2020", "[8] g 2020", "[6] h 2020",
+                                                 "[7] i 2020", "[8] j 2020", "[8] k 2020"}),
+       {{"中", dup + "[5, 8]" + dup_end}}},
       {"first bracketed number only", refs({"[1] a 2020 [9]", "[2] b 2020"}), {}},
       {"stray bracketed year lists the ten smallest",
        refs({"[1] a 2020", "[2] b 2020", "注：见 [2020] 2020"}),
@@ -36,7 +42,19 @@ TEST(References, GapsAndYears) {
       {"ends at 第十一章", refs({"[1] a 2020", "第十一章 附加", "[5] b 2020"}), {}},
       {"spaced chapter title does not end it", refs({"[1] a 2020", "第 3 章 附加", "[3] b 2020"}),
        {{"中", gap + "[2]"}}},
-      {"appendix does not end it", refs({"[1] a 2020", "附录", "[3] b 2020"}), {{"中", gap + "[2]"}}},
+      // The list ends where the reformatter's reading ends: numbered code lines of an
+      // appendix and the author's own publications are no entries.
+      {"an appendix ends it", refs({"[1] a 2020", "附录", "[3] b 2020"}), {}},
+      {"the author's publications end it", refs({"[1] a 2020", "[2] b 2020", "攻读硕士学位期间发表的学术论文",
+                                                 "[1] 本人. 论文[J]. 学报, 2021."}),
+       {}},
+      {"the acknowledgements end it", refs({"[1] a 2020", "致  谢", "[3] b"}), {}},
+      // An entry continued in a paragraph of its own is one entry, its year in the second line.
+      {"a continued entry finds its year", refs({"[11] Cho J. Web Crawler[J]", "World Wide Web,1999,2(4):219-299",
+                                                 "[12] b 2020"}),
+       {}},
+      {"a finished entry takes no other reference as its rest",
+       refs({"[1] 张三. 论文甲[J]. 学报.", "李四. 论文乙[J]. 学报, 2019.", "[2] 王五 2020"}), {{"低", no_year(1, 2)}}},
       {"full-width digits inside ascii brackets", refs({"[１] a 2020", "[３] b 2020"}), {{"中", gap + "[2]"}}},
   };
   for (const auto& c : CASES) {
@@ -82,4 +100,36 @@ TEST(Captions, CountsLabelledParagraphsAgainstTables) {
     EXPECT_EQ(check_captions(texts(c.paras), three), c.want);
   }
   EXPECT_EQ(check_captions(texts({"正文"}), {}), Issues{});
+}
+
+// As the report counts: the captions of the body's tables, numbered after the chapter
+// (表2-1) or through the thesis (表 3) as the standard allows, in Chinese or in English;
+// a bilingual thesis captions each table twice and counts it once.
+TEST(Captions, TheBodysCaptionsNumberedEitherWay) {
+  const auto msg = [](int tables, int tab) {
+    return "检测到 " + std::to_string(tables) + " 个表格，但仅 " + std::to_string(tab) +
+           " 处表格题注（表X-X 或 表X），部分表可能缺题注。";
+  };
+  stats st;
+  st.tables.assign(3, Json::object());
+  const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
+      {"numbered through the thesis", {"表1 样本统计", "表2 回归结果", "表 3 稳健性检验"}, {}},
+      {"numbered after the chapter", {"表2-1 参数", "表2-2 环境", "表3-1 结果"}, {}},
+      {"English captions", {"Table 2-1 Parameters", "Table 2-2 Setup", "Tab. 3 Results"}, {}},
+      {"bilingual captions count once", {"表3-1 参数", "Table 3-1 Parameters", "表3-2 环境", "Table 3-2 Setup"},
+       {{"低", msg(3, 2)}}},
+      {"a label without 表 is no caption", {"5-1 所有表", "5-2 公司信息表", "表5-3 部门表"}, {{"低", msg(3, 1)}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> ts = {"第一章 绪论"};
+    ts.insert(ts.end(), c.paras.begin(), c.paras.end());
+    const Paras ps = texts(ts);
+    EXPECT_EQ(check_captions(ps, st, zones_of(ps)), c.want);
+  }
+}
+
+// A blank inside the brackets is a typing slip: the reader sees the number.
+TEST(References, BlanksInsideTheBracketsKeepTheNumber) {
+  EXPECT_EQ(check_references(texts(refs({"[4] a 2020", "[5 ] b 2020", "[ 6] c 2020", "[7] d 2020"}))), Issues{});
 }

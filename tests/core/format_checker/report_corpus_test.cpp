@@ -7,6 +7,7 @@
 #include "core/common/fileio.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
+#include "corpus.h"
 #include "docx_fixture.h"
 #include "engine_run.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 EngineRun run(std::vector<std::string> args) {
   return testsupport::run_engine(format_checker::main, "format-checker", std::move(args));
-}
-
-std::vector<fs::path> files_in(const std::string& sub) {
-  std::vector<fs::path> out;
-  const fs::path dir = testsupport::corpus_dir() / sub;
-  if (!fs::is_directory(dir)) return out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string ext = e.path().extension().string();
-    if (ext == ".docx" || ext == ".dotx" || ext == ".docm") out.push_back(e.path());
-  }
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 // Markdown and JSON of one document (with an optional profile) agree on the count.
@@ -48,34 +37,41 @@ void expect_consistent(const std::vector<std::string>& args) {
 }  // namespace
 
 TEST(CheckerCorpus, ThesesAndTemplatesGetTheirReport) {
-  std::vector<fs::path> docs = files_in("templates");
-  for (const fs::path& p : files_in("synthetic")) docs.push_back(p);
+  // Each thesis generically and, where the corpus has its school's template, with that
+  // school's profile; each template generically.
+  const auto docs =
+      testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) { return d.is_thesis() || d.is_template(); });
   if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
-  for (const fs::path& p : docs) {
-    SCOPED_TRACE(p.filename().string());
-    expect_consistent({p.string()});
+  testsupport::TempDir dir;
+  for (const auto& doc : docs) {
+    SCOPED_TRACE(doc.name());
+    expect_consistent({doc.path.string()});
+    if (!doc.paired_template) continue;
+    const fs::path profile = dir / (doc.name() + ".json");
+    fileio::write_file_atomic(profile, format_profile::profile_text(format_profile::extract(*doc.paired_template)));
+    expect_consistent({doc.path.string(), "--profile", profile.string()});
   }
 }
 
 TEST(CheckerCorpus, SyntheticThesisAgainstEachTemplateProfile) {
-  const fs::path thesis = testsupport::corpus_dir() / "synthetic/thesis-medium-faults.docx";
-  if (!fs::exists(thesis)) GTEST_SKIP() << "no shared corpus beside the repository";
+  const fs::path thesis = testsupport::corpus_path("thesis-medium-faults.docx");
+  if (thesis.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   testsupport::TempDir dir;
-  for (const fs::path& tpl : files_in("synthetic")) {
-    if (tpl == thesis) continue;
-    SCOPED_TRACE(tpl.filename().string());
-    const fs::path profile = dir / (tpl.stem().string() + ".json");
-    fileio::write_file_atomic(profile, format_profile::profile_text(format_profile::extract(tpl)));
+  for (const auto& tpl : testsupport::corpus_documents(testsupport::CorpusKind::Synthetic)) {
+    if (tpl.path == thesis) continue;
+    SCOPED_TRACE(tpl.name());
+    const fs::path profile = dir / (tpl.path.stem().string() + ".json");
+    fileio::write_file_atomic(profile, format_profile::profile_text(format_profile::extract(tpl.path)));
     expect_consistent({thesis.string(), "--profile", profile.string()});
   }
 }
 
 TEST(CheckerCorpus, OddPackagesGiveAReportOrAClearError) {
-  const std::vector<fs::path> docs = files_in("robustness");
+  const auto docs = testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) { return d.is_odd_package(); });
   if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
-  for (const fs::path& p : docs) {
-    SCOPED_TRACE(p.filename().string());
-    const EngineRun r = run({p.string(), "--json"});
+  for (const auto& doc : docs) {
+    SCOPED_TRACE(doc.name());
+    const EngineRun r = run({doc.path.string(), "--json"});
     if (r.status == 0) {
       EXPECT_NO_THROW(Json::parse(r.out));
       EXPECT_EQ(r.err, "");

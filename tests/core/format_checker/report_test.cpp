@@ -62,7 +62,7 @@ TEST(CheckReport, StatisticsBlock) {
             (std::vector<std::string>{
                 "- 中文字体分布：`壬`×3、`甲`×1、`乙`×1、`丙`×1、`丁`×1、`戊`×1、`己`×1、`庚`×1",
                 "- 字号分布：10pt(sz=21)×7、12pt(sz=24)×5、sz=x2×1",
-                "- 首行缩进：firstLineChars=None×3、firstLineChars=200×3",
+                "- 首行缩进：无首行缩进×3、firstLineChars=200×3",
                 "- 页边距：top=2.54cm ｜ bottom=3.17cm ｜ left=2.5cm ｜ gutter=0.0cm",
                 "- 标题样式：内置 Heading **4** 处 / 自定义样式 **2** 处（影响一键出目录）"}));
 }

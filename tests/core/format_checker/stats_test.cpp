@@ -61,7 +61,29 @@ TEST(Stats, TablesAreJudgedByThePartThatHoldsThem) {
            checkerfix::table("", "正文表") + tables_only_cells + figures + para("参考文献") +
            para("[1] 张三. 论文. 2020") + checkerfix::table("", "文献后表"));
   ASSERT_EQ(t.st.tables.size(), 7u);
-  EXPECT_EQ(t.st.table_judged, (std::vector<bool>{false, true, true, true, true, false, false}));
+  // The empty one-cell table is a frame, not a table of data.
+  EXPECT_EQ(t.st.table_judged, (std::vector<bool>{false, true, true, true, false, false, false}));
+}
+
+// Tables that hold no data a three-line rule or a 表 caption speaks of: a frame of one cell
+// around a note, an algorithm set out in a table (captioned 算法N in its first line), a
+// listing with its line numbers in a column, and, where the body opens without a numbered
+// chapter, a cover laid out in a table before the first heading.
+TEST(Stats, FramesAlgorithmsAndListingsAreNoDataTables) {
+  const auto rows = [](std::vector<std::pair<std::string, std::string>> cells) {
+    std::string t = "<w:tbl>";
+    for (const auto& [a, b] : cells)
+      t += "<w:tr><w:tc>" + para(a) + "</w:tc><w:tc>" + para(b) + "</w:tc></w:tr>";
+    return t + "</w:tbl>";
+  };
+  const std::string frame = "<w:tbl><w:tr><w:tc>" + para("numpy：数值计算库") + para("pandas：数据处理库") +
+                            "</w:tc></w:tr></w:tbl>";
+  const std::string algorithm = rows({{"算法1 AHP权重计算", ""}, {"输入：判断矩阵", "输出：权重"}});
+  const std::string listing = rows({{"1", "{"}, {"2", "\"email\": \"a@b.c\","}, {"3", "}"}});
+  const std::string data = rows({{"参数", "取值"}, {"学习率", "0.01"}});
+  Thesis t(rows({{"题 目", "某某研究"}, {"姓 名", "张三"}}) + para("绪论", "", "", "Heading1") + para("正文。") + frame +
+           algorithm + listing + data);
+  EXPECT_EQ(t.st.table_judged, (std::vector<bool>{false, false, false, false, true}));
 }
 
 TEST(Stats, WithoutReferenceHeadingEverythingOutsideTablesIsBody) {
@@ -80,4 +102,31 @@ TEST(Stats, MediaCountsFilesUnderTheMediaFolderOnly) {
   parts.extra["word/Media/image2.png"] = "png";
   Thesis t(parts);
   EXPECT_EQ(t.st.media, 1);
+}
+
+// What the reader sees: an East Asian font shows on Chinese text only (an English run's
+// slot is invisible), a letter or two set apart in size is a sub- or superscript, and the
+// sizes of the headings are layers of their own.
+TEST(Stats, FontsAndSizesAsTheReaderSeesThem) {
+  const std::string body =
+      para("第一章 绪论", "", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/>)", "Heading1") +
+      para("1.1 背景", "", R"(<w:sz w:val="28"/>)", "Heading2") +
+      "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/></w:rPr><w:t>正文Tf-Id</w:t></w:r>"
+      "<w:r><w:rPr><w:rFonts w:eastAsia=\"Calibri\"/><w:sz w:val=\"16\"/></w:rPr><w:t>f</w:t></w:r>"
+      "<w:r><w:rPr><w:rFonts w:eastAsia=\"Calibri\"/><w:vertAlign w:val=\"superscript\"/><w:sz w:val=\"18\"/></w:rPr>"
+      "<w:t>[12]</w:t></w:r>"
+      "<w:r><w:rPr><w:rFonts w:eastAsia=\"Calibri\"/><w:sz w:val=\"24\"/></w:rPr><w:t>English words</w:t></w:r></w:p>";
+  Thesis t(body);
+  EXPECT_EQ(t.st.font_c.items(), (V{{"黑体", 1}, {"宋体", 1}}));
+  EXPECT_EQ(t.st.sz_c.items(), (V{{"32", 1}, {"28", 1}, {"24", 2}}));
+  EXPECT_EQ(t.st.heading_size_layers, 2);
+}
+
+// A heading outside Word's heading styles is named in the finding, and one of the fourth
+// level, which no contents of three levels lists, is not counted against the styles.
+TEST(Stats, HeadingsOutsideHeadingStylesAreNamed) {
+  Thesis t(para("第一章 绪论", "", "", "Heading1") + para("1.1 背景") + para("1.1.1 细节") + para("1.1.1.1 更细"));
+  EXPECT_EQ(t.st.heading_builtin, 1);
+  EXPECT_EQ(t.st.heading_custom, 2);
+  EXPECT_EQ(t.st.heading_custom_examples, (std::vector<std::string>{"1.1 背景", "1.1.1 细节"}));
 }

@@ -58,8 +58,31 @@ TEST(StructuralPages, WorkedExampleOfCoverAndAbstract) {
                           "指导教师：", "二〇二四年六月", "摘 要", han(80), "关键词：格式；检查", "ABSTRACT",
                           std::string(60, 'x'), "Keywords: format; check", "目 录"});
   ASSERT_EQ(got.size(), 6u);
-  EXPECT_EQ(got[0], (check_issue{"低", "封面区域可能缺少：学校/单位名、论文题目、专业/学科（结构页各校差异大，建议对照学校模板确认）。"}));
+  // 研究生姓名： and 指导教师： are labels left blank: they name no author and no supervisor.
+  EXPECT_EQ(got[0], (check_issue{"低", "封面区域可能缺少：学校/单位名、论文题目、作者姓名、导师姓名、专业/学科"
+                                       "（结构页各校差异大，建议对照学校模板确认）。"}));
   EXPECT_EQ(got[1], abstract_ok(142));
+}
+
+// A person's or the programme's field counts where its value is filled in: after the label
+// on its line, or on the next line of a form (its next cell), which is no label and no date.
+TEST(StructuralPages, CoverFieldsLeftBlankAreMissing) {
+  const std::string complete = "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。";
+  const struct { const char* name; std::vector<std::string> paras; std::string want; } CASES[] = {
+      {"values after the labels", {"学位论文", "某某大学", "题目：甲", "姓 名：张三", "导 师：李四", "专 业：计算机", "2024年6月"},
+       complete},
+      {"values in the next cells", {"学位论文", "某某大学", "题目：甲", "学生姓名", "张三", "指导教师", "李四", "专业",
+                                    "数据科学与大数据技术", "2024年6月"},
+       complete},
+      {"a template's blank labels", {"硕士学位论文", "某某大学", "题目：甲", "学    号：", "姓    名：______", "专    业：",
+                                     "导    师：", "学    院：", "2016年 11月 30 日"},
+       "封面区域可能缺少：作者姓名、导师姓名、专业/学科（结构页各校差异大，建议对照学校模板确认）。"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const check_issue got = run(c.paras)[0];
+    EXPECT_EQ(got.msg, c.want);
+  }
 }
 
 TEST(StructuralPages, Cover) {
@@ -72,6 +95,26 @@ TEST(StructuralPages, Cover) {
       {"only the mark", {"密级"}, {"低", "封面区域可能缺少：学校/单位名、论文题目、作者姓名、导师姓名、专业/学科、日期（结构页各校差异大，建议对照学校模板确认）。"}},
       {"mark after the window", std::vector<std::string>(30, ""), NO_COVER},
       {"lower-case udc is no mark", {"udc 大学"}, NO_COVER},
+      // A course paper's cover names no degree: its filled-in labels make it a cover.
+      {"a course paper's form", {"论文题目：最小二乘法的应用", "学生姓名：陈某", "学生学号：2021", "学生班级：计智2101",
+                                 "任课教师：池某", "提交日期：2023年6月7日", "计算机科学与技术学院"},
+       {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
+      {"two labels make no cover", {"姓名：陈某", "学号：2021"}, NO_COVER},
+      {"a course report is a cover", {"课程设计报告", "姓名：陈某"},
+       {"低", "封面区域可能缺少：学校/单位名、论文题目、导师姓名、专业/学科、日期（结构页各校差异大，建议对照学校模板确认）。"}},
+      // An English cover names its fields in English, its title and author without labels.
+      {"an English cover", {"本科毕业论文", "The Influence Of Globalization On Local Culture", "By LIANG Wei",
+                            "School of Foreign Languages", "Major: English", "Supervisor: Prof. WANG", "June 2024"},
+       {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
+      {"the student named as 学生", {"本科毕业设计（论文）", "题目：某某", "学院：信息学院", "专业：计算机", "学生：袁某",
+                                      "指导教师：杨某", "2016年6月"},
+       {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
+      {"an English cover's labels", {"THESIS", "Subject : Synthetic Morphogenesis", "Student Name : Chen",
+                                    "School : Life Science", "Major : Biology", "Advisor : Zhong", "Date: 2019 / 5"},
+       {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
+      {"a department stands for the major", {"学位论文", "题目：某某", "院系：计算机学院", "姓名：王某", "导师：张某",
+                                              "日期：二〇一七年五月"},
+       {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -84,6 +127,17 @@ TEST(StructuralPages, Cover) {
   // A cover laid out in a table: each cell paragraph is a record and counts.
   checkerfix::Thesis t(checkerfix::table("", "学位论文") + checkerfix::para("二〇二四年"));
   EXPECT_EQ(check_structural_pages(t.paras, t.st)[0].severity, "低");
+  // The school's name set as a picture at the top of the cover is its name; a picture
+  // further down (a photograph on a later line) is not.
+  const std::string picture = "<w:p><w:r><w:drawing/></w:r></w:p>";
+  const std::string fields = checkerfix::para("题目：某某") + checkerfix::para("姓名：王某") +
+                             checkerfix::para("导师：张某") + checkerfix::para("专业：计算机") +
+                             checkerfix::para("二〇二四年六月");
+  checkerfix::Thesis emblem(picture + checkerfix::para("本科毕业论文") + fields);
+  EXPECT_EQ(check_structural_pages(emblem.paras, emblem.st)[0],
+            (check_issue{"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}));
+  checkerfix::Thesis below(checkerfix::para("本科毕业论文") + checkerfix::para("题目：某某") + picture + fields);
+  EXPECT_EQ(check_structural_pages(below.paras, below.st)[0].msg.find("学校/单位名") != std::string::npos, true);
 }
 
 TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
@@ -111,7 +165,14 @@ TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
       {"two spaces between the characters", {"摘  要", han(100), kw}, {abstract_ok(100)}},
       {"ideographic spaces between the characters", {"摘\u3000\u3000要", han(100), kw}, {abstract_ok(100)}},
       {"lower-case abstract is no title", {"abstract", han(100), kw}, {NO_ABSTRACT}},
-      {"the title's own text is not body", {"摘要：" + han(150), kw}, {short_abstract(0)}},
+      // The body may follow the title in its own paragraph; the colon after it is no text.
+      {"the title's paragraph holds the body", {"摘要：" + han(150), kw}, {abstract_ok(150)}},
+      {"a bracketed title", {"[摘要] " + han(120), "关键词：甲；乙"}, {abstract_ok(120)}},
+      {"a title in lenticular brackets", {"【摘要】", han(110), kw}, {abstract_ok(110)}},
+      {"内容提要 is a title", {"内 容 提 要", han(100), kw}, {abstract_ok(100)}},
+      {"an English thesis's Summary is a title", {"Summary", std::string(100, 'a'), "Keywords: a; b"},
+       {abstract_ok(100)}},
+      {"keywords in the title's paragraph", {"摘要 关键词：甲", han(100)}, {abstract_ok(100)}},
       {"the first title wins", {"Abstract", "摘要", han(100), kw}, {abstract_ok(102)}},
       {"a keywords line does not end the body", {"摘要", han(60), kw, han(40)}, {abstract_ok(100)}},
       {"English title left out, English body counts", {"摘要", han(60), kw, "ABSTRACT", std::string(40, 'a')},
@@ -131,11 +192,31 @@ TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
   }
 }
 
+// A course paper or report carries no degree thesis's declaration: its absence is a note.
+TEST(StructuralPages, ACoursePaperNeedsNoDeclaration) {
+  EXPECT_EQ(run({"计算方法及实现期末论文", "论文题目：某某"})[2],
+            (check_issue{"info", "未检测到声明页（课程论文、课程报告通常不要求原创性声明）。"}));
+  std::vector<std::string> report = {"目录", "一、设计目的"};
+  for (int i = 0; i < 30; ++i) report.push_back("");
+  report.push_back("本次课程设计旨在巩固所学知识。");  // a report without a cover names itself in its body
+  EXPECT_EQ(run(report)[2].severity, "info");
+  EXPECT_EQ(run({"学位论文", "题目：某某"})[2], NO_DECLARATION);
+}
+
+// Where no chapter carries a number the reading knows, the front matter runs to the first
+// heading of the body: an abstract behind a long cover is still found.
+TEST(StructuralPages, FrontMatterRunsToTheFirstHeading) {
+  std::vector<std::string> ts(35, "封面行");
+  ts.insert(ts.end(), {"摘要", han(120), "关键词：甲；乙", "1.1 研究背景", "正文。"});
+  EXPECT_EQ(abstract_part(run(ts)), (Issues{abstract_ok(120)}));
+}
+
 TEST(StructuralPages, Declaration) {
   EXPECT_EQ(run({"学位论文原创性声明"})[2], DECLARATION);
   EXPECT_EQ(run({"学术诚信声明"})[2], DECLARATION);
   EXPECT_EQ(run({"声明"})[2], NO_DECLARATION);
-  for (const char* title : {"诚信声明", "诚信责任书", "独创性声明", "版权声明", "郑重声明", "声明书", "独\u3000创\u3000性\u3000声\u3000明"}) {
+  for (const char* title : {"诚信声明", "诚信责任书", "独创性声明", "版权声明", "郑重声明", "声明书", "论文撰写人承诺书",
+                            "独\u3000创\u3000性\u3000声\u3000明"}) {
     SCOPED_TRACE(title);
     EXPECT_EQ(run({title})[2], DECLARATION);
   }
@@ -144,9 +225,11 @@ TEST(StructuralPages, Declaration) {
   EXPECT_EQ(run(late)[2], NO_DECLARATION);
 }
 
-TEST(StructuralPages, HeadingParagraphsCountWhateverTheirStyle) {
-  EXPECT_EQ(run({}, 0, 5)[3], (check_issue{"info", "检测到 5 处使用标题样式的段落，Word 可据此生成目录。"}));
-  EXPECT_EQ(run({}, 2, 1)[3], (check_issue{"info", "检测到 3 处使用标题样式的段落，Word 可据此生成目录。"}));
+// Only headings in a heading style are what Word builds its contents from: headings made
+// by their numbers alone are counted by the heading-style check, not here.
+TEST(StructuralPages, HeadingParagraphsCountThoseInHeadingStyles) {
+  EXPECT_EQ(run({}, 0, 5)[3], NO_HEADINGS);
+  EXPECT_EQ(run({}, 2, 1)[3], (check_issue{"info", "检测到 2 处使用标题样式的段落，Word 可据此生成目录。"}));
   EXPECT_EQ(run({}, 0, 0)[3], NO_HEADINGS);
 }
 
@@ -156,7 +239,8 @@ TEST(StructuralPages, AcknowledgementsAndAppendixAnywhere) {
       {"致谢：", true, false},
       {"ACKNOWLEDGEMENTS", true, false},
       {"Acknowledgments;", true, false},
-      {"Acknowledgement", false, false},
+      {"Acknowledgement", true, false},
+      {"Acknowledgement :", true, false},
       {"致谢与声明", false, false},
       {"致谢……45", false, false},
       {"附录A", false, true},
@@ -168,7 +252,10 @@ TEST(StructuralPages, AcknowledgementsAndAppendixAnywhere) {
       // An appendix is titled with its number and often its name.
       {"附录十一", false, true},
       {"附录A 调查问卷", false, true},
-      {"Appendix A", false, false},
+      {"Appendix A", false, true},
+      {"Appendix.  Entire Algorithm Design Source Code", false, true},
+      {"附录：见源程序电子代码", false, true},
+      {"Appendix A lists the code.", false, false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.text);

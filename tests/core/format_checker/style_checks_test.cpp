@@ -16,6 +16,18 @@ TEST(StyleChecks, HeadingStyles) {
   EXPECT_EQ(check_heading_styles(st),
             (Issues{{"中", "检测到 3 处文本层级标题，其中 3 处使用「自定义样式」、仅 0 处使用 Word 内置 Heading 样式 → "
                            "文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"}}));
+  // When most headings are in heading styles, a contents can be generated: it misses the
+  // few others, which the finding names.
+  st.heading_builtin = 56;
+  st.heading_custom = 1;
+  st.heading_custom_examples = {"第五章 实验"};
+  EXPECT_EQ(check_heading_styles(st),
+            (Issues{{"中", "检测到 57 处文本层级标题，其中 1 处未使用 Word 内置 Heading 样式（「第五章 实验」），"
+                           "自动生成的目录会漏掉这些标题，建议用 headings-fix 套标题样式。"}}));
+  st.heading_builtin = 2;
+  st.heading_custom = 2;
+  st.heading_custom_examples = {"1.1 背景", "1.2 现状"};
+  EXPECT_EQ(check_heading_styles(st)[0].msg.find("其中 2 处未使用"), std::string("检测到 4 处文本层级标题，").size());
 }
 
 static std::vector<Json> tables_with_inside_v_at(std::size_t n, std::vector<std::size_t> bad) {
@@ -62,6 +74,12 @@ TEST(StyleChecks, Sizes) {
   // A value that is no whole number is shown as written instead of ending the run.
   EXPECT_EQ(check_sizes(counter_of({{"24", 5}, {"12pt", 3}, {"21", 2}, {"-3", 1}})),
             (Issues{{"低", "字号种类较多（4 种：12pt、12pt、10pt、-2pt" + tail}}));
+  // Each level of headings with a size of its own is a layer: body text and three levels
+  // of headings are four sizes by design, a fifth is one too many.
+  const Counter four = counter_of({{"24", 9}, {"32", 3}, {"30", 2}, {"28", 1}});
+  EXPECT_EQ(check_sizes(four, 3), Issues{});
+  EXPECT_EQ(check_sizes(four, 2).size(), 1u);
+  EXPECT_EQ(check_sizes(counter_of({{"24", 9}, {"32", 3}, {"30", 2}, {"28", 1}, {"21", 1}}), 3).size(), 1u);
 }
 
 TEST(StyleChecks, Indent) {
@@ -81,23 +99,37 @@ TEST(StyleChecks, Indent) {
   }
 }
 
+// Opposite margins may differ by up to a centimetre (a header or footer given more room, a
+// binding side), and a gutter is binding room of its own: only a wider gap, or a right side
+// wider than the binding side, is asymmetric.
 TEST(StyleChecks, Margins) {
   const auto tb = [](const char* t, const char* b) {
     return "页边距上下不对称（上 " + std::string(t) + "cm / 下 " + b + "cm），多数学校要求上下一致（常见 2.5–3cm）。";
   };
+  const auto lr = [](const char* l, const char* r) {
+    return "页边距左右不对称（左 " + std::string(l) + "cm / 右 " + r + "cm），通常左右一致，或装订侧（左）至多宽 1cm。";
+  };
   const struct { const char* name; Json margins; Issues want; } CASES[] = {
       {"0.46 apart", {{"top", "1701"}, {"bottom", "1440"}}, {}},
-      {"3.0 and 2.5", {{"top", "1701"}, {"bottom", "1418"}}, {{"中", tb("3.0", "2.5")}}},
-      {"2.54 and 2.04", {{"top", "1440"}, {"bottom", "1157"}}, {{"中", tb("2.54", "2.04")}}},
+      {"3.0 and 2.5", {{"top", "1701"}, {"bottom", "1418"}}, {}},
+      {"3.5 and 4.0 (SJTU)", {{"top", "1985"}, {"bottom", "2268"}}, {}},
+      {"one centimetre apart", {{"top", "1701"}, {"bottom", "1134"}}, {}},
+      {"3.0 and 1.5", {{"top", "1701"}, {"bottom", "851"}}, {{"中", tb("3.0", "1.5")}}},
+      {"2.54 and 4.04", {{"top", "1440"}, {"bottom", "2291"}}, {{"中", tb("2.54", "4.04")}}},
       {"just below half after rounding", {{"top", "641"}, {"bottom", "357"}}, {}},
+      {"binding side a centimetre wider", {{"left", "1701"}, {"right", "1134"}}, {}},
+      {"binding side 0.8 wider", {{"left", "1701"}, {"right", "1247"}}, {}},
+      {"binding side 1.24 wider", {{"left", "1701"}, {"right", "1000"}}, {{"中", lr("3.0", "1.76")}}},
+      {"right side wider by half", {{"left", "1134"}, {"right", "1418"}}, {{"中", lr("2.0", "2.5")}}},
+      {"right side a little wider", {{"left", "1800"}, {"right", "1826"}}, {}},
+      {"a gutter is no finding", {{"left", "1588"}, {"right", "1588"}, {"gutter", "567"}}, {}},
       {"bottom with a unit judges only the sides",
-       {{"top", "1701"}, {"bottom", "1418pt"}, {"left", "1701"}, {"right", "1000"}},
-       {{"中", "页边距左右不对称（左 3.0cm / 右 1.76cm），通常要求左右一致。"}}},
+       {{"top", "1701"}, {"bottom", "1418pt"}, {"left", "1701"}, {"right", "1000"}}, {{"中", lr("3.0", "1.76")}}},
       {"empty", Json::object(), {}},
       {"negative keeps its sign", {{"top", "-720"}, {"bottom", "1440"}}, {{"中", tb("-1.27", "2.54")}}},
       {"both pairs, top/bottom first",
-       {{"top", "1701"}, {"bottom", "1418"}, {"left", "1800"}, {"right", "1000"}},
-       {{"中", tb("3.0", "2.5")}, {"中", "页边距左右不对称（左 3.17cm / 右 1.76cm），通常要求左右一致。"}}},
+       {{"top", "1701"}, {"bottom", "851"}, {"left", "1800"}, {"right", "1000"}},
+       {{"中", tb("3.0", "1.5")}, {"中", lr("3.17", "1.76")}}},
       {"empty texts", {{"top", ""}, {"bottom", "1418"}}, {}},
   };
   for (const auto& c : CASES) {

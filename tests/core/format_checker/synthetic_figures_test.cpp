@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
 #include "checker_fixture.h"
 #include "core/common/fileio.h"
@@ -14,33 +13,14 @@
 #include "core/common/unicode.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
+#include "corpus.h"
 
 using namespace format_checker;
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path synthetic_dir() {
-  const fs::path dir = testsupport::corpus_dir();
-  return dir.empty() ? fs::path() : dir / "synthetic";
-}
-
-Json truth_of(const fs::path& docx) {
-  fs::path t = docx;
-  t.replace_extension(".truth.json");
-  return js::parse(fileio::read_file(t));
-}
-
-// School letter -> the profile built from that school's template.
-std::map<std::string, Json> school_profiles(const fs::path& dir) {
-  std::map<std::string, Json> out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (!name.starts_with("template-") || e.path().extension() != ".docx") continue;
-    out[truth_of(e.path())["school"].get<std::string>()] = format_profile::extract(e.path());
-  }
-  return out;
-}
+Json truth_of(const fs::path& truth) { return js::parse(fileio::read_file(truth)); }
 
 std::vector<std::string> matching(const std::vector<check_issue>& issues, const std::string& piece) {
   std::vector<std::string> out;
@@ -58,17 +38,16 @@ std::string joined(const Json& numbers, const std::string& sep) {
 }  // namespace
 
 TEST(SyntheticFigures, PlantedFaultsAreFoundAndNothingElse) {
-  const fs::path dir = synthetic_dir();
-  if (dir.empty() || !fs::exists(dir)) GTEST_SKIP() << "../shared/corpus/synthetic is absent";
-  const std::map<std::string, Json> profiles = school_profiles(dir);
-  int theses = 0;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (!e.path().filename().string().starts_with("thesis-") || e.path().extension() != ".docx") continue;
-    ++theses;
-    SCOPED_TRACE(e.path().filename().string());
-    const Json truth = truth_of(e.path());
-    const diagnosis generic = _diagnose(e.path(), Json());
-    const diagnosis school = _diagnose(e.path(), profiles.at(truth["profile_name"].get<std::string>()));
+  std::vector<testsupport::CorpusDoc> theses;
+  for (const auto& d : testsupport::corpus_documents(testsupport::CorpusKind::Synthetic))
+    if (d.is_thesis()) theses.push_back(d);
+  if (theses.empty()) GTEST_SKIP() << "../shared/corpus/synthetic is absent";
+  for (const auto& doc : theses) {
+    SCOPED_TRACE(doc.name());
+    ASSERT_TRUE(doc.paired_template) << "its school's template is absent";
+    const Json truth = truth_of(doc.truth);
+    const diagnosis generic = _diagnose(doc.path, Json());
+    const diagnosis school = _diagnose(doc.path, format_profile::extract(*doc.paired_template));
 
     long long marks = 0;
     std::vector<const Json*> no_style, no_indent;
@@ -128,5 +107,6 @@ TEST(SyntheticFigures, PlantedFaultsAreFoundAndNothingElse) {
       EXPECT_EQ(school.all_issues, std::vector<check_issue>{});
     }
   }
-  EXPECT_EQ(theses, 4);
+  // The four theses of corpus/synthetic, and the one of corpus-next/synthetic where present.
+  EXPECT_EQ(theses.size(), testsupport::corpus_path("thesis-real-shapes.docx").empty() ? 4u : 5u);
 }

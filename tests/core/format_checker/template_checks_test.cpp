@@ -171,7 +171,8 @@ TEST(TemplateChecks, BodyProperties) {
 
 TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
   Json profile = numeric_profile();
-  Paras ps = thesis_with({rec("1.1 研究背景", {}, "Heading2", "宋体", "28"), rec("1.2 研究现状", {}, "", "黑体", "28"),
+  Paras ps = thesis_with({rec("1.1 研究背景", {}, "Heading2", "宋体", "28"), rec("1.2 研究现状", {}, "27", "黑体", "28"),
+                          rec("1.3 研究方法", {}, "27", "宋体", "28"), rec("1.4 研究内容", {}, "", "黑体", "28"),
                           rec("正文。", GOOD_BODY_PPR)});
   Json h1 = GOOD_H1_PPR;
   h1["before"] = "300";
@@ -181,14 +182,24 @@ TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
                     // Heading2 is a built-in heading of the level: the school's style under
                     // another id, judged by its formatting.
                     {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"},
-                    // Without a style of its own a heading has the default paragraph style.
-                    {"中", "标题「1.2 研究现状」未使用学校指定样式（应为 a6 / a6），当前样式 Normal。"}}));
+                    // A heading in a style of its own that shows its level's format is right
+                    // (1.2); one that does not lacks the school's style too (1.3), and so does
+                    // one dressed by hand in the default paragraph style (1.4).
+                    {"中", "标题「1.3 研究方法」未使用学校指定样式（应为 a6 / a6），当前样式 27。"},
+                    {"低", "二级标题「1.3 研究方法」中文字体应为 黑体（模板），实为 宋体。"},
+                    {"中", "标题「1.4 研究内容」未使用学校指定样式（应为 a6 / a6），当前样式 Normal。"}}));
   profile["headingStyles"]["1"].erase("styleId");
   profile["headingStyles"]["2"] = {{"name", "标题 2"}};
   ps[4].style = "Heading2";
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
             (Issues{{"低", "一级标题「第一章 绪论」间距应为 段前24磅（模板），实为 段前15磅。"},
-                    {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"}}));
+                    {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"},
+                    // Without the school's style id a heading Word does not list (in a
+                    // style of no heading level, or in none) takes the heading style of its
+                    // level, as the fix gives it.
+                    {"中", "标题「1.3 研究方法」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"低", "二级标题「1.3 研究方法」中文字体应为 黑体（模板），实为 宋体。"},
+                    {"中", "标题「1.4 研究内容」未使用标题样式（应为 标题 2），无法列入导航与目录。"}}));
 }
 
 TEST(TemplateChecks, WhichParagraphsAreJudged) {
@@ -203,7 +214,7 @@ TEST(TemplateChecks, WhichParagraphsAreJudged) {
               bad("摘要文字"),
               bad("目录文字"),
               bad("第一章 绪论"),           // first_chap: judged as a heading
-              bad("1.研究方法如下"),        // reads like body text
+              bad("1.研究方法如下"),        // a typed lone number the chapters do not go on with: a list item
               bad("2.1 国内研究现状。"),    // a dotted number stays a heading
               bad("1.1.1.1 细节"),          // level 4: not judged
               in_table,                     // in a table
@@ -222,7 +233,7 @@ TEST(TemplateChecks, WhichParagraphsAreJudged) {
   std::vector<std::string> quoted;
   for (const auto& i : got)
     if (i.msg.find("中文字体") != std::string::npos) quoted.push_back(i.msg.substr(0, i.msg.find("中文字体")));
-  EXPECT_EQ(quoted, (std::vector<std::string>{"一级标题「第一章 绪论」", "正文「1.研究方法如下…」",
+  EXPECT_EQ(quoted, (std::vector<std::string>{"一级标题「第一章 绪论」",
                                               "二级标题「2.1 国内研究现状。」", "正文「" + uni::left(long_caption, 24) + "…」",
                                               "正文「正文…」"}));
 }
@@ -234,11 +245,18 @@ TEST(TemplateChecks, NothingIsJudgedWithoutAChapterHeading) {
             (Issues{{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}}));
 }
 
+// A chapter line that reads as a sentence opens no body: what stands before the first
+// real chapter is not judged, as the fix does not touch it.
 TEST(TemplateChecks, FirstChapterThatReadsLikeBodyIsNotJudged) {
   Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}}}, {"1", {{"zh_font", "黑体"}}}}}};
   Paras ps = {rec("第一章 本文通过问卷数据得出结论。", {}, "", "楷体"), rec("正文", {}, "", "楷体")};
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile), Issues{});
+  ps.push_back(rec("第一章 绪论", {}, "", "楷体"));
+  ps.push_back(rec("正文二", {}, "", "楷体"));
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
-            (Issues{{"低", "正文「正文…」中文字体应为 宋体（模板），实为 楷体。"}}));
+            (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
+                    {"低", "一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。"},
+                    {"低", "正文「正文二…」中文字体应为 宋体（模板），实为 楷体。"}}));
 }
 
 TEST(TemplateChecks, LineSpacingRules) {
@@ -409,4 +427,59 @@ TEST(TemplateChecks, Helpers) {
       {"表１-１ 结果", true},
   };
   for (const auto& c : CAPTIONS) EXPECT_EQ(_is_caption_para(c.text), c.want) << c.text;
+}
+
+// On a line that is not full, justified and left-aligned text look the same: a heading or
+// a short paragraph set "both" meets "left" and the other way round; a paragraph that
+// fills its lines does not (forty characters of 12 pt), the same forty in 6 pt do. The
+// line is the body section's text width less the indents.
+TEST(TemplateChecks, OneLineParagraphsAlignAlike) {
+  Json profile = {{"levels", {{"body", {{"align", "both"}}}, {"2", {{"align", "left"}}}}}};
+  stats st;
+  st.text_width_twips = 8306;  // A4 less 3.17 cm on each side: 14.65 cm, 34 characters of 12 pt
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "研";
+  Paras ps = thesis_with({rec("1.1 研究背景", {{"jc", "both"}}, "a6", "黑体", "28"), rec("短句。", {{"jc", "left"}}),
+                          rec(forty, {{"jc", "left"}}), rec(forty, {{"jc", "left"}, {"firstLineChars", "200"}}, "", "宋体", "12")});
+  EXPECT_EQ(template_driven_checks(ps, st, profile),
+            (Issues{{"中", "标题「1.1 研究背景」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"低", "正文「" + uni::left(forty, 24) + "…」对齐方式应为 两端对齐（模板），实为 左对齐。"}}));
+  // Without the body's line width nothing is known to fit on one line.
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile).size(), 5u);
+}
+
+// Bold where the requirement asks it of a heading, as the fix writes it: a heading none of
+// whose text shows bold (its own runs, its character style, its paragraph style) is
+// reported; body text is never judged for bold.
+TEST(TemplateChecks, HeadingBoldWhereTheRequirementAsksIt) {
+  const std::string styles =
+      checkerfix::style("paragraph", "Normal", "Normal", "", true) +
+      checkerfix::style("paragraph", "H2Bold", "论文二级标题", "<w:basedOn w:val=\"Normal\"/><w:rPr><w:b/></w:rPr>") +
+      checkerfix::style("character", "Strong", "Strong", "<w:rPr><w:b/></w:rPr>");
+  const std::string body = checkerfix::para("第一章 绪论", "", "<w:b/>") + checkerfix::para("1.1 研究背景") +
+                           checkerfix::para("1.2 研究现状", "", "", "H2Bold") +
+                           "<w:p><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>1.3 研究内容</w:t></w:r></w:p>" +
+                           checkerfix::para("1.4 研究方法", "", "<w:b w:val=\"0\"/>", "H2Bold") +
+                           checkerfix::para("正文不加粗。");
+  checkerfix::Thesis t(body, styles);
+  const Json profile = {{"levels", {{"1", {{"bold", true}}}, {"2", {{"bold", true}}}, {"body", {{"bold", true}}}}}};
+  const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
+  EXPECT_EQ(template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map),
+            (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
+                    {"中", "标题「1.1 研究背景」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"低", "二级标题「1.1 研究背景」应加粗（模板），实为未加粗。"},
+                    {"中", "标题「1.2 研究现状」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"中", "标题「1.3 研究内容」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"中", "标题「1.4 研究方法」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"低", "二级标题「1.4 研究方法」应加粗（模板），实为未加粗。"}}));
+}
+
+// A Chinese font's Chinese and Latin names name one font: 宋体 is SimSun.
+TEST(TemplateChecks, FontNamesOfOneFontAgree) {
+  Json profile = {{"levels", {{"body", {{"zh_font", "SimSun"}}}, {"1", {{"zh_font", "黑体"}}}}}};
+  Paras ps = {rec("第一章 绪论", {}, "", "SimHei"), rec("正文一。", {}, "", "宋体"), rec("正文二。", {}, "", "simsun"),
+              rec("正文三。", {}, "", "楷体")};
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
+            (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
+                    {"低", "正文「正文三。…」中文字体应为 SimSun（模板），实为 楷体。"}}));
 }

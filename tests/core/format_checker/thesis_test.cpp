@@ -89,7 +89,7 @@ TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
       para("第二章 方法", "", HEI32, "a5") + para("第五段正文内容。") + para("第七段正文。") + para("第八段正文。") +
       para("第四章 结论", "", HEI32, "a5") +
       para("第六段正文。") + para("参考文献") + para("[1] 张三. 论文A[J]. 2020.") + para("[2] 李四. 论文B[J]. 2019.") +
-      para("[2] 王五. 论文C[J].") + para("[5] 赵六. 论文D[M]. 2018.") + sect("1701", "1134", "1701", "1701");
+      para("[2] 王五. 论文C[J].") + para("[5] 赵六. 论文D[M]. 2018.") + sect("1701", "851", "1701", "1701");
   Thesis t(body, STYLES);
   EXPECT_EQ(generic_checks(t),
             (Issues{
@@ -105,9 +105,10 @@ TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
                 {"低", "字号种类较多（4 种：16pt、14pt、12pt、10pt），正文与标题应明显分层（如正文小四/12pt、"
                        "一级标题小二/18pt）。"},
                 {"中", "正文段落（共 8 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符（firstLineChars=200）。"},
-                {"中", "页边距上下不对称（上 3.0cm / 下 2.0cm），多数学校要求上下一致（常见 2.5–3cm）。"},
+                {"中", "页边距上下不对称（上 3.0cm / 下 1.5cm），多数学校要求上下一致（常见 2.5–3cm）。"},
                 {"中", "中文正文检测到 1 处半角标点（应为全角 ，。；：！？（））。示例：本文研究,方法如下所述。"},
                 {"中", "参考文献编号不连续，缺 [n]：[3, 4]"},
+                {"中", "参考文献编号重复：[2] 各出现不止一次，请核对是否有两条文献并入一段或编号有误"},
                 {"低", "有 1/4 条参考文献未检测到出版年（GB/T 7714 通常需含年份）"},
                 {"低", "检测到 1 个表格，但仅 0 处\"表X-X\"题注，部分表可能缺题注或未按章编号。"},
             }));
@@ -118,7 +119,7 @@ TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
     "spec": {"page": {"bottom_cm": 2.5}}})");
   EXPECT_EQ(t.template_checks(profile),
             (Issues{
-                {"中", "页边距下边应为 2.5cm（批注要求），当前约 2.0cm，不符。"},
+                {"中", "页边距下边应为 2.5cm（批注要求），当前约 1.5cm，不符。"},
                 {"中", "标题「第一章 绪论」未使用学校指定样式（应为 heading 1 / Heading1），当前样式 a5。"},
                 // The school names no style of level 2: a heading of that level takes the
                 // heading style of its level, as the fix gives it.

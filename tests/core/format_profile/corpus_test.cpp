@@ -1,12 +1,13 @@
-// The profile builder over the shared corpus: school templates, the synthetic templates
-// whose .truth.json states what their comments require, and the odd packages (each a
-// profile or a clear error). Skipped where the corpus is absent.
+// The profile builder over the shared corpus: school templates (Word's, real schools' and
+// the synthetic ones whose .truth.json states what their comments require), and the odd
+// and hostile packages (each a profile or a clear error). Skipped where the corpus is absent.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "core/common/fileio.h"
 #include "core/format_profile/format_profile.h"
+#include "corpus.h"
 #include "docx_fixture.h"
 #include "engine_run.h"
 
@@ -30,21 +31,9 @@ std::string style_ids(const Json& heading_styles) {
   return out;
 }
 
-std::vector<fs::path> templates() {
-  std::vector<fs::path> out;
-  fs::path corpus = testsupport::corpus_dir();
-  if (corpus.empty()) return out;
-  for (const char* sub : {"templates", "synthetic"}) {
-    if (!fs::is_directory(corpus / sub)) continue;
-    for (const auto& e : fs::directory_iterator(corpus / sub)) {
-      const std::string name = e.path().filename().string();
-      const std::string ext = e.path().extension().string();
-      if ((ext == ".docx" || ext == ".dotx") && (std::string(sub) == "templates" || name.rfind("template-", 0) == 0))
-        out.push_back(e.path());
-    }
-  }
-  std::sort(out.begin(), out.end());
-  return out;
+/// The school templates of every corpus folder: Word's, the real ones and the synthetic ones.
+std::vector<testsupport::CorpusDoc> templates() {
+  return testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) { return d.is_template(); });
 }
 
 /// The profile as the builder prints it, checked for the common shape.
@@ -55,7 +44,7 @@ Json profile_of(const fs::path& tpl) {
   if (r.out.empty()) return Json::object();
   EXPECT_EQ(r.out.back(), '\n');
   Json p = js::parse(r.out);
-  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count");
+  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count,page_section");
   EXPECT_EQ(keys(p["levels"]).substr(0, 10), "1,2,3,body");
   return p;
 }
@@ -66,8 +55,9 @@ TEST(CorpusProfile, EveryTemplateGivesAProfileAndTheSameTextWithO) {
   const auto files = templates();
   if (files.empty()) GTEST_SKIP() << "../shared/corpus is absent";
   testsupport::TempDir dir;
-  for (const auto& tpl : files) {
-    SCOPED_TRACE(tpl.filename().string());
+  for (const auto& doc : files) {
+    const fs::path& tpl = doc.path;
+    SCOPED_TRACE(doc.name());
     EngineRun printed = run({"format-profile", tpl.string()});
     ASSERT_EQ(printed.status, 0) << printed.err;
     auto out_path = (dir / (tpl.stem().string() + ".json")).string();
@@ -81,7 +71,7 @@ TEST(CorpusProfile, EveryTemplateGivesAProfileAndTheSameTextWithO) {
 
 TEST(CorpusProfile, SchoolTemplatesAsAReaderStatesThem) {
   // Read off the templates opened in LibreOffice: the paragraph style of the chapter,
-  // section and subsection headings, its size, and the first section's margins.
+  // section and subsection headings, its size, and the margins of the chapters' section.
   const struct {
     const char* file;
     const char* heading_styles;
@@ -90,16 +80,17 @@ TEST(CorpusProfile, SchoolTemplatesAsAReaderStatesThem) {
   } CASES[] = {
       {"A-neu-template.dotx", "1:10,2:2,3:3", "44,32,28",
        R"({"top":"1418","bottom":"1418","left":"1418","right":"1418","header":"851","footer":"992","gutter":"0"})"},
+      // The chapters' section, not the cover's 2.54 cm.
       {"A-seu-template.docx", "1:1,2:2,3:3", "32,28,24",
-       R"({"top":"1440","bottom":"1440","left":"1440","right":"1440","header":"720","footer":"720","gutter":"0"})"},
+       R"({"top":"1418","bottom":"1418","left":"1418","right":"1418","header":"720","footer":"720","gutter":"0"})"},
   };
-  fs::path dir = testsupport::corpus_dir() / "templates";
   bool any = false;
   for (const auto& c : CASES) {
-    if (!fs::exists(dir / c.file)) continue;
+    const fs::path tpl = testsupport::corpus_path(c.file);
+    if (tpl.empty()) continue;
     any = true;
     SCOPED_TRACE(c.file);
-    Json p = profile_of(dir / c.file);
+    Json p = profile_of(tpl);
     EXPECT_EQ(style_ids(p["headingStyles"]), c.heading_styles);
     std::string sizes;
     for (const char* k : {"1", "2", "3"}) sizes += (sizes.empty() ? "" : ",") + p["levels"][k].value("sz", Json(0)).dump();
@@ -113,13 +104,11 @@ TEST(CorpusProfile, SchoolTemplatesAsAReaderStatesThem) {
 TEST(CorpusProfile, SyntheticTemplatesAgreeWithTheirTruth) {
   bool any = false;
   for (const auto& tpl : templates()) {
-    fs::path truth_path = tpl;
-    truth_path.replace_extension(".truth.json");
-    if (!fs::exists(truth_path)) continue;
+    if (tpl.truth.empty()) continue;
     any = true;
-    SCOPED_TRACE(tpl.filename().string());
-    const Json truth = js::parse(fileio::read_file(truth_path));
-    const Json p = profile_of(tpl);
+    SCOPED_TRACE(tpl.name());
+    const Json truth = js::parse(fileio::read_file(tpl.truth));
+    const Json p = profile_of(tpl.path);
 
     std::string want_ids;
     for (auto it = truth["heading_style_ids"].begin(); it != truth["heading_style_ids"].end(); ++it)
@@ -127,8 +116,10 @@ TEST(CorpusProfile, SyntheticTemplatesAgreeWithTheirTruth) {
     EXPECT_EQ(style_ids(p["headingStyles"]), want_ids);
     EXPECT_EQ(p["comment_count"], truth["comment_count"]);
     EXPECT_EQ(p["tables"]["threeLine"], true);
-    const Json& first_section = truth["margins"]["sections"][0]["margins"]["twips"];
-    for (auto it = first_section.begin(); it != first_section.end(); ++it)
+    // The margins of the section the chapters stand in.
+    const std::size_t at = p["page_section"]["section"].get<std::size_t>() - 1;
+    const Json& chapters_section = truth["margins"]["sections"][at]["margins"]["twips"];
+    for (auto it = chapters_section.begin(); it != chapters_section.end(); ++it)
       EXPECT_EQ(p["page"].value(it.key(), ""), it.value().dump()) << it.key();
     for (auto it = truth["margins"]["comment_cm"].begin(); it != truth["margins"]["comment_cm"].end(); ++it)
       EXPECT_DOUBLE_EQ(p["spec"]["page"].value(it.key(), -1.0), it.value().get<double>()) << it.key();
@@ -152,17 +143,17 @@ TEST(CorpusProfile, SyntheticTemplatesAgreeWithTheirTruth) {
 }
 
 TEST(CorpusProfile, OddPackagesGiveAProfileOrAClearError) {
-  fs::path dir = testsupport::corpus_dir() / "robustness";
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "corpus robustness folder is absent";
-  for (const auto& e : fs::directory_iterator(dir)) {
-    SCOPED_TRACE(e.path().filename().string());
-    EngineRun r = run({"format-profile", e.path().string()});
+  const auto odd = testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) { return d.is_odd_package(); });
+  if (odd.empty()) GTEST_SKIP() << "no odd packages in the shared corpus";
+  for (const auto& doc : odd) {
+    SCOPED_TRACE(doc.name());
+    EngineRun r = run({"format-profile", doc.path.string()});
     if (r.status == 0) {
       EXPECT_NO_THROW(js::parse(r.out));
     } else {
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.out, "");
-      EXPECT_NE(r.err.find(e.path().filename().string()), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(doc.name()), std::string::npos) << r.err;
     }
   }
 }

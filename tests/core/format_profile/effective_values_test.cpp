@@ -37,12 +37,6 @@ std::string normal_style(const std::string& rpr, const std::string& ppr = "") {
          "</w:pPr><w:rPr>" + rpr + "</w:rPr></w:style>";
 }
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 struct EffectiveValuesTest : ::testing::Test {
   testsupport::TempDir dir;
   Json run(const std::string& body, const std::string& styles_inner, bool with_theme = true,
@@ -66,7 +60,7 @@ const std::string HEADING_CHAIN =
     based_style("4", "heading 3", "3", R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman"/>)");
 
 const std::string HEADING_BODY = fpt::para("1 绪论", "2") + fpt::para("1.1 研究背景", "3") +
-                                 fpt::para("1.1.1 国内研究", "4") + repeat(fpt::para("正文内容，用以示范。"), 3);
+                                 fpt::para("1.1.1 国内研究", "4") + fpt::repeat(fpt::para("正文内容，用以示范。"), 3);
 
 }  // namespace
 
@@ -74,18 +68,20 @@ TEST_F(EffectiveValuesTest, InheritedSizesAndFontsThroughBasedOnDefaultsAndTheme
   const Json p = run(HEADING_BODY, HEADING_CHAIN);
   const Json& lv = p["levels"];
   EXPECT_EQ(lv["1"].dump(),
-            R"({"zh_font":"黑体","sz":32,"bold":true,"align":"center","indent_type":"first","indent_chars":0,)"
-            R"("line_rule":"auto","line_val":360})");
+            R"({"zh_font":"黑体","en_font":"Calibri","sz":32,"bold":true,"align":"center","indent_type":"first",)"
+            R"("indent_chars":0,"line_rule":"auto","line_val":360})")
+      << "the Latin font the defaults name through the theme";
   EXPECT_EQ(lv["2"].dump(),
-            R"({"zh_font":"黑体","sz":28,"bold":true,"align":"left","indent_type":"first","indent_chars":0,)"
-            R"("line_rule":"auto","line_val":360})")
+            R"({"zh_font":"黑体","en_font":"Calibri","sz":28,"bold":true,"align":"left","indent_type":"first",)"
+            R"("indent_chars":0,"line_rule":"auto","line_val":360})")
       << "font and bold from heading 1, the line from Normal";
   // Heading 3 names only a Latin font: its Chinese text keeps the theme's heading font.
   EXPECT_EQ(lv["3"]["zh_font"], "黑体");
   EXPECT_EQ(lv["3"]["en_font"], "Times New Roman");
   EXPECT_EQ(lv["3"]["sz"], 28);
   EXPECT_EQ(lv["body"].dump(),
-            R"({"zh_font":"宋体","sz":24,"indent_type":"first","indent_chars":2,"line_rule":"auto","line_val":360})");
+            R"({"zh_font":"宋体","en_font":"Calibri","sz":24,"indent_type":"first","indent_chars":2,"line_rule":"auto",)"
+            R"("line_val":360})");
   // The style records keep what each style states itself.
   EXPECT_EQ(p["headingStyles"]["1"]["font"], "黑体") << "the style's own slot, through the theme";
   EXPECT_EQ(p["headingStyles"]["3"]["font"], "") << "a Latin font alone states no Chinese font";
@@ -110,7 +106,12 @@ TEST_F(EffectiveValuesTest, ChineseFontOnlyFromTheEastAsianSlot) {
       {"theme reference without a theme part", std::string(DOC_DEFAULTS) + normal_style(R"(<w:sz w:val="24"/>)"), false,
        R"({"sz":24})"},
       {"theme reference through the theme", std::string(DOC_DEFAULTS) + normal_style(R"(<w:sz w:val="24"/>)"), true,
-       R"({"zh_font":"宋体","sz":24})"},
+       R"({"zh_font":"宋体","en_font":"Calibri","sz":24})"},
+      {"a style's theme reference over a name the defaults give",
+       R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial" w:eastAsia="宋体"/>)"
+       R"(</w:rPr></w:rPrDefault></w:docDefaults>)" +
+           normal_style(R"(<w:rFonts w:asciiTheme="majorHAnsi" w:hAnsiTheme="majorHAnsi"/><w:sz w:val="24"/>)"),
+       true, R"({"zh_font":"宋体","en_font":"Calibri Light","sz":24})"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -146,7 +147,7 @@ TEST_F(EffectiveValuesTest, BodyStyleIsTheOneTheBodyParagraphsUse) {
                                          R"(<w:ind w:firstLineChars="200"/>)") +
                              based_style("H1", "heading 1", "a", R"(<w:sz w:val="32"/>)") +
                              based_style("Cap", "caption", "a", R"(<w:sz w:val="21"/>)");
-  const std::string cover = repeat(fpt::para("学校名称"), 6);
+  const std::string cover = fpt::repeat(fpt::para("学校名称"), 6);
   const std::string note = fpt::para("正文部分说明：", "", R"(<w:color w:val="FF0000"/>)");
   const struct {
     const char* name;
@@ -154,14 +155,14 @@ TEST_F(EffectiveValuesTest, BodyStyleIsTheOneTheBodyParagraphsUse) {
     const char* want;
   } CASES[] = {
       {"custom style on most body paragraphs",
-       cover + fpt::para("1 绪论", "H1") + repeat(fpt::para("正文示例。", "a8"), 3) + fpt::para("说明文字。") +
-           repeat(note, 3) + repeat(fpt::para("图1-1 示意图", "Cap"), 4),
+       cover + fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para("正文示例。", "a8"), 3) + fpt::para("说明文字。") +
+           fpt::repeat(note, 3) + fpt::repeat(fpt::para("图1-1 示意图", "Cap"), 4),
        "a8"},
       {"Normal on most body paragraphs",
-       cover + fpt::para("1 绪论", "H1") + fpt::para("正文示例。", "a8") + repeat(fpt::para("正文。"), 3), "a"},
+       cover + fpt::para("1 绪论", "H1") + fpt::para("正文示例。", "a8") + fpt::repeat(fpt::para("正文。"), 3), "a"},
       {"equal counts: the template's own style", fpt::para("1 绪论", "H1") + fpt::para("正文。") + fpt::para("正文示例。", "a8"),
        "a8"},
-      {"no chapter: the body-style names decide", repeat(fpt::para("正文示例。", "a8"), 3), "a"},
+      {"no chapter: the body-style names decide", fpt::repeat(fpt::para("正文示例。", "a8"), 3), "a"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -182,7 +183,7 @@ TEST_F(EffectiveValuesTest, LongSampleHeadingStillShowsItsStyle) {
   EXPECT_EQ(p["headingStyles"]["1"]["styleId"], "H1");
   EXPECT_EQ(p["levels"]["1"]["sz"], 32);
   // A numbered sentence in a body style is still no heading sample, however it ends.
-  const Json q = run(repeat(fpt::para("1、论文正文使用宋体小四号字，行距为固定值20磅，段前段后均为0行。", "a"), 2) +
+  const Json q = run(fpt::repeat(fpt::para("1、论文正文使用宋体小四号字，行距为固定值20磅，段前段后均为0行。", "a"), 2) +
                          fpt::para("1 绪论", "H1"),
                      styles, false);
   EXPECT_EQ(q["headingStyles"]["1"]["styleId"], "H1");

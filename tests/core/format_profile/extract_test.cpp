@@ -13,12 +13,6 @@ using format_profile::profile_text;
 
 namespace {
 
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 /// Keys of an object, joined by ",".
 std::string keys(const Json& obj) {
   std::string out;
@@ -88,7 +82,8 @@ const char* const EMPTY_PROFILE = R"({
     "en_abstract": null,
     "en_keywords": null
   },
-  "comment_count": 0
+  "comment_count": 0,
+  "page_section": null
 })";
 
 }  // namespace
@@ -107,11 +102,11 @@ TEST_F(ProfileExtractTest, StylesOnly) {
       fpt::style("a6", "标题 4") + fpt::style("1", "heading 1") +
       fpt::style("BodyText3Char", "Body Text 3 Char", R"(<w:sz w:val="16"/>)", "", "character");
   const std::string body = fpt::para("第一章 绪论", "Heading1") + fpt::para("1.1 研究背景", "a5") +
-                           repeat(fpt::para("正文内容。"), 2) + repeat(fpt::para("小字", "BodyText3Char"), 4) +
+                           fpt::repeat(fpt::para("正文内容。"), 2) + fpt::repeat(fpt::para("小字", "BodyText3Char"), 4) +
                            R"(<w:sectPr><w:pgMar w:top="1701" w:bottom="1417" w:left="1701" w:right="1417" w:header="851" w:footer="992" w:gutter="0"/></w:sectPr>)";
   Json p = run(body, styles);
 
-  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count");
+  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count,page_section");
   EXPECT_EQ(keys(p["headings"]), "1,2") << "标题 4 and the id 1 give no entry";
   EXPECT_EQ(p["headings"]["1"].dump(),
             R"({"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32","firstLineChars":"","line":"",)"
@@ -272,24 +267,47 @@ TEST_F(ProfileExtractTest, ReferenceExamples) {
       {"heading as last paragraph", fpt::para("正文") + fpt::para("参考文献"), "[]"},
       {"eight of twelve", fpt::para("参考文献") + numbered(1, 12),
        R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020.","[3] 作者. 题名[J]. 2020.","[4] 作者. 题名[J]. 2020.","[5] 作者. 题名[J]. 2020.","[6] 作者. 题名[J]. 2020.","[7] 作者. 题名[J]. 2020.","[8] 作者. 题名[J]. 2020."])"},
-      {"61st paragraph is outside the window", fpt::para("参考文献") + repeat(fpt::para("说明"), 59) + numbered(1, 1),
-       "[]"},
-      {"60th paragraph is inside", fpt::para("参考文献") + repeat(fpt::para("说明"), 58) + numbered(1, 1),
+      {"other lines of the list do not end it", fpt::para("参考文献") + fpt::repeat(fpt::para("说明"), 59) + numbered(1, 1),
+       R"(["[1] 作者. 题名[J]. 2020."])"},
+      {"entries to fill in are no examples", fpt::para("参考文献") + numbered(1, 1) + fpt::para("[2]") + fpt::para("[3] "),
+       R"(["[1] 作者. 题名[J]. 2020."])"},
+      {"the list ends at the next back-matter title",
+       fpt::para("参考文献") + numbered(1, 1) + fpt::para("攻读学位期间取得的成果") + fpt::para("[1] 一种管理系统 登记号：2022R"),
        R"(["[1] 作者. 题名[J]. 2020."])"},
       {"leading blanks stripped, number after text not taken",
        fpt::para("References") + fpt::para("\u3000 [3] Smith J. Title.") + fpt::para("见 [1] 所述"),
        R"(["[3] Smith J. Title."])"},
-      {"line breaks inside a paragraph split it",
-       fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲&#10;[2] 乙&#x2028;[3] 丙</w:t></w:r></w:p>",
-       R"(["[1] 甲","[2] 乙","[3] 丙"])"},
+      {"a paragraph holding several entries is left as the list leaves it",
+       fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲</w:t></w:r><w:r><w:br/><w:t>[2] 乙</w:t></w:r></w:p>", "[]"},
       {"the contents' line for the list does not start the window",
-       fpt::para("参考文献\t12") + repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2),
+       fpt::para("参考文献\t12") + fpt::repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2),
        R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020."])"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(run(c.body)["refExample"].dump(), c.want);
   }
+}
+
+TEST_F(ProfileExtractTest, AListWordNumbersGivesItsEntries) {
+  // [1], [2] … shown by Word's numbering, not typed: the examples carry the number the
+  // reader sees, and the list's format comes from its entries.
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+      R"(<w:lvlText w:val="[%1]"/></w:lvl></w:abstractNum><w:num w:numId="4"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const std::string num_pr = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="4"/></w:numPr>)";
+  const std::string body = fpt::para("参考文献", "", R"(<w:sz w:val="30"/>)") +
+                           fpt::para("张三. 城市水体污染来源研究[J]. 环境科学, 2020, 41(2): 1-8.", "",
+                                     R"(<w:sz w:val="21"/>)", num_pr) +
+                           fpt::para("李四. 水体治理与评价[M]. 北京: 科学出版社, 2019.", "", R"(<w:sz w:val="21"/>)", num_pr);
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.extra["word/numbering.xml"] = numbering;
+  const Json p = format_profile::extract(testsupport::write_docx(dir / "numbered.docx", parts));
+  EXPECT_EQ(p["refExample"].dump(),
+            R"(["[1] 张三. 城市水体污染来源研究[J]. 环境科学, 2020, 41(2): 1-8.","[2] 李四. 水体治理与评价[M]. 北京: 科学出版社, 2019."])");
+  EXPECT_EQ(p["levels"]["reference"].dump(), R"({"sz":21})");
 }
 
 TEST_F(ProfileExtractTest, ChineseTextIsWrittenUnescaped) {

@@ -24,6 +24,13 @@ inline docx::XmlDoc parse_body(const std::string& body) {
 /// The first w:p of a parsed part.
 inline docx::Element first_para(const docx::XmlDoc& doc) { return doc.root().find(docx::W_P); }
 
+/// `s` written `n` times over.
+inline std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 /// A paragraph with optional style and one run of text (`rpr` inside w:rPr).
 inline std::string para(const std::string& text, const std::string& style = "", const std::string& rpr = "",
                         const std::string& ppr_extra = "") {

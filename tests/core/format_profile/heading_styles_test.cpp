@@ -8,12 +8,6 @@
 using format_profile::_heading_style_map;
 using format_profile::_is_heading_style_id;
 
-static std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 static const std::string STYLES =
     fpt::style("Normal", "Normal") +
     fpt::style("Heading1", "heading 1", R"(<w:rFonts w:ascii="Arial" w:eastAsia="黑体"/><w:sz w:val="32"/>)") +
@@ -32,10 +26,10 @@ static Json map_of(const std::string& body, const std::string& styles_inner = ST
 }
 
 TEST(HeadingStyleMap, MostUsedRealHeadingStylePerLevel) {
-  const std::string toc_lines = repeat(fpt::para("第一章 绪论", "TOC1"), 5) +
-                                repeat(fpt::para("第二章 方法", "Contents2"), 5) +
-                                repeat(fpt::para("第三章 结果", "mulu"), 5) +
-                                repeat(fpt::para("第一章\t绪论\t1", "Heading1"), 5);  // residue, whatever its style
+  const std::string toc_lines = fpt::repeat(fpt::para("第一章 绪论", "TOC1"), 5) +
+                                fpt::repeat(fpt::para("第二章 方法", "Contents2"), 5) +
+                                fpt::repeat(fpt::para("第三章 结果", "mulu"), 5) +
+                                fpt::repeat(fpt::para("第一章\t绪论\t1", "Heading1"), 5);  // residue, whatever its style
   Json m = map_of(toc_lines + fpt::para("第一章 绪论", "Heading1") + fpt::para("1.1 背景", "Heading2") +
                   fpt::para("1.1.1 小节", "H3a") + fpt::para("1.1.2 小节", "H3b") + fpt::para("1.1.3 小节", "H3b") +
                   fpt::para("1.1.1.1 四级", "Heading2"));
@@ -56,13 +50,17 @@ TEST(HeadingStyleMap, LevelsWithoutAQualifyingStyle) {
     const char* want_keys;  // level keys, then styleIds
   } CASES[] = {
       {"normal most used: no entry, runner-up not tried",
-       repeat(fpt::para("第一章 绪论", "Normal"), 10) + repeat(fpt::para("第二章 方法", "Heading1"), 2), ""},
-      {"unstyled headings are not counted as Normal", repeat(fpt::para("第一章 绪论"), 3), ""},
+       fpt::repeat(fpt::para("第一章 绪论", "Normal"), 10) + fpt::repeat(fpt::para("第二章 方法", "Heading1"), 2), ""},
+      {"unstyled headings are not counted as Normal", fpt::repeat(fpt::para("第一章 绪论"), 3), ""},
+      {"chapters numbered by hand keep heading 1 from the back matter's titles",
+       fpt::repeat(fpt::para("第一章 绪论"), 2) + fpt::para("后记（三号黑体，加粗）", "Heading1"), ""},
       {"tie goes to the style counted first",
        fpt::para("1.1 甲", "Sub") + fpt::para("1.2 乙", "Fu") + fpt::para("1.3 丙", "Fu") + fpt::para("1.4 丁", "Sub"),
        "2:Sub"},
       {"name with 标题 counts", fpt::para("1.1 甲", "Fu"), "2:Fu"},
-      {"level 4 never counts", fpt::para("1.1.1.1 甲", "Heading2"), ""},
+      {"level 4 never counts", fpt::para("1.1.1.1 甲", "Heading4"), ""},
+      // The style's level holds whatever number is typed in it.
+      {"a heading style keeps its level", fpt::para("1.1.1.1 甲", "Heading2"), "2:Heading2"},
       {"ids that only resemble the built-in heading ids",
        fpt::para("1.1 甲", "Heading2x") + fpt::para("第一章 甲", "heading1"), ""},
   };
@@ -85,23 +83,27 @@ TEST(HeadingStyleMap, HeadingsNumberedByWordCountAtTheirOutlineLevel) {
       fpt::style("H2", "heading 2", "", R"(<w:outlineLvl w:val="1"/>)") +
       fpt::style("H2n", "heading 2 numbered", "", R"(<w:numPr><w:numId w:val="3"/></w:numPr>)") +
       fpt::style("H2c", "heading 2 child", "", R"(<w:outlineLvl w:val="1"/>)");
-  const std::string sentences = repeat(fpt::para("第1章 绪论，介绍本文的研究背景与意义。", "List"), 3);
+  const std::string sentences = fpt::repeat(fpt::para("第1章 绪论，介绍本文的研究背景与意义。", "List"), 3);
   const std::string no_numbering = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="0"/></w:numPr>)";
   const struct {
     const char* name;
     std::string body;
     const char* want;
   } CASES[] = {
-      {"generated chapter numbers", sentences + repeat(fpt::para("绪  论", "H1"), 2) + fpt::para("结论", "H1"), "1:H1"},
+      {"generated chapter numbers", sentences + fpt::repeat(fpt::para("绪  论", "H1"), 2) + fpt::para("结论", "H1"), "1:H1"},
       {"numbering switched off by numId 0",
-       repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/>)" + no_numbering + "</w:pPr><w:r><w:t>摘要</w:t></w:r></w:p>", 2),
+       fpt::repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/>)" + no_numbering + "</w:pPr><w:r><w:t>摘要</w:t></w:r></w:p>", 2),
        ""},
-      {"outline level without numbering is not enough", fpt::para("研究背景", "H2"), ""},
+      // A level whose headings carry no number takes the heading style they are set in
+      // ("Chapter 1  Background" in Heading 1); numbered headings outvote them.
+      {"a level without numbered headings: the heading style they are set in", fpt::para("研究背景", "H2"), "2:H2"},
+      {"numbered headings outvote those only their style makes",
+       fpt::repeat(fpt::para("研究背景", "H2"), 3) + fpt::para("1.1 研究方法", "H2c"), "2:H2c"},
       {"numbering without outline level is not enough", fpt::para("研究背景", "H2n"), ""},
       {"own numbering with the style's outline level",
        R"(<w:p><w:pPr><w:pStyle w:val="H2c"/><w:numPr><w:numId w:val="5"/></w:numPr></w:pPr><w:r><w:t>背景</w:t></w:r></w:p>)",
        "2:H2c"},
-      {"empty heading paragraphs do not count", repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/></w:pPr></w:p>)", 3), ""},
+      {"empty heading paragraphs do not count", fpt::repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/></w:pPr></w:p>)", 3), ""},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

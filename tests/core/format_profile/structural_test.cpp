@@ -9,6 +9,15 @@ using format_profile::_is_hint_para;
 
 static const std::string BLUE_BOLD = R"(<w:b/><w:color w:val="0000FF"/><w:sz w:val="32"/>)";
 
+// A paragraph of `text` (run properties `rpr`) that anchors a red callout, a text box
+// telling the student how to format it, as school templates draw them.
+static std::string callout_para(const std::string& text, const std::string& rpr, const std::string& note) {
+  return "<w:p><w:r><w:rPr>" + rpr + "</w:rPr><w:t>" + text + "</w:t></w:r>"
+         "<w:r><w:rPr><w:color w:val=\"FF0000\"/><w:sz w:val=\"18\"/></w:rPr><w:pict><v:shape><v:textbox>"
+         "<w:txbxContent><w:p><w:r><w:rPr><w:color w:val=\"FF0000\"/><w:sz w:val=\"18\"/></w:rPr><w:t>" + note +
+         "</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+}
+
 TEST(HintPara, OnlyADirectRunColourOutsideTheWhitelist) {
   const struct {
     const char* name;
@@ -20,11 +29,16 @@ TEST(HintPara, OnlyADirectRunColourOutsideTheWhitelist) {
       {"Auto", fpt::para("a", "", R"(<w:color w:val="Auto"/>)"), false},
       {"black", fpt::para("a", "", R"(<w:color w:val="000000"/>)"), false},
       {"eight zeros", fpt::para("a", "", R"(<w:color w:val="00000000"/>)"), false},
+      {"a grey the page shows black", fpt::para("a", "", R"(<w:color w:val="222222"/>)"), false},
+      {"a grey the page shows grey", fpt::para("a", "", R"(<w:color w:val="808080"/>)"), true},
       {"empty value counts as a colour", fpt::para("a", "", R"(<w:color w:val=""/>)"), true},
       {"colour on the paragraph mark only",
        R"(<w:p><w:pPr><w:rPr><w:color w:val="FF0000"/></w:rPr></w:pPr><w:r><w:t>a</w:t></w:r></w:p>)", false},
       {"second run red",
        R"(<w:p><w:r><w:t>a</w:t></w:r><w:r><w:rPr><w:color w:val="ff0000"/></w:rPr><w:t>b</w:t></w:r></w:p>)", true},
+      {"a red callout anchored in a plain paragraph", callout_para("正文内容。", "", "小四号宋体"), false},
+      {"a red run without text", R"(<w:p><w:r><w:rPr><w:color w:val="FF0000"/></w:rPr><w:tab/></w:r>)"
+                                 R"(<w:r><w:t>a</w:t></w:r></w:p>)", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -95,6 +109,54 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
       {"title without body paragraph leaves the page open",
        fpt::para("致谢", "", sz(32)) + "<w:p/>", "{}", R"({"ack_title":{"sz":32}})"},
       {"records that come out empty are not stored", fpt::para("致谢") + fpt::para("感谢。"), "{}", "{}"},
+      // Callouts explain the sample they point at: the title and the body they anchor in
+      // are still the page's samples.
+      {"title and body that anchor callouts",
+       callout_para("摘要", sz(28), "四号黑体，居中") + callout_para("本文研究……", sz(24), "小四号宋体") +
+           fpt::para("（说明：此处写摘要）", "", R"(<w:color w:val="FF0000"/>)"),
+       "{}", R"({"abstract_title":{"sz":28},"abstract":{"sz":24}})"},
+      {"a note in brackets after the title is no part of it",
+       "<w:p><w:r><w:rPr><w:b/>" + sz(32) + "</w:rPr><w:t>致谢</w:t></w:r><w:r><w:rPr><w:b w:val=\"0\"/>" + sz(24) +
+           "</w:rPr><w:t>（三号黑体，加粗，居中）</w:t></w:r></w:p>" + fpt::para("感谢导师。", "", sz(24)),
+       "{}", R"({"ack_title":{"sz":32,"bold":true},"ack":{"sz":24}})"},
+      {"a keywords line closes the abstract",
+       fpt::para("ABSTRACT", "", sz(30)) + fpt::para("Keywords: Gaussian process, regression", "", sz(24)) +
+           fpt::para("CONTENTS", "", sz(30)),
+       "{}", R"({"en_abstract_title":{"sz":30}})"},
+      {"an entry Word numbers is the list's first entry",
+       fpt::para("参考文献", "", sz(30)) +
+           fpt::para("张三. 论文[J]. 2020.", "", sz(21),
+                     R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr><w:ind w:left="567" w:hanging="567"/>)") +
+           fpt::para("李四. 专著[M]. 2019.", "", sz(21), R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr>)"),
+       "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":21,"indent_type":"hanging","hanging_cm":1.0}})"},
+      {"the entries as most of their text shows them",
+       fpt::para("参考文献", "", sz(30)) + fpt::para("[1] 张三. 论文[J]. 2020.", "", sz(21), R"(<w:ind w:hangingChars="180"/>)") +
+           fpt::para("[2] 李四. 一部很长的专著：关于城市水体污染来源与治理方法的研究[M]. 北京: 科学出版社, 2019.", "", sz(21),
+                     R"(<w:ind w:hangingChars="200"/>)") +
+           fpt::para("[3] 王五. 又一部专著：城市水体的治理与评价指标体系研究[M]. 上海: 同济大学出版社, 2018.", "", sz(21),
+                     R"(<w:ind w:hangingChars="200"/>)"),
+       "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":21,"indent_type":"hanging","hanging_chars":2.0}})"},
+      {"entries numbered 1. 2. by hand",
+       fpt::para("参考文献", "", sz(30)) + fpt::para("1. Huang S C, Shieh S M. Remote monitoring[J]. 2005.", "", sz(24)) +
+           fpt::para("2. 张毅. 铸造工艺CAD及其应用[M]. 北京: 机械工业出版社, 1994.", "", sz(24)),
+       "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":24}})"},
+      {"a numbered entry's indent is its list level's",
+       fpt::para("参考文献", "", sz(30)) +
+           fpt::para("张三. 论文[J]. 2020.", "", sz(21), R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr>)"),
+       "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":21}})"},
+      {"a [1] past the next title is another part's",
+       fpt::para("参考文献", "", sz(30)) + fpt::para("（按引用顺序列出）", "", sz(21)) + fpt::para("致谢", "", sz(30)) +
+           fpt::para("[1] 一种数据管理系统 登记号：2022SR00001", "", sz(24)),
+       "{}", R"({"reference_heading":{"sz":30},"ack_title":{"sz":30},"ack":{"sz":24}})"},
+      {"the page's own section headings are passed over",
+       fpt::para("附录", "", sz(32)) + fpt::para("附录A  数据表", "", sz(28), R"(<w:outlineLvl w:val="1"/>)") +
+           fpt::para("附录内容。", "", sz(24)),
+       "{}", R"({"appendix_title":{"sz":32},"appendix":{"sz":24}})"},
+      {"a heading ends the page without a body of its own",
+       fpt::para("致谢", "", sz(32)) +
+           fpt::para("原创性声明和使用授权说明", "", sz(32), R"(<w:outlineLvl w:val="0"/>)") +
+           fpt::para("原创性声明", "", sz(28)),
+       "{}", R"({"ack_title":{"sz":32}})"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -104,6 +104,40 @@ TEST(ProfileSummaryBlock, WarningsAndReferenceLine) {
   }
 }
 
+TEST(ProfileSummaryBlock, ManualProfileAndTheSectionOfTheMargins) {
+  // The desktop's manual form: the values are the user's own, not a template's styles.
+  const Json manual = Json::parse(
+      R"({"source":"手动填写格式","manual":true,"comment_count":0,"headingStyles":{},"levels":{"body":{"sz":24}}})");
+  const std::string m = profile_summary_block(manual);
+  EXPECT_EQ(m.find("以下要素来自模板样式定义"), std::string::npos);
+  EXPECT_NE(m.find("\nℹ️ 本画像为**手动填写**：以上要素为您自己填写的格式要求，未从学校模板提取。\n"), std::string::npos);
+
+  const struct {
+    const char* name;
+    const char* profile;
+    const char* want;
+  } CASES[] = {
+      {"the chapters' section of several",
+       R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
+       R"("page_section":{"section":3,"sections":7,"holds":"first_chapter"}})",
+       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板第 3 节，共 7 节：第一章所在节）\n"},
+      {"one section says nothing more",
+       R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
+       R"("page_section":{"section":1,"sections":1,"holds":"first_chapter"}})",
+       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm\n"},
+      {"every side required: no template section shown",
+       R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
+       R"("page_section":{"section":2,"sections":3,"holds":"body_text"},)"
+       R"("spec":{"page":{"top_cm":2.5,"bottom_cm":2.5,"left_cm":3,"right_cm":2.5}}})",
+       "- 页边距：上 2.50cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm\n"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(profile_summary_block(Json::parse(c.profile)).find(c.want), std::string::npos)
+        << profile_summary_block(Json::parse(c.profile));
+  }
+}
+
 TEST(ProfileSummaryBlock, MembersOfTheWrongShapeDoNotThrow) {
   Json odd = Json::parse(R"({"source":"t","headingStyles":[1,2],"levels":"x","page":["1"],"refExample":"[1]"})");
   std::string block;

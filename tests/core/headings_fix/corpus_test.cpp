@@ -10,7 +10,9 @@
 #include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
 #include "core/headings_fix/para_format.h"
+#include "corpus.h"
 #include "docx_fixture.h"
+#include "office.h"
 
 using namespace headings_fix;
 namespace fs = std::filesystem;
@@ -25,6 +27,9 @@ const Json PROFILE = js::parse(R"({"spec":{"page":{"top_cm":2.5,"bottom_cm":2.5,
 
 bool is_heading(Element p) {
   if (!p.parent().is(docx::W_BODY)) return false;  // text boxes and tables hold no headings here
+  // A paragraph whose own runs hold no text (the anchor of a callout box in a school
+  // template's heading style) is no heading, whatever its box says.
+  if (text_runs(p).empty()) return false;
   auto lvl = docx::detect_heading(uni::strip(_text_of(p))).level;
   return lvl && *lvl <= 3;
 }
@@ -118,37 +123,31 @@ TEST(WholeDocuments, SmallThesisIsFixedOnceAndOpens) {
   EXPECT_EQ(second.rewritten, 0);
   EXPECT_EQ(second.margin_sides, 0);
 
-  if (!testsupport::libreoffice_convert({dst}, "pdf", dir.path())) GTEST_SKIP() << "LibreOffice is not installed";
-  EXPECT_TRUE(fs::exists(dir / "fixed.pdf"));
+  if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  EXPECT_TRUE(testsupport::office_export(dst, "pdf").exported());
 }
 
 TEST(WholeDocuments, CorpusDocumentsAreFixedOnceAndOpen) {
-  const auto files = testsupport::corpus_files(".docx");
-  if (files.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  const auto& docs = testsupport::corpus_documents();
+  if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   testsupport::TempDir out;
   std::vector<fs::path> originals, written;
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.filename().string());
-    const fs::path dst = out / f.filename();
+  for (const auto& doc : docs) {
+    SCOPED_TRACE(doc.name());
+    const fs::path dst = out / doc.name();
     PassResult first;
-    if (!fix_file(f, dst, first)) continue;
+    if (!fix_file(doc.path, dst, first)) continue;
     docx::LoadedDocx again = docx::load(dst);  // the written part parses
     const PassResult second = fix_pass(again.root(), docx::load_styles(dst));
     EXPECT_EQ(second.rewritten, 0);
     EXPECT_EQ(second.margin_sides, 0);
-    originals.push_back(f);
+    originals.push_back(doc.path);
     written.push_back(dst);
   }
-  EXPECT_GE(written.size(), files.size() / 2);
+  EXPECT_GE(written.size(), docs.size() / 2);
 
-  const fs::path pdf_in = out / "pdf_in", pdf_out = out / "pdf_out";
-  fs::create_directories(pdf_in);
-  fs::create_directories(pdf_out);
-  if (!testsupport::libreoffice_convert(originals, "pdf", pdf_in)) GTEST_SKIP() << "LibreOffice is not installed";
-  testsupport::libreoffice_convert(written, "pdf", pdf_out);
-  for (std::size_t i = 0; i < originals.size(); ++i) {
-    const std::string pdf = originals[i].stem().string() + ".pdf";
-    if (!fs::exists(pdf_in / pdf)) continue;  // LibreOffice cannot read the original either
-    EXPECT_TRUE(fs::exists(pdf_out / pdf)) << "the fixed " << originals[i].filename() << " does not convert";
-  }
+  if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  for (std::size_t i = 0; i < originals.size(); ++i)
+    testsupport::expect_opens_as_its_source_does(written[i], originals[i], "pdf",
+                                                 "the fixed " + originals[i].filename().string());
 }

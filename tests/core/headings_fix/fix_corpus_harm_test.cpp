@@ -12,6 +12,8 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/punct.h"
 #include "core/format_profile/format_profile.h"
+#include "corpus.h"
+#include "office.h"
 #include "pipeline_fixture.h"
 
 namespace headings_fix {
@@ -32,31 +34,21 @@ std::string shown(const std::vector<const change_record*>& recs) {
   return out;
 }
 
-fs::path synthetic(const std::string& name) {
-  const fs::path corpus = testsupport::corpus_dir();
-  return corpus.empty() ? fs::path() : corpus / "synthetic" / name;
-}
-
-/// The school's profile of a thesis, from the template its truth names.
+/// The school's profile of a thesis, from the template of its school.
 Json profile_of(const fs::path& thesis) {
-  const Json truth = js::read_file(fs::path(thesis).replace_extension(".truth.json"));
-  const std::string school = truth.value("profile_name", "");
-  for (int n = 1; n <= 3; ++n) {
-    const fs::path t = synthetic("template-comments-" + std::to_string(n) + ".truth.json");
-    if (js::read_file(t).value("school", "") == school)
-      return format_profile::extract(synthetic("template-comments-" + std::to_string(n) + ".docx"));
-  }
-  return Json();
+  const auto doc = testsupport::corpus_document(thesis.filename().string());
+  return doc && doc->paired_template ? format_profile::extract(*doc->paired_template) : Json();
 }
 
-std::string text_export(const fs::path& docx, const fs::path& dir) {
-  if (!testsupport::libreoffice_convert({docx}, "txt:Text", dir)) return "";
-  return fileio::read_file(dir / (docx.stem().string() + ".txt"));
+std::string text_export(const fs::path& docx) {
+  const testsupport::OfficeExport e = testsupport::office_export(docx, "txt:Text");
+  EXPECT_TRUE(e.exported()) << docx.filename() << ": " << e.said();
+  return e.exported() ? fileio::read_file(e.file) : "";
 }
 
 TEST(FixCorpusHarm, CleanThesisGetsNoChangeWithItsProfileOrWithout) {
-  const fs::path thesis = synthetic("thesis-clean.docx");
-  if (thesis.empty() || !fs::exists(thesis)) GTEST_SKIP() << "../shared/corpus is absent";
+  const fs::path thesis = testsupport::corpus_path("thesis-clean.docx");
+  if (thesis.empty()) GTEST_SKIP() << "../shared/corpus is absent";
   testsupport::TempDir dir;
   const Json with_profile = profile_of(thesis);
   ASSERT_FALSE(with_profile.is_null());
@@ -74,11 +66,10 @@ TEST(FixCorpusHarm, CleanThesisGetsNoChangeWithItsProfileOrWithout) {
     EXPECT_EQ(all_records(again).size(), 0u) << shown(all_records(again));
     outs.push_back(out);
   }
-  const fs::path txt_dir = dir / "txt";
-  fs::create_directories(txt_dir);
-  const std::string before = text_export(thesis, txt_dir);
-  if (before.empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  for (const fs::path& out : outs) EXPECT_EQ(text_export(out, txt_dir), before) << out.filename();
+  if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  const std::string before = text_export(thesis);
+  EXPECT_FALSE(before.empty());
+  for (const fs::path& out : outs) EXPECT_EQ(text_export(out), before) << out.filename();
 }
 
 /// What a fix with the school's profile records on a faulty thesis, and the records no
@@ -112,11 +103,14 @@ TEST(FixCorpusHarm, FaultyThesesChangeOnlyTheirFaultyParagraphs) {
   const std::map<std::string, Expected> WANT = {
       {"thesis-medium-faults.docx", {15, {}}},
       {"thesis-builtin-faults.docx", {13, {}}},
-      {"thesis-autonum-faults.docx", {10, {}}}};
+      {"thesis-autonum-faults.docx", {10, {}}},
+      {"thesis-real-shapes.docx", {7, {}}}};
   testsupport::TempDir dir;
+  int fixed = 0;
   for (const auto& [name, want] : WANT) {
-    const fs::path thesis = synthetic(name);
-    if (thesis.empty() || !fs::exists(thesis)) GTEST_SKIP() << "../shared/corpus is absent";
+    const fs::path thesis = testsupport::corpus_path(name);
+    if (thesis.empty()) continue;  // its folder is absent
+    ++fixed;
     SCOPED_TRACE(name);
     const Json truth = js::read_file(fs::path(thesis).replace_extension(".truth.json"));
     std::ostringstream err;
@@ -129,6 +123,7 @@ TEST(FixCorpusHarm, FaultyThesesChangeOnlyTheirFaultyParagraphs) {
     const fix_result again = fix(dir / name, dir / ("again_" + name), profile_of(thesis), {}, err);
     EXPECT_EQ(all_records(again).size(), 0u) << shown(all_records(again));
   }
+  if (fixed == 0) GTEST_SKIP() << "../shared/corpus is absent";
 }
 
 }  // namespace

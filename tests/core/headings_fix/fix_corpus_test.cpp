@@ -11,7 +11,9 @@
 
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
+#include "corpus.h"
 #include "engine_run.h"
+#include "office.h"
 #include "pipeline_fixture.h"
 
 namespace headings_fix {
@@ -33,40 +35,30 @@ std::map<std::string, int> fix_kind_counts(const fix_result& r) {
   return m;
 }
 
-/// Theses of the corpus with the template of their school ("" for none).
-std::vector<std::pair<fs::path, fs::path>> theses() {
-  std::vector<std::pair<fs::path, fs::path>> out;
-  const fs::path corpus = testsupport::corpus_dir();
-  if (corpus.empty()) return out;
-  std::map<std::string, fs::path> templates;
-  for (const auto& f : testsupport::corpus_files(".json")) {
-    const std::string name = f.filename().string();
-    if (!name.starts_with("template-comments-")) continue;
-    const Json truth = js::read_file(f);
-    templates[truth.value("school", "")] = f.parent_path() / (name.substr(0, name.find('.')) + ".docx");
-  }
-  for (const auto& f : testsupport::corpus_files(".json")) {
-    const std::string name = f.filename().string();
-    if (!name.starts_with("thesis-")) continue;
-    const Json truth = js::read_file(f);
-    out.emplace_back(f.parent_path() / (name.substr(0, name.find('.')) + ".docx"), templates[truth.value("profile_name", "")]);
-  }
-  for (const auto& f : testsupport::corpus_files(".docx"))
-    if (f.parent_path().filename() == "templates") out.emplace_back(f, fs::path());
-  return out;
+/// The documents a student fixes: every thesis, synthetic and real, with the template of
+/// its school where the corpus has one, and the school templates Word wrote.
+std::vector<testsupport::CorpusDoc> theses() {
+  return testsupport::corpus_documents_where(
+      [](const testsupport::CorpusDoc& d) { return d.is_thesis() || d.kind == testsupport::CorpusKind::Template; });
 }
 
 TEST(FixCorpus, EveryThesisWithAndWithoutItsProfile) {
   const auto list = theses();
-  if (list.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  if (list.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   testsupport::TempDir dir;
-  std::vector<fs::path> written;
   int n = 0;
-  for (const auto& [thesis, tmpl] : list) {
+  struct Written {
+    fs::path file, source;
+    std::string what;
+  };
+  std::vector<Written> written;
+  for (const auto& doc : list) {
+    const fs::path& thesis = doc.path;
     std::vector<Json> profiles = {Json()};
-    if (!tmpl.empty()) profiles.push_back(format_profile::extract(tmpl));
+    if (doc.paired_template) profiles.push_back(format_profile::extract(*doc.paired_template));
     for (const Json& profile : profiles) {
-      SCOPED_TRACE(thesis.filename().string() + (profile.is_null() ? " generic" : " with profile"));
+      const std::string what = doc.name() + (profile.is_null() ? " generic" : " with profile");
+      SCOPED_TRACE(what);
       const std::string tag = std::to_string(n++);
       const fs::path out = dir / (tag + "_fixed.docx"), report = dir / (tag + "_report.docx");
       const std::string before = fileio::read_file(thesis);
@@ -78,14 +70,16 @@ TEST(FixCorpus, EveryThesisWithAndWithoutItsProfile) {
       const auto run = testsupport::run_engine(&main, "headings-fix", args);
       ASSERT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(fileio::read_file(thesis), before);
-      written.insert(written.end(), {out, report});
+      written.push_back({out, thesis, "the fixed copy of " + what});
+      written.push_back({report, thesis, "the change report of " + what});
 
-      // The comment count printed equals the annotations written.
+      // The comment count printed equals the comments written beside the thesis's own.
       std::ostringstream err;
       fix_options opts;
       opts.three_line = true;
       const fix_result first = fix(thesis, dir / (tag + "_direct.docx"), profile, opts, err);
-      EXPECT_EQ(static_cast<std::size_t>(first.sinfo.comment_count), comment_count(dir / (tag + "_direct.docx")));
+      EXPECT_EQ(static_cast<std::size_t>(first.sinfo.comment_count),
+                comment_count(dir / (tag + "_direct.docx")) - comment_count(thesis));
       const std::string printed = "已在文档中添加 " + std::to_string(first.sinfo.comment_count) + " 条 Word 批注";
       if (first.sinfo.comment_count) {
         EXPECT_NE(run.out.find(printed), std::string::npos);
@@ -97,15 +91,13 @@ TEST(FixCorpus, EveryThesisWithAndWithoutItsProfile) {
       for (const auto& [kind, count] : fix_kind_counts(first)) EXPECT_EQ(again.count(kind), 0u) << kind;
     }
   }
-  const fs::path pdf = dir / "pdf";
-  fs::create_directories(pdf);
-  if (!testsupport::libreoffice_convert(written, "pdf", pdf)) GTEST_SKIP() << "LibreOffice is not installed";
-  for (const auto& w : written) EXPECT_TRUE(fs::exists(pdf / (w.stem().string() + ".pdf"))) << w.filename();
+  if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  for (const auto& w : written) testsupport::expect_opens_as_its_source_does(w.file, w.source, "pdf", w.what);
 }
 
 TEST(FixCorpus, AFixedThesisLosesTheFindingsTheFixHandles) {
   const auto list = theses();
-  if (list.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  if (list.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   // Words of the findings about headings' styles, body format, captions, half-width
   // punctuation, margins and three-line tables.
   const char* const FIXED_WORDS[] = {"样式", "字体", "字号", "首行缩进", "行距", "半角标点", "页边距", "三线表", "题注"};
@@ -125,10 +117,11 @@ TEST(FixCorpus, AFixedThesisLosesTheFindingsTheFixHandles) {
   };
   testsupport::TempDir dir;
   int shown = 0;
-  for (const auto& [thesis, tmpl] : list) {
-    if (tmpl.empty() || thesis.filename() != "thesis-medium-faults.docx") continue;
-    SCOPED_TRACE(thesis.filename().string());
-    const Json profile = format_profile::extract(tmpl);
+  for (const auto& doc : list) {
+    if (!doc.paired_template || doc.name() != "thesis-medium-faults.docx") continue;
+    const fs::path& thesis = doc.path;
+    SCOPED_TRACE(doc.name());
+    const Json profile = format_profile::extract(*doc.paired_template);
     const auto before = fixable(format_checker::_diagnose(thesis, profile));
     EXPECT_FALSE(before.empty());
     std::ostringstream err;
@@ -142,15 +135,14 @@ TEST(FixCorpus, AFixedThesisLosesTheFindingsTheFixHandles) {
 }
 
 TEST(FixCorpus, HostilePackagesGiveAResultOrAClearError) {
-  const fs::path corpus = testsupport::corpus_dir();
-  if (corpus.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  const auto odd = testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) { return d.is_odd_package(); });
+  if (odd.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   testsupport::TempDir dir;
   int n = 0;
-  for (const auto& e : fs::directory_iterator(corpus / "robustness")) {
-    if (!e.is_regular_file()) continue;
-    SCOPED_TRACE(e.path().filename().string());
+  for (const auto& doc : odd) {
+    SCOPED_TRACE(doc.name());
     const fs::path out = dir / (std::to_string(n++) + ".docx");
-    const auto run = testsupport::run_engine(&main, "headings-fix", {e.path().string(), out.string(), "--three-line"});
+    const auto run = testsupport::run_engine(&main, "headings-fix", {doc.path.string(), out.string(), "--three-line"});
     EXPECT_TRUE(run.status == 0 || (run.status == 2 && run.err.starts_with("headings-fix: ") && !fs::exists(out)))
         << run.status << " " << run.err;
     if (run.status == 0) {

@@ -501,13 +501,12 @@ TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
   const auto paras = out.root().iter(docx::W_P);
   const auto in = docx::load(src);
   const auto in_paras = in.root().iter(docx::W_P);
-  for (std::size_t i : {3u, 4u, 6u, 7u, 8u}) {  // the box's label, the code line, the caption, the formulas
+  // The box's label, the code line, the list item (its number and the hanging indent of
+  // its level), the caption and the formulas stay as they are.
+  for (std::size_t i : {3u, 4u, 5u, 6u, 7u, 8u}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(docx::to_fragment_xml(paras[i]), docx::to_fragment_xml(in_paras[i]));
   }
-  // The list item keeps its number, and with it the hanging indent of its level.
-  EXPECT_TRUE(paras[5].child(docx::W_PPR).child(docx::W_NUMPR));
-  EXPECT_FALSE(paras[5].child(docx::W_PPR).child(docx::W_IND).has_attr(docx::WR + "firstLineChars"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "core/headings_fix/headings_fix.h"
+#include "corpus.h"
 #include "docx_fixture.h"
 #include "engine_run.h"
 
@@ -17,12 +18,6 @@ namespace fs = std::filesystem;
 using namespace docx;
 
 namespace {
-
-fs::path hostile(const std::string& name) {
-  const fs::path p = testsupport::source_dir() / ".." / "shared" / "corpus-next" / "hostile" / name;
-  std::error_code ec;
-  return fs::is_regular_file(p, ec) ? p : fs::path();
-}
 
 std::map<std::string, int> entry_counts(const fs::path& p) {
   std::map<std::string, int> n;
@@ -41,7 +36,7 @@ TEST(HostileFix, EveryCraftedPackageIsFixedWithEveryEntryOnceOrRefused) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.file);
-    const fs::path src = hostile(c.file);
+    const fs::path src = testsupport::corpus_path(c.file);
     if (src.empty()) GTEST_SKIP() << "corpus-next/hostile is absent";
     testsupport::TempDir dir;
     const fs::path out = dir / "out.docx";
@@ -63,7 +58,7 @@ TEST(HostileFix, EveryCraftedPackageIsFixedWithEveryEntryOnceOrRefused) {
 TEST(HostileFix, CommentsLandInACommentsPartUnderUnusedIds) {
   for (const char* file : {"F-comments-rel-to-styles.docx", "F-comment-id-max.docx"}) {
     SCOPED_TRACE(file);
-    const fs::path src = hostile(file);
+    const fs::path src = testsupport::corpus_path(file);
     if (src.empty()) GTEST_SKIP() << "corpus-next/hostile is absent";
     testsupport::TempDir dir;
     const fs::path out = dir / "out.docx";

@@ -123,8 +123,8 @@ TEST(BodyNeedsFix, ParagraphSteps) {
        para(ppr(R"(<w:ind w:firstLineChars="100"/>)"), R), true},
       {"indent text 0 asks for a zero first line", R"({"indent_type":"first","indent_chars":"0"})",
        para(ppr(R"(<w:ind w:firstLineChars="0"/>)"), R), false},
-      {"first line and hanging asked at once", R"({"indent_chars":2,"hanging_cm":0.74})",
-       para(ppr(R"(<w:ind w:left="420" w:hanging="420"/>)"), R), true},
+      {"first line and hanging asked at once: the hanging indent meets it", R"({"indent_chars":2,"hanging_cm":0.74})",
+       para(ppr(R"(<w:ind w:left="420" w:hanging="420"/>)"), R), false},
       {"align 居中 met by center", R"({"align":"居中"})", para(ppr(R"(<w:jc w:val="center"/>)"), R), false},
       {"justify met by both", R"({"align":"justify"})", para(ppr(R"(<w:jc w:val="both"/>)"), R), false},
       {"unknown align met only by both", R"({"align":"distribute"})", para(ppr(R"(<w:jc w:val="distribute"/>)"), R), true},
@@ -339,20 +339,23 @@ TEST(NeedsFixAfterWriters, TextBoxParagraphHolds) {
   EXPECT_FALSE(_para_needs_fix(p, spec, NO_STYLES));
 }
 
-TEST(NeedsFixAfterWriters, RecordsTheWritersCannotMeetStayFailing) {
-  // Known limit: a first-line and a hanging indent at once are written in the hanging
-  // form only.
+TEST(NeedsFixAfterWriters, AFirstLineAndAHangingIndentAtOnceHoldInTheHangingForm) {
+  // The writer writes such a record with its hanging indent alone; the test accepts that,
+  // so a second fix changes and records nothing.
   const char* const RECORDS[] = {
       R"({"zh_font":"宋体","indent_chars":2,"hanging_cm":0.74})",
+      R"({"indent_type":"first","indent_chars":2,"hanging_chars":2})",
+      R"({"indent_type":"none","indent_chars":0,"hanging_cm":0.74})",
   };
   for (const char* rec : RECORDS) {
     SCOPED_TRACE(rec);
-    auto d = fixture::doc(para("", "<w:r><w:t>正文</w:t></w:r>"));
+    auto d = fixture::doc(para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), "<w:r><w:t>[1] 作者. 题名[J]. 2020.</w:t></w:r>"));
     auto p = fixture::first_p(d);
     const Json spec = fixture::spec(rec);
+    EXPECT_TRUE(_para_needs_fix(p, spec, NO_STYLES)) << "a first-line indent is no hanging one";
     _format_runs(p, spec);
     _set_para_format(p, spec);
-    EXPECT_TRUE(_para_needs_fix(p, spec, NO_STYLES));
+    EXPECT_FALSE(_para_needs_fix(p, spec, NO_STYLES));
   }
 }
 

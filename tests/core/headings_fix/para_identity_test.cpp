@@ -145,11 +145,17 @@ TEST(ParaIdentity, TextRunsAreRunsWithOwnText) {
                         R"(<w:del><w:r><w:delText>删</w:delText></w:r></w:del>)"
                         R"(<w:ins><w:r><w:t>增</w:t></w:r></w:ins>)"                       // 1: inside an insertion
                         R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r>)" +
-                        PICTURE_RUN + TEXT_BOX_RUN +                                      // 2, 3: the text box's runs
-                        R"(<w:hyperlink><w:r><w:t>乙</w:t></w:r></w:hyperlink>)"          // 4
+                        PICTURE_RUN + TEXT_BOX_RUN +                                      // the box's paragraphs'
+                        R"(<w:hyperlink><w:r><w:t>乙</w:t></w:r></w:hyperlink>)"          // 2
                         "</w:p>");
   std::vector<std::string> texts;
   for (auto r : text_runs(fixture::first_p(d))) texts.push_back(docx::para_text(r));
-  const std::vector<std::string> want = {"甲", "增", "框", "框", "乙"};
+  const std::vector<std::string> want = {"甲", "增", "乙"};
   EXPECT_EQ(texts, want);
+  // The runs of a text box anchored in the paragraph are those of the box's own paragraphs.
+  for (docx::Element box : fixture::first_p(d).iter(docx::W_TXBXCONTENT)) {
+    const auto runs = text_runs(box.child(docx::W_P));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(docx::para_text(runs[0]), "框");
+  }
 }

@@ -1,15 +1,17 @@
 // The passes over every corpus package that opens: they never throw on content (only
-// the picture pass on an unreadable page size), every part they write parses, the
-// annotations LibreOffice reads equal the comments written, and a second run over the
-// output finds nothing left to change.
+// the picture pass on an unreadable page size), every part they write parses, each
+// comment they add is referenced once, the annotations LibreOffice reads equal the comments
+// a reader sees, and a second run over the output finds nothing left to change.
 #include <gtest/gtest.h>
 
 #include "core/docxutils/comments.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/zones.h"
 #include "core/headings_fix/passes.h"
+#include "corpus.h"
 #include "corpus_load.h"
 #include "fixture.h"
+#include "office.h"
 
 using namespace headings_fix;
 using docx::Element;
@@ -61,20 +63,38 @@ Outcome run_passes(docx::LoadedDocx& d, const fs::path& src, const fs::path* dst
   return out;
 }
 
+struct Marks {
+  std::size_t comments = 0, references = 0;
+};
+
+/// The comments of a package's comments part and the references to comments in its body.
+Marks marks_of(const docx::Package& pkg) {
+  Marks m;
+  const std::string comments_name = docx::comments_part_name(pkg);
+  if (pkg.has(comments_name)) m.comments = fixture::count_of(*pkg.read(comments_name), "<w:comment ");
+  m.references = fixture::count_of(*pkg.read("word/document.xml"), "<w:commentReference ");
+  return m;
+}
+
 }  // namespace
 
 TEST(PassesCorpus, EveryPackageThatOpensIsFixedOnce) {
-  const auto files = testsupport::corpus_packages();
-  if (files.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  const auto& docs = testsupport::corpus_documents();
+  if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   testsupport::TempDir dir;
-  std::vector<fs::path> written;
-  std::vector<std::size_t> comment_counts;
+  struct Written {
+    const testsupport::CorpusDoc* doc;
+    fs::path file;
+    std::size_t references;  // the comments a reader sees
+  };
+  std::vector<Written> written;
   std::size_t changed_files = 0;
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.filename().string());
+  for (const auto& doc : docs) {
+    const fs::path& f = doc.path;
+    SCOPED_TRACE(doc.name());
     auto d = testsupport::try_load(f);
     if (!d) continue;
-    const fs::path dst = dir / (f.stem().string() + ".docx");
+    const fs::path dst = dir / doc.name();
     Outcome first;
     try {
       first = run_passes(*d, f, &dst);
@@ -87,34 +107,29 @@ TEST(PassesCorpus, EveryPackageThatOpensIsFixedOnce) {
       if (!e.name.ends_with(".xml") && !e.name.ends_with(".rels")) continue;
       EXPECT_NO_THROW(docx::XmlDoc::parse(*out.read(e.name))) << e.name;
     }
-    const std::string comments_name = docx::comments_part_name(out);
-    const std::size_t comments = out.has(comments_name) ? fixture::count_of(*out.read(comments_name), "<w:comment ") : 0;
-    EXPECT_EQ(fixture::count_of(*out.read("word/document.xml"), "<w:commentReference "), comments);
+    // Each comment the passes add is referenced once; the source's own comments stay as
+    // they were, a comment that no paragraph references among them.
+    const Marks in = marks_of(docx::Package::open(f)), now = marks_of(out);
+    EXPECT_EQ(now.references - in.references, now.comments - in.comments);
+    EXPECT_GE(now.comments, in.comments);
 
     docx::LoadedDocx again = docx::load(dst);
     EXPECT_TRUE(run_passes(again, dst, nullptr).changes.empty());
-    written.push_back(dst);
-    comment_counts.push_back(comments);
+    written.push_back({&doc, dst, now.references});
   }
   EXPECT_GT(changed_files, 0u);
 
-  const fs::path odt = dir / "odt";
-  fs::create_directories(odt);
-  // The synthetic theses carry every pass's work; converting them all keeps the test short.
-  std::vector<fs::path> theses;
-  std::vector<std::size_t> want;
-  for (std::size_t i = 0; i < written.size(); ++i)
-    if (written[i].filename().string().rfind("thesis-", 0) == 0) {
-      theses.push_back(written[i]);
-      want.push_back(comment_counts[i]);
-    }
-  if (theses.empty()) GTEST_SKIP() << "no synthetic thesis in the corpus";
-  if (!testsupport::libreoffice_convert(theses, "odt", odt)) GTEST_SKIP() << "LibreOffice is not installed";
-  for (std::size_t i = 0; i < theses.size(); ++i) {
-    SCOPED_TRACE(theses[i].filename().string());
-    const fs::path o = odt / (theses[i].stem().string() + ".odt");
-    ASSERT_TRUE(fs::exists(o));
-    const std::string content = docx::Package::open(o).read_required("content.xml");
-    EXPECT_EQ(fixture::annotations_in(content), want[i]);
+  // The theses, synthetic and real, carry every pass's work; the others add little.
+  if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  for (const Written& w : written) {
+    if (!w.doc->is_thesis()) continue;
+    SCOPED_TRACE(w.doc->name());
+    const auto odt = testsupport::expect_opens_as_its_source_does(w.file, w.doc->path, "odt",
+                                                                  "the passes' copy of " + w.doc->name());
+    if (!odt) continue;
+    const std::string content = docx::Package::open(*odt).read_required("content.xml");
+    // Every comment a paragraph of the copy references, the source's own among them, is
+    // an annotation there.
+    EXPECT_EQ(fixture::annotations_in(content), w.references);
   }
 }

@@ -9,6 +9,7 @@
 #include "core/docxutils/package.h"
 #include "core/headings_fix/passes.h"
 #include "fixture.h"
+#include "office.h"
 
 using namespace headings_fix;
 using docx::Element;

@@ -1,11 +1,13 @@
-// The check and the fix read half-width punctuation by one rule: on the synthetic theses
-// the check's fixable count ("中文正文检测到 N 处半角标点") is the number of marks the fix
-// changes, and the fixed copy is checked with no fixable mark left.
+// The check and the fix read half-width punctuation by one rule: on every thesis of the
+// corpus, synthetic and real, the check's fixable count ("中文正文检测到 N 处半角标点") is
+// the number of marks the fix changes, and the fixed copy is checked with no fixable mark
+// left.
 #include <gtest/gtest.h>
 
 #include "core/common/regex.h"
 #include "core/format_checker/report.h"
 #include "core/headings_fix/headings_fix.h"
+#include "corpus.h"
 #include "pipeline_fixture.h"
 
 namespace headings_fix {
@@ -25,18 +27,16 @@ long long fixable_marks(const fs::path& thesis) {
   return 0;
 }
 
-std::vector<fs::path> synthetic_theses() {
+/// Every thesis, synthetic and real.
+std::vector<fs::path> all_theses() {
   std::vector<fs::path> out;
-  for (const auto& f : testsupport::corpus_files(".docx"))
-    if (f.parent_path().filename() == "synthetic" && f.filename().string().starts_with("thesis-")) out.push_back(f);
-  const fs::path shapes =
-      testsupport::source_dir() / ".." / "shared" / "corpus-next" / "synthetic" / "thesis-real-shapes.docx";
-  if (fs::exists(shapes)) out.push_back(shapes);
+  for (const auto& d : testsupport::corpus_documents())
+    if (d.is_thesis()) out.push_back(d.path);
   return out;
 }
 
 TEST(PunctAgreement, TheCheckCountsAsFixableTheMarksTheFixChanges) {
-  const std::vector<fs::path> theses = synthetic_theses();
+  const std::vector<fs::path> theses = all_theses();
   if (theses.empty()) GTEST_SKIP() << "../shared/corpus is absent";
   testsupport::TempDir dir;
   long long planted = 0;
@@ -53,7 +53,7 @@ TEST(PunctAgreement, TheCheckCountsAsFixableTheMarksTheFixChanges) {
     EXPECT_EQ(fixable_marks(out), 0);
     planted += changed;
   }
-  EXPECT_GT(planted, 0);  // the theses carry planted marks: the comparison is not of zeros
+  EXPECT_GT(planted, 0);  // the theses carry such marks: the comparison is not of zeros
 }
 
 }  // namespace

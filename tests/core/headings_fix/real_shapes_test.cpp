@@ -14,6 +14,8 @@
 #include "core/format_profile/format_profile.h"
 #include "core/headings_fix/para_format.h"
 #include "core/three_line_table/three_line_table.h"
+#include "corpus.h"
+#include "office.h"
 #include "pipeline_fixture.h"
 
 namespace headings_fix {
@@ -23,8 +25,6 @@ namespace fs = std::filesystem;
 using docx::Element;
 
 const std::string WPR_ANCHOR = docx::WPR + "anchor";
-
-fs::path shapes_dir() { return testsupport::source_dir() / ".." / "shared" / "corpus-next" / "synthetic"; }
 
 /// Top-level body paragraphs and tables, the truth's index basis.
 struct Body {
@@ -139,10 +139,13 @@ void expect_faults_fixed(const Json& truth, const Body& out) {
 }
 
 TEST(FixRealShapes, ShapesStayFaultsGoAndTheTextIsTheReaders) {
-  const fs::path thesis = shapes_dir() / "thesis-real-shapes.docx";
-  const fs::path tmpl = testsupport::corpus_dir() / "synthetic" / "template-comments-2.docx";
-  if (!fs::exists(thesis) || !fs::exists(tmpl)) GTEST_SKIP() << "../shared/corpus-next is absent";
-  const Json truth = js::read_file(shapes_dir() / "thesis-real-shapes.truth.json");
+  const auto doc = testsupport::corpus_document("thesis-real-shapes.docx");
+  if (!doc) GTEST_SKIP() << "../shared/corpus-next is absent";
+  ASSERT_TRUE(doc->paired_template) << "its school's template, template-comments-2, is absent";
+  const fs::path& thesis = doc->path;
+  const fs::path& tmpl = *doc->paired_template;
+  EXPECT_EQ(tmpl.filename(), "template-comments-2.docx");
+  const Json truth = js::read_file(doc->truth);
   testsupport::TempDir dir;
   const Body in(thesis);
   std::vector<fs::path> fixed;
@@ -168,15 +171,13 @@ TEST(FixRealShapes, ShapesStayFaultsGoAndTheTextIsTheReaders) {
     EXPECT_EQ(again, std::vector<std::string>{});
   }
 
-  const fs::path txt = dir / "txt";
-  fs::create_directories(txt);
-  if (!testsupport::libreoffice_convert(fixed, "txt:Text (encoded):UTF8", txt)) GTEST_SKIP() << "LibreOffice is not installed";
+  if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
   const std::string seen = letters_and_digits(truth["seen_text"].get<std::string>());
   for (const fs::path& f : fixed) {
     SCOPED_TRACE(f.filename().string());
-    const fs::path exported = txt / (f.stem().string() + ".txt");
-    ASSERT_TRUE(fs::exists(exported));
-    EXPECT_EQ(letters_and_digits(fileio::read_file(exported)), seen);
+    const testsupport::OfficeExport exported = testsupport::office_export(f, "txt:Text (encoded):UTF8");
+    ASSERT_TRUE(exported.exported()) << exported.said();
+    EXPECT_EQ(letters_and_digits(fileio::read_file(exported.file)), seen);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "fix_audit.h"
+#include "office.h"
 #include "pipeline_fixture.h"
 #include "real_runs.h"
 
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 
 /// The pages of a body on an A4 page with the usual margins (twips).
 constexpr double PAGE_BODY_TWIPS = 13600;
+
+/// LibreOffice's plain-text export.
+constexpr const char* TEXT = "txt:Text (encoded):UTF8";
 
 struct Laid {
   std::string name;
@@ -60,9 +64,9 @@ class RealThesesLaidOut : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new testsupport::TempDir();
     laid_ = new std::vector<Laid>();
-    std::vector<fs::path> files;
+    bool any = false;
     for (const RealMode& m : real_modes()) {
-      if (m.mode == "generic") files.push_back(m.doc.path);
+      any = true;
       Laid l;
       l.name = m.name();
       l.input = m.doc.path;
@@ -76,22 +80,19 @@ class RealThesesLaidOut : public ::testing::Test {
       l.explained_pages =
           static_cast<double>(testsupport::audit_fix(l.input, l.output, m.profile).height_change_twips) / PAGE_BODY_TWIPS;
       for (const change_record& c : r.applied) l.pictures_changed = l.pictures_changed || c.kind == "image";
-      files.push_back(l.output);
-      files.push_back(l.uncommented);
       laid_->push_back(std::move(l));
     }
-    if (files.empty()) return;
-    fs::create_directories(*dir_ / "pdf");
-    fs::create_directories(*dir_ / "txt");
-    converted_ = testsupport::libreoffice_convert(files, "pdf", *dir_ / "pdf") &&
-                 testsupport::libreoffice_convert(files, "txt:Text", *dir_ / "txt");
+    converted_ = any && testsupport::libreoffice_installed();
   }
   static void TearDownTestSuite() {
     delete laid_;
     delete dir_;
   }
-  static fs::path as(const fs::path& doc, const char* folder, const char* ext) {
-    return *dir_ / folder / (doc.stem().string() + ext);
+  /// LibreOffice's export of `doc` (kept once per build): "pdf" or its text.
+  static fs::path as(const fs::path& doc, const char* fmt) {
+    const testsupport::OfficeExport e = testsupport::office_export(doc, fmt);
+    EXPECT_TRUE(e.exported()) << doc.filename() << ": " << e.said();
+    return e.file;
   }
   static testsupport::TempDir* dir_;
   static std::vector<Laid>* laid_;
@@ -107,8 +108,8 @@ TEST_F(RealThesesLaidOut, TheCopyReadsAsTheInput) {
   if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
-    const std::string before = letters_and_digits(fileio::read_file(as(l.input, "txt", ".txt")));
-    const std::string after = letters_and_digits(fileio::read_file(as(l.output, "txt", ".txt")));
+    const std::string before = letters_and_digits(fileio::read_file(as(l.input, TEXT)));
+    const std::string after = letters_and_digits(fileio::read_file(as(l.output, TEXT)));
     ASSERT_FALSE(before.empty());
     // LibreOffice writes a floating text box's text where its anchor falls on the laid-out
     // page, and may leave it out where it overlaps: where the body stands in text boxes
@@ -133,9 +134,9 @@ TEST_F(RealThesesLaidOut, CommentsMoveNoPage) {
   if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
-    const std::size_t with = testsupport::pdf_page_count(as(l.output, "pdf", ".pdf"));
+    const std::size_t with = testsupport::pdf_page_count(as(l.output, "pdf"));
     ASSERT_GT(with, 0u);
-    EXPECT_EQ(with, testsupport::pdf_page_count(as(l.uncommented, "pdf", ".pdf")));
+    EXPECT_EQ(with, testsupport::pdf_page_count(as(l.uncommented, "pdf")));
   }
 }
 
@@ -147,8 +148,8 @@ TEST_F(RealThesesLaidOut, ACopyWhoseChangesMoveNoLineTakesTheInputsPages) {
   if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
-    const double pages_in = static_cast<double>(testsupport::pdf_page_count(as(l.input, "pdf", ".pdf")));
-    const double pages_out = static_cast<double>(testsupport::pdf_page_count(as(l.output, "pdf", ".pdf")));
+    const double pages_in = static_cast<double>(testsupport::pdf_page_count(as(l.input, "pdf")));
+    const double pages_out = static_cast<double>(testsupport::pdf_page_count(as(l.output, "pdf")));
     ASSERT_GT(pages_in, 0);
     if (std::getenv("VYK_AUDIT_VERBOSE"))
       std::cout << l.name << ": " << pages_in << " -> " << pages_out << " pages (lines moved: about "

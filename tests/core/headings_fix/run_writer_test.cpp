@@ -171,3 +171,33 @@ TEST(RunWriter, SymbolFontRunsKeepTheirFonts) {
     }
   }
 }
+
+TEST(RunWriter, ATextBoxAnchoredInAParagraphKeepsItsOwnRuns) {
+  // A school template's callout box anchored in a chapter heading (as Word writes it, the
+  // box once under mc:Choice and once under mc:Fallback): the heading's fonts and size go
+  // to the heading's own runs, and the box's 9 pt text stays as it is, so that fixing the
+  // box's paragraphs on their own is neither undone by the heading nor undoes it.
+  const std::string box = R"(<w:r><w:rPr><w:sz w:val="18"/></w:rPr><w:t>注：标题用黑体三号</w:t></w:r>)";
+  const std::string xml =
+      "<w:p><w:r><w:t>第一章 绪论</w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing>"
+      "<wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p>" + box +
+      "</w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+      "<mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent><w:p>" + box +
+      "</w:p></w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+  auto d = fixture::doc(xml);
+  const docx::Element heading = fixture::first_p(d);
+  const auto spec = fixture::spec(R"({"zh_font":"黑体","sz":32,"bold":true})");
+  EXPECT_EQ(text_runs(heading).size(), 1u);  // the box's text is not the heading's
+  _format_runs(heading, spec);
+  EXPECT_EQ(fixture::kids(heading.child(W_R).child(W_RPR)), "rFonts(eastAsia=黑体,hint=eastAsia) b sz(val=32) szCs(val=32)");
+  const std::vector<docx::Element> boxes = heading.iter(docx::W_TXBXCONTENT);
+  ASSERT_EQ(boxes.size(), 2u);
+  for (docx::Element b : boxes) EXPECT_EQ(fixture::kids(b.child(docx::W_P).child(W_R).child(W_RPR)), "sz(val=18)");
+  EXPECT_FALSE(_heading_needs_fix(heading, spec, std::nullopt, docx::StylesMap()));
+
+  // The box's own paragraph is fixed on its own, and the heading still passes.
+  const auto body = fixture::spec(R"({"zh_font":"宋体","sz":24})");
+  for (docx::Element b : boxes) _format_runs(b.child(docx::W_P), body);
+  EXPECT_FALSE(_heading_needs_fix(heading, spec, std::nullopt, docx::StylesMap()));
+  EXPECT_FALSE(_para_needs_fix(boxes[0].child(docx::W_P), body, docx::StylesMap()));
+}

@@ -15,8 +15,10 @@
 #include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
 #include "core/ref_reformat/ref_reformat.h"
+#include "corpus.h"
 #include "docx_fixture.h"
 #include "engine_run.h"
+#include "office.h"
 #include "styles_fixture.h"
 
 namespace rr = ref_reformat;
@@ -25,13 +27,6 @@ using testsupport::TempDir;
 using testsupport::EngineRun;
 
 namespace {
-
-fs::path synthetic_thesis() {
-  const fs::path c = testsupport::corpus_dir();
-  if (c.empty()) return {};
-  const fs::path p = c / "synthetic" / "thesis-medium-faults.docx";
-  return fs::exists(p) ? p : fs::path();
-}
 
 docx::StylesMap styles_of(const docx::LoadedDocx& d) { return testsupport::kept_styles(d.pkg); }
 
@@ -62,15 +57,17 @@ EngineRun run(const fs::path& in, const fs::path& out) {
 }  // namespace
 
 TEST(Corpus, SyntheticThesesListsMatchTheirTruth) {
-  const fs::path c = testsupport::corpus_dir();
-  if (c.empty()) GTEST_SKIP() << "corpus not present";
   // Typed, field and Word-numbered contents; built-in and custom heading styles; tables
-  // whose cells begin with 参考文献: each thesis's whole list is found, entry by entry.
-  for (const char* name : {"thesis-medium-faults", "thesis-builtin-faults", "thesis-autonum-faults", "thesis-clean"}) {
-    SCOPED_TRACE(name);
-    const fs::path thesis = c / "synthetic" / (std::string(name) + ".docx");
-    if (!fs::exists(thesis)) continue;
-    const Json truth = js::parse(fileio::read_file(fs::path(thesis).replace_extension(".truth.json")));
+  // whose cells begin with 参考文献; a list numbered by Word: each synthetic thesis's whole
+  // list is found, entry by entry.
+  std::vector<testsupport::CorpusDoc> theses;
+  for (const auto& d : testsupport::corpus_documents(testsupport::CorpusKind::Synthetic))
+    if (d.is_thesis() && !d.truth.empty()) theses.push_back(d);
+  if (theses.empty()) GTEST_SKIP() << "corpus not present";
+  for (const auto& doc : theses) {
+    SCOPED_TRACE(doc.name());
+    const fs::path& thesis = doc.path;
+    const Json truth = js::parse(fileio::read_file(doc.truth));
     const Json& want = truth["references"]["entries"];
 
     docx::LoadedDocx d = docx::load(thesis);
@@ -94,7 +91,7 @@ TEST(Corpus, SyntheticThesesListsMatchTheirTruth) {
 }
 
 TEST(Corpus, SyntheticThesisOutputAndLibreOffice) {
-  const fs::path thesis = synthetic_thesis();
+  const fs::path thesis = testsupport::corpus_path("thesis-medium-faults.docx");
   if (thesis.empty()) GTEST_SKIP() << "corpus not present";
   TempDir tmp;
   const fs::path out = tmp / "thesis-refs.docx";
@@ -114,20 +111,21 @@ TEST(Corpus, SyntheticThesisOutputAndLibreOffice) {
   ASSERT_EQ(run(out, again).status, 0);
   EXPECT_EQ(outside_list(again), outside_list(thesis));
 
-  if (!testsupport::libreoffice_convert({out}, "odt", tmp.path())) GTEST_SKIP() << "LibreOffice not installed";
-  const fs::path odt = tmp / "thesis-refs.odt";
-  ASSERT_TRUE(fs::exists(odt)) << "LibreOffice did not convert the output";
-  const std::string content = docx::Package::open(odt).read("content.xml").value_or("");
+  if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice not installed";
+  const testsupport::OfficeExport odt = testsupport::office_export(out, "odt");
+  ASSERT_TRUE(odt.exported()) << "LibreOffice did not convert the output: " << odt.said();
+  const std::string content = docx::Package::open(odt.file).read("content.xml").value_or("");
   static const rx::Regex ANNOTATION("<office:annotation[ >]");
   EXPECT_EQ(ANNOTATION.count(content), commented);
 }
 
 TEST(Corpus, EveryDocumentFinishesAndKeepsTheRest) {
-  const auto files = testsupport::corpus_files(".docx");
-  if (files.empty()) GTEST_SKIP() << "corpus not present";
+  const auto& docs = testsupport::corpus_documents();
+  if (docs.empty()) GTEST_SKIP() << "corpus not present";
   TempDir tmp;
-  for (const fs::path& f : files) {
-    SCOPED_TRACE(f.filename().string());
+  for (const auto& doc : docs) {
+    const fs::path& f = doc.path;
+    SCOPED_TRACE(doc.name());
     const fs::path out = tmp / "out.docx";
     fs::remove(out);
     const EngineRun r = run(f, out);

@@ -9,6 +9,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "core/ref_reformat/ref_reformat.h"
+#include "corpus.h"
 #include "docx_fixture.h"
 #include "engine_run.h"
 
@@ -16,10 +17,8 @@ namespace fs = std::filesystem;
 using namespace docx;
 
 TEST(HostileWriteBack, CommentsAfterTheLargestIdTakeTheSmallestUnusedOnes) {
-  const fs::path src =
-      testsupport::source_dir() / ".." / "shared" / "corpus-next" / "hostile" / "F-comment-id-max.docx";
-  std::error_code ec;
-  if (!fs::is_regular_file(src, ec)) GTEST_SKIP() << "corpus-next/hostile is absent";
+  const fs::path src = testsupport::corpus_path("F-comment-id-max.docx");
+  if (src.empty()) GTEST_SKIP() << "corpus-next/hostile is absent";
   testsupport::TempDir dir;
   const fs::path out = dir / "out.docx";
   const auto r = testsupport::run_engine(&ref_reformat::main, "ref-reformat", {src.string(), "-o", out.string()});

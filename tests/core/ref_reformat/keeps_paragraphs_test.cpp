@@ -16,6 +16,7 @@
 #include "core/docxutils/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "office.h"
 #include "para_xml.h"
 #include "engine_run.h"
 

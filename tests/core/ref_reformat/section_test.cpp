@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/docxutils/records.h"
+#include "core/common/regex.h"
 #include "core/docxutils/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
@@ -236,4 +237,40 @@ TEST(WalkSection, IndexesOfEntriesAndContinuations) {
   EXPECT_EQ(got[0].continuations, (std::vector<std::size_t>{3}));
   EXPECT_EQ(got[1].para, 4u);
   EXPECT_TRUE(got[1].continuations.empty());
+}
+
+TEST(WalkSection, LinesAfterTheListAreReadOnceEach) {
+  // An unfinished last entry takes every line after it that no rule ends the list at:
+  // each line is asked about once, not the entry so far once per line, so the regular
+  // expressions see each byte a few times whatever the length of the tail.
+  constexpr int TAIL = 20'000;
+  std::string body = P("参考文献") + P("[1] 张三. 论文题目[J]. 学报, 2020.") + P("[2] 李四. 另一题目[J]. 学报, 2021");
+  std::string tail_text;
+  for (int i = 0; i < TAIL; ++i) {
+    body += P("1.1 标题");
+    tail_text += " 1.1 标题";
+  }
+  const Parsed p = parse_body(body);
+  const auto before = rx::utf_checked_bytes();
+  const auto got = rr::walk_section(p.paras, docx::StylesMap{});
+  const auto checked = rx::utf_checked_bytes() - before;
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].continuations.size(), static_cast<std::size_t>(TAIL));
+  EXPECT_EQ(got[1].entry.raw, "李四. 另一题目[J]. 学报, 2021" + tail_text);
+  // A few dozen passes over the text; once per line over the entry so far would be
+  // thousands of times its length.
+  EXPECT_LT(checked, 100 * tail_text.size());
+}
+
+// The rules of the walk, as the checker asks them of a line: whether it continues an
+// entry, and whether it ends the list.
+TEST(WalkSection, ContinuationAndEndRulesAsked) {
+  EXPECT_TRUE(rr::continues_entry("Cho J. Web Crawler[J]", "World Wide Web,1999,2(4):219-299"));
+  EXPECT_TRUE(rr::continues_entry("张三. 论文甲[J]. 学报.", "2019, 3(2): 1-5."));
+  EXPECT_FALSE(rr::continues_entry("张三. 论文甲[J]. 学报.", "李四. 论文乙[J]. 学报, 2019."));
+  EXPECT_FALSE(rr::continues_entry("张三. 论文甲[J]. 学报, 2018.", "感谢导师的指导"));
+  for (const char* end : {"致  谢", "附录A", "结论与展望", "攻读硕士学位期间发表的学术论文", "Publications"})
+    EXPECT_TRUE(rr::ends_reference_list(end)) << end;
+  for (const char* entry : {"[3] 王五. 标题[M]. 北京: 出版社, 2020.", "World Wide Web,1999,2(4):219-299"})
+    EXPECT_FALSE(rr::ends_reference_list(entry)) << entry;
 }

@@ -5,19 +5,20 @@
 
 #include "core/docxutils/package.h"
 #include "core/three_line_table/three_line_table.h"
+#include "corpus.h"
 #include "corpus_load.h"
-#include "docx_fixture.h"
 
 using namespace docx;
 using namespace three_line;
 
 TEST(ThreeLineCorpus, EveryDocumentSamplesAndConverts) {
-  const std::vector<std::filesystem::path> files = testsupport::corpus_packages();
-  if (files.empty()) GTEST_SKIP() << "../shared/corpus is absent";
+  const auto& docs = testsupport::corpus_documents();
+  if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
 
   int sampled_documents = 0;
-  for (const auto& f : files) {
-    SCOPED_TRACE(f.filename().string());
+  for (const auto& doc : docs) {
+    const std::filesystem::path& f = doc.path;
+    SCOPED_TRACE(doc.name());
     std::optional<LoadedDocx> d = testsupport::try_load(f);
     if (!d) continue;
     const styles_root styles = _load_styles_root(f);

@@ -135,8 +135,9 @@ TEST(Judgement, Samples) {
        {PLAIN2[0], PLAIN2[1]},
        R"(<w:tblPr><w:tblStyle w:val="Grid"/>)" + TL_BORDERS.substr(9), true,
        {true, true, true, false, false, true, {1}}},
+      // The style's inside line between the two rows is the header rule; its verticals remain.
       {"style borders alone", {PLAIN2[0], PLAIN2[1]}, R"(<w:tblPr><w:tblStyle w:val="Grid"/></w:tblPr>)", true,
-       {true, true, true, true, true, false, {1}}},
+       {true, true, true, true, false, false, {1}}},
       {"one cell with a left of its own",
        {PLAIN2[0], R"(<w:tr><w:tc><w:tcPr><w:tcBorders><w:left w:val="single"/></w:tcBorders></w:tcPr><w:p/></w:tc></w:tr>)"},
        TL_BORDERS, false, {true, true, true, true, false, false, {1}}},
@@ -145,9 +146,24 @@ TEST(Judgement, Samples) {
        R"(<w:tblPr><w:tblBorders><w:top w:val="single"/><w:start w:val="single"/><w:bottom w:val="single"/>)"
        R"(<w:end w:val="single"/></w:tblBorders></w:tblPr>)",
        false, {true, true, true, false, false, true, {1}}},
-      {"table-level insideH", {PLAIN2[0], PLAIN2[1]},
+      // Two rows under a top and over a bottom rule, the inside line between them: three lines.
+      {"table-level insideH of two rows", {PLAIN2[0], PLAIN2[1]},
+       R"(<w:tblPr><w:tblBorders><w:top w:val="single"/><w:bottom w:val="single"/><w:insideH w:val="single"/></w:tblBorders></w:tblPr>)",
+       false, {true, true, true, false, false, true, {1}}},
+      {"table-level insideH of three rows", {PLAIN2[0], PLAIN2[1], PLAIN2[1]},
        R"(<w:tblPr><w:tblBorders><w:top w:val="single"/><w:bottom w:val="single"/><w:insideH w:val="single"/></w:tblBorders></w:tblPr>)",
        false, {true, true, true, false, true, false, {1}}},
+      // Word's grid table with the three rules drawn by the cells' own borders over it.
+      {"three rules drawn by cell borders over a table-level grid",
+       {R"(<w:tr><w:tc><w:tcPr><w:tcBorders><w:top w:val="single"/><w:left w:val="nil"/><w:bottom w:val="single"/><w:right w:val="nil"/></w:tcBorders></w:tcPr><w:p/></w:tc>)"
+        R"(<w:tc><w:tcPr><w:tcBorders><w:top w:val="single"/><w:left w:val="nil"/><w:bottom w:val="single"/><w:right w:val="nil"/></w:tcBorders></w:tcPr><w:p/></w:tc></w:tr>)",
+        R"(<w:tr><w:tc><w:tcPr><w:tcBorders><w:top w:val="single"/><w:left w:val="nil"/><w:bottom w:val="nil"/><w:right w:val="nil"/></w:tcBorders></w:tcPr><w:p/></w:tc>)"
+        R"(<w:tc><w:tcPr><w:tcBorders><w:top w:val="single"/><w:left w:val="nil"/><w:bottom w:val="nil"/><w:right w:val="nil"/></w:tcBorders></w:tcPr><w:p/></w:tc></w:tr>)",
+        R"(<w:tr><w:tc><w:tcPr><w:tcBorders><w:top w:val="nil"/><w:left w:val="nil"/><w:bottom w:val="single"/><w:right w:val="nil"/></w:tcBorders></w:tcPr><w:p/></w:tc>)"
+        R"(<w:tc><w:tcPr><w:tcBorders><w:top w:val="nil"/><w:left w:val="nil"/><w:bottom w:val="single"/><w:right w:val="nil"/></w:tcBorders></w:tcPr><w:p/></w:tc></w:tr>)"},
+       R"(<w:tblPr><w:tblBorders><w:top w:val="single"/><w:left w:val="single"/><w:bottom w:val="single"/><w:right w:val="single"/>)"
+       R"(<w:insideH w:val="single"/><w:insideV w:val="single"/></w:tblBorders></w:tblPr>)",
+       false, {true, true, true, false, false, true, {1}}},
       {"header rule only in the row's exception box",
        {R"(<w:tr><w:tblPrEx><w:tblBorders><w:bottom w:val="single"/></w:tblBorders></w:tblPrEx><w:tc><w:p/></w:tc></w:tr>)",
         R"(<w:tr><w:tc><w:tcPr><w:tcBorders><w:bottom w:val="single"/></w:tcBorders></w:tcPr><w:p/></w:tc></w:tr>)"},

@@ -28,9 +28,12 @@ class FakeEngine : public gui::Engine {
     act();
     return R"({"source": "fake", "tables": {"threeLine": true}})";
   }
-  std::string run_check(const std::string&, const std::string&) override {
+  // A report with the summary lines of a real one, so that the window shows its counts.
+  std::string run_check(const std::string&, const std::string& profile) override {
     act();
-    return "# 检查报告\n";
+    return "# 检查报告\n\n- 正文段落：**120** ｜ 可选表格：**3** ｜ 图片：**2** ｜ 检出问题：**" +
+           std::string(profile.empty() ? "9" : "12") + "**\n- 严重程度分布：🔴高危 **3** · 🟡中危 **" +
+           std::string(profile.empty() ? "2" : "5") + "** · 🟢低危 **4**\n";
   }
   // The "fixed" thesis is a copy of the input, so an export has bytes to carry.
   std::string run_fix_headings(const std::string& in, const std::string& out, const std::string&, bool,

@@ -5,6 +5,10 @@ set ::failures 0
 set ::dialog_log {}
 set ::open_answers {}
 set ::save_answers {}
+# Answers of the yes/no questions, in order ("yes" or "no"; "no" once they run out).
+set ::yes_no_answers {}
+# Set to 1 to let the real message boxes show (answer_boxes does, and answers them).
+set ::real_boxes 0
 
 proc check {name got want} {
     if {$got ne $want} {
@@ -22,20 +26,85 @@ proc check_true {name cond} {
 # The fake dialogs: each call is logged; tk_getOpenFile answers from ::open_answers.
 proc tk_getOpenFile {args} {
     lappend ::dialog_log [list tk_getOpenFile {*}$args]
+    if {[info exists ::real_open] && $::real_open ne ""} {
+        # The toolkit's own dialog on screen, shown in `::real_open`, then cancelled.
+        set dir $::real_open
+        set ::real_open ""
+        after 600 [list apply {{} {
+            shot $::real_open_shot
+            .__tk_filedialog.contents.f2.cancel invoke
+        }}]
+        return [::tk::dialog::file:: open {*}$args -initialdir $dir]
+    }
     set answer [lindex $::open_answers 0]
     set ::open_answers [lrange $::open_answers 1 end]
     return $answer
 }
 proc tk_getSaveFile {args} {
     lappend ::dialog_log [list tk_getSaveFile {*}$args]
+    if {[info exists ::real_save] && $::real_save ne ""} {
+        # The toolkit's own dialog on screen, shot as `::real_save`, then cancelled.
+        set ::real_save_shot $::real_save
+        set ::real_save ""
+        after 600 [list apply {{} {
+            shot $::real_save_shot
+            .__tk_filedialog.contents.f2.cancel invoke
+        }}]
+        return [::tk::dialog::file:: save {*}$args]
+    }
     set answer [lindex $::save_answers 0]
     set ::save_answers [lrange $::save_answers 1 end]
     return $answer
 }
 proc tk_messageBox {args} {
     lappend ::dialog_log [list tk_messageBox {*}$args]
+    if {$::real_boxes} { return [::tk::MessageBox {*}$args] }
+    if {[dict exists $args -type] && [dict get $args -type] eq "yesno"} {
+        set answer [lindex $::yes_no_answers 0]
+        set ::yes_no_answers [lrange $::yes_no_answers 1 end]
+        return [expr {$answer eq "" ? "no" : $answer}]
+    }
     return ok
 }
+# Lets the real message boxes show and answers them in turn: `plan` is a list of
+# {answer shot_name} pairs (answer: ok, yes or no; shot_name "" for no shot), one for
+# each box that comes up, in order. Each box is answered once it is on screen.
+proc answer_boxes {plan} {
+    set ::real_boxes 1
+    set ::box_plan $plan
+    set ::box_answered ""
+    after 200 box_step
+}
+proc box_step {} {
+    if {![llength $::box_plan]} return
+    set box .__tk__messagebox
+    # A box already answered may still stand until its caller goes on: wait for a new one.
+    if {![winfo exists $box] || ![winfo viewable $box] || [winfo id $box] eq $::box_answered} {
+        after 100 box_step
+        return
+    }
+    lassign [lindex $::box_plan 0] answer shot_name
+    set ::box_plan [lrange $::box_plan 1 end]
+    if {$shot_name ne ""} { shot $shot_name }
+    set ::box_answered [winfo id $box]
+    $box.$answer invoke
+    after 100 box_step
+}
+# Runs `script` in the caller with the real message boxes answered after `plan` (as
+# answer_boxes), then lets the fake ones answer again.
+proc with_boxes {plan script} {
+    answer_boxes $plan
+    uplevel 1 $script
+    settle
+    set ::real_boxes 0
+}
+# The text of the real message boxes shown so far, line breaks as the window made them.
+proc box_texts {} {
+    return [lmap d [dialogs_of tk_messageBox] {dict get [lrange $d 1 end] -message}]
+}
+# A text with its line breaks and spaces taken out: the window breaks long lines itself,
+# and drops the space where it breaks.
+proc flat {s} { return [string map [list \n "" " " ""] $s] }
 proc last_dialog {} { return [lindex $::dialog_log end] }
 # The dialogs of one kind logged so far (tk_getSaveFile, tk_messageBox, ...).
 proc dialogs_of {kind} { return [lsearch -all -inline -index 0 $::dialog_log $kind] }
@@ -96,6 +165,32 @@ proc cut_buttons {top} {
     return $bad
 }
 
+# The lines shown under `top` (labels, message boxes, text widgets) that open with
+# punctuation no Chinese line may open with; the toolkit breaks lines only at spaces or
+# anywhere, the window breaks them itself.
+proc bad_breaks {top} {
+    set bad {}
+    set T [winfo toplevel $top]
+    set todo [list $top]
+    while {[llength $todo]} {
+        set w [lindex $todo 0]
+        set todo [lrange $todo 1 end]
+        foreach c [winfo children $w] { if {[winfo toplevel $c] eq $T} { lappend todo $c } }
+        if {![winfo ismapped $w]} continue
+        switch [winfo class $w] {
+            Label - TLabel { set text [$w cget -text] }
+            Text { set text [$w get 1.0 "end -1c"] }
+            default { continue }
+        }
+        foreach line [split $text \n] {
+            if {[string length $line] && [string first [string index $line 0] "，。、；：？！）」』”’》】"] >= 0} {
+                lappend bad "$w: $line"
+            }
+        }
+    }
+    return $bad
+}
+
 # One value of the state dump: a JSON string member decoded, or a bare literal.
 proc state {key} {
     set line [::vyk::dump]
@@ -126,9 +221,11 @@ proc shot {name} {
     if {[regexp {_(1366|1280|1024)$} $::env(VYK_GUI_SCENARIO) -> screen]} {
         if {![string match "*_$screen*" $name]} { append name _$screen }
         check_main_layout "shot $name"
+        check "shot $name: no line opens with closing punctuation" [bad_breaks .] {}
         foreach t [winfo children .] {
             if {[winfo toplevel $t] eq $t && [winfo viewable $t]} {
                 check "shot $name: buttons of $t whole" [cut_buttons $t] {}
+                check "shot $name: no line of $t opens with closing punctuation" [bad_breaks $t] {}
             }
         }
     }

@@ -3,6 +3,7 @@
 # look: UTF-8 locale, a fresh home and temp directory, and a stand-in "xdg-open" first
 # on PATH that logs its arguments instead of opening anything.
 # Usage: run_xvfb.sh <harness> <scenario.tcl> <shots dir> [screen WxHxD]
+# (VYK_GUI_TMP_LIST: see the end.)
 set -euo pipefail
 harness=$1 scenario=$2 shots=$3 screen=${4:-1920x1080x24}
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing: skipped"; exit 77; }
@@ -31,5 +32,13 @@ cd "$work"  # the assets are found beside the library, not in the working direct
 # A TMPDIR naming no directory, for the desktop only (xvfb-run needs a usable one).
 if [ "${VYK_GUI_TMPDIR_MISSING:-}" = 1 ]; then
   exec xvfb-run -a -s "-screen 0 $screen" env TMPDIR="$work/no-such-dir" "$harness"
+fi
+# VYK_GUI_TMP_LIST names a file that receives what the window left in its temporary
+# directory once it has ended.
+if [ -n "${VYK_GUI_TMP_LIST:-}" ]; then
+  status=0
+  xvfb-run -a -s "-screen 0 $screen" "$harness" || status=$?
+  ls -A "$work/tmp" >"$VYK_GUI_TMP_LIST"
+  exit $status
 fi
 exec xvfb-run -a -s "-screen 0 $screen" "$harness"

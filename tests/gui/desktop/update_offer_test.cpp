@@ -43,7 +43,7 @@ class UpdateOffer : public ::testing::Test {
     setenv("VYK_OFFER_HIT", hit.c_str(), 1);
     if (close) setenv("VYK_OFFER_CLOSE", "1", 1);
     else unsetenv("VYK_OFFER_CLOSE");
-    return proc::run_captured({"/bin/bash", VYK_RUN_XVFB, VYK_GUI_HARNESS, VYK_OFFER_SCENARIO, VYK_GUI_SHOTS}, 60s);
+    return proc::run_captured({"/bin/bash", VYK_RUN_XVFB, VYK_GUI_HARNESS, VYK_SCENARIO, VYK_GUI_SHOTS}, 60s);
   }
 
   fs::path dir = fileio::make_temp_dir("vyk_offer_test_");

@@ -37,8 +37,10 @@ class FakeUi : public Ui {
   void show_box(BoxIcon, std::string_view title, std::string_view message) override {
     boxes.emplace_back(title, message);
   }
-  std::string ask_open_file(std::string_view title) override {
-    asked.emplace_back(title);
+  std::vector<OpenDialog> open_dialogs;
+  std::string ask_open_file(const OpenDialog& d) override {
+    asked.emplace_back(d.title);
+    open_dialogs.push_back(d);
     std::string a = answers.empty() ? "" : answers.front();
     if (!answers.empty()) answers.pop_front();
     return a;
@@ -224,6 +226,86 @@ TEST_F(AppTest, ResetPutsTheCardBackAndKeepsTheFormatSource) {
   EXPECT_EQ(ui.card.thesis.label, "未选择论文");
   EXPECT_EQ(ui.card.tpl.dot, "○");
   EXPECT_EQ(ui.last_view.counter, "1 / 3");
+}
+
+}  // namespace
+
+namespace {
+
+// An engine whose first look at a picked document finds what `fault` says.
+class ProbingEngine : public fakes::NoEngine {
+ public:
+  std::string fault;
+  std::vector<std::string> probed;
+  std::string probe_document(const std::string& path) noexcept override {
+    probed.push_back(path);
+    return fault;
+  }
+};
+
+// Each picker offers the types the program reads (a template also .dotx and .dot) and
+// takes only what it can open; a refusal says what is wrong and changes nothing.
+TEST(Pickers, OfferWhatTheProgramReadsAndRefuseTheRestInChinese) {
+  FakeUi ui;
+  ProbingEngine engine;
+  App app{ui, engine, AppEnv{"/tmp", "1.3.170", ""}};
+  app.finish_build();
+
+  ui.answers = {"/a/论文.docx", "/a/模板.dotx"};
+  app.pick_input();
+  app.pick_template();
+  ASSERT_EQ(ui.open_dialogs.size(), 2u);
+  EXPECT_EQ(ui.open_dialogs[0].type_name, "Word 文档");
+  EXPECT_EQ(ui.open_dialogs[0].type_patterns, "*.docx *.doc *.wps");
+  EXPECT_EQ(ui.open_dialogs[1].type_name, "Word 文档或模板");
+  EXPECT_EQ(ui.open_dialogs[1].type_patterns, "*.docx *.dotx *.doc *.dot *.wps");
+  EXPECT_EQ(app.template_path(), "/a/模板.dotx");
+  EXPECT_EQ(engine.probed, (std::vector<std::string>{"/a/论文.docx", "/a/模板.dotx"}));
+  EXPECT_TRUE(ui.boxes.empty());
+
+  const struct {
+    const char* name;
+    const char* path;
+    const char* fault;
+    const char* says;
+  } CASES[] = {
+      {"a text file", "/b/论文.txt", "", "「论文.txt」不是 Word 文档"},
+      {"a truncated package", "/b/论文.docx", "damaged central directory in /b/论文.docx", "论文「论文.docx」已损坏或不完整"},
+      {"no package at all", "/b/论文.docx", "not a ZIP package: /b/论文.docx", "论文「论文.docx」不是有效的 .docx 文件"},
+      {"an unknown failure", "/b/论文.docx", "std::bad_alloc", "论文「论文.docx」无法读取。\n\n错误信息：\nstd::bad_alloc"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    ui.boxes.clear();
+    engine.fault = c.fault;
+    ui.answers = {c.path};
+    app.pick_input();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].first, "无法使用此文件");
+    EXPECT_EQ(ui.boxes[0].second.rfind(c.says, 0), 0u) << ui.boxes[0].second;
+    EXPECT_EQ(app.thesis_path(), "/a/论文.docx") << "the earlier thesis stays chosen";
+    EXPECT_EQ(ui.card.thesis.name, "论文.docx");
+  }
+}
+
+// A step that fails on a document says what is wrong with which file, and that retrying
+// the same file is no help.
+TEST_F(AppTest, AStepFailingOnADocumentSaysWhatToDo) {
+  ui.answers = {"/a/论文.docx", "/a/模板.docx"};
+  app.pick_input();
+  app.pick_template();
+  app.on_step_error(0, "profile", "not a ZIP package: /a/模板.docx");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].first, "处理出错");
+  EXPECT_EQ(ui.boxes[0].second.rfind("学校模板「模板.docx」不是有效的 .docx 文件", 0), 0u) << ui.boxes[0].second;
+  EXPECT_EQ(ui.last_bar.right, "请按提示处理文件后重试");
+  app.on_step_done(0, "profile");
+  app.on_step_done(1, "check");
+  app.on_step_error(2, "fix", "damaged entry /a/论文.docx (word/document.xml)");
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].first, "一键修正失败");
+  EXPECT_EQ(ui.boxes[1].second.rfind("论文「论文.docx」已损坏或不完整", 0), 0u);
+  EXPECT_EQ(ui.boxes[1].second.find("客服"), std::string::npos) << "no log to send, no support to call";
 }
 
 }  // namespace

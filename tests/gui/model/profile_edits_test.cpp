@@ -18,8 +18,8 @@ TEST(FieldValue, ShowsTheFirstCandidateInTheRowsUnits) {
     std::vector<KeyPath> candidates;
     std::string shown;
   } cases[] = {
-      // half-points as whole points, the remainder dropped
-      {R"({"levels":{"body":{"sz":21}}})", {{"levels", "body", "sz"}}, "10"},
+      // half-points as the points they are: 五号 is 10.5, not 10
+      {R"({"levels":{"body":{"sz":21}}})", {{"levels", "body", "sz"}}, "10.5"},
       {R"({"levels":{"body":{"sz":"24"}}})", {{"levels", "body", "sz"}}, "12"},
       {R"({"levels":{"body":{"sz":"12pt"}}})", {{"levels", "body", "sz"}}, "12pt"},
       {R"({"levels":{"body":{"size":"小四"}}})", {{"levels", "body", "sz"}, {"levels", "body", "size"}}, "小四"},
@@ -31,6 +31,10 @@ TEST(FieldValue, ShowsTheFirstCandidateInTheRowsUnits) {
       // the body's raw line height in twentieths of a point
       {R"({"body":{"line":"360"}})", {{"levels", "body", "line_val"}, {"body", "line"}}, "18"},
       {R"({"body":{"line":"410"}})", {{"body", "line"}}, "20"},
+      // a spacing counted in lines shows the number of lines, whichever key holds it
+      {R"({"levels":{"body":{"line_rule":"auto","line_val":360}}})", {{"levels", "body", "line_val"}}, "1.5"},
+      {R"({"body":{"line_rule":"auto","line":"288"}})", {{"levels", "body", "line_val"}, {"body", "line"}}, "1.2"},
+      {R"({"levels":{"body":{"line_rule":"exact","line_val":25}}})", {{"levels", "body", "line_val"}}, "25"},
       // present: 0, false, {} and []; absent: null and ""
       {R"({"levels":{"body":{"indent_chars":0}}})", {{"levels", "body", "indent_chars"}}, "0"},
       {R"({"levels":{"body":{"indent_chars":""}},"spec":{"body":{"indent_chars":2}}})",
@@ -45,6 +49,32 @@ TEST(FieldValue, ShowsTheFirstCandidateInTheRowsUnits) {
       {R"({})", {{"levels", "body", "zh_font"}}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(confirm::field_value(js::parse(c.profile), c.candidates), c.shown) << c.profile;
+}
+
+// The line-spacing rows name the unit their value is shown in; an empty row is in points.
+TEST(RowLabel, TheSpacingRowSaysLinesOrPoints) {
+  const form::EditField& spacing = form::edit_fields()[2];
+  ASSERT_EQ(spacing.label, "正文行距(磅)");
+  const struct {
+    const char* profile;
+    const char* label;
+    bool in_lines;
+  } CASES[] = {
+      {R"({"levels":{"body":{"line_rule":"auto","line_val":288}}})", "正文行距(倍)", true},
+      {R"({"levels":{"body":{"line_rule":"single","line_val":240}}})", "正文行距(倍)", true},
+      {R"({"levels":{"body":{"line_rule":"exact","line_val":20}}})", "正文行距(磅)", false},
+      {R"({"body":{"line":"400"}})", "正文行距(磅)", false},
+      {R"({})", "正文行距(磅)", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.profile);
+    const Json profile = js::parse(c.profile);
+    EXPECT_EQ(confirm::row_label(profile, spacing), c.label);
+    EXPECT_EQ(confirm::spacing_in_lines(profile, spacing.candidates), c.in_lines);
+  }
+  EXPECT_EQ(confirm::row_label(js::parse(R"({"levels":{"body":{"line_rule":"auto","line_val":288}}})"),
+                               form::edit_fields()[0]),
+            "正文字体");
 }
 
 TEST(CnSizeToPt, ReadsNumbersAndSizeNames) {
@@ -86,6 +116,10 @@ TEST(BuildEdits, OneRowGivesNoneOneOrTwoEdits) {
        {{{"levels", "body", "indent_chars"}, "2"}, {{"levels", "body", "indent_type"}, "first"}}},
       {text_row({"levels", "body", "line_val"}, "22"),
        {{{"levels", "body", "line_val"}, "22"}, {{"levels", "body", "line_rule"}, "exact"}}},
+      // a spacing row in lines writes 240ths of a line and keeps the rule "auto"
+      {Row{{{"levels", "body", "line_val"}}, "1.5", FieldKind::Text, "1.2", true},
+       {{{"levels", "body", "line_val"}, "360"}, {{"levels", "body", "line_rule"}, "auto"}}},
+      {Row{{{"levels", "body", "line_val"}}, "2倍", FieldKind::Text, "1.2", true}, {}},
       {text_row({"levels", "body", "indent_chars"}, "2字符"), {}},
       {text_row({"spec", "page", "top_cm"}, "abc"), {}},
       {text_row({"spec", "page", "top_cm"}, "nan"), {}},

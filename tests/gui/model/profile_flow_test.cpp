@@ -55,7 +55,7 @@ class RecordingUi : public Ui {
     }
   }
   void show_box(BoxIcon, std::string_view title, std::string_view message) override { boxes.emplace_back(title, message); }
-  std::string ask_open_file(std::string_view) override { return ""; }
+  std::string ask_open_file(const OpenDialog&) override { return ""; }
   void apply_wizard(const wizard::View& v) override { ++wizard_draws, view = v; }
   void apply_bar(const wizard::BarView&) override {}
   void apply_status(const wizard::StatusText&) override {}
@@ -161,6 +161,33 @@ TEST_F(ProfileFlow, ConfirmWritesTheProfileThenPostsInOrder) {
 
 // Root ignores permissions, so "cannot write there" is made with a regular file standing
 // where a directory is expected.
+// The same requirements confirmed again are no new format source: the steps' results
+// stay. Other values start again from step 1.
+TEST_F(ProfileFlow, TheSameValuesConfirmedAgainKeepTheResults) {
+  auto app = start();
+  app->mirror_input_mode("manual");
+  app->set_input_mode();
+  ui.manual_answers.push_back(confirmed(R"({"1_zh_font":"黑体","_remember":false})"));
+  app->open_manual_dialog();
+  ui.run_all();
+  app->on_step_done(0, "profile");
+  ASSERT_EQ(app->dump()["step_index"], 1);
+  const std::string path = app->manual_profile_path();
+
+  ui.manual_answers.push_back(confirmed(R"({"1_zh_font":"黑体","_remember":true})"));
+  app->open_manual_dialog();
+  ui.run_all();
+  EXPECT_EQ(app->dump()["step_index"], 1) << "only the remember box changed";
+  EXPECT_EQ(app->manual_profile_path(), path);
+  EXPECT_TRUE(fs::exists(config()));
+
+  ui.manual_answers.push_back(confirmed(R"({"1_zh_font":"宋体","_remember":true})"));
+  app->open_manual_dialog();
+  ui.run_all();
+  EXPECT_EQ(app->dump()["step_index"], 0) << "other requirements: step 1 again";
+  EXPECT_NE(app->manual_profile_path(), path);
+}
+
 TEST_F(ProfileFlow, UnwritableTempKeepsTheEarlierProfile) {
   auto app = start(root / "tmp2");
   fs::create_directories(root / "tmp2");

@@ -20,16 +20,17 @@ TEST(ProfileSummary, LinesOfProfiles) {
       {"{}", L{"（未从模板提取到明确的格式要求，将按通用规范处理。）"}},
       {R"({"levels":{"body":{"zh_font":"宋体","sz":24,"indent_chars":2,"line_val":20}}})",
        L{"· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 20 磅"}},
-      // margins: comments first, the template's own twips after, 0 counting as missing
+      // margins: the comments' requirement; the template's own page setup only named as
+      // such, since neither the check nor the fix applies it (0 counts as missing)
       {R"({"spec":{"page":{"top_cm":2.5,"bottom_cm":2.5,"left_cm":3.0,"right_cm":2.5}}})",
        L{"· 页边距：上 2.5 下 2.5 左 3.0 右 2.5（厘米）"}},
       {R"({"spec":{"page":{"top_cm":0}},"page":{"top":"1440","bottom":"1440","left":"1800","right":"1800"}})",
-       L{"· 页边距：上 2.54 下 2.54 左 3.17 右 3.17（厘米）"}},
+       L{"· 页边距：模板未以批注提出要求（模板页面为 上 2.54 下 2.54 左 3.17 右 3.17 厘米，不作检查与修正；需要时请在下方填写）"}},
       {R"({"page":{"top":"abc","bottom":"1","left":"1","right":"1"}})", L{"· 页边距：已提取"}},
       {R"({"spec":{"page":null}})", L{"（未从模板提取到明确的格式要求，将按通用规范处理。）"}},
       {R"({"spec":{"page":{"top_cm":"2.5"}}})", L{"· 页边距：上 2.5 下 — 左 — 右 —（厘米）"}},
       // body spacing: the root line only when line_val is absent or null
-      {R"({"body":{"font":"宋体","sz":"21","line":"400"}})", L{"· 正文：字体 宋体，英文 Times New Roman(默认)，字号 10，行距 20 磅"}},
+      {R"({"body":{"font":"宋体","sz":"21","line":"400"}})", L{"· 正文：字体 宋体，英文 Times New Roman(默认)，字号 10.5，行距 20 磅"}},
       {R"({"body":{"line_val":0,"line":"400"}})", L{"· 正文：英文 Times New Roman(默认)"}},
       {R"({"levels":{"body":{"zh_font":"","size":"","name":"正文"}}})", L{"· 正文：英文 Times New Roman(默认)"}},
       // headings: levels, then spec, then the template's styles

@@ -14,6 +14,7 @@
 #include "core/common/tempdir.h"
 #include "gui/model/app.h"
 #include "gui/model/results.h"
+#include "gui/texts.h"
 #include "no_engine.h"
 #include "../../support/recording_launcher.h"
 
@@ -33,6 +34,8 @@ class RecordingUi : public Ui {
   std::vector<std::pair<std::string, std::string>> boxes, questions, modals;
   std::vector<std::function<void()>> posted;
   wizard::StatusText last_status;
+  ResultView panel;
+  wizard::View view{};
 
   void post(std::function<void()> fn) override { posted.push_back(std::move(fn)); }
   void run_posted() {
@@ -41,8 +44,9 @@ class RecordingUi : public Ui {
     for (auto& fn : now) fn();
   }
   void show_box(BoxIcon, std::string_view title, std::string_view message) override { boxes.emplace_back(title, message); }
-  std::string ask_open_file(std::string_view) override { return take(open_answers, std::string()); }
-  void apply_wizard(const wizard::View&) override {}
+  std::string ask_open_file(const OpenDialog&) override { return take(open_answers, std::string()); }
+  void apply_wizard(const wizard::View& v) override { view = v; }
+  void apply_results(const ResultView& v) override { panel = v; }
   void apply_bar(const wizard::BarView&) override {}
   void apply_status(const wizard::StatusText& s) override { last_status = s; }
   void apply_card(const CardView&) override {}
@@ -94,7 +98,8 @@ class Results : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   // A fix work directory as a fix leaves it, recorded in the window.
-  fs::path make_fix_result(bool with_check = true, bool with_changes = true, std::vector<std::string> inputs = {}) {
+  fs::path make_fix_result(bool with_check = true, bool with_changes = true, std::vector<ReadFile> inputs = {},
+                           Rules rules = Rules::Template) {
     std::string tmpl = (tmp / "vyk_fix_XXXXXX").string();
     EXPECT_NE(mkdtemp(tmpl.data()), nullptr);
     const fs::path work(tmpl);
@@ -105,6 +110,7 @@ class Results : public ::testing::Test {
     if (with_check) write(*(out.check_report = (work / "张三_检查报告.docx").string()), "CHECK");
     if (with_changes) write(*(out.change_report = (work / "张三_修改报告.docx").string()), "CHANGES");
     out.inputs = std::move(inputs);
+    out.rules = rules;
     app.set_fix_out(out);
     return work;
   }
@@ -142,20 +148,21 @@ TEST(SaveProposal, NameAndFolderComeFromTheTrimmedThesisPath) {
 }
 
 TEST_F(Results, SavingTheReportProposesItsNameWritesItAndOffersItsFolder) {
-  const fs::path target = docs / "张三_格式检查报告.docx";
+  const fs::path target = docs / "张三_格式检查报告_学校模板.docx";
   ui.save_answers = {target.string()};
   ui.modal_answers = {std::string("open")};
-  app.save_check_report("# 报告\n", 1);
+  app.save_check_report("# 报告\n", 1, {}, Rules::Template);
 
   ASSERT_EQ(ui.save_dialogs.size(), 1u);
   const SaveDialog& d = ui.save_dialogs[0];
   EXPECT_EQ(d.title, "选择检查报告保存位置");
-  EXPECT_EQ(d.initial_file, "张三_格式检查报告.docx");
+  EXPECT_EQ(d.initial_file, "张三_格式检查报告_学校模板.docx");
   EXPECT_EQ(d.initial_dir, docs.string());
   EXPECT_EQ(d.default_ext, ".docx");
   EXPECT_EQ(d.type_name, "Word 文档");
   EXPECT_EQ(d.type_pattern, "*.docx");
   EXPECT_EQ(read(target), "# 报告\n");
+  EXPECT_TRUE(ui.questions.empty()) << "nothing was there to replace";
   EXPECT_EQ(app.wizard_state().step_index, 2);
   ASSERT_EQ(ui.modals.size(), 1u);
   EXPECT_EQ(ui.modals[0].first, "格式检查完成");
@@ -163,60 +170,137 @@ TEST_F(Results, SavingTheReportProposesItsNameWritesItAndOffersItsFolder) {
   EXPECT_EQ(launcher.opened, std::vector<std::string>{docs.string()});
 }
 
-TEST_F(Results, ASecondSaveAsksNamingTheLastReportAndNoWritesNothing) {
-  ui.save_answers = {(docs / "张三_格式检查报告.docx").string(), (out / "other.docx").string()};
-  app.save_check_report("first", 1);
-  ui.yes_no_answers = {false};
-  app.save_check_report("second", 1);
-
-  ASSERT_EQ(ui.questions.size(), 1u);
-  EXPECT_EQ(ui.questions[0].first, "已保存过");
-  EXPECT_EQ(ui.questions[0].second, "检查报告之前已保存过：\n张三_格式检查报告.docx\n\n确定要再次保存（覆盖）吗？");
-  EXPECT_FALSE(fs::exists(out / "other.docx"));
-  EXPECT_EQ(read(docs / "张三_格式检查报告.docx"), "first");
-  EXPECT_EQ(app.wizard_state().step_index, 2);
-  EXPECT_EQ(ui.modals.size(), 1u) << "no result dialog for a declined save";
-
-  ui.save_answers = {(docs / "张三_格式检查报告.docx").string()};
-  ui.yes_no_answers = {true};
-  app.save_check_report("third", 1);
-  EXPECT_EQ(read(docs / "张三_格式检查报告.docx"), "third") << "yes replaces the earlier report";
+// A report made by the generic rules never takes the name of one made by the school's.
+TEST_F(Results, TheProposedNamesSayWhichRulesMadeTheResult) {
+  const struct {
+    Rules rules;
+    const char* report;
+    const char* fixed;
+    const char* then;
+  } CASES[] = {
+      {Rules::Template, "张三_格式检查报告_学校模板.docx", "张三_已修正_学校模板.docx", "如需按学校要求修正论文"},
+      {Rules::Manual, "张三_格式检查报告_手动格式.docx", "张三_已修正_手动格式.docx", "如需按手动格式修正论文"},
+      {Rules::Generic, "张三_格式检查报告_通用规范.docx", "张三_已修正_通用规范.docx", "如需按通用规范修正论文"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.report);
+    ui.save_dialogs.clear();
+    ui.modals.clear();
+    ui.save_answers = {(out / c.report).string()};
+    app.save_check_report("r", 1, {}, c.rules);
+    make_fix_result(true, true, {}, c.rules);
+    ui.save_answers = {""};
+    app.export_fix();
+    ASSERT_EQ(ui.save_dialogs.size(), 2u);
+    EXPECT_EQ(ui.save_dialogs[0].initial_file, c.report);
+    EXPECT_EQ(ui.save_dialogs[1].initial_file, c.fixed);
+    ASSERT_FALSE(ui.modals.empty());
+    EXPECT_NE(ui.modals[0].second.find(c.then), std::string::npos) << ui.modals[0].second;
+  }
 }
 
-TEST_F(Results, CancellingTheSaveLogsItAndStillFinishesTheStep) {
-  app.save_check_report("r", 1);
+// The program's own question, before anything is replaced, names the file and its folder;
+// "no" goes back to the dialog, "yes" replaces the file.
+TEST_F(Results, SavingOverAFileAsksTheProgramsOwnQuestionFirst) {
+  const fs::path target = docs / "张三_格式检查报告_学校模板.docx";
+  write(target, "EARLIER");
+  ui.save_answers = {target.string()};
+  ui.yes_no_answers = {false};
+  app.save_check_report("second", 1, {}, Rules::Template);
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0].first, "文件已存在");
+  EXPECT_EQ(ui.questions[0].second, "以下文件已存在，保存将覆盖它：\n· 张三_格式检查报告_学校模板.docx\n\n所在位置：" +
+                                        docs.string() + "\n\n确定覆盖吗？");
+  EXPECT_EQ(ui.save_dialogs.size(), 2u) << "declining goes back to the dialog";
+  EXPECT_EQ(read(target), "EARLIER");
+  EXPECT_TRUE(ui.modals.empty()) << "no result dialog for a report not saved";
+
+  ui.save_answers = {target.string()};
+  ui.yes_no_answers = {true};
+  app.save_held_report();
+  EXPECT_EQ(read(target), "second") << "yes replaces the earlier report";
+  EXPECT_EQ(app.dump()["report_saved_to"], target.string());
+}
+
+// A cancelled save keeps the result: the window says it is not saved, shows what the check
+// found and offers to save it later.
+TEST_F(Results, ACancelledSaveKeepsTheReportToSaveLater) {
+  const std::string report =
+      "# 论文格式校验报告：张三.docx\n\n- 正文段落：**120** ｜ 可选表格：**3** ｜ 图片：**2** ｜ 检出问题：**12**\n"
+      "- 严重程度分布：🔴高危 **3** · 🟡中危 **5** · 🟢低危 **4**\n";
+  app.save_check_report(report, 1, {}, Rules::Template);
   const auto log = app.messages();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "客户未选择保存位置，检查报告未落盘");
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_TRUE(ui.modals.empty());
   EXPECT_EQ(app.wizard_state().step_index, 2);
+  ui.run_posted();
+  EXPECT_EQ(ui.last_status.text, "检查完成，报告尚未保存");
+  EXPECT_EQ(ui.panel.lines, (std::vector<PanelLine>{{"格式检查（学校模板）：问题 12 项（高 3 · 中 5 · 低 4）", "#222222"},
+                                                    {"报告尚未保存", "#7a4e0e"}}));
+  EXPECT_EQ(ui.panel.save_caption, "保存报告…");
+  EXPECT_TRUE(ui.panel.save_enabled);
+  EXPECT_EQ(ui.view.next.state, "normal") << "no dialog is open any more";
+
+  const fs::path target = docs / "later.docx";
+  ui.save_answers = {target.string()};
+  app.save_held_report();
+  EXPECT_EQ(read(target), report);
+  ASSERT_EQ(ui.modals.size(), 1u);
+  EXPECT_EQ(ui.panel.lines[1], (PanelLine{"报告已保存：later.docx", "#5f7d5c"}));
+  EXPECT_EQ(ui.panel.save_caption, "另存报告…");
 }
 
-TEST_F(Results, TheThesisItselfAndAFailedWriteAreRefusedInTheSaveFailedBox) {
+// While the save dialog is open the wizard's buttons look as off as they are.
+TEST_F(Results, TheWizardButtonsAreOffWhileASaveDialogIsOpen) {
+  class AskingUi : public RecordingUi {
+   public:
+    std::vector<std::string> next_states;
+    std::string ask_save_file(const SaveDialog& d) override {
+      next_states.push_back(view.next.state + "/" + view.back.state);
+      return RecordingUi::ask_save_file(d);
+    }
+  } asking;
+  App other{asking, engine, AppEnv{tmp.string(), "1.3.170", HINT, "vyk.test"}};
+  other.finish_build();
+  other.on_step_done(0, "profile");
+  other.save_check_report("r", 1);
+  EXPECT_EQ(asking.next_states, std::vector<std::string>{"disabled/disabled"});
+  EXPECT_EQ(asking.view.next.state, "normal");
+}
+
+// A target that is the thesis is refused naming it, and the dialog comes back; a write
+// that fails says so in the "保存失败" box.
+TEST_F(Results, TheThesisItselfAndAFailedWriteAreRefused) {
   fs::create_directories(docs / "sub");
   const struct {
     const char* name;
     std::string target;
-    bool refusal_text;
+    const char* title;
+    const char* text;  // "" : the failure's own text follows a Chinese sentence
   } CASES[] = {
-      {"the thesis", thesis.string(), true},
-      {"the thesis through another path", (docs / "sub" / ".." / "张三.docx").string(), true},
-      {"a folder that does not exist", (root / "missing" / "r.docx").string(), false},
+      {"the thesis", thesis.string(), "不能保存到这里", "「张三.docx」是原论文文件，保存会把它覆盖。\n\n请换一个文件名或保存位置。"},
+      {"the thesis through another path", (docs / "sub" / ".." / "张三.docx").string(), "不能保存到这里",
+       "「张三.docx」是原论文文件，保存会把它覆盖。\n\n请换一个文件名或保存位置。"},
+      {"a folder that does not exist", (root / "missing" / "r.docx").string(), "保存失败", ""},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     ui.boxes.clear();
+    ui.save_dialogs.clear();
     ui.save_answers = {c.target};
     app.save_check_report("REPORT", 1);
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].first, "保存失败");
-    if (c.refusal_text) {
-      EXPECT_EQ(ui.boxes[0].second, "保存位置不能是原论文文件。");
+    EXPECT_EQ(ui.boxes[0].first, c.title);
+    if (*c.text) {
+      EXPECT_EQ(ui.boxes[0].second, c.text);
+      EXPECT_EQ(ui.save_dialogs.size(), 2u) << "the refusal leads back to the dialog";
     }
     EXPECT_EQ(read(thesis), "THESIS BYTES");
-    EXPECT_TRUE(ui.questions.empty()) << "a failed save is not remembered as saved";
+    EXPECT_TRUE(ui.questions.empty()) << "no existing file was to be replaced";
     EXPECT_TRUE(ui.modals.empty());
+    EXPECT_EQ(app.dump()["report_saved_to"], "");
     EXPECT_EQ(app.wizard_state().step_index, 2);
   }
 }
@@ -230,7 +314,7 @@ TEST_F(Results, ExportWritesTheTrioRemovesTheWorkDirectoryAndShowsWhereTheyAre) 
 
   ASSERT_EQ(ui.save_dialogs.size(), 1u);
   EXPECT_EQ(ui.save_dialogs[0].title, "选择修正后论文的保存位置");
-  EXPECT_EQ(ui.save_dialogs[0].initial_file, "张三_已修正.docx");
+  EXPECT_EQ(ui.save_dialogs[0].initial_file, "张三_已修正_学校模板.docx");
   EXPECT_EQ(ui.save_dialogs[0].initial_dir, docs.string());
   EXPECT_EQ(read(chosen), "FIXED");
   EXPECT_EQ(read(out / "张三_已修正_修改报告.docx"), "CHANGES");
@@ -246,6 +330,33 @@ TEST_F(Results, ExportWritesTheTrioRemovesTheWorkDirectoryAndShowsWhereTheyAre) 
                                                (out / "张三_已修正_修改报告.docx").string()));
   EXPECT_EQ(launcher.opened, std::vector<std::string>{out.string()});
   EXPECT_EQ(read(thesis), "THESIS BYTES");
+  EXPECT_EQ(app.dump()["fix_exported"], chosen.string());
+}
+
+// An export over earlier files asks once, naming every file it would replace.
+TEST_F(Results, ExportOverEarlierFilesAsksNamingEachOne) {
+  make_fix_result();
+  for (const char* f : {"结果.docx", "结果_修改报告.docx", "结果_检查报告.docx"}) write(out / f, "EARLIER");
+  ui.save_answers = {(out / "结果.docx").string()};
+  ui.yes_no_answers = {false};
+  app.export_fix();
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0].second, "以下文件已存在，保存将覆盖它们：\n· 结果.docx\n· 结果_修改报告.docx\n· 结果_检查报告.docx"
+                                    "\n\n所在位置：" + out.string() + "\n\n确定覆盖吗？");
+  for (const char* f : {"结果.docx", "结果_修改报告.docx", "结果_检查报告.docx"}) EXPECT_EQ(read(out / f), "EARLIER");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].first, "未导出") << "declined, then the dialog cancelled";
+
+  // Only the files a result has are named: without a change report, two.
+  make_fix_result(true, false);
+  ui.questions.clear();
+  ui.save_answers = {(out / "结果.docx").string()};
+  ui.yes_no_answers = {true};
+  app.export_fix();
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ui.questions[0].second.find("· 结果.docx\n· 结果_检查报告.docx\n"), std::string::npos);
+  EXPECT_EQ(read(out / "结果.docx"), "FIXED");
+  EXPECT_EQ(read(out / "结果_修改报告.docx"), "EARLIER") << "not part of this result";
 }
 
 TEST_F(Results, AFailedThirdCopyKeepsTheFirstTwoTheWorkDirectoryAndThePhase) {
@@ -253,6 +364,7 @@ TEST_F(Results, AFailedThirdCopyKeepsTheFirstTwoTheWorkDirectoryAndThePhase) {
   app.on_step_done(2, "fix");
   fs::create_directories(out / "结果_检查报告.docx");  // a folder blocks the third name
   ui.save_answers = {(out / "结果.docx").string()};
+  ui.yes_no_answers = {true};  // asked about the folder in the way
   app.export_fix();
 
   EXPECT_EQ(read(out / "结果.docx"), "FIXED");
@@ -270,6 +382,7 @@ TEST_F(Results, AFailedThirdCopyKeepsTheFirstTwoTheWorkDirectoryAndThePhase) {
 
   fs::remove(out / "结果_检查报告.docx");
   ui.save_answers = {(out / "结果.docx").string()};
+  ui.yes_no_answers = {true};  // the first two are there now
   app.export_fix();
   EXPECT_EQ(read(out / "结果_检查报告.docx"), "CHECK") << "a later export writes all three";
   EXPECT_EQ(app.wizard_state().fix_phase, "saved");
@@ -311,21 +424,18 @@ TEST_F(Results, ExportRefusesEveryTargetThatIsTheThesisAndCancelWritesNothing) {
   fs::rename(thesis, docs / "稿_修改报告.docx");
   ui.open_answers = {(docs / "稿_修改报告.docx").string()};
   app.pick_input();
-  const fs::path work = make_fix_result();
+  const fs::path work = make_fix_result(true, true, {{(docs / "稿_修改报告.docx").string(), text::INPUT_THESIS}});
   ui.save_answers = {(docs / "稿.docx").string()};
   app.export_fix();
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].first, "导出失败");
-  EXPECT_EQ(ui.boxes[0].second, "保存位置不能是原论文文件。" + HINT);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].first, "不能保存到这里");
+  EXPECT_EQ(ui.boxes[0].second, "「稿_修改报告.docx」是原论文文件，保存会把它覆盖。\n\n请换一个文件名或保存位置。");
+  EXPECT_EQ(ui.save_dialogs.size(), 2u) << "the dialog comes back after the refusal";
   EXPECT_FALSE(fs::exists(docs / "稿.docx")) << "refused before anything is written";
   EXPECT_EQ(read(docs / "稿_修改报告.docx"), "THESIS BYTES");
-
-  ui.boxes.clear();
-  app.export_fix();  // the dialog is cancelled
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].first, "未导出");
+  EXPECT_EQ(ui.boxes[1].first, "未导出");
   // The advice keeps the result: "上一步" would throw it away.
-  EXPECT_EQ(ui.boxes[0].second, "未选择保存位置，本次修正结果未导出。\n如需导出，请再点「保存修正后论文」。");
+  EXPECT_EQ(ui.boxes[1].second, "未选择保存位置，本次修正结果未导出。\n如需导出，请再点「保存修正后论文」。");
   EXPECT_TRUE(fs::exists(work));
 
   app.set_fix_out(std::nullopt);
@@ -452,68 +562,107 @@ namespace {
 using namespace gui;
 
 // A fix made from one thesis never reaches the disk under another's name: choosing
-// another thesis, template or format source drops it with its copy in the temporary folder.
-TEST_F(Results, ChangedInputsDropTheResultsMadeFromTheEarlierOnes) {
+// another thesis, template or format source drops it with its copy in the temporary
+// folder, after the user agreed to lose it; "no" changes nothing.
+TEST_F(Results, ChangedInputsDropTheResultsMadeFromTheEarlierOnesWhenTheUserAgrees) {
   const struct {
     const char* name;
+    const char* action;
     std::function<void()> change;
     int step_after;
   } CASES[] = {
-      {"another thesis", [this] {
+      {"another thesis", "更换论文", [this] {
          write(docs / "李四.docx", "B BYTES");
          ui.open_answers = {(docs / "李四.docx").string()};
          app.pick_input();
        }, 1},
-      {"another template", [this] {
+      {"another template", "更换学校模板", [this] {
          write(docs / "模板.docx", "T");
          ui.open_answers = {(docs / "模板.docx").string()};
          app.pick_template();
        }, 0},
-      {"the format source switched", [this] {
+      {"the format source switched", "切换格式来源", [this] {
          app.mirror_input_mode("manual");
          app.set_input_mode();
        }, 0},
   };
   for (const auto& c : CASES) {
-    SCOPED_TRACE(c.name);
-    app.reset_wizard();
-    ui.open_answers = {thesis.string()};
-    app.pick_input();
-    app.on_step_done(0, "profile");
-    app.on_step_done(1, "check");
-    app.on_step_done(2, "fix");
-    const fs::path work = make_fix_result(true, true, {thesis.string()});
-    ASSERT_EQ(app.dump()["fix_phase"], "fixed");
-    c.change();
-    EXPECT_FALSE(app.fix_out());
-    EXPECT_FALSE(fs::exists(work)) << "the copy of the earlier thesis is removed";
-    EXPECT_EQ(app.dump()["step_index"], c.step_after);
-    EXPECT_EQ(app.dump()["fix_phase"], "idle");
-    ui.save_dialogs.clear();
-    app.export_fix();
-    EXPECT_TRUE(ui.save_dialogs.empty()) << "nothing is left to export";
-    EXPECT_EQ(read(thesis), "THESIS BYTES");
-    ui.run_posted();
-    app.mirror_input_mode("template");
+    for (const bool agree : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (agree ? ": yes" : ": no"));
+      ui.yes_no_answers = {true};
+      app.reset_wizard();
+      app.mirror_input_mode("template");
+      ui.open_answers = {thesis.string()};
+      app.pick_input();
+      app.on_step_done(0, "profile");
+      app.save_check_report("r", 1);  // cancelled: the report waits unsaved
+      app.on_step_done(2, "fix");
+      const fs::path work = make_fix_result(true, true, {{thesis.string(), text::INPUT_THESIS}});
+      ASSERT_EQ(app.dump()["fix_phase"], "fixed");
+      const Json before = app.dump();
+      ui.questions.clear();
+      ui.yes_no_answers = {agree};
+      c.change();
+      ASSERT_EQ(ui.questions.size(), 1u);
+      EXPECT_EQ(ui.questions[0].first, "结果尚未保存");
+      EXPECT_EQ(ui.questions[0].second, std::string(c.action) +
+                                            "将丢弃以下结果：\n· 尚未导出的修正后论文\n· 尚未保存的检查报告\n\n确定继续吗？");
+      if (!agree) {
+        EXPECT_EQ(app.dump(), before);
+        EXPECT_TRUE(fs::exists(work));
+        continue;
+      }
+      EXPECT_FALSE(app.fix_out());
+      EXPECT_FALSE(fs::exists(work)) << "the copy of the earlier thesis is removed";
+      EXPECT_EQ(app.dump()["step_index"], c.step_after);
+      EXPECT_EQ(app.dump()["fix_phase"], "idle");
+      EXPECT_EQ(app.dump()["report_held"], false);
+      ui.save_dialogs.clear();
+      app.export_fix();
+      EXPECT_TRUE(ui.save_dialogs.empty()) << "nothing is left to export";
+      EXPECT_EQ(read(thesis), "THESIS BYTES");
+      ui.run_posted();
+    }
   }
 }
 
-TEST_F(Results, SavesRefuseEveryFileTheRunRead) {
+// Choosing what is already chosen changes nothing the results were made from: no
+// question, and every result stays.
+TEST_F(Results, TheSameInputsChosenAgainKeepTheResults) {
   const fs::path tpl = docs / "模板.docx";
-  write(tpl, "TEMPLATE");
-  make_fix_result(true, true, {thesis.string(), tpl.string()});
-  ui.save_answers = {tpl.string()};
-  app.export_fix();
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].first, "导出失败");
-  EXPECT_EQ(ui.boxes[0].second, "保存位置不能是原论文文件。" + HINT);
-  EXPECT_EQ(read(tpl), "TEMPLATE");
+  write(tpl, "T");
+  ui.open_answers = {tpl.string()};
+  app.pick_template();
+  app.on_step_done(0, "profile");
+  app.save_check_report("r", 1);
+  app.on_step_done(2, "fix");
+  const fs::path work = make_fix_result();
+  ui.questions.clear();
+  app.set_input_mode();  // "使用学校模板" clicked while it is selected
+  ui.open_answers = {thesis.string(), tpl.string()};
+  app.pick_input();
+  app.pick_template();
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_TRUE(fs::exists(work));
+  EXPECT_EQ(app.dump()["fix_phase"], "fixed");
+  EXPECT_EQ(app.dump()["report_held"], true);
+}
 
-  ui.save_answers = {tpl.string()};
-  app.save_check_report("# 报告", 1, {thesis.string(), tpl.string()});
-  ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[1].first, "保存失败");
-  EXPECT_EQ(read(tpl), "TEMPLATE");
+// Closing the window asks whenever a step runs or a result would be lost.
+TEST_F(Results, ClosingAsksWhenSomethingWouldBeLost) {
+  ui.questions.clear();
+  EXPECT_TRUE(app.request_close()) << "nothing to lose: no question";
+  EXPECT_TRUE(ui.questions.empty());
+
+  app.on_step_done(0, "profile");
+  app.save_check_report("r", 1);
+  ui.yes_no_answers = {false};
+  EXPECT_FALSE(app.request_close());
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0].first, "确认关闭");
+  EXPECT_EQ(ui.questions[0].second, "关闭窗口将丢弃以下结果：\n· 尚未保存的检查报告\n\n确定关闭吗？");
+  ui.yes_no_answers = {true};
+  EXPECT_TRUE(app.request_close());
 }
 
 // A result nothing can reach any more takes its copy of the thesis with it.
@@ -525,6 +674,13 @@ TEST_F(Results, ReplacedOrAbandonedFixResultsLeaveNoCopyBehind) {
   app.on_step_done(0, "profile");
   app.on_step_done(1, "check");
   app.on_step_done(2, "fix");
+  ui.yes_no_answers = {false};
+  app.go_prev();
+  EXPECT_TRUE(fs::exists(second)) << "the user keeps the unexported result";
+  EXPECT_EQ(app.dump()["fix_phase"], "fixed");
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(ui.questions[0].second, "返回上一步将丢弃以下结果：\n· 尚未导出的修正后论文\n\n确定继续吗？");
+  ui.yes_no_answers = {true};
   app.go_prev();
   EXPECT_FALSE(fs::exists(second)) << "back from the fixed phase: the export is out of reach";
   const fs::path third = make_fix_result();
@@ -535,10 +691,10 @@ TEST_F(Results, ReplacedOrAbandonedFixResultsLeaveNoCopyBehind) {
 // The box of a failed fix names the log file only when there is one to send.
 TEST_F(Results, FailedFixNamesTheLogOnlyWhenItExists) {
   const std::string log = (tmp / "vyk_fix_error.log").string();
-  app.on_step_error(2, "fix", "not a ZIP package: a.docx");
+  app.on_step_error(2, "fix", "std::bad_alloc");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].second.find("vyk_fix_error.log"), std::string::npos);
-  EXPECT_NE(ui.boxes[0].second.find("not a ZIP package: a.docx"), std::string::npos);
+  EXPECT_NE(ui.boxes[0].second.find("std::bad_alloc"), std::string::npos);
   write(log, "====");
   app.on_step_error(2, "fix", "坏");
   ASSERT_EQ(ui.boxes.size(), 2u);

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace gui::wizard;
+using gui::Rules;
 
 const FailureContext CTX{"/tmp/vyk_fix_error.log", "\n\n遇到问题？看帮助或关注公众号【客服】留言。"};
 
@@ -36,11 +37,16 @@ TEST(Wizard, EveryTransitionRowThroughReducerAndView) {
     const char* back;
     const char* back_state;
   } ROWS[] = {
-      {"next at step 1", at(0), start_step, at(0, "idle", true), StatusText{"正在提取学校模板要求…", "#46586f"},
-       "running", false, "1 / 3", "① 按通用规范继续", "_run_step", "disabled", "上一步", "disabled"},
-      {"next at step 2 after a failure", at(1, "idle", false, true), start_step, at(1, "idle", true),
-       StatusText{"正在检查论文格式…", "#46586f"}, "running", false, "2 / 3", "② 开始检查", "_run_step", "disabled",
-       "上一步", "disabled"},
+      // A started step redraws at once: both buttons look off while it runs.
+      {"next at step 1", at(0), [](State s) { return start_step(s, Rules::Generic); }, at(0, "idle", true),
+       StatusText{"正在提取学校模板要求…", "#46586f"}, "running", true, "1 / 3", "① 按通用规范继续", "_run_step",
+       "disabled", "上一步", "disabled"},
+      {"next at step 2 after a failure", at(1, "idle", false, true), [](State s) { return start_step(s, Rules::Template); },
+       at(1, "idle", true), StatusText{"正在检查论文格式…", "#46586f"}, "running", true, "2 / 3", "② 开始检查",
+       "_run_step", "disabled", "上一步", "disabled"},
+      {"next at step 3 by the generic rules", at(2), [](State s) { return start_step(s, Rules::Generic); },
+       at(2, "idle", true), StatusText{"正在按通用规范修正论文…", "#46586f"}, "running", true, "3 / 3", "一键修正",
+       "_run_step", "disabled", "上一步", "disabled"},
       {"step 1 done", at(0), [](State s) { return step_done(s, 0, "profile"); }, at(1),
        StatusText{"已完成", "#5f7d5c"}, "done", true, "2 / 3", "② 开始检查", "_run_step", "normal", "上一步", "normal"},
       {"step 2 done", at(1), [](State s) { return step_done(s, 1, "check"); }, at(2),
@@ -189,7 +195,10 @@ TEST(Wizard, StepTableHasTheThreeModesInOrder) {
   EXPECT_EQ(STEP_DEFS[0].mode, "profile");
   EXPECT_EQ(STEP_DEFS[1].mode, "check");
   EXPECT_EQ(STEP_DEFS[2].mode, "fix");
-  EXPECT_EQ(running_status("fix"), "正在按学校要求修正论文…");
+  EXPECT_EQ(running_status("fix", Rules::Template), "正在按学校要求修正论文…");
+  EXPECT_EQ(running_status("fix", Rules::Manual), "正在按手动格式修正论文…");
+  EXPECT_EQ(running_status("fix", Rules::Generic), "正在按通用规范修正论文…");
+  EXPECT_EQ(running_status("check", Rules::Generic), "正在检查论文格式…");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 /// The toolkit: every call is an event ("box:<title>|<text>", "status:<text>",
 /// "progress:1", "running-step:1", "bar:<left>", "wizard", "card", "three-line:0",
-/// "post"); posts wait in a queue.
+/// "save-dialog:<proposed name>", "post"); posts wait in a queue. Save dialogs are cancelled.
 class RecordingUi : public Ui {
  public:
   std::function<ConfirmAnswer(const Json&)> dialog = [](const Json&) { return ConfirmAnswer{}; };
@@ -43,7 +43,7 @@ class RecordingUi : public Ui {
   void show_box(BoxIcon icon, std::string_view title, std::string_view message) override {
     log(std::string(icon == BoxIcon::Error ? "error-box:" : "box:") + std::string(title) + "|" + std::string(message));
   }
-  std::string ask_open_file(std::string_view) override {
+  std::string ask_open_file(const OpenDialog&) override {
     std::lock_guard lock(mu_);
     if (answers.empty()) return "";
     std::string a = answers.front();
@@ -63,6 +63,10 @@ class RecordingUi : public Ui {
   void set_three_line(bool on) override { log(std::string("three-line:") + (on ? "1" : "0")); }
   void apply_progress(bool running) override { log(std::string("progress:") + (running ? "1" : "0")); }
   void show_running_step(int idx) override { log("running-step:" + std::to_string(idx)); }
+  std::string ask_save_file(const SaveDialog& d) override {
+    log("save-dialog:" + d.initial_file);
+    return "";
+  }
   ConfirmAnswer profile_confirm_dialog(const Json& profile) override {
     log("dialog");
     return dialog(profile);

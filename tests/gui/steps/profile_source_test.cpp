@@ -59,14 +59,13 @@ TEST_F(StepsTest, ExtractionConvertsTheTemplateButNamesTheFileAfterThePathGiven)
   EXPECT_TRUE(ui.run_one().back() == "card");
 }
 
-TEST_F(StepsTest, LinkPlantedAtTheProfileNameIsReplacedNotFollowed) {
+TEST_F(StepsTest, LinkPlantedAtTheProfileNameIsRefusedNotFollowed) {
   const std::string victim = make_file("victim.txt", "keep");
   const fs::path name = dir / "vyk_profile_153d97fe89.json";
   fs::create_symlink(victim, name);
-  const auto path = app->extract_profile("/tmp/学校模板 2024.docx");
-  ASSERT_TRUE(path);
-  EXPECT_FALSE(fs::is_symlink(name));
-  EXPECT_EQ(fileio::read_file(name), R"({"tables": {"threeLine": true}})");
+  EXPECT_THROW(app->extract_profile("/tmp/学校模板 2024.docx"), std::exception);
+  EXPECT_EQ(app->profile_path(), "");
+  EXPECT_TRUE(fs::is_symlink(name));
   EXPECT_EQ(fileio::read_file(victim), "keep");
   // No temporary file is left beside it.
   int files = 0;

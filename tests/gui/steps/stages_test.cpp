@@ -30,7 +30,9 @@ TEST_F(StepsTest, FixOfALegacyThesisLeavesThreeFilesInOneWorkDirectory) {
   const auto out = app->fix_out();
   ASSERT_TRUE(out);
   EXPECT_EQ(*out, (FixOut{(dirs[0] / "论文_已修正.docx").string(), (dirs[0] / "论文_检查报告.docx").string(),
-                          (dirs[0] / "论文_修改报告.docx").string(), dirs[0].string(), {src, converted}}));
+                          (dirs[0] / "论文_修改报告.docx").string(), dirs[0].string(),
+                          {{src, "原论文文件"}, {converted, "论文的转换副本"}}, Rules::Generic,
+                          IssueCounts{}}));
   // The fixer read the converted copy; no reference section: no note, no rewrite file.
   EXPECT_EQ(engine.calls()[0].rfind("fix:" + converted + "|", 0), 0u);
   EXPECT_TRUE(has_debug("# 修改清单"));

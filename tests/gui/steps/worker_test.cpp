@@ -50,8 +50,10 @@ const std::vector<OutcomeCase>& outcome_cases() {
        {"[错误] 文档损坏：第 3 段"},
        1,
        "idle"},
+      // The report's save dialog is cancelled: the window says the report waits unsaved.
       {"check", 1, [](StepsTest&, RecordingEngine&) {},
-       {{"bar:已完成", "wizard"}, {"post"}, {"status:已完成"}, {"progress:0"}},
+       {{"wizard", "bar:已完成", "wizard"}, {"post"}, {"status:已完成"}, {"status:检查完成，报告尚未保存"},
+        {"progress:0", "wizard"}},
        {"# 检查报告\n- 问题 1"},
        2,
        "idle"},
@@ -197,6 +199,36 @@ TEST_F(StepsTest, SecondPressWhileRunningIsRefused) {
   ASSERT_TRUE(wait_workers_done());
   ui.run_all();
   EXPECT_FALSE(app->running());
+}
+
+// The school's requirements set aside in the confirmation: the window says that the
+// generic rules follow, the card says so until they are taken up again, and the report's
+// proposed name says which rules made it.
+TEST_F(StepsTest, SettingTheTemplateAsideSaysTheGenericRulesFollow) {
+  choose_thesis(make_file("论文.docx"));
+  choose_template(make_file("模板.docx"));
+  app->on_step_done(0, "profile");
+  ui.dialog = [](const Json&) { return ConfirmAnswer{}; };
+  ui.run_all();
+  ui.clear_events();
+  app->run_step();
+  // The worker waits for the confirmation, which runs on this (the window's) thread.
+  for (int i = 0; i < 1000 && App::live_workers() > 0; ++i) {
+    if (ui.run_one() == Events{"(none)"}) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(wait_workers_done());
+  ui.run_all();
+  EXPECT_TRUE(matches(ui.events(), {"dialog", "status:已放弃模板要求，正在按通用规范检查论文…", "card",
+                                    "save-dialog:论文_格式检查报告_通用规范.docx"}))
+      << show(ui.events());
+  EXPECT_EQ(ui.card.tpl.label, "已放弃模板要求，按通用规范处理");
+  EXPECT_EQ(ui.card.tpl.dot, "!");
+  EXPECT_EQ(app->dump()["rules"], "通用规范");
+
+  app->go_prev();
+  ui.run_all();
+  EXPECT_EQ(ui.card.tpl.label, "模板已选择") << "back at the check, the template is asked for again";
+  EXPECT_EQ(app->dump()["rules"], "学校模板");
 }
 
 TEST_F(StepsTest, GoPrev) {

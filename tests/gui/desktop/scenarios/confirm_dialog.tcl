@@ -32,9 +32,9 @@ proc seen_with_comments {} {
     set top [w _confirm_dlg]
     check "title" [wm title $top] "学校模板要求 · 请确认"
     check "green note" [$top.note cget -bg] "#eef4ea"
-    check "note text" [$top.note.text cget -text] "已读取学校模板批注 3 条 —— 以下要求以【批注】为准（最权威）。"
-    check "summary" [$top.sum.txt get 1.0 "end -1c"] \
-        "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 20 磅"
+    check "note text" [flat [$top.note.text cget -text]] [flat "已读取学校模板批注 3 条 —— 以下要求以【批注】为准（最权威）。"]
+    check "summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
+        [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 20 磅"]
     set form $top.body.canvas.form
     check "body font row" [$form.w0 get] 宋体
     check "reference row" [$form.w15 get] "未提取（按通用规范检查）"

@@ -53,10 +53,13 @@ proc confirm_seen {} {
     set lines [split [$txt get 1.0 "end -1c"] "\n"]
     check_true "a long summary" {[llength $lines] >= 10}
     check "the whole summary in view" [$txt yview] {0.0 1.0}
-    check_true "body spacing in lines" {[string first "行距 1.5 倍" [lindex $lines 1]] >= 0}
+    check_true "body spacing in lines" {[string first [flat "行距 1.5 倍"] [flat [$txt get 1.0 end]]] >= 0}
     set form $top.body.canvas.form
-    check "body spacing row in lines" [$form.w2 get] "1.5倍"
-    check "abstract spacing row in lines" [$form.w20 get] "1.5倍"
+    # The unit is the row's: its label says lines, its entry holds the number of lines.
+    check "body spacing row label" [$form.l2 cget -text] "正文行距(倍)"
+    check "body spacing row in lines" [$form.w2 get] "1.5"
+    check "abstract spacing row label" [$form.l20 cget -text] "摘要正文行距(倍)"
+    check "abstract spacing row in lines" [$form.w20 get] "1.5"
     shot ${::tag}_confirm
     destroy $top
 }

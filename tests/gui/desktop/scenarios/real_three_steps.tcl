@@ -45,8 +45,15 @@ check "names" [lsort [lmap d $docs {file tail $d}]] [lsort {thesis_已修正.doc
 # The user owns the three-line switch now; the reset gives it back to the profile.
 set ::three_line_var 0
 ::vyk::call _on_three_line_toggle
+# Neither the fixed thesis was exported nor the check's report saved (its dialog was
+# cancelled): the reset asks before they go.
+set ::yes_no_answers {yes}
 ::vyk::call _reset_wizard
 settle
+set q [lrange [last_dialog] 1 end]
+check "the reset asks" [dict get $q -title] "结果尚未保存"
+check "and names both results" [flat [dict get $q -message]] \
+    [flat "再处理一篇将丢弃以下结果：· 尚未导出的修正后论文· 尚未保存的检查报告确定继续吗？"]
 set fresh [::vyk::texts]
 foreach f {_thesis_name _template_name _thesis_dot _thesis_lbl _tpl_dot _tpl_lbl} {
     check "$f start text" [text_of $f] [dict get $fresh $f]

@@ -29,7 +29,7 @@ set dir [file join $env(TMPDIR) 结果]
 on_modal { shot fix_done_dialog; $::modal.buttons.b0 invoke }
 ::vyk::call _show_fix_done [file join $dir 张三_已修正.docx] "" [file join $dir 张三_已修正_修改报告.docx]
 check "fix dialog title" $::modal_title "修正完成"
-check "fix dialog text" $::modal_text "已为您保存以下文件：\n\n① 修正后论文：$dir/张三_已修正.docx\n② 修改报告：$dir/张三_已修正_修改报告.docx\n③ 检查报告：（本次未生成，可点“再处理一篇”重试）\n\n全程在本机完成，原文件未改动。"
+check "fix dialog text" [flat $::modal_text] [flat "已为您保存以下文件：\n\n① 修正后论文：$dir/张三_已修正.docx\n② 修改报告：$dir/张三_已修正_修改报告.docx\n③ 检查报告：（本次未生成，可点“再处理一篇”重试）\n\n全程在本机完成，原文件未改动。"]
 check "open hands the folder to the opener" [opened] [list $dir]
 check "modal gone" [winfo exists $::modal] 0
 
@@ -44,12 +44,25 @@ on_modal {
 }
 ::vyk::call _show_check_done [file join $dir 张三_格式检查报告.docx]
 check "check dialog title" $::modal_title "格式检查完成"
-check "check dialog text" $::modal_text "检查报告已保存至：\n$dir/张三_格式检查报告.docx\n\n如需按学校要求修正论文，请继续第③步。"
+check "check dialog text" [flat $::modal_text] [flat "检查报告已保存至：\n$dir/张三_格式检查报告.docx\n\n如需按学校要求修正论文，请继续第③步。"]
 check "closing the dialog opens nothing" [opened] {}
 
 on_modal { $::modal.buttons.b1 invoke }
 ::vyk::call _show_check_done [file join $dir r.docx]
 check "done opens nothing" [opened] {}
+
+# The keys of a result box: Enter presses "完成" (its focus), Escape closes it.
+foreach {key answer} {Return "完成" Escape "closed"} {
+    on_modal [list apply {{key} {
+        set ::focus_in_modal [focus]
+        event generate $::modal <KeyPress-$key>
+        update
+    }} $key]
+    ::vyk::call _show_check_done [file join $dir r.docx]
+    check "$key: the box is gone" [winfo exists $::modal] 0
+    check "$key opens nothing" [opened] {}
+}
+check "the focus was on the primary button" $::focus_in_modal "$::modal.buttons.b1"
 
 event generate [w site_link] <Button-1>
 check "footer link opens the site" [opened] [list "https://www.example.invalid/"]

@@ -35,7 +35,19 @@ check "still fixed" [state fix_phase] fixed
 check "export still offered" [text_of _next_btn] 保存修正后论文
 check "甲's fix kept" [file_bytes [file join $work 甲_已修正.docx]] "THESIS A"
 
+# Another thesis drops what 甲 gave, once the user agrees: "no" keeps it all.
 set ::open_answers [list $B]
+set ::yes_no_answers {no}
+[w _thesis_box].row.btn invoke
+settle
+set q [lrange [last_dialog] 1 end]
+check "asked before dropping" [dict get $q -title] "结果尚未保存"
+check "the question names both results" [flat [dict get $q -message]] \
+    [flat "更换论文将丢弃以下结果：· 尚未导出的修正后论文· 尚未保存的检查报告确定继续吗？"]
+check "no keeps 甲's fix" [file exists $work] 1
+check "no keeps 甲" [state thesis_path] $A
+set ::open_answers [list $B]
+set ::yes_no_answers {yes}
 [w _thesis_box].row.btn invoke
 settle
 check "fix of 甲 dropped" [state fix_work_dir] ""

@@ -45,7 +45,8 @@ check "fix error title" [dict get $box -title] "一键修正失败"
 set msg [dict get $box -message]
 check_true "fix error names the log" {[string first [file join $env(TMPDIR) vyk_fix_error.log] $msg] >= 0}
 check_true "fix error carries the text" {[string first "磁盘已满" $msg] >= 0}
-check_true "fix error ends with the help hint" {[string match "*\n\n遇到问题？看帮助或关注公众号【*】留言。" $msg]}
+check_true "fix error ends with the help hint" {[string first "\n\n遇到问题？" $msg] > 0
+    && [string match "*遇到问题？看帮助或关注公众号【*】留言。" [flat $msg]]}
 shot fix_failed
 
 ::vyk::call _on_step_done 2 fix

@@ -1,0 +1,207 @@
+// zone_roles.cpp: the roles the zone reading gives besides headings: captions, formulas,
+// code, list items, and the passes that read a paragraph by its neighbours (a listing
+// pasted as plain text, the labels of a figure's parts under its picture, a shaded blank
+// line of a listing, a line that goes on after a formula) and the indents a paragraph
+// types itself.
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/headings.h"
+#include "core/docxutils/zones_detail.h"
+
+namespace docx::zones_detail {
+
+namespace {
+
+// Whether a stripped line opens with a typed bullet ("• state[] 前半部分…", "- 第一项").
+bool opens_with_bullet(std::string_view t) {
+  static constexpr std::u32string_view GLYPHS = U"•●○◦■□◆◇▪▫►▶➢➤✓✔❖・·";
+  static constexpr std::u32string_view ASCII = U"-*+";
+  std::size_t i = 0;
+  if (t.empty()) return false;
+  const char32_t first = uni::next_cp(t, i);
+  if (GLYPHS.find(first) != std::u32string_view::npos) return i < t.size();
+  // An ASCII mark is a bullet only with a blank after it: "-1.5" is a number.
+  return ASCII.find(first) != std::u32string_view::npos && i < t.size() && uni::is_space(uni::next_cp(t, i));
+}
+
+// Whether a stripped line only closes, opens or elides a block of code: braces,
+// brackets, parentheses, semicolons and ellipses ("}", "{ …", "};").
+bool is_block_mark_line(std::string_view t) {
+  static const std::u32string MARKS = U"{}[]();,…";
+  if (t.empty()) return false;
+  for (std::size_t i = 0; i < t.size();) {
+    const char32_t cp = uni::next_cp(t, i);
+    if (!uni::is_space(cp) && MARKS.find(cp) == std::u32string::npos) return false;
+  }
+  return true;
+}
+
+// Whether a stripped line ends as a statement, a block or an item of an initialiser does
+// (";", "{", "}", ","), a comment after it aside, with no Chinese before the comment but
+// in its string literals: a declaration "JMenuBar menuBar;", a member ".op_flags = f(w),"
+// or a query "String sql = \"select * from 用户\";" inside a listing.
+bool ends_like_statement(std::string_view t) {
+  static const rx::Regex STRING_LITERAL("\"[^\"]*\"|'[^']*'");
+  const std::string_view code = uni::strip_view(t.substr(0, t.find("//")));
+  if (!(code.ends_with(';') || code.ends_with('{') || code.ends_with('}') || code.ends_with(','))) return false;
+  return !uni::has_cjk(STRING_LITERAL.replace(code, ""));
+}
+
+// Whether a stripped line opens with a typed enumeration mark: "（1）", "(1)", "1)", "①",
+// "a)". A reference's "[1]" or a label such as "Keywords:" is none.
+bool opens_with_list_mark(std::string_view t) {
+  static const rx::Regex MARK("^(?:[（(]\\s*\\d{1,2}\\s*[)）]|\\d{1,2}\\s*[)）]|[①-⑳]|[a-zA-Z]\\s*[)）])");
+  return MARK.test(t);
+}
+
+}  // namespace
+
+Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, const OwnProps& own,
+             const StyleFacts& style, const std::optional<WordNumber>& label) {
+  constexpr std::size_t MAX_STYLED_CAPTION_CHARS = 100;
+  if (z.contents) return Role::Contents;
+  const bool labelled = label && is_caption_label(label->label);
+  if (labelled || is_caption_text(t) ||
+      (style.caption && uni::length(t) <= MAX_STYLED_CAPTION_CHARS && !t.ends_with("。")))
+    return Role::Caption;
+  if (is_formula_text(t) || (own.math && !uni::has_cjk(t))) return Role::Formula;
+  const bool monospace = style.code || is_monospace_font(prop(rec.rpr, "ascii"));
+  if ((monospace && (looks_like_code(rec.text) || !uni::has_cjk(t))) || ((own.shaded || style.shaded) && looks_like_code(rec.text)))
+    return Role::Code;
+  const bool levelled = z.outline_level || z.style_level || (label && label_level(label->label));
+  if (z.word_numbered && !levelled) return Role::ListItem;
+  // A typed bullet, or a typed enumeration hung out before its lines, is an item of a
+  // list, unless a style, an outline level or a typed number makes the line a heading.
+  if (!levelled && !z.text_level && (opens_with_bullet(t) || (own.hanging && opens_with_list_mark(t))))
+    return Role::ListItem;
+  return Role::Prose;
+}
+
+// Code pasted as plain text takes the body's font and no shading, yet its reader sees a
+// listing: a run of body lines that each read as code, only mark a block ("}") or end as
+// a statement, blank lines between them included, is one when at least two of its lines
+// read as code. A single line that reads as code among sentences stays prose. Lines
+// copied with their line numbers ("1 import os") read as headings by their numbers
+// alone; in a listing they are code, and no heading.
+void mark_plain_listings(const Reading& r) {
+  constexpr std::size_t MIN_CODE_LINES = 2;
+  std::vector<ParaZone>& zones = r.zones;
+  enum class Line { Other, Blank, Mark, Code };
+  const auto line = [&](std::size_t i) {
+    const ParaZone& z = zones[i];
+    if (z.place != Place::Body || z.contents) return Line::Other;
+    if (z.role == Role::Empty) return Line::Blank;
+    if (z.role == Role::Code) return Line::Code;
+    if (z.role == Role::Heading && !z.outline_level && !z.style_level && !z.word_numbered)
+      return looks_like_code(r.paras[i].text) ? Line::Code : Line::Other;
+    if (z.role != Role::Prose && z.role != Role::ListItem) return Line::Other;
+    if (looks_like_code(r.paras[i].text)) return Line::Code;
+    const std::string_view t = without_line_number(r.texts[i]);
+    return is_block_mark_line(t) || ends_like_statement(t) ? Line::Mark : Line::Other;
+  };
+  // The blank lines between a listing's lines belong to it too; a picture's line does not.
+  const auto joins = [&](std::size_t k) {
+    const Role role = zones[k].role;
+    return role == Role::Prose || role == Role::ListItem || role == Role::Heading ||
+           (role == Role::Empty && !has_picture(r.paras[k].el));
+  };
+  for (std::size_t i = 0; i < zones.size();) {
+    std::size_t last = i, code_lines = 0;
+    for (std::size_t j = i; j < zones.size(); ++j) {
+      const Line l = line(j);
+      if (l == Line::Other || (l == Line::Blank && j == i)) break;
+      if (l == Line::Blank) continue;
+      last = j;
+      if (l == Line::Code) ++code_lines;
+    }
+    if (code_lines >= MIN_CODE_LINES)
+      for (std::size_t k = i; k <= last; ++k)
+        if (joins(k)) {
+          zones[k].role = Role::Code;
+          zones[k].heading_level.reset();
+        }
+    i = last + 1;
+  }
+}
+
+// The labels of a figure's parts under its picture ("(a) 原始图像　(b) 处理后", "a) …"):
+// short lines, no sentences, that open with a letter in parentheses, right after the
+// picture's line (blank lines and its caption aside) or after another such label, belong
+// to the figure as its caption does, even in a caption-like style that gives them an
+// outline level.
+void mark_subfigure_labels(const Reading& r) {
+  static const rx::Regex LABEL("^[(（]?[a-zA-Z][)）]");
+  constexpr std::size_t MAX_LABEL_CHARS = 60;
+  std::vector<ParaZone>& zones = r.zones;
+  bool after_figure = false;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    ParaZone& z = zones[i];
+    if (z.place == Place::TextBox || z.role == Role::Copy) continue;
+    if (z.place != Place::Body) {
+      after_figure = false;
+      continue;
+    }
+    const std::string_view t = r.texts[i];
+    if (t.empty()) {
+      after_figure = after_figure || has_picture(r.paras[i].el);
+      continue;
+    }
+    const bool may_be_label = z.role == Role::Prose || z.role == Role::ListItem ||
+                              (z.role == Role::Heading && z.heading_by_style);
+    const bool label = after_figure && may_be_label && uni::length(t) <= MAX_LABEL_CHARS && !t.ends_with("。") &&
+                       LABEL.match(t);
+    if (label) {
+      z.role = Role::Caption;
+      z.heading_level.reset();
+      z.heading_by_style = false;
+    }
+    after_figure = label || (after_figure && z.role == Role::Caption);  // labels under the caption too
+  }
+}
+
+// A blank line shaded like the listing it stands in (the empty line between two blocks of
+// code) is a line of that listing: its reader sees the shaded band go on. A run of such
+// lines next to a code line, before or after it, takes the code role.
+void mark_listing_blanks(const Reading& r) {
+  std::vector<ParaZone>& zones = r.zones;
+  const auto shaded_blank = [&](std::size_t i) {
+    return zones[i].role == Role::Empty && !r.scan.props[i].fallback &&
+           (r.scan.props[i].shaded || r.facts.of(r.paras[i].style).shaded);
+  };
+  for (std::size_t i = 0; i < zones.size();) {
+    if (!shaded_blank(i)) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < zones.size() && shaded_blank(end)) ++end;
+    const bool after_code = i > 0 && zones[i - 1].role == Role::Code;
+    const bool before_code = end < zones.size() && zones[end].role == Role::Code;
+    if (after_code || before_code)
+      for (std::size_t k = i; k < end; ++k) zones[k].role = Role::Code;
+    i = end;
+  }
+}
+
+// An indent the paragraph types itself (ideographic spaces, two blanks or a tab before
+// its text) is its indent; a line that goes on after a display formula ("其中，x 为……")
+// continues the formula's sentence and takes no indent of its own.
+void mark_own_indents(const Reading& r) {
+  static const rx::Regex CONTINUATION("^(?:其中|式中|这里|where\\b)", rx::IGNORECASE);
+  std::vector<ParaZone>& zones = r.zones;
+  std::optional<Role> before;  // the role of the last body paragraph with something on it
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    ParaZone& z = zones[i];
+    if (z.place != Place::Body || z.role == Role::Copy) continue;
+    if (z.role == Role::Empty) continue;
+    if (!r.texts[i].empty()) {
+      const std::string_view raw = r.scan.own_text[i] ? std::string_view(*r.scan.own_text[i]) : r.paras[i].text;
+      z.typed_indent = raw.starts_with("\u3000") || raw.starts_with("  ") || raw.starts_with("\t") ||
+                       r.scan.props[i].opens_with_tab;
+      z.continues_formula = before == Role::Formula && CONTINUATION.test(r.texts[i]);
+    }
+    before = z.role;
+  }
+}
+
+}  // namespace docx::zones_detail

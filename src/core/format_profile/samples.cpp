@@ -1,0 +1,208 @@
+// samples.cpp: the template's own paragraphs that show its body text and its headings, and
+// the requirement record they agree on. A school's template shows its rules on sample
+// paragraphs as often as in its styles: the body written in 小四 over a 五号 Normal, a
+// heading set in 黑体 by hand. What a reader of the template sees on those paragraphs (their
+// direct formatting over their style's chain over the document defaults) is the body and
+// the heading of each level; per property the value most samples show wins, so that one
+// odd paragraph (a note typed in 10 pt) does not decide.
+#include "format_profile.h"
+
+#include <algorithm>
+
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
+#include "detail.h"
+
+namespace format_profile {
+
+namespace {
+
+/// Whether the run's own text holds a visible character (a text box inside it speaks for
+/// itself).
+bool has_own_text(docx::Element r) {
+  for (docx::Element k : r.kids())
+    if (k.is(docx::W_T) && !uni::strip(k.text()).empty()) return true;
+  return false;
+}
+
+/// Whether the run is raised or lowered (a citation mark, an index): it shows no size of
+/// the text around it.
+bool is_shifted(docx::Element r) {
+  const std::string_view v = r.child(docx::W_RPR).child(docx::WR + "vertAlign").attr(docx::W_VAL);
+  return v == "superscript" || v == "subscript";
+}
+
+/// Calls `fn` on the runs of the paragraph's own text, nested paragraphs (text boxes) left out.
+template <class Fn>
+void each_own_run(docx::Element e, Fn&& fn) {
+  for (docx::Element k : e.kids()) {
+    if (k.is(docx::W_P) || k.is(docx::W_PPR)) continue;
+    if (k.is(docx::W_R)) fn(k);
+    else each_own_run(k, fn);
+  }
+}
+
+/// Whether the text holds nothing but a heading's number: digits, Chinese numerals, 第,
+/// 章, 节, dots and white space ("第二章 ", "2  ", "1.1").
+bool number_only(std::string_view t) {
+  static const std::u32string NUMBER_CHARS = U"0123456789〇零一二三四五六七八九十百第章节.．、 \t\u3000";
+  for (std::size_t i = 0; i < t.size();)
+    if (NUMBER_CHARS.find(uni::next_cp(t, i)) == std::u32string::npos) return false;
+  return true;
+}
+
+/// The run whose format the paragraph's text shows: the first run of its own text (nested
+/// paragraphs, text boxes, left out) that is neither raised nor lowered, passing over runs
+/// that hold only the heading's number ahead of its title ("第二章 " set apart from a bold
+/// title); an empty handle when there is none.
+docx::Element first_text_run(docx::Element p) {
+  docx::Element first, titled;
+  each_own_run(p, [&](docx::Element r) {
+    if (titled || !has_own_text(r) || is_shifted(r)) return;
+    if (!first) first = r;
+    std::string t;
+    for (docx::Element k : r.children(docx::W_T)) t += k.text();
+    if (!number_only(t)) titled = r;
+  });
+  return titled ? titled : first;
+}
+
+/// Whether the text holds a letter or a CJK character: a line of dots or dashes to fill
+/// in shows no text.
+bool has_word(std::string_view t) {
+  for (std::size_t i = 0; i < t.size();) {
+    const char32_t c = uni::next_cp(t, i);
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0x4E00 && c <= 0x9FFF)) return true;
+  }
+  return false;
+}
+
+/// Whether a body-level paragraph reads as a heading of the body: by number, Word's
+/// numbering, outline level or heading style, unless it reads as a sentence.
+bool reads_as_heading(const docx::ParaZone& z) {
+  return (z.heading_level || z.style_level || z.outline_level) && !z.reads_as_body;
+}
+
+/// Whether a colour value reads as the text's own black (or the white of a hidden
+/// marker): auto, black, white, or a grey so dark the page shows it black (text pasted
+/// from a web page keeps its 222222).
+bool reads_as_plain(std::string_view value) {
+  constexpr long DARKEST_NOTE_COMPONENT = 0x40;
+  const std::string v = uni::lower(value);
+  if (v == "auto" || v == "000000" || v == "00000000" || v == "ffffff") return true;
+  if (v.size() != 6 || v.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+  for (std::size_t i = 0; i < 6; i += 2)
+    if (std::stol(v.substr(i, 2), nullptr, 16) > DARKEST_NOTE_COMPONENT) return false;
+  return true;
+}
+
+}  // namespace
+
+bool _is_hint_para(docx::Element p) {
+  bool found = false;
+  each_own_run(p, [&](docx::Element r) {
+    const docx::Element color = r.child(docx::W_RPR).child(docx::WR + "color");
+    if (color && has_own_text(r) && !reads_as_plain(color.attr(docx::W_VAL))) found = true;
+  });
+  return found;
+}
+
+level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles) {
+  const std::optional<std::string> sid = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr_opt(docx::W_VAL);
+  const docx::StyleDefaults under = docx::style_defaults(sid, styles);
+  // The first run of text shows the characters' format: a title's note in brackets after
+  // it, or a citation mark, is no part of what the sample shows.
+  const docx::Element rpr = first_text_run(p).child(docx::W_RPR);
+  const docx::PropDict run =
+      docx::effective_run_rpr(docx::_rpr_to_dict(rpr), rpr.child(docx::W_RSTYLE).attr_opt(docx::W_VAL), under.rpr, styles);
+  const docx::PropDict par = docx::props_over(docx::_ppr_to_dict(p.child(docx::W_PPR)), under.ppr);
+  return _style_spec(detail::with_latin_fonts(run.to_json(), docx::effective_latin_fonts(rpr, sid, styles)),
+                     par.to_json());
+}
+
+level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights) {
+  level_spec out = Json::object();
+  if (shown.empty()) return out;
+  auto weight = [&](std::size_t i) { return i < weights.size() ? weights[i] : std::size_t{1}; };
+  for (const auto& keys : detail::PROPERTY_GROUPS) {
+    // The property as each sample shows it (its keys of the group; {} where it shows none).
+    std::vector<std::pair<Json, std::size_t>> votes;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      Json part = Json::object();
+      for (const char* k : keys)
+        if (shown[i].contains(k) && !shown[i].at(k).is_null()) part[k] = shown[i].at(k);
+      auto it = std::find_if(votes.begin(), votes.end(), [&](const auto& v) { return v.first == part; });
+      if (it == votes.end()) votes.emplace_back(std::move(part), weight(i));
+      else it->second += weight(i);
+    }
+    const std::pair<Json, std::size_t>* best = &votes.front();
+    for (const auto& v : votes)
+      if (v.second > best->second) best = &v;  // among equals the first shown wins
+    for (auto it = best->first.begin(); it != best->first.end(); ++it) out[it.key()] = *it;
+  }
+  // Keys in the order the style form gives them.
+  level_spec ordered = Json::object();
+  for (const char* k : detail::STYLE_FORM_KEYS)
+    if (out.contains(k)) ordered[k] = out[k];
+  return ordered;
+}
+
+std::optional<std::size_t> _body_start(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones) {
+  if (zones.first_chap) return zones.first_chap;
+  // A template whose chapters carry no number ("Chapter 1 Background" in Heading 1) opens
+  // its body at its first heading of level 1 all the same.
+  for (std::size_t i = 0; i < paras.size() && i < zones.size(); ++i)
+    if (zones[i].role == docx::Role::Heading && zones[i].heading_level == 1 && zones[i].matter == docx::Matter::Body &&
+        !docx::is_structural_title(uni::strip(docx::own_text(paras[i].el))))
+      return i;
+  return std::nullopt;
+}
+
+TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones) {
+  static const rx::Regex SENTENCE_END(R"([。！？；.!?;]$)");
+  TemplateSamples out;
+  // A template without a chapter has no body to sample: its prose is a cover's.
+  const std::optional<std::size_t> start = _body_start(paras, zones);
+  if (!start) return out;
+  for (std::size_t i = *start; i < paras.size() && i < zones.size(); ++i) {
+    const docx::ParaZone& z = zones[i];
+    // The body of the thesis only: the cover, forms, abstracts and the back matter show
+    // other rules; a table cell, a text box, a caption or a list is no body paragraph.
+    if (z.matter != docx::Matter::Body || !z.body_level() || zones.in_references(i)) continue;
+    // Its own text: a callout's text box anchored in it says nothing of its format.
+    const std::string t = uni::strip(docx::own_text(paras[i].el));
+    if (!has_word(t) || _is_hint_para(paras[i].el)) continue;  // the author's notes to the student
+    if (docx::is_structural_title(t) || docx::classify_structural_title(t)) continue;
+    if (z.role == docx::Role::Heading) {
+      // A sentence that opens with a chapter's name ("第二章介绍了……。") describes the
+      // thesis; it shows no heading.
+      if (z.heading_level && *z.heading_level >= 1 && *z.heading_level <= 3 && !SENTENCE_END.test(t))
+        out.heading[*z.heading_level - 1].push_back(i);
+      continue;
+    }
+    // A paragraph in a heading style or at an outline level is a heading to its reader,
+    // however it reads: never the body's sample.
+    if (z.role != docx::Role::Prose || reads_as_heading(z) || z.style_level || z.outline_level) continue;
+    out.body.push_back(i);
+  }
+  return out;
+}
+
+level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
+                         const docx::StylesMap& styles) {
+  // A paragraph votes by the length of its text: the body's sentences outweigh a short
+  // line to fill in ("正文内容", "(1) 单区模型").
+  constexpr std::size_t MOST_CHARS_COUNTED = 200;
+  std::vector<level_spec> shown;
+  std::vector<std::size_t> weights;
+  for (std::size_t i : samples) {
+    shown.push_back(_shown_spec(paras[i].el, styles));
+    weights.push_back(std::min(MOST_CHARS_COUNTED, uni::length(uni::strip(docx::own_text(paras[i].el)))));
+  }
+  return _agreed_spec(shown, weights);
+}
+
+}  // namespace format_profile

@@ -1,0 +1,164 @@
+// The body and each heading level as the template's own paragraphs show them (their
+// direct formatting over their style), a level whose style no sample uses, and the page
+// of the section that holds the chapters. One small template per shape.
+#include <gtest/gtest.h>
+
+#include "core/format_profile/format_profile.h"
+#include "fixtures.h"
+
+using format_profile::extract;
+
+namespace {
+
+// Word's Normal of a Chinese template: 五号, fixed 22 pt lines, Calibri for Latin text.
+const std::string NORMAL =
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+    R"(<w:pPr><w:spacing w:line="440" w:lineRule="exact"/><w:jc w:val="both"/></w:pPr>)"
+    R"(<w:rPr><w:rFonts w:ascii="Calibri" w:eastAsia="宋体" w:hAnsi="Calibri"/><w:sz w:val="21"/></w:rPr></w:style>)";
+// Each based on Normal, as Word writes them.
+std::string heading_style(const std::string& id, const std::string& name, const std::string& rpr,
+                          const std::string& ppr = "") {
+  return R"(<w:style w:type="paragraph" w:styleId=")" + id + R"("><w:name w:val=")" + name +
+         R"("/><w:basedOn w:val="a"/><w:pPr>)" + ppr + "</w:pPr><w:rPr>" + rpr + "</w:rPr></w:style>";
+}
+const std::string HEADINGS =
+    heading_style("H1", "heading 1", R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)", R"(<w:jc w:val="center"/>)") +
+    heading_style("H2", "heading 2", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="28"/>)") +
+    heading_style("H3", "heading 3", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="26"/>)");
+const std::string BODY_STYLE = fpt::style(
+    "a8", "论文正文", R"(<w:rFonts w:ascii="Times New Roman" w:eastAsia="宋体" w:hAnsi="Times New Roman"/><w:sz w:val="24"/>)",
+    R"(<w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/><w:jc w:val="both"/>)");
+
+// What the samples set themselves: 小四, Times New Roman, 1.5 lines, a two-character indent.
+const char* const DIRECT_RPR = R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman"/><w:sz w:val="24"/>)";
+const char* const DIRECT_PPR = R"(<w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/>)";
+
+const std::string SENTENCE = "本章研究城市水体的污染来源，并给出相应的治理方法与评价指标。";
+
+struct SamplesTest : ::testing::Test {
+  testsupport::TempDir dir;
+  Json run(const std::string& body, const std::string& styles) {
+    return extract(fpt::write_template(dir / "t.docx", body, styles));
+  }
+};
+
+}  // namespace
+
+TEST_F(SamplesTest, BodyIsWhatItsSamplesShow) {
+  const std::string cover = fpt::repeat(fpt::para("某某大学本科毕业论文"), 3);
+  const struct {
+    const char* name;
+    std::string styles;
+    std::string body;
+    const char* want;
+  } CASES[] = {
+      {"samples in a body style of the school's own over a 五号 Normal", NORMAL + HEADINGS + BODY_STYLE,
+       cover + fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para(SENTENCE, "a8"), 3),
+       R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
+       R"("line_rule":"auto","line_val":360})"},
+      {"every sample formats itself over Normal", NORMAL + HEADINGS,
+       cover + fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para(SENTENCE, "", DIRECT_RPR, DIRECT_PPR), 3),
+       R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
+       R"("line_rule":"auto","line_val":360})"},
+      {"one odd sample does not decide", NORMAL + HEADINGS,
+       fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para(SENTENCE, "", DIRECT_RPR, DIRECT_PPR), 2) +
+           fpt::para(SENTENCE, "", R"(<w:sz w:val="20"/>)", DIRECT_PPR),
+       R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
+       R"("line_rule":"auto","line_val":360})"},
+      {"notes, headings and lines to fill in are no samples", NORMAL + HEADINGS,
+       fpt::para("1 绪论", "H1") + fpt::para(SENTENCE, "", DIRECT_RPR, DIRECT_PPR) +
+           fpt::repeat(fpt::para("正文用宋体小四号字。", "", R"(<w:color w:val="FF0000"/><w:sz w:val="18"/>)"), 4) +
+           fpt::repeat(fpt::para("1.1 研究背景", "H2"), 4) + fpt::repeat(fpt::para("……………………"), 4) +
+           fpt::repeat(fpt::para("实验一：能节省多少资源？", "H3"), 4),
+       R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
+       R"("line_rule":"auto","line_val":360})"},
+      {"no sample: Normal", NORMAL + HEADINGS, cover + fpt::para("1 绪论", "H1"),
+       R"({"zh_font":"宋体","en_font":"Calibri","sz":21,"align":"both","line_rule":"exact","line_val":22})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Json p = run(c.body, c.styles);
+    EXPECT_EQ(p["levels"]["body"].dump(), c.want);
+  }
+}
+
+TEST_F(SamplesTest, HeadingLevelsAsTheirSamplesOrTheirStyleShowThem) {
+  // Headings typed in Normal and formatted by hand, the chapter's with a note after it
+  // in the body's format; a level-3 style that no heading of the template uses.
+  const std::string body =
+      "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr><w:t>第一章  XXXX</w:t></w:r>"
+      "<w:r><w:t>（三号黑体，加粗，居中）</w:t></w:r></w:p>" +
+      fpt::para("1.1 研究背景", "", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="28"/>)") +
+      fpt::repeat(fpt::para(SENTENCE), 2) + fpt::para("第二章介绍了本文的研究方法。") + fpt::para("第三章总结全文。");
+  const Json p = run(body, NORMAL + HEADINGS);
+  EXPECT_EQ(p["levels"]["1"]["zh_font"], "黑体");
+  EXPECT_EQ(p["levels"]["1"]["sz"], 32) << "the title's run, not the note after it; the sentences are no headings";
+  EXPECT_EQ(p["levels"]["1"]["bold"], true);
+  EXPECT_EQ(p["levels"]["2"]["sz"], 28);
+  EXPECT_EQ(p["headingStyles"].dump(), "{}") << "Normal is no heading style";
+  EXPECT_EQ(p["levels"]["2"].value("bold", Json()), Json()) << "no level-2 sample is bold";
+  EXPECT_EQ(p["levels"]["3"].dump(),
+            R"({"zh_font":"黑体","en_font":"Calibri","sz":26,"align":"both","line_rule":"exact","line_val":22})")
+      << "the template's heading 3 style, though no sample uses it";
+}
+
+TEST_F(SamplesTest, AHeadingsNumberInARunOfItsOwnShowsNoFormat) {
+  // "2  " set apart in plain type before a bold title: the reader sees a bold heading.
+  auto chapter = [](const std::string& number, const std::string& title) {
+    return "<w:p><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/></w:rPr><w:t xml:space=\"preserve\">" +
+           number + "</w:t></w:r><w:r><w:rPr><w:rFonts w:eastAsia=\"黑体\"/><w:b/><w:sz w:val=\"32\"/></w:rPr><w:t>" +
+           title + "</w:t></w:r></w:p>";
+  };
+  const std::string body = chapter("第一章 ", "绪论") + fpt::repeat(fpt::para(SENTENCE), 2) +
+                           chapter("2  ", "均质充量压燃着火的数值模拟方法") + fpt::para(SENTENCE);
+  const Json p = run(body, NORMAL + HEADINGS);
+  EXPECT_EQ(p["levels"]["1"]["bold"], true);
+  EXPECT_EQ(p["levels"]["1"]["sz"], 32);
+}
+
+TEST_F(SamplesTest, ChaptersWithoutANumberOpenTheBody) {
+  // "Chapter 1 Background" in Heading 1: its style makes it the first chapter.
+  const std::string body = fpt::repeat(fpt::para("UNIVERSITY OF SCIENCE"), 2) + fpt::para("Chapter 1 Background", "H1") +
+                           fpt::repeat(fpt::para("A Gaussian process defines a prior over functions given data.", "",
+                                            DIRECT_RPR, R"(<w:spacing w:line="400" w:lineRule="exact"/>)"),
+                                  3);
+  const Json p = run(body, NORMAL + HEADINGS);
+  EXPECT_EQ(p["levels"]["body"]["sz"], 24);
+  EXPECT_EQ(p["levels"]["body"]["en_font"], "Times New Roman");
+  EXPECT_EQ(p["levels"]["body"]["line_val"], 20);
+  EXPECT_EQ(p["levels"]["1"]["sz"], 32);
+}
+
+TEST_F(SamplesTest, PageIsTheSectionThatHoldsTheChapters) {
+  auto sect = [](int twips) {
+    const std::string t = std::to_string(twips);
+    return R"(<w:sectPr><w:pgMar w:top=")" + t + R"(" w:bottom=")" + t + R"(" w:left=")" + t + R"(" w:right=")" + t +
+           R"("/></w:sectPr>)";
+  };
+  auto closing = [&](const std::string& text, int twips) {
+    return "<w:p><w:pPr>" + sect(twips) + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+  };
+  const struct {
+    const char* name;
+    std::string body;
+    const char* want_top;
+    const char* want_section;
+  } CASES[] = {
+      {"cover, then the chapters", closing("封面", 1440) + fpt::para("1 绪论", "H1") + fpt::para(SENTENCE) + sect(1701),
+       "1701", R"({"section":2,"sections":2,"holds":"first_chapter"})"},
+      {"chapters' section closed inside the body",
+       closing("封面", 1440) + fpt::para("1 绪论", "H1") + closing(SENTENCE, 1418) + fpt::para("致谢") + sect(1000),
+       "1418", R"({"section":2,"sections":3,"holds":"first_chapter"})"},
+      {"no chapter: the section with most of the prose",
+       closing("封面", 1440) + fpt::repeat(fpt::para(SENTENCE), 3) + sect(1701), "1701",
+       R"({"section":2,"sections":2,"holds":"body_text"})"},
+      {"nothing to go by: the first", closing("", 1440) + sect(1701), "1440",
+       R"({"section":1,"sections":2,"holds":"first_section"})"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Json p = run(c.body, NORMAL + HEADINGS);
+    EXPECT_EQ(p["page"]["top"], c.want_top);
+    EXPECT_EQ(p["page_section"].dump(), c.want_section);
+  }
+}

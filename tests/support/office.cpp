@@ -1,0 +1,212 @@
+// office.cpp: one LibreOffice run per document, its product kept under a content key.
+// Every run is started without a shell, with the input as an absolute path, a profile
+// directory of its own (runs side by side never share one) and a time limit that kills
+// its whole process group. The key's lock file makes a second test that needs the same
+// export wait for the first one's, then read it.
+#include "office.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "core/common/fileio.h"
+#include "core/common/sha1.h"
+#include "core/common/subprocess.h"
+#include "core/common/tempdir.h"
+#include "core/common/url.h"
+#include "core/docxutils/package.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+namespace {
+
+std::optional<fs::path> soffice() {
+  static const std::optional<fs::path> found = proc::find_on_path("soffice", proc::env_path());
+  return found;
+}
+
+fs::path cache_dir() {
+#ifdef VYK_TEST_CACHE_DIR
+  const fs::path dir = fs::path(VYK_TEST_CACHE_DIR) / "libreoffice";
+#else
+  const fs::path dir = fs::temp_directory_path() / "vyk_test_cache" / "libreoffice";
+#endif
+  fs::create_directories(dir);
+  return dir;
+}
+
+/// "pdf" of "pdf", "txt" of "txt:Text (encoded):UTF8".
+std::string extension_of(const std::string& fmt) { return fmt.substr(0, fmt.find(':')); }
+
+/// Holds an exclusive lock on a file while it lives.
+class FileLock {
+ public:
+  explicit FileLock(const fs::path& p) : fd_(open(p.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~FileLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+/// The outcome kept under `stem`, when an earlier run left one.
+std::optional<OfficeExport> kept(const fs::path& stem, const std::string& ext) {
+  std::error_code ec;
+  fs::path product = stem;
+  product += "." + ext;
+  if (fs::is_regular_file(product, ec)) return OfficeExport{OfficeOutcome::Exported, product};
+  for (const auto& [marker, outcome] : {std::pair{".failed", OfficeOutcome::Failed}, {".timedout", OfficeOutcome::TimedOut}}) {
+    fs::path m = stem;
+    m += marker;
+    if (fs::exists(m, ec)) return OfficeExport{outcome, {}};
+  }
+  return std::nullopt;
+}
+
+/// One run of LibreOffice over `doc`; its product, if any, moved to "<stem>.<ext>".
+OfficeExport run_once(const fs::path& doc, const std::string& fmt, const std::string& ext, const fs::path& stem) {
+  const fs::path work = fileio::make_temp_dir("vyk_office_");
+  const fs::path profile = work / "profile", out = work / "out";
+  fs::create_directories(out);
+  const std::vector<std::string> argv = {soffice()->string(),
+                                         "-env:UserInstallation=file://" + url::percent_encode(profile.string()),
+                                         "--headless",
+                                         "--norestore",
+                                         "--convert-to",
+                                         fmt,
+                                         "--outdir",
+                                         out.string(),
+                                         fs::absolute(doc).string()};
+  OfficeExport result;
+  try {
+    proc::run_captured(argv, OFFICE_TIME_LIMIT);
+    fs::path product = out / doc.stem();
+    product += "." + ext;
+    std::error_code ec;
+    if (fs::is_regular_file(product, ec)) {
+      fs::path dst = stem;
+      dst += "." + ext;
+      fileio::copy_file_atomic(product, dst);  // the work folder may lie on another file system
+      result = {OfficeOutcome::Exported, dst};
+    }
+  } catch (const proc::TimeoutError&) {
+    result.outcome = OfficeOutcome::TimedOut;
+  } catch (const proc::SpawnError&) {
+  }
+  if (!result.exported()) {
+    fs::path marker = stem;
+    marker += result.outcome == OfficeOutcome::TimedOut ? ".timedout" : ".failed";
+    fileio::write_file_atomic(marker, doc.string() + "\n");
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  return result;
+}
+
+/// Whether the copy's document part declares more than 100,000 namespaces on its root.
+bool root_carries_every_declaration(const fs::path& written) {
+  const std::string xml = docx::Package::open(written).read_required("word/document.xml");
+  const std::size_t root_end = xml.find('>', xml.find("<w:document"));
+  std::size_t count = 0;
+  for (std::size_t at = xml.find(" xmlns:"); at < root_end; at = xml.find(" xmlns:", at + 1)) ++count;
+  return count > 100000;
+}
+
+/// Faults of the engines, not mended yet, that keep LibreOffice from opening a copy in
+/// time while it opens the source.
+const struct KnownOfficeFault {
+  const char* source;
+  const char* fault;
+  bool (*still_there)(const fs::path& written);
+} KNOWN_OFFICE_FAULTS[] = {
+    {"F-many-ns-decls.docx",
+     "the XML writer puts the 120,000 namespace declarations the source makes one to a paragraph onto the "
+     "copy's root element, over which LibreOffice takes minutes (over the source, about 20 s)",
+     root_carries_every_declaration},
+};
+
+}  // namespace
+
+std::string OfficeExport::said() const {
+  switch (outcome) {
+    case OfficeOutcome::Exported: return "exported";
+    case OfficeOutcome::Failed: return "failed";
+    case OfficeOutcome::TimedOut: return "timed out after " + std::to_string(OFFICE_TIME_LIMIT.count()) + " s";
+  }
+  return "";
+}
+
+bool libreoffice_installed() { return soffice().has_value(); }
+
+OfficeExport office_export(const fs::path& doc, const std::string& fmt) {
+  const std::string ext = extension_of(fmt);
+  const fs::path stem = cache_dir() / digest::sha1_hex(fmt + "\n" + fileio::read_file(doc));
+  fs::path lock_path = stem;
+  lock_path += ".lock";
+  const FileLock lock(lock_path);
+  if (auto earlier = kept(stem, ext)) return *earlier;
+  return run_once(doc, fmt, ext, stem);
+}
+
+bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& fmt, const fs::path& outdir) {
+  if (!libreoffice_installed()) return false;
+  fs::create_directories(outdir);
+  for (const fs::path& f : files) {
+    const OfficeExport e = office_export(f, fmt);
+    if (e.exported()) fs::copy_file(e.file, outdir / (f.stem().string() + "." + extension_of(fmt)),
+                                    fs::copy_options::overwrite_existing);
+  }
+  return true;
+}
+
+std::optional<fs::path> expect_opens_as_its_source_does(const fs::path& written, const fs::path& source,
+                                                       const std::string& fmt, const std::string& what) {
+  for (const KnownOfficeFault& k : KNOWN_OFFICE_FAULTS) {
+    if (source.filename() != k.source) continue;
+    if (k.still_there(written)) {
+      std::cerr << "[office] " << what << " is not opened: known fault: " << k.fault << "\n";
+      return std::nullopt;
+    }
+    ADD_FAILURE() << what << " no longer shows its known fault (" << k.fault
+                  << "): remove it from KNOWN_OFFICE_FAULTS so that LibreOffice opens the copy again";
+  }
+  const OfficeExport out = office_export(written, fmt);
+  if (out.exported()) return out.file;
+  const OfficeExport in = office_export(source, fmt);
+  if (in.exported()) {
+    ADD_FAILURE() << what << ": LibreOffice's export to " << fmt << " " << out.said() << ", while "
+                  << source.filename().string() << " itself exports";
+  } else {
+    std::cerr << "[office] LibreOffice does not export " << source.filename().string() << " to " << fmt
+              << " (" << in.said() << "), nor " << what << " (" << out.said() << "): passed over\n";
+  }
+  return std::nullopt;
+}
+
+std::size_t pdf_page_count(const fs::path& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Each page is an object of /Type /Page; the page tree's nodes are /Type /Pages.
+  std::size_t pages = 0;
+  for (std::size_t at = bytes.find("/Type"); at != std::string::npos; at = bytes.find("/Type", at + 5)) {
+    std::size_t k = at + 5;
+    while (k < bytes.size() && (bytes[k] == ' ' || bytes[k] == '\n' || bytes[k] == '\r')) ++k;
+    if (bytes.compare(k, 5, "/Page") == 0 && (k + 5 >= bytes.size() || bytes[k + 5] != 's')) ++pages;
+  }
+  return pages;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,66 @@
+// office.h: LibreOffice's headless export of test documents, as the tests that open what
+// the engines write in an independent word processor need it. Each document gets a run of
+// its own (its own profile directory, its own time limit, its whole process group killed
+// when the limit passes), and each export is kept in the build tree under the hash of the
+// document's bytes and the format, so that a document several tests open is exported once
+// per build; tests running side by side wait for one another's export instead of redoing it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+/// How long one document may take LibreOffice (loading, laying out, writing): a real thesis
+/// takes a few seconds, a crafted package with 120,000 paragraphs under a minute.
+constexpr std::chrono::seconds OFFICE_TIME_LIMIT{240};
+
+/// What one export came to.
+enum class OfficeOutcome {
+  Exported,  // the product is in `file`
+  Failed,    // LibreOffice ended without writing it
+  TimedOut,  // LibreOffice was still at it when the time limit passed
+};
+
+struct OfficeExport {
+  OfficeOutcome outcome = OfficeOutcome::Failed;
+  /// The export (in the build tree's cache: read it, do not change it), when Exported.
+  std::filesystem::path file;
+
+  bool exported() const { return outcome == OfficeOutcome::Exported; }
+  /// "exported", "failed" or "timed out after 240 s", for messages.
+  std::string said() const;
+};
+
+/// Whether LibreOffice's soffice is on PATH.
+bool libreoffice_installed();
+
+/// `doc` exported to `fmt` ("pdf", "odt", "txt:Text (encoded):UTF8": what --convert-to
+/// takes) within OFFICE_TIME_LIMIT. Call only where libreoffice_installed().
+OfficeExport office_export(const std::filesystem::path& doc, const std::string& fmt);
+
+/// Exports every file to `fmt` into `outdir`, each as "<stem>.<extension of fmt>", one run
+/// per file; a file LibreOffice does not export leaves no product. False when LibreOffice
+/// is not installed.
+bool libreoffice_convert(const std::vector<std::filesystem::path>& files, const std::string& fmt,
+                         const std::filesystem::path& outdir);
+
+/// The number of pages of a PDF file (its page objects); 0 when it cannot be read.
+std::size_t pdf_page_count(const std::filesystem::path& pdf);
+
+/// The export of `written`, a file an engine made from `source`. Where LibreOffice does not
+/// export `written`, `source` is tried: if LibreOffice cannot export that either, the
+/// document is one LibreOffice itself does not open (in time), which is said on standard
+/// error by name; otherwise the test fails, naming `what` and how the export ended.
+/// A source whose copies carry a known fault of the engines that keeps LibreOffice from
+/// opening them in time (KNOWN_OFFICE_FAULTS in office.cpp) is not exported: the test
+/// checks that the copy still carries that fault, and fails once it is mended, so that
+/// its entry goes and the copy is opened again. nullopt unless `written` was exported.
+std::optional<std::filesystem::path> expect_opens_as_its_source_does(const std::filesystem::path& written,
+                                                                    const std::filesystem::path& source,
+                                                                    const std::string& fmt, const std::string& what);
+
+}  // namespace testsupport
