@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "core/common/fileio.h"
 #include "core/common/sha1.h"
@@ -192,6 +194,19 @@ std::optional<fs::path> expect_opens_as_its_source_does(const fs::path& written,
               << " (" << in.said() << "), nor " << what << " (" << out.said() << "): passed over\n";
   }
   return std::nullopt;
+}
+
+std::size_t pdf_page_count(const fs::path& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Each page is an object of /Type /Page; the page tree's nodes are /Type /Pages.
+  std::size_t pages = 0;
+  for (std::size_t at = bytes.find("/Type"); at != std::string::npos; at = bytes.find("/Type", at + 5)) {
+    std::size_t k = at + 5;
+    while (k < bytes.size() && (bytes[k] == ' ' || bytes[k] == '\n' || bytes[k] == '\r')) ++k;
+    if (bytes.compare(k, 5, "/Page") == 0 && (k + 5 >= bytes.size() || bytes[k + 5] != 's')) ++pages;
+  }
+  return pages;
 }
 
 }  // namespace testsupport

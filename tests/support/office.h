@@ -48,6 +48,9 @@ OfficeExport office_export(const std::filesystem::path& doc, const std::string& 
 bool libreoffice_convert(const std::vector<std::filesystem::path>& files, const std::string& fmt,
                          const std::filesystem::path& outdir);
 
+/// The number of pages of a PDF file (its page objects); 0 when it cannot be read.
+std::size_t pdf_page_count(const std::filesystem::path& pdf);
+
 /// The export of `written`, a file an engine made from `source`. Where LibreOffice does not
 /// export `written`, `source` is tried: if LibreOffice cannot export that either, the
 /// document is one LibreOffice itself does not open (in time), which is said on standard

@@ -285,50 +285,130 @@ static bool same_second(const LocalTime& a, const LocalTime& b) {
          a.second == b.second;
 }
 
+namespace {
+
+// What a direct child of a paragraph is to a comment's range: text the range may wrap,
+// something it may hold without wrapping it (a bookmark, another comment's mark, a
+// reference run), or content it must never hold. LibreOffice drops a page or column
+// break inside a comment's range, and a range that holds a field's marks, a drawing or
+// an equation moves them: the range wraps text runs only.
+enum class AnchorFit { Text, Neutral, Block };
+
+bool is_math(Element e) {
+  static const std::string_view MATH_NS = "http://schemas.openxmlformats.org/officeDocument/2006/math";
+  return e.ns() == MATH_NS && (e.local() == "oMath" || e.local() == "oMathPara");
+}
+
+// Whether `e` or an element below it must stay outside a comment's range; a field's
+// begin and end marks move `depth`, the number of fields open after `e`.
+bool blocks_anchor(Element e, int& depth) {
+  if (e.is(W_FLDCHAR)) {
+    const std::string_view type = e.attr(W_FLDCHARTYPE);
+    if (type == "begin") ++depth;
+    else if (type == "end" && depth > 0) --depth;
+    return true;
+  }
+  if (e.is(W_BR)) {
+    const std::string_view type = e.attr(W_TYPE);
+    if (type == "page" || type == "column") return true;
+  }
+  if (e.is(W_INSTRTEXT) || e.is(W_DRAWING) || e.is(W_PICT) || e.is(W_OBJECT) || e.is(W_FLDSIMPLE) ||
+      e.is(W_SECTPR) || is_math(e))
+    return true;
+  bool blocked = false;
+  for (Element k : e.kids()) blocked = blocks_anchor(k, depth) || blocked;
+  return blocked;
+}
+
+bool holds_text(Element e) {
+  if (e.is(W_T)) return !e.text().empty();
+  for (Element k : e.kids())
+    if (holds_text(k)) return true;
+  return false;
+}
+
+AnchorFit anchor_fit(Element k, int& depth) {
+  const bool inside_field = depth > 0;
+  if (blocks_anchor(k, depth) || inside_field) return AnchorFit::Block;
+  return holds_text(k) ? AnchorFit::Text : AnchorFit::Neutral;
+}
+
+// The children of `para` a comment's range wraps: the first stretch of children, from the
+// `from`-th on, that holds text and nothing a range must not hold, whole (the marks of
+// the comments already there included, so that a later comment's range holds theirs);
+// nullopt when the paragraph has none.
+std::optional<std::pair<std::size_t, std::size_t>> anchor_span(Element para, std::size_t from) {
+  int depth = 0;
+  std::size_t i = 0, stretch = from;
+  bool text = false;
+  for (Element k : para.kids()) {
+    if (i >= from) {
+      const AnchorFit fit = anchor_fit(k, depth);
+      if (fit == AnchorFit::Block) {
+        if (text) return std::make_pair(stretch, i - 1);
+        stretch = i + 1;
+      }
+      text = text || fit == AnchorFit::Text;
+    }
+    ++i;
+  }
+  if (text) return std::make_pair(stretch, i - 1);
+  return std::nullopt;
+}
+
 // A paragraph inside a content control keeps its comment's reference just after the
 // range start: LibreOffice drops the control's text when the reference follows it.
-static void place_reference(Element para, std::size_t start_at, Element ref_run) {
+bool in_content_control(Element para) {
   for (Element a = para.parent(); a; a = a.parent())
-    if (a.is(W_SDTCONTENT)) {
-      para.insert(start_at + 1, ref_run);
-      return;
-    }
+    if (a.is(W_SDTCONTENT)) return true;
+  return false;
 }
+
+// Puts one comment's marks into the paragraph: the range around its text (or, without
+// text it may wrap, an empty range just after the paragraph's properties) and the
+// reference run after the range, or just inside it in a content control.
+void place_marks(Element para, Element start, Element finish, Element ref_run) {
+  Element ppr = para.child(W_PPR);
+  const std::size_t after_ppr = ppr ? ppr.index() + 1 : 0;
+  const auto span = anchor_span(para, after_ppr);
+  const std::size_t first = span ? span->first : after_ppr;
+  const std::size_t end_at = span ? span->second + 1 : after_ppr;
+  const bool control = in_content_control(para);
+  para.insert(end_at, finish);
+  if (!control) para.insert(end_at + 1, ref_run);
+  para.insert(first, start);
+  if (control) para.insert(first + 1, ref_run);
+}
+
+}  // namespace
 
 void CommentWriter::add(Element para, long long comment_id, std::string_view comment_text) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, comment_id).ptr;
   const std::string_view id(digits, static_cast<std::size_t>(end - digits));
 
-  Element ppr = para.child(W_PPR);
-  const std::size_t start_at = ppr ? ppr.index() + 1 : 0;
   if (!start_mark_ || start_mark_.store() != para.store()) {
     // The first comment in this tree: its marks are made, and detached copies kept as
     // models for the next ones. A copy has arrays of just its size and looks up no
     // name; its id is rewritten in place while it has no more digits.
-    Element start = para.insert(start_at, W_COMMENT_RANGE_START).set(W_ID, id);
+    Element start = para.append(W_COMMENT_RANGE_START).set(W_ID, id);
     Element finish = para.append(W_COMMENT_RANGE_END).set(W_ID, id);
     Element ref_run = para.append(W_R);
     ref_run.append(W_RPR).append(W_RSTYLE).set(W_VAL, "CommentReference");
     ref_run.append(W_COMMENT_REFERENCE).set(W_ID, id);
-    place_reference(para, start_at, ref_run);
     start_mark_ = start.clone();
     end_mark_ = finish.clone();
     ref_run_ = ref_run.clone();
     model_id_size_ = id.size();
-  } else {
-    if (id.size() > model_id_size_) {
-      // Room for the longer ids from now on.
-      for (Element mark : {start_mark_, end_mark_, ref_run_.child(W_COMMENT_REFERENCE)}) mark.set(W_ID, id);
-      model_id_size_ = id.size();
-    }
-    para.insert(start_at, start_mark_.clone().set(W_ID, id));
-    para.append(end_mark_.clone().set(W_ID, id));
-    Element ref_run = ref_run_.clone();
-    ref_run.child(W_COMMENT_REFERENCE).set(W_ID, id);
-    para.append(ref_run);
-    place_reference(para, start_at, ref_run);
+    for (Element mark : {start, finish, ref_run}) mark.remove();
+  } else if (id.size() > model_id_size_) {
+    // Room for the longer ids from now on.
+    for (Element mark : {start_mark_, end_mark_, ref_run_.child(W_COMMENT_REFERENCE)}) mark.set(W_ID, id);
+    model_id_size_ = id.size();
   }
+  Element ref_run = ref_run_.clone();
+  ref_run.child(W_COMMENT_REFERENCE).set(W_ID, id);
+  place_marks(para, start_mark_.clone().set(W_ID, id), end_mark_.clone().set(W_ID, id), ref_run);
 
   const LocalTime now = clock_();
   if (!last_time_ || !same_second(*last_time_, now)) {

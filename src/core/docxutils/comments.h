@@ -105,9 +105,12 @@ CommentsPart ensure_comments_part(const Package& z, Replacements& replacements);
 /// ones, whose text moves into the stored text (store a part once, when all are added).
 void store_comments_part(CommentsPart& part, Replacements& replacements);
 
-/// Marks the whole content of paragraph `para` as commented (range start after w:pPr,
-/// range end and the reference run at the end; in a content control the reference run
-/// just after the range start) and adds to `part` the w:comment with one
+/// Marks the text of paragraph `para` as commented: the range wraps its first stretch of
+/// text runs (a page or column break, a field's marks, a drawing or an equation stays
+/// outside it: LibreOffice drops a break inside a range), an earlier comment's range
+/// inside it, with the reference run after the range end (in a content control just
+/// after the range start); a paragraph without such text gets an empty range after its
+/// properties. Adds to `part` the w:comment with one
 /// paragraph, one run and one w:t holding `comment_text` (line feeds kept; characters
 /// XML forbids dropped). The date is the clock's local time written
 /// "YYYY-MM-DDTHH:MM:SSZ".

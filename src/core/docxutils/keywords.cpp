@@ -3,6 +3,7 @@
 #include "core/docxutils/keywords.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 

@@ -135,6 +135,15 @@ void each_own_text(Element e, F&& f) {
   }
 }
 
+// Whether the text belongs to code set inline in a sentence: its run names a monospace
+// font for its Latin text ("Consolas", "Courier New"). Code keeps its marks.
+bool in_code_run(Element t) {
+  const Element run = t.parent();
+  if (!run.is(W_R)) return false;
+  const Element fonts = run.child(W_RPR).child(W_RFONTS);
+  return is_monospace_font(fonts.attr(W_ASCII)) || is_monospace_font(fonts.attr(W_HANSI));
+}
+
 // The w:t elements of the paragraph's own text, in order.
 void collect_own_texts(Element e, std::vector<Element>& out) {
   each_own_text(e, [&](Element t) { out.push_back(t); });
@@ -165,7 +174,8 @@ std::vector<std::size_t> punct_fix_positions(Element p) {
   std::size_t offset = 0;
   for (Element t : ts) {
     const std::u32string cps = uni::decode(t.text());
-    for (const Replacement& r : replacements_in(cps)) at.push_back(offset + r.at);
+    if (!in_code_run(t))
+      for (const Replacement& r : replacements_in(cps)) at.push_back(offset + r.at);
     offset += cps.size();
   }
   return at;
@@ -230,7 +240,7 @@ punct_counts replace_punct_in_paragraph(Element p) {
   std::u32string cps;
   for (Element t : ts) {
     const std::string_view text = t.text();
-    if (!may_hold_marks(text)) continue;
+    if (!may_hold_marks(text) || in_code_run(t)) continue;
     cps = uni::decode(text);
     const std::vector<Replacement> reps = replacements_in(cps);
     if (reps.empty()) continue;

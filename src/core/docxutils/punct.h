@@ -42,7 +42,7 @@ long long punct_total(const punct_counts& counts);
 /// ascending order.
 std::vector<std::size_t> punct_fix_positions(std::u32string_view text);
 /// The code point positions of own_text(p) whose marks replace_punct_in_paragraph
-/// replaces, in ascending order.
+/// replaces, in ascending order (none in code set inline in a monospace font).
 std::vector<std::size_t> punct_fix_positions(Element p);
 
 /// The paragraph's own text: its w:t texts in order, without those of a paragraph nested
@@ -60,7 +60,8 @@ bool punct_fix_applies(const DocZones& zones, std::size_t idx, Element p);
 
 /// Normalises each w:t of the paragraph's own text (own_text) on its own, and returns the
 /// counts of the whole paragraph (empty when nothing changed). A text box's lines are
-/// paragraphs of their own and stay as they are. Nothing else changes. A text with the
+/// paragraphs of their own and stay as they are, and so does code set inline in a monospace
+/// font. Nothing else changes. A text with the
 /// room full_width_room names is rewritten where it stands.
 punct_counts replace_punct_in_paragraph(Element p);
 /// The most bytes replace_punct_in_paragraph can add to a w:t holding `text`: two for

@@ -401,6 +401,17 @@ std::string para_text(Element e) {
 
 bool has_picture(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
 
+bool pictures_float_beside_text(Element p) {
+  static const std::string WP_ANCHOR = WPR + "anchor";
+  static const std::string WP_INLINE = WPR + "inline";
+  bool floating = false, in_line = false;
+  p.walk(W_DRAWING, [&](Element d) {
+    floating = floating || d.child(WP_ANCHOR);
+    in_line = in_line || d.child(WP_INLINE);
+  });
+  return floating && !in_line && !p.contains(W_TXBXCONTENT) && !p.contains(W_PICT) && !p.contains(W_OBJECT);
+}
+
 namespace {
 
 // Visits `e` and every element below it in document order: `enter` before the element's

@@ -27,6 +27,10 @@ bool toggle_on(Element e);
 /// Whether the run (or any element: a paragraph) holds a picture (w:drawing or w:pict at
 /// any depth).
 bool has_picture(Element run);
+/// Whether every picture the paragraph holds floats beside its text: drawings anchored to
+/// it and none set in its line, no text box, VML shape or embedded object. Its text is a
+/// sentence of the body, formatted as any other.
+bool pictures_float_beside_text(Element p);
 /// Whether `f` holds for an element below `e` (not `e` itself), paragraph and run
 /// properties (w:pPr, w:rPr) passed over: they hold formatting only, and many children.
 template <class F>

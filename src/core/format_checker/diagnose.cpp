@@ -79,7 +79,9 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   append_by_hand(all, check_captions(paras, st, zones));
 
   d.struct_issues = check_structural_pages(paras, st, zones);
-  if (with_profile) append(all, template_driven_checks(paras, st, profile, zones, styles));
+  // The format of headings and body paragraphs, by the judgement the fix repairs.
+  if (with_profile) append(all, template_driven_checks(paras, st, profile, zones, styles, &d.format_fixable));
+  else append(all, generic_format_checks(paras, st, zones, styles, &d.format_fixable));
 
   all = _merge_similar_issues(all);
   std::stable_sort(all.begin(), all.end(),

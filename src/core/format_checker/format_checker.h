@@ -222,10 +222,76 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
 /// school's style.
 std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
                                                 const docx::DocZones& zones);
-/// The same with the styles table the records were read with, through which a heading's
-/// runs show bold.
+/// The same with the styles table the records come through: every heading and body
+/// paragraph is judged as its reader sees it (docx::format_faults, the judgement the fix
+/// repairs), a body the profile states no requirement for by the generic rules. The
+/// indices of the paragraphs with a finding of their format or heading style go to
+/// `fixable`, in document order.
 std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
-                                                const docx::DocZones& zones, const docx::StylesMap& styles);
+                                                const docx::DocZones& zones, const docx::StylesMap& styles,
+                                                std::vector<std::size_t>* fixable = nullptr);
+/// The format of the headings and body paragraphs by the generic rules: the body's prose
+/// against docx::generic_body_requirement, a heading that does not stand apart from the
+/// body against docx::generic_heading_look. A heading without a heading style is counted
+/// by check_heading_styles; its index goes to `fixable` with those of the findings here.
+std::vector<check_issue> generic_format_checks(const Paras& paras, const stats& st, const docx::DocZones& zones,
+                                               const docx::StylesMap& styles,
+                                               std::vector<std::size_t>* fixable = nullptr);
+/// The findings of one paragraph's format against `spec` (nothing for an empty record):
+/// one per property it fails, each message `quote` then what is asked (from `source`,
+/// "模板" or "通用规范") and what the reader sees. Returns whether it found any.
+bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
+                     const std::string& quote, std::string_view source, std::vector<check_issue>& out);
+
+/// What the format of a paragraph is judged as, by the check and by the fix that repairs
+/// what the check finds: a heading of level 1 to 3, body text, or neither.
+struct FormatTarget {
+  enum class Kind { None, Heading, Body };
+  Kind kind = Kind::None;
+  int level = 0;  // of a heading
+  /// Body text whose first line it sets itself: blanks typed before its text, or a line
+  /// that goes on after a formula. The body's first-line indent is not asked of it.
+  bool own_first_line = false;
+  /// The paragraph stands on one line: justified and left alignment look alike on it.
+  bool one_line = false;
+
+  /// `spec` as this paragraph is judged by it (docx::ONE_LINE_KEY set on one line); an
+  /// empty record stays empty.
+  Json requirement(const Json& spec) const;
+};
+
+/// The paragraphs whose format is judged, read once from the zones: from the first
+/// chapter heading (the first numbered one) to the reference heading, body-level
+/// paragraphs with text that are no contents material and no line of a typed contents
+/// (the chapter-cluster rule). A heading is one of level 1 to 3 that does not read as
+/// body text; body text is the body's prose after the first chapter heading (no caption
+/// line, structural title or picture paragraph). Nothing is judged without a first
+/// chapter heading. `styles`: those the paragraphs are read through; `text_width`: the
+/// width of the body's lines in twips (text_width_of), without which no paragraph is
+/// known to stand on one line.
+class FormatScope {
+ public:
+  FormatScope(const Paras& paras, const docx::DocZones& zones, const docx::StylesMap& styles,
+              std::optional<long long> text_width);
+  FormatTarget at(std::size_t idx) const;
+  const std::optional<std::size_t>& first_chapter() const { return first_chap_; }
+
+ private:
+  const Paras& paras_;
+  const docx::DocZones& zones_;
+  const docx::StylesMap& styles_;
+  std::optional<long long> text_width_;
+  std::optional<std::size_t> first_chap_;
+  std::set<std::size_t> demoted_;
+};
+
+/// The body requirement the check judges and the fix writes: the profile's body record
+/// (`record`, as _eff_level_spec reads it) without bold, which body text is never judged
+/// for; the generic rules' (docx::generic_body_requirement) where the profile states none.
+Json body_requirement(Json record);
+/// The width of a section's lines in twips: its page width less the side margins and the
+/// gutter; nullopt when it states no page width that reads as a number.
+std::optional<long long> text_width_of(docx::Element sect);
 
 /// Requirement record of a profile key ("1", "2", "3", "body"): the non-empty `levels`
 /// entry, else `spec` → `cats` → `cat_key`, else the empty object.

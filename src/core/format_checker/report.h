@@ -28,6 +28,9 @@ struct diagnosis {
   std::vector<check_issue> all_issues;     // checks' findings, merged, sorted 高 中 低 info
   std::vector<check_issue> struct_issues;  // structural pages, in their own fixed order
   stats st;                                // the statistics the report shows
+  /// The paragraphs (indices of the thesis's records) with a finding of their format or
+  /// heading style: what the fix repairs, paragraph by paragraph.
+  std::vector<std::size_t> format_fixable;
 };
 
 /// Whether a format profile counts as given: not null and not empty. An empty map is

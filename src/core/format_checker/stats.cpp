@@ -106,9 +106,7 @@ static void each_own_run(docx::Element e, docx::Element p, Fn&& fn) {
 // and localised Word give these styles numeric ids ("1", "21"), so the id says nothing.
 static bool in_builtin_heading_style(const docx::ParaZone& zone) { return zone.style_level || zone.outline_level; }
 
-// The width of a section's lines in twips: its page width less the side margins and the
-// gutter; nullopt when it states no page width that reads as a number.
-static std::optional<long long> text_width(docx::Element sect) {
+std::optional<long long> text_width_of(docx::Element sect) {
   const std::optional<long long> page = num::parse_int(sect.child(docx::W_PGSZ).attr(docx::WR + "w"));
   if (!page) return std::nullopt;
   const docx::Element mar = sect.child(docx::W_PGMAR);
@@ -170,7 +168,7 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 
   st.heading_size_layers = static_cast<long long>(std::min<std::size_t>(heading_sizes.size(), MAX_HEADING_LAYERS));
   st.margins = docx::body_margins(root);
-  st.text_width_twips = text_width(docx::body_section(root));
+  st.text_width_twips = text_width_of(docx::body_section(root));
   for (const docx::EntryInfo& e : z.entries())
     if (e.name.starts_with("word/media/") && !e.name.ends_with("/")) ++st.media;
   st.para_count = static_cast<long long>(paras.size());

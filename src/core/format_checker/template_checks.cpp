@@ -17,7 +17,8 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
+#include "core/docxutils/conformance.h"
+#include "core/docxutils/punct.h"
 #include "core/docxutils/units.h"
 #include "core/format_checker/detail.h"
 
@@ -40,12 +41,6 @@ std::optional<double> requirement_number(const Json& v) {
   std::optional<double> d = js::number_value(v);
   if (d && !std::isfinite(*d)) return std::nullopt;
   return d;
-}
-
-// Whether a paragraph property is stated: present and not null.
-bool stated(const docx::PropDict& d, std::string_view key) {
-  const std::optional<docx::PropDict::Entry> e = d.find(key);
-  return e && e->kind != docx::PropDict::Kind::null_value;
 }
 
 // A property read as an integer, of a paragraph or of a JSON object (a page margin);
@@ -79,181 +74,41 @@ void margin_findings(const Json& profile, const stats& st, std::vector<check_iss
   }
 }
 
-// The start of a paragraph's messages: "一级标题「excerpt" and "」", or "正文「excerpt" and "…」".
-struct Quote {
-  std::string head;
-  std::string close;
-};
+const char* fault_severity(docx::FormatProp prop) {
+  return prop == docx::FormatProp::Indent || prop == docx::FormatProp::NoIndent ? "中" : "低";
+}
 
-// Line spacing: exact, with no tolerance. A paragraph without a line value of its own is
-// reported, since it inherits whatever its style gives.
-template <class Report>
-void line_finding(const Json& cs, const docx::PropDict& ppr, const Report& report) {
-  const Json& line_rule = member(cs, "line_rule");
-  const Json& line_val = member(cs, "line_val");
-  if (!js::truthy(line_rule) || !js::truthy(line_val)) return;
-  std::optional<want_line> want = _want_line(cs);
-  if (!want) return;
-  std::string got_rule(docx::prop(ppr, "lineRule"));
-  if (got_rule.empty()) got_rule = "auto";
-  if (stated(ppr, "line")) {
-    std::optional<long long> got_line = prop_int(ppr, "line");
-    if (!got_line) return;
-    if (want->line && *got_line == *want->line && want->rule && got_rule == *want->rule) return;
+// What a fault's message says of its property: "中文字体应为 宋体（模板），实为 楷体。".
+std::string fault_message(const docx::FormatFault& f, const Json& spec, std::string_view source) {
+  const std::string asked = docx::asked_text(f.prop, spec);
+  const std::string from = "（" + std::string(source) + "）";
+  switch (f.prop) {
+    case docx::FormatProp::EastAsianFont: return "中文字体应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::LatinFont: return "西文字体应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::Size: return "字号应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::Bold: return "应加粗" + from + "，实为未加粗。";
+    case docx::FormatProp::Indent:
+    case docx::FormatProp::NoIndent:
+    case docx::FormatProp::Hanging: return "缩进应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::Alignment: return "对齐方式应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::SpacingBefore:
+    case docx::FormatProp::SpacingAfter: return "间距应为 " + asked + from + "，实为 " + f.seen + "。";
+    case docx::FormatProp::LineSpacing: return "行距应为 " + asked + from + "，实为 " + f.seen + "。";
   }
-  report("低", "行距应为 " + json_text(line_rule) + " " + json_text(line_val) + "（模板）。");
+  return "";
 }
 
-// How wide the reader sees a character, in hundredths of an em: a Chinese character or
-// a full-width form one em, a blank about a quarter, any other character half (a Chinese
-// font draws Latin letters and digits half an em wide; proportional fonts average about
-// that or less).
-long long char_width_hundredths(char32_t cp) {
-  if (cp >= 0x2E80 || (cp >= 0x1100 && cp <= 0x115F)) return 100;
-  if (uni::is_space(cp)) return 30;
-  return 50;
+}  // namespace
+
+bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
+                     const std::string& quote, std::string_view source, std::vector<check_issue>& out) {
+  if (!spec.is_object() || spec.empty()) return false;
+  const std::vector<docx::FormatFault> faults = docx::format_faults(docx::ParaReading(p.el, styles), spec);
+  for (const docx::FormatFault& f : faults) out.push_back({fault_severity(f.prop), quote + fault_message(f, spec, source)});
+  return !faults.empty();
 }
 
-// Whether the paragraph may stand on one line: its text (with the number Word shows
-// before it) at its size is no wider than the line less its indents. Justified and
-// left-aligned text look the same on a line that is not full, so only a paragraph that
-// surely fills a line tells them apart for the reader.
-bool fits_one_line(const docx::ParagraphRecord& p, const docx::ParaZone& zone, const docx::PropDict& ppr,
-                   std::optional<long long> text_width) {
-  const std::optional<long long> half_points = num::parse_int(p.eff_sz);
-  if (!text_width || !half_points || *half_points <= 0) return false;
-  const long long em_twips = *half_points * 10;
-  const auto chars_twips = [&](std::string_view key) { return num::parse_int(docx::prop(ppr, key)).value_or(0) * em_twips / 100; };
-  long long room = *text_width;
-  room -= docx::prop(ppr, "leftChars").empty() ? num::parse_int(docx::prop(ppr, "left")).value_or(0) : chars_twips("leftChars");
-  room -= docx::prop(ppr, "firstLineChars").empty() ? num::parse_int(docx::prop(ppr, "firstLine")).value_or(0)
-                                                    : chars_twips("firstLineChars");
-  long long hundredths = zone.word_label.empty() ? 0 : 100;  // the number's tab or blank
-  for (const std::string_view text : {std::string_view(zone.word_label), uni::strip_view(p.text)})
-    for (std::size_t i = 0; i < text.size();) hundredths += char_width_hundredths(uni::next_cp(text, i));
-  return hundredths * em_twips / 100 <= room;
-}
-
-// Whether two alignments look alike on the paragraph: the same, or justified and left on
-// a line that is not full.
-bool same_alignment(std::string_view want, std::string_view got, bool one_line) {
-  if (want == got) return true;
-  const bool both_left = (want == "both" && got == "left") || (want == "left" && got == "both");
-  return both_left && one_line;
-}
-
-// Whether a text run of the paragraph shows bold, as its reader sees it (the run's own
-// properties over its character style and the paragraph's style chain).
-bool shows_bold(const docx::ParagraphRecord& p, const docx::StylesMap& styles) {
-  if (!p.el) return docx::prop_bold(p.rpr).value_or(false);
-  const docx::PropDict para_rpr = docx::style_defaults(p.style, styles).rpr;
-  bool bold = false;
-  p.el.walk(docx::W_R, [&](docx::Element r) {
-    bool has_text = false;
-    for (docx::Element t : r.kids(docx::W_T)) has_text = has_text || !uni::strip_view(t.text()).empty();
-    if (bold || !has_text) return;
-    const docx::Element rpr = r.child(docx::W_RPR);
-    const std::string_view run_style = rpr.child(docx::WR + "rStyle").attr(docx::W_VAL);
-    const std::optional<std::string> rs = run_style.empty() ? std::nullopt : std::optional<std::string>(run_style);
-    bold = docx::prop_bold(docx::effective_run_rpr(docx::_rpr_to_dict(rpr), rs, para_rpr, styles)).value_or(false);
-  });
-  return bold;
-}
-
-// What a paragraph is judged with besides its requirement: its zone, the width of the
-// body's lines and the styles its runs take their bold from.
-struct Judged {
-  const docx::ParagraphRecord& p;
-  const docx::ParaZone& zone;
-  std::optional<long long> text_width;
-  const docx::StylesMap& styles;
-};
-
-void property_findings(const Json& cs, const Judged& j, const Quote& q, bool body, std::vector<check_issue>& out) {
-  const docx::ParagraphRecord& p = j.p;
-  const auto report = [&](const char* sev, const std::string& rest) { out.push_back({sev, q.head + q.close + rest}); };
-  // Records whose effective properties were not filled (the styles could not be read)
-  // are judged by what they state themselves.
-  const docx::PropDict& ppr = p.eff_ppr.empty() ? p.ppr : p.eff_ppr;
-
-  // The Chinese font shows only on Chinese text: an English heading or paragraph keeps
-  // whatever East Asian font it names, as the fix leaves it.
-  const Json& zh_font = member(cs, "zh_font");
-  const std::string efont = !p.eff_font.empty() ? p.eff_font : std::string(docx::prop(p.rpr, "eastAsia"));
-  if (js::truthy(zh_font) && !efont.empty() && uni::has_cjk(p.text) && !docx::same_font(json_text(zh_font), efont))
-    report("低", "中文字体应为 " + json_text(zh_font) + "（模板），实为 " + efont + "。");
-
-  // Sizes are compared by value, so a requirement of 24.0 agrees with a paragraph's "24".
-  const Json& sz = member(cs, "sz");
-  const std::string esize = !p.eff_sz.empty() ? p.eff_sz : std::string(docx::prop(p.rpr, "sz"));
-  if (js::truthy(sz) && !esize.empty()) {
-    std::optional<double> want = requirement_number(sz);
-    std::optional<long long> got = num::parse_int(esize);
-    if (want && got && static_cast<double>(*got) != *want)
-      report("低", "字号应为 " + _sz_disp(sz) + "（模板），实为 " + _sz_disp(Json(esize)) + "。");
-  }
-
-  // Bold where the requirement asks for it, as the fix writes it: a heading none of whose
-  // text shows bold.
-  if (!body && js::truthy(member(cs, "bold")) && !shows_bold(p, j.styles))
-    report("低", "应加粗（模板），实为不加粗。");
-
-  // An indent the paragraph types itself, or a line that goes on after a formula, has the
-  // indent its reader sees.
-  const bool judge_indent = body && !j.zone.typed_indent && !j.zone.continues_formula;
-  const Json& indent_chars = member(cs, "indent_chars");
-  if (judge_indent && js::truthy(indent_chars)) {
-    if (std::optional<double> chars = requirement_number(indent_chars)) {
-      const double want_chars = *chars * 100;
-      // Word lays out an indent of zero characters by its twips (firstLine) beside it:
-      // WPS writes firstLineChars 0 with the indent it shows in firstLine.
-      const bool in_chars = stated(ppr, "firstLineChars") &&
-                            !(prop_int(ppr, "firstLineChars") == 0LL && prop_int(ppr, "firstLine").value_or(0) != 0);
-      if (!in_chars) {
-        // An indent given only in twips (firstLine) is not compared.
-        if (docx::prop(ppr, "firstLine").empty())
-          report("中", "未设置首行缩进，模板要求首行缩进 " + json_text(indent_chars) + " 字符。");
-      } else if (std::optional<long long> got = prop_int(ppr, "firstLineChars")) {
-        if (differs_by_more(*got, want_chars, 20))
-          report("中", "首行缩进应为 " + json_text(indent_chars) + " 字符，当前约 " +
-                           num::format_int(num::floor_div(*got, 100)) + " 字符。");
-      }
-    }
-  }
-
-  const Json& align = member(cs, "align");
-  const std::string_view jc = docx::prop(ppr, "jc");
-  if (js::truthy(align) && !jc.empty() &&
-      !same_alignment(json_text(align), jc, fits_one_line(p, j.zone, ppr, j.text_width)))
-    report("低", "对齐方式应为 " + json_text(align) + "（模板），实为 " + std::string(jc) + "。");
-
-  // Spacing as Word lays it out (docx::spacing_of): lines hold over the points beside
-  // them. A requirement in lines is compared with a paragraph's lines and one in points
-  // with its points; the two units are never compared, since the height of a line
-  // depends on the page's grid.
-  const auto spacing = [&](bool before, const char* what) {
-    const std::optional<docx::ParaSpacing> got = docx::spacing_of(ppr, before);
-    if (!got) return;
-    const Json& want_lines = member(cs, before ? "before_lines" : "after_lines");
-    if (!want_lines.is_null()) {
-      std::optional<double> lines = requirement_number(want_lines);
-      if (!lines || !got->in_lines || !differs_by_more(got->amount, *lines * 100, 5)) return;
-      report("低", std::string(what) + "应为 " + json_text(want_lines) + " 行（模板），实为 " +
-                       num::format_g(static_cast<double>(got->amount) / 100.0) + " 行。");
-      return;
-    }
-    const Json& want_pt = member(cs, before ? "before_pt" : "after_pt");
-    if (want_pt.is_null() || got->in_lines) return;
-    std::optional<double> pt = requirement_number(want_pt);
-    if (!pt || !differs_by_more(got->amount, *pt * 20, 20)) return;
-    report("低", std::string(what) + "应为 " + json_text(want_pt) + " 磅（模板），实为 " +
-                     num::format_int(num::floor_div(got->amount, 20)) + " 磅。");
-  };
-  spacing(true, "段前");
-  spacing(false, "段后");
-
-  line_finding(cs, ppr, report);
-}
+namespace {
 
 }  // namespace
 
@@ -304,39 +159,135 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   return template_driven_checks(paras, st, profile, zones_of(paras));
 }
 
-std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
-                                                const docx::DocZones& zones) {
-  return template_driven_checks(paras, st, profile, zones, docx::StylesMap{});
+namespace {
+
+// How wide the reader sees a character, in hundredths of an em: a Chinese character or
+// a full-width form one em, a blank about a quarter, any other character half (a Chinese
+// font draws Latin letters and digits half an em wide; proportional fonts average about
+// that or less).
+long long char_width_hundredths(char32_t cp) {
+  if (cp >= 0x2E80 || (cp >= 0x1100 && cp <= 0x115F)) return 100;
+  if (uni::is_space(cp)) return 30;
+  return 50;
 }
 
-std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
-                                                const docx::DocZones& zones, const docx::StylesMap& styles) {
-  std::vector<check_issue> out;
-  margin_findings(profile, st, out);
+// Whether the paragraph may stand on one line: its text (with the number Word shows
+// before it) at the size of its first text run is no wider than the line less its
+// indents, all as its reader sees them. Justified and left-aligned text look the same on
+// a line that is not full, so only a paragraph that surely fills a line tells them apart.
+bool fits_one_line(const docx::ParagraphRecord& p, const docx::ParaZone& zone, const docx::StylesMap& styles,
+                   std::optional<long long> text_width) {
+  if (!text_width || !p.el) return false;
+  const docx::ParaReading reading(p.el, styles);
+  if (reading.runs().empty()) return false;
+  const docx::PropDict& ppr = reading.format().ppr();
+  const std::optional<long long> half_points = num::parse_int(docx::prop(reading.run_props(0), "sz"));
+  if (!half_points || *half_points <= 0) return false;
+  const long long em_twips = *half_points * 10;
+  const auto chars_twips = [&](std::string_view key) { return num::parse_int(docx::prop(ppr, key)).value_or(0) * em_twips / 100; };
+  long long room = *text_width;
+  room -= docx::prop(ppr, "leftChars").empty() ? num::parse_int(docx::prop(ppr, "left")).value_or(0) : chars_twips("leftChars");
+  room -= docx::prop(ppr, "firstLineChars").empty() ? num::parse_int(docx::prop(ppr, "firstLine")).value_or(0)
+                                                    : chars_twips("firstLineChars");
+  long long hundredths = zone.word_label.empty() ? 0 : 100;  // the number's tab or blank
+  for (const std::string_view text : {std::string_view(zone.word_label), uni::strip_view(p.text)})
+    for (std::size_t i = 0; i < text.size();) hundredths += char_width_hundredths(uni::next_cp(text, i));
+  return hundredths * em_twips / 100 <= room;
+}
 
-  // Headings are the zones': body-level paragraphs numbered in their text or by Word, or
-  // made headings by their style; the body opens where the zones open it (at a numbered
-  // chapter, or after the front matter where chapters carry no number), and the lines of
-  // a list of chapters are neither headings nor body text.
-  const std::optional<std::size_t> first_chap = zones.first_chap;
-  if (!first_chap) return out;
+}  // namespace
+
+Json FormatTarget::requirement(const Json& spec) const {
+  if (!one_line || !spec.is_object() || spec.empty()) return spec;
+  Json out = spec;
+  out[docx::ONE_LINE_KEY] = true;
+  return out;
+}
+
+Json body_requirement(Json record) {
+  if (!record.is_object() || record.empty()) return docx::generic_body_requirement();
+  record.erase("bold");
+  return record;
+}
+
+FormatScope::FormatScope(const Paras& paras, const docx::DocZones& zones, const docx::StylesMap& styles,
+                         std::optional<long long> text_width)
+    : paras_(paras), zones_(zones), styles_(styles), text_width_(text_width) {
+  // The body opens where the zones open it: at a numbered chapter, or after the front
+  // matter where chapters carry no number.
+  first_chap_ = zones.first_chap;
+  if (first_chap_) demoted_ = _demoted_chapter_indices(paras, &zones);
+}
+
+FormatTarget FormatScope::at(std::size_t idx) const {
+  using Kind = FormatTarget::Kind;
+  if (!first_chap_ || idx < *first_chap_ || idx >= paras_.size()) return {};
+  if (zones_.in_references(idx)) return {};  // the reference list is judged by its own rules
+  const docx::ParagraphRecord& p = paras_[idx];
+  const docx::ParaZone& zone = zones_[idx];
+  if (demoted_.count(idx) || !zone.body_level() || zone.toc_residue) return {};
+  const std::string t = uni::strip(p.text);
+  if (t.empty()) return {};
+  const std::optional<int> lvl = zone.heading_level;
+  // Text boxes, code, captions and formulas are neither headings, whatever their style's
+  // outline level, nor prose.
+  if (zone.set_apart()) return {};
+  if (lvl && !zone.reads_as_body) {
+    if (*lvl >= 1 && *lvl <= 3) return {Kind::Heading, *lvl, false, fits_one_line(p, zone, styles_, text_width_)};
+    return {};  // a deeper heading keeps the look it has
+  }
+  // Body text is the body's prose: captions, code, formulas (a formula's number line is
+  // not aligned as text), list items and the pages after the body are not; nor is a line
+  // that holds a picture, whose line height the picture needs, unless the pictures float
+  // beside a sentence of the body.
+  // A line Word numbers into a list it does not define shows no number, and reads as
+  // prose; a list item that shows its number or bullet is the list's.
+  const bool stray_number = zone.role == docx::Role::ListItem && zone.word_numbered && zone.word_label.empty();
+  const bool prose = zone.body_prose() || (stray_number && zone.matter == docx::Matter::Body && zone.body_level());
+  // A line that types its own indent, or goes on after a formula, has the indent its
+  // reader sees.
+  const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
+                                                         docx::_looks_like_body_despite_heading_style(t));
+  if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line)
+    return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, fits_one_line(p, zone, styles_, text_width_)};
+  return {};
+}
+
+namespace {
+
+// The format of the headings and body paragraphs, with a profile (`profile` non-empty) or
+// by the generic rules: each paragraph the check judges, against the requirement of its
+// kind, by the judgement the fix repairs (docx::format_faults). The indices of the
+// paragraphs with a finding go to `fixable`.
+void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zones, const docx::StylesMap& styles,
+                  const Json& profile, std::vector<check_issue>& out, std::vector<std::size_t>* fixable) {
+  const bool with_profile = js::truthy(profile);
+  const FormatScope scope(paras, zones, styles, st.text_width_twips);
+  if (!scope.first_chapter()) return;
   const Json& heading_styles = member(profile, "headingStyles");
-  const Json body_spec = _eff_level_spec(profile, "body", "body");
+  // With the school's heading styles a heading's look is the school's; without them the
+  // generic rules ask for a heading's look (as the fix applies them).
+  const bool school_styles = heading_styles.is_object() && !heading_styles.empty();
+  // A profile that states no body requirement leaves the body to the generic rules.
+  const Json body_spec = body_requirement(with_profile ? _eff_level_spec(profile, "body", "body") : Json::object());
+  const bool generic_body = !with_profile || _eff_level_spec(profile, "body", "body").empty();
+  Json body_without_indent = body_spec;
+  for (const char* k : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) body_without_indent.erase(k);
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
+  static constexpr std::string_view SCHOOL = "模板", GENERIC = "通用规范";
 
-  for (std::size_t idx = *first_chap; idx < paras.size(); ++idx) {
-    if (zones.in_references(idx)) break;  // the reference list is never judged
+  for (std::size_t idx = *scope.first_chapter(); idx < paras.size(); ++idx) {
+    const FormatTarget target = scope.at(idx);
+    if (target.kind == FormatTarget::Kind::None) continue;
     const docx::ParagraphRecord& p = paras[idx];
     const docx::ParaZone& zone = zones[idx];
-    if (zone.chapter_cluster || !zone.body_level()) continue;
-    const std::string t = uni::strip(p.text);
-    if (t.empty() || zone.toc_residue) continue;
-    const std::optional<int> lvl = zone.heading_level;
-    const bool demoted_to_body = zone.reads_as_body;
-    const std::string excerpt = uni::left(t, 24);
+    const std::string excerpt = uni::left(uni::strip(p.text), 24);
+    const std::size_t before = out.size();
+    bool counted = false;  // by a finding that counts such paragraphs together
 
-    if (lvl && *lvl >= 1 && *lvl <= 3 && !demoted_to_body) {
-      const std::string key = num::format_int(*lvl);
+    if (target.kind == FormatTarget::Kind::Heading) {
+      const int lvl = target.level;
+      const std::string key = num::format_int(lvl);
       const Json& hs = member(heading_styles, key);
       const std::string exp_sid = profile_text(member(hs, "styleId"));
       std::string exp_name = profile_text(member(hs, "name"));
@@ -346,11 +297,20 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
       const std::string cur = p.style && !p.style->empty() ? *p.style : zones.base_style;
       // A built-in heading style of the same level is the school's heading style under
       // another id (WPS numbers its ids); its formatting is judged below like any other.
-      const bool builtin_of_level = zone.style_level == *lvl || (zone.style_level == std::nullopt && zone.outline_level == *lvl);
-      const Json cs = _eff_level_spec(profile, key, "h" + key);
+      const bool builtin_of_level = zone.style_level == lvl || (zone.style_level == std::nullopt && zone.outline_level == lvl);
+      // A heading Word lists in its navigation and contents: a style or an outline level
+      // makes it one.
+      const bool listed = zone.style_level || zone.outline_level;
+      const std::string quote = LEVEL_LABELS[lvl - 1] + std::string("「") + excerpt + "」";
+      const Json cs = with_profile ? _eff_level_spec(profile, key, "h" + key) : Json::object();
       std::vector<check_issue> format;
-      property_findings(cs, {p, zone, st.text_width_twips, styles},
-                        {LEVEL_LABELS[*lvl - 1] + std::string("「") + excerpt, "」"}, false, format);
+      if (!cs.empty()) {
+        format_findings(p, styles, target.requirement(cs), quote, SCHOOL, format);
+      } else if (!school_styles) {
+        // The generic rules ask a heading only to stand apart from the body text.
+        const docx::ParaReading reading(p.el, styles);
+        if (!docx::looks_like_heading(reading)) format_findings(p, styles, docx::generic_heading_look(), quote, GENERIC, format);
+      }
       // The style is the school's means to its headings' format: a heading in a style of
       // its own that shows the format its level requires is right, as the profile records
       // no comment that names the style itself. A heading dressed by hand in the body's
@@ -360,16 +320,44 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
       if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level && !format_met)
         out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
                                  "），当前样式 " + cur + "。"});
+      if (exp_sid.empty() && !listed) {
+        // Without a school's style for its level the heading takes the heading style of
+        // its level; the generic check counts such headings in one finding.
+        if (with_profile)
+          out.push_back({"中", "标题「" + excerpt + "」未使用标题样式（应为 标题 " + key + "），无法列入导航与目录。"});
+        else
+          counted = true;
+      }
       for (check_issue& f : format) out.push_back(std::move(f));
-      continue;
+    } else {
+      const Json& spec = target.own_first_line ? body_without_indent : body_spec;
+      format_findings(p, styles, target.requirement(spec), "正文「" + excerpt + "…」", generic_body ? GENERIC : SCHOOL, out);
     }
-    // Body text is the body's prose: captions, code, formulas (a formula's number line
-    // is not aligned as text), list items and the pages after the body are not.
-    const bool in_body = idx > *first_chap && zone.body_prose();
-    if (in_body && (!lvl || demoted_to_body) && !docx::is_structural_title(t) && !_is_caption_para(t)) {
-      property_findings(body_spec, {p, zone, st.text_width_twips, styles}, {"正文「" + excerpt, "…」"}, true, out);
-    }
+    if (fixable && (counted || out.size() > before)) fixable->push_back(idx);
   }
+}
+
+}  // namespace
+
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
+                                                const docx::DocZones& zones) {
+  const docx::StylesMap no_styles;
+  return template_driven_checks(paras, st, profile, zones, no_styles);
+}
+
+std::vector<check_issue> template_driven_checks(const Paras& paras, const stats& st, const Json& profile,
+                                                const docx::DocZones& zones, const docx::StylesMap& styles,
+                                                std::vector<std::size_t>* fixable) {
+  std::vector<check_issue> out;
+  margin_findings(profile, st, out);
+  judge_format(paras, st, zones, styles, profile, out, fixable);
+  return out;
+}
+
+std::vector<check_issue> generic_format_checks(const Paras& paras, const stats& st, const docx::DocZones& zones,
+                                               const docx::StylesMap& styles, std::vector<std::size_t>* fixable) {
+  std::vector<check_issue> out;
+  judge_format(paras, st, zones, styles, Json(), out, fixable);
   return out;
 }
 

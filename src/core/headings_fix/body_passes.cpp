@@ -61,8 +61,8 @@ void each_zoned_paragraph(Element root, const StylesMap& styles_map, const DocZo
 }
 
 // The body-zone paragraphs the numbering pass may change, with their index and stripped text:
-// a numbering of their own, not in a table, no picture, no fallback copy, no caption, and,
-// when they hold text, neither contents material nor a structural title.
+// a numbering of their own, not in a table, no picture, no fallback copy, no caption, some
+// text, neither contents material nor a structural title.
 std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
                                        const CapTargets& cap_targets, const StylesMap& styles_map,
                                        const StyleIdSet& heading_sids, const DocZones* zones,
@@ -74,7 +74,9 @@ std::vector<Candidate> body_candidates(Element root, ParaIndex first_chap, ParaI
     const ParaZone& zone = z[idx];
     if (tbl_ps.count(p) || _has_image(p) || detail::in_fallback(p)) return;
     std::string t = uni::strip(_text_of(p));
-    if (!t.empty() && (is_contents_material(p, t, styles_map, heading_sids, zone) || is_structural_title(t))) return;
+    // An empty line shows no number Word could draw for it: nothing to take away, and a
+    // comment there would mark a line the reader sees nothing on.
+    if (t.empty() || is_contents_material(p, t, styles_map, heading_sids, zone) || is_structural_title(t)) return;
     if (!detail::in_body_zone(idx, first_chap, ref_start) || cap_targets.count(p)) return;
     // A text box's lines, code and captions keep their numbering.
     if (zone.set_apart()) return;
@@ -149,7 +151,7 @@ std::vector<change_record> _remove_numbering_pass(Element root, ParaIndex first_
 
     change_record rec;
     rec.kind = "numbering";
-    rec.text = c.text.empty() ? "（空段）" : uni::left(c.text, 40);
+    rec.text = uni::left(c.text, 40);
     rec.old = "自动编号(numPr)";
     rec.new_ = "自动编号已转为正文";
     rec.new_name = "自动编号已转为正文";

@@ -18,12 +18,6 @@ bool in_fallback(Element e) {
   return false;
 }
 
-Element owning_paragraph(Element e) {
-  Element owner = e.parent();
-  while (owner && !owner.is(W_P)) owner = owner.parent();
-  return owner;
-}
-
 bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::optional<std::size_t> ref_start) {
   if (!first_chap || idx <= *first_chap) return false;
   return !ref_start || idx < *ref_start;

@@ -1,10 +1,12 @@
 // captions.cpp: finds the caption and note paragraphs of tables and figures by where
 // they stand in the body flow (before a table, after a picture paragraph, after a table
-// or a figure caption) and confirms each by its text. A paragraph whose text fails the
-// test stays unmarked, whatever its position: the body passes then treat it as prose.
+// or a figure caption) and confirms each by its text: a short line that reads as a
+// caption or a note. A paragraph whose text fails the test stays unmarked, whatever its
+// position: the body passes then treat it as prose.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/zones.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 
@@ -97,20 +99,23 @@ std::optional<CapTarget> _classify_after_caption(std::string_view text, bool is_
 CapTargets _caption_targets(Element root) {
   CapTargets targets;
   const std::vector<FlowEntry> flow = _body_flow(root);
+  // A caption or note is a short line its reader reads as one (docx::is_caption_text): a
+  // sentence beside a picture that names it ("图4展示了……") is body text.
+  const auto caption_line = [](const Found& f) { return docx::is_caption_text(f.text); };
   for (std::size_t j = 0; j < flow.size(); ++j) {
     const FlowEntry& e = flow[j];
     if (e.kind == "tbl") {
       // A table's own caption stands before it; after it only an English label, a
       // continued-table line or a note counts.
-      if (auto prev = nonempty_p(flow, j, -1); prev && _is_table_caption_text(prev->text))
+      if (auto prev = nonempty_p(flow, j, -1); prev && caption_line(*prev) && _is_table_caption_text(prev->text))
         targets[prev->p] = TABLE_CAPTION;
-      if (auto next = nonempty_p(flow, j, +1))
+      if (auto next = nonempty_p(flow, j, +1); next && caption_line(*next))
         if (auto cls = _classify_after_caption(next->text, true)) targets[next->p] = *cls;
     } else if (e.kind == "p" && _has_image(e.el)) {
       auto cap = nonempty_p(flow, j, +1);
-      if (!cap || !_is_figure_caption_text(cap->text)) continue;
+      if (!cap || !caption_line(*cap) || !_is_figure_caption_text(cap->text)) continue;
       targets[cap->p] = FIGURE_CAPTION;
-      if (auto after = nonempty_p(flow, cap->pos, +1))
+      if (auto after = nonempty_p(flow, cap->pos, +1); after && caption_line(*after))
         if (auto cls = _classify_after_caption(after->text, false)) targets[after->p] = *cls;
     }
   }

@@ -7,8 +7,10 @@
 // comment stays, so a thesis fixed again records nothing.
 #include <algorithm>
 
+#include "core/common/unicode.h"
 #include "core/docxutils/comments.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
 #include "core/headings_fix/passes.h"
 
 namespace headings_fix {
@@ -110,6 +112,31 @@ std::set<std::string> _drop_notes_already_given(const Package& z, std::vector<ch
   return kept;
 }
 
+namespace {
+
+// The paragraph a record's comment marks: its own, or, for one without text (a picture's
+// line), the nearest paragraph beside it that has text, its caption first. A comment's
+// mark beside a picture as wide as the text would take a line of its own.
+Element comment_anchor(Element p) {
+  constexpr int NEAREST = 2;  // paragraphs looked at on each side
+  if (!uni::strip(docx::own_text(p)).empty()) return p;
+  for (const bool after : {true, false}) {
+    Element parent = p.parent();
+    std::size_t at = p.index();
+    for (int seen = 0; seen < NEAREST;) {
+      if (after ? at + 1 >= parent.child_count() : at == 0) break;
+      at = after ? at + 1 : at - 1;
+      const Element k = parent.child_at(at);
+      if (!k.is(W_P)) break;  // a table or a section's end stands between
+      ++seen;
+      if (!uni::strip(docx::own_text(k)).empty()) return k;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
 int _apply_comments(const Package& z, Element root, const std::vector<change_record>& changes,
                     Replacements& replacements, const std::optional<std::string>& /*author*/, const Clock& clock) {
   std::vector<const change_record*> para_changes;
@@ -126,11 +153,12 @@ int _apply_comments(const Package& z, Element root, const std::vector<change_rec
   CommentWriter hints_writer(part, HINT_COMMENT_AUTHOR, HINT_COMMENT_INITIALS, clock);
   for (const change_record* c : para_changes) {
     const std::string text = _comment_text_for_change(*c);
+    const Element anchor = comment_anchor(c->_para);
     if (is_hint_kind(c->kind)) {
-      if (_existing_comment_texts(z, c->_para).count(text)) continue;
-      hints_writer.add(c->_para, ids.next(), text);
+      if (_existing_comment_texts(z, anchor).count(text)) continue;
+      hints_writer.add(anchor, ids.next(), text);
     } else {
-      changes_writer.add(c->_para, ids.next(), text);
+      changes_writer.add(anchor, ids.next(), text);
     }
     ++added;
   }

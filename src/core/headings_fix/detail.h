@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/requirements.h"
@@ -17,34 +18,25 @@
 
 namespace headings_fix::detail {
 
-/// The value cut toward zero to a whole number, clamped to the integer range (NaN 0).
-long long whole(double v);
+// The shared readers of a paragraph and its runs (docxutils/conformance.h).
+using docx::EffectiveFormat;
+using docx::is_shifted_run;
+using docx::is_symbol_run;
+using docx::looks_like_heading;
+using docx::owning_paragraph;
+using docx::ParaReading;
+using docx::run_own_text;
+using docx::whole;
+
 /// An attribute read as a decimal integer (surrounding white space and a sign allowed);
 /// nullopt when it is missing or is not one ("24.5", "1440.0", "2cm").
 std::optional<long long> attr_int(docx::Element e, std::string_view name);
-/// The text a run holds itself: its w:t texts, without those of runs nested in it.
-std::string run_own_text(docx::Element run);
-/// Calls `f` on each text of run_own_text(run) in turn (a w:t's text) until it returns
-/// true; returns whether it did. Builds no string.
-template <class F>
-bool any_own_text(docx::Element e, F&& f);
-
-/// A run set in a symbol font (a w:sym character, or Symbol, Wingdings, Webdings, MT
-/// Extra and the like in a font slot): writing a text font into its slots would change
-/// the glyphs the author chose, so its fonts are neither written nor judged.
-bool is_symbol_run(docx::Element run);
-/// Whether a run is raised or lowered by its own properties (a superscript citation
-/// "[12]", the 2 of a hand-set "CO2"): its size is its own, smaller than the line's.
-bool is_shifted_run(docx::Element run);
 /// `paras_list`: every w:p of the tree in document order, a paragraph before the
 /// paragraphs nested in it. Positions in it are the paragraph indices of the fix.
 std::vector<docx::Element> all_paragraphs(docx::Element root);
 /// Whether `e` lies inside an mc:Fallback: the copy of content whose mc:Choice the
 /// passes visit already (visiting both would change and report it twice).
 bool in_fallback(docx::Element e);
-/// The paragraph that holds `e` itself: its nearest enclosing w:p, so that a run of a
-/// text box anchored in a paragraph belongs to the box's own paragraph. Empty when none.
-docx::Element owning_paragraph(docx::Element e);
 /// Whether the paragraph at `idx` lies strictly between the first chapter heading and
 /// the reference heading; nothing does without a first chapter.
 bool in_body_zone(std::size_t idx, std::optional<std::size_t> first_chap, std::optional<std::size_t> ref_start);
@@ -57,43 +49,6 @@ const std::vector<docx::Element>& paragraphs_of(docx::Element root, const std::v
 /// `own`. Its entries follow all_paragraphs(root).
 const docx::DocZones& zones_of(docx::Element root, const docx::StylesMap& styles, const docx::DocZones* given,
                                std::optional<docx::DocZones>& own);
-/// A paragraph's formatting as its reader sees it, read from the tree as it stands: its
-/// own properties over its style's chain over the document defaults (the reading the
-/// check makes, docx::effective_ppr), and each run's own properties over its character
-/// style over that.
-class EffectiveFormat {
- public:
-  EffectiveFormat(docx::Element p, const docx::StylesMap& styles);
-  const docx::PropDict& ppr() const { return ppr_; }
-  /// The paragraph's own properties (_ppr_to_dict of its w:pPr), under which ppr() lies.
-  const docx::PropDict& own_ppr() const { return own_ppr_; }
-  docx::PropDict run(docx::Element r) const;
-
- private:
-  const docx::StylesMap& styles_;
-  docx::StyleDefaults under_;
-  docx::PropDict own_ppr_;
-  docx::PropDict ppr_;
-};
-/// A paragraph as the needs-fix tests and the change list's "before" text read it, read
-/// from the tree once for both: its effective formatting, its text runs (text_runs) and
-/// each one's effective run properties (read at first use). Valid while the paragraph
-/// is not edited.
-class ParaReading {
- public:
-  ParaReading(docx::Element p, const docx::StylesMap& styles);
-  docx::Element para() const { return p_; }
-  const EffectiveFormat& format() const { return eff_; }
-  const std::vector<docx::Element>& runs() const { return runs_; }
-  /// format().run(runs()[i]).
-  const docx::PropDict& run_props(std::size_t i) const;
-
- private:
-  docx::Element p_;
-  EffectiveFormat eff_;
-  std::vector<docx::Element> runs_;
-  mutable std::vector<std::optional<docx::PropDict>> run_props_;
-};
 /// _para_needs_fix of the paragraph read.
 bool para_needs_fix(const ParaReading& para, const docx::level_spec& spec);
 /// _current_fmt of the paragraph read.
@@ -115,15 +70,6 @@ bool any_below(docx::Element e, std::string_view name, F&& f) {
   if ((name.empty() || e.is(name)) && f(e)) return true;
   for (docx::Element k : e.kids())
     if (any_below(k, name, f)) return true;
-  return false;
-}
-template <class F>
-bool any_own_text(docx::Element e, F&& f) {
-  for (docx::Element k : e.kids()) {
-    if (k.is(docx::W_R)) continue;  // a nested run speaks for itself
-    if (k.is(docx::W_T) && f(k.text())) return true;
-    if (any_own_text(k, f)) return true;
-  }
   return false;
 }
 /// The text trimmed of Unicode white space and cut to its first `n` characters.

@@ -45,6 +45,9 @@ struct FixRun {
   StyleIdSet heading_sids;
   StyleLevelMap style_for;
   bool template_exact = false;
+  /// The heading levels the school's profile gives a style of its own (the others take
+  /// the generic heading style of their level).
+  std::set<int> school_levels;
   std::map<int, std::pair<std::optional<std::string>, std::string>> disp;  // styleId, display name
   std::string tmpl_name;
   NeedDefs need_defs;
@@ -105,11 +108,15 @@ void guarded(FixRun& r, std::string_view tag, std::string_view where, Body&& bod
   }
 }
 
-/// Brings `p` to `spec` when it does not conform, and records it as `kind` with `text`
-/// cut to `excerpt_len` code points; `old` describes the paragraph before the rewrite.
-/// The paragraph keeps its style. Returns whether it rewrote.
+/// Brings the properties of `spec` that `p` fails to the record, and nothing else, when
+/// it has text; records it as `kind` with `text` cut to `excerpt_len` code points, its
+/// `old` and `new` naming each property as it was and as it is now. The paragraph keeps
+/// its style. Returns whether it rewrote.
 bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_spec& spec, const char* kind,
                 std::size_t excerpt_len, double conf);
+/// The same, given the paragraph's reading (made before any change to it) and the record
+/// to fill; the record is added to the run's changes only when something was rewritten.
+bool rewrite_to(FixRun& r, const docx::ParaReading& before, const level_spec& spec, change_record c);
 
 // The run, step by step.
 void set_up(FixRun& r);                    // profile, mode, heading styles, definitions

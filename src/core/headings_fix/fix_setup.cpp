@@ -119,21 +119,28 @@ const Json* FixRun::requirement(std::string_view key) const {
   return v;
 }
 
+bool rewrite_to(FixRun& r, const docx::ParaReading& before, const level_spec& spec, change_record c) {
+  const std::vector<docx::FormatFault> faults = docx::format_faults(before, spec);
+  if (faults.empty()) return false;
+  const ChangeTexts texts = _change_texts(faults, spec);
+  _write_faults(before, faults, spec);
+  c.old = texts.was;
+  c.new_ = texts.now;
+  c.new_name = texts.now;
+  c._para = before.para();
+  r.changes.push_back(std::move(c));
+  return true;
+}
+
 bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_spec& spec, const char* kind,
                 std::size_t excerpt_len, double conf) {
-  if (!_para_needs_fix(p, spec, r.styles_map)) return false;
+  // An empty line is never formatted (see body_branch).
+  if (uni::strip(text).empty()) return false;
   change_record c;
   c.kind = kind;
   c.text = uni::left(text, excerpt_len);
-  c.old = _current_fmt(p, r.styles_map);
-  _format_runs(p, spec);
-  _set_para_format(p, spec);
-  c.new_ = _fmt_summary(spec);
-  c.new_name = c.new_;
   c.conf = conf;
-  c._para = p;
-  r.changes.push_back(std::move(c));
-  return true;
+  return rewrite_to(r, docx::ParaReading(p, r.styles_map), spec, std::move(c));
 }
 
 void set_up(FixRun& r) {
@@ -147,6 +154,7 @@ void set_up(FixRun& r) {
   r.template_exact = hs && !hs->empty();
   if (r.template_exact) {
     r.style_for = _style_map_from_profile(r.profile);
+    for (const auto& [lv, sid] : r.style_for) r.school_levels.insert(lv);
     for (const auto& [key, rec] : hs->items()) {
       const std::string sid = text_member(rec, "styleId");
       const std::string name = text_member(rec, "name");

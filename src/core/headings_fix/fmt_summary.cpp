@@ -1,5 +1,6 @@
 // fmt_summary.cpp: the short "before" and "after" texts that the change list shows for a
-// paragraph whose format the fixer changed.
+// paragraph whose format the fixer changed: what a record asks and what a paragraph
+// shows, and, for a rewrite, each property it failed as it was and as it is now.
 #include "core/headings_fix/para_format.h"
 
 #include "core/common/numbers.h"
@@ -66,6 +67,24 @@ std::string detail::current_fmt(const ParaReading& para) {
   };
   parts.push_back(set_nonzero("firstLineChars") || set_nonzero("firstLine") ? "有缩进" : "无缩进");
   return join_parts(parts);
+}
+
+ChangeTexts _change_texts(const std::vector<docx::FormatFault>& faults, const level_spec& spec) {
+  // Each property with its name where the value alone does not say it.
+  const auto label = [](docx::FormatProp prop) -> std::string {
+    switch (prop) {
+      case docx::FormatProp::EastAsianFont: return "中文字体";
+      case docx::FormatProp::LatinFont: return "西文字体";
+      case docx::FormatProp::Size: return "字号";
+      default: return "";
+    }
+  };
+  std::vector<std::string> was, now;
+  for (const docx::FormatFault& f : faults) {
+    was.push_back(label(f.prop) + f.seen);
+    now.push_back(label(f.prop) + docx::asked_text(f.prop, spec));
+  }
+  return {join_parts(was), join_parts(now)};
 }
 
 }  // namespace headings_fix

@@ -12,6 +12,7 @@
 #include "core/docxutils/names.h"
 #include "core/docxutils/punct.h"
 #include "core/headings_fix/detail.h"
+#include "core/format_checker/format_checker.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
@@ -23,13 +24,11 @@ constexpr std::size_t BODY_EXCERPT = 50;
 constexpr double SUSPECTED_CAPTION_CONF = 0.6;
 constexpr double BODY_CONF = 1.0;
 
-/// The requirement of a heading of level `lv`: the profile's record for the level, else
-/// 黑体 with Times New Roman for Latin text in generic mode, else what the template's
-/// definition of the style states.
+/// The requirement of a heading of level `lv` with a school's styles: the profile's
+/// record for the level, else what the template's definition of the style states.
 std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std::string& target_raw) {
   level_spec h = r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv));
   if (!h.empty()) return h;
-  if (!r.template_exact) return Json{{"zh_font", "黑体"}, {"en_font", docx::DEFAULT_EN_FONT}};
   for (const auto& [sid, xml] : r.need_defs)
     if (sid == target_raw && !xml.empty()) return _style_xml_to_hspec(xml);
   return std::nullopt;
@@ -66,38 +65,147 @@ bool style_numbers(const FixRun& r, std::string_view sid) {
   return false;
 }
 
-void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv, double conf) {
+/// The numbering a paragraph's style gives it (the nearest numId of its chain, with that
+/// style's level); nullopt when the paragraph numbers itself or its style does not.
+struct StyleNumbering {
+  std::string num_id;
+  int ilvl = 0;
+  bool operator==(const StyleNumbering&) const = default;
+};
+std::optional<StyleNumbering> numbering_from_style(const FixRun& r, Element p) {
+  if (p.child(docx::W_PPR).child(docx::W_NUMPR)) return std::nullopt;
+  const std::optional<std::string_view> sid = _cur_style_id(p);
+  for (const docx::StyleRecord* st : r.styles_map.chain(sid ? *sid : r.styles_map.base_paragraph_style()))
+    if (st->num_id) return StyleNumbering{*st->num_id, st->num_ilvl.value_or(0)};
+  return std::nullopt;
+}
+
+/// A heading that takes another style keeps the number Word drew for it: where its old
+/// style numbered it and the new one numbers it otherwise, the paragraph states its old
+/// numbering itself (a section "一、1" would become "节 I01" of another list).
+void keep_style_number(Element p, const std::optional<StyleNumbering>& was, const std::optional<StyleNumbering>& now) {
+  if (!was || was == now) return;
+  Element numpr = p.child(docx::W_PPR).ensure(docx::W_NUMPR);
+  numpr.ensure(docx::W_ILVL).set(docx::W_VAL, std::to_string(was->ilvl));
+  numpr.ensure(docx::W_NUMID).set(docx::W_VAL, was->num_id);
+}
+
+/// A heading style that Word numbers would put its number in front of a heading found by
+/// the number typed in its text ("1. 1 绪论"): such a heading switches the numbering off.
+void keep_typed_number_alone(const FixRun& r, Element p, std::size_t idx, const std::string& sid) {
+  if (!r.zones.shared[idx].word_numbered && style_numbers(r, sid))
+    p.child(docx::W_PPR).ensure(docx::W_NUMPR).ensure(docx::W_NUMID).set(docx::W_VAL, "0");
+}
+
+/// The display name of a style: its name in the thesis, else its id.
+std::string style_display(const FixRun& r, const std::string& sid) {
+  const docx::StyleRecord* st = r.styles_map.find(sid);
+  return st && st->name && !st->name->empty() ? *st->name : sid;
+}
+
+/// Brings the properties of `spec` that `p` fails to the record, and nothing else.
+void write_faulty_part(Element p, const level_spec& spec, const docx::StylesMap& styles) {
+  const detail::ParaReading before(p, styles);
+  _write_faults(before, docx::format_faults(before, spec), spec);
+}
+
+/// A heading of a level the school gives no style of its own, or any heading in generic
+/// mode. It must be a heading: in a style that gives it its level, so that Word lists it
+/// in the navigation and the contents; one that is not takes the heading style of its
+/// level and keeps the look it had, since nothing asks another. Its look meets the level's
+/// requirement when the profile states one; the generic rules name no heading's size,
+/// alignment or spacing and ask only that it be set apart from the body text (bold, a
+/// 黑体-like font or a larger size), else it takes 黑体 for its Chinese text. A heading
+/// in its own heading style that meets all this is right as it stands.
+void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const std::string& txt, int lv,
+                                  double conf, const std::string& target_raw,
+                                  const format_checker::FormatTarget& judged) {
+  const docx::ParaZone& z = r.zones.shared[idx];
+  const std::optional<std::string> cur(_cur_style_id(p));
+  const bool listed = z.style_level || z.outline_level;
+  const level_spec req =
+      r.has_profile() ? judged.requirement(r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv))) : Json::object();
+  const bool look_ok = !req.empty() ? !_para_needs_fix(p, req, r.styles_map)
+                                    : r.template_exact || detail::looks_like_heading(detail::ParaReading(p, r.styles_map));
+  if (listed && look_ok) {
+    ++r.already_ok;
+    return;
+  }
+  const level_spec& look = !req.empty() ? req : docx::generic_heading_look();
+  change_record c;
+  c.kind = "heading";
+  c.text = uni::left(txt, HEADING_EXCERPT);
+  c.level = lv;
+  c.conf = conf;
+  // Already a heading in its own style: only what its look fails is brought to the rule.
+  if (listed) {
+    rewrite_to(r, detail::ParaReading(p, r.styles_map), look, std::move(c));
+    return;
+  }
+  const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
+  c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
+  c._para = p;
+  const std::optional<StyleNumbering> numbered = numbering_from_style(r, p);
+  _set_style_keeping_look(p, target, r.styles_map);
+  keep_style_number(p, numbered, numbering_from_style(r, p));
+  keep_typed_number_alone(r, p, idx, target);
+  if (!look_ok) write_faulty_part(p, look, r.styles_map);
+  if (!r.styles_map.find(target)) r.undefined_heading_styles.emplace(target, lv);
+  c.new_ = target;
+  auto d = r.disp.find(lv);
+  c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
+  r.changes.push_back(std::move(c));
+}
+
+void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& txt,
+                    const format_checker::FormatTarget& judged, double conf) {
+  const int lv = judged.level;
   // A level the requirements give no style (a fourth level where the school names three)
   // keeps the style and look it has: a deeper level's style would move the heading up a
   // level in the outline and the contents.
   auto raw = r.style_for.find(lv);
   const std::string target_raw = raw != r.style_for.end() ? raw->second : "";
   if (target_raw.empty()) return;
+  if (!r.template_exact || !r.school_levels.count(lv)) {
+    heading_without_school_style(r, p, idx, txt, lv, conf, target_raw, judged);
+    return;
+  }
   // A copy: the paragraph's style reference may be set below, and the change names it.
   const std::optional<std::string> cur(_cur_style_id(p));
-  // The generic rules ask for a heading style, not for Word's built-in one: a thesis's
-  // own heading style of the level (centred, page-breaking, numbered) stays, and only
-  // the requirement's properties are brought to it.
   const bool own_level = cur && !cur->empty() && style_gives_level(r, p, idx, lv);
-  const bool keep_own = !r.template_exact && own_level;
-  const std::string target =
-      keep_own ? *cur : _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
-  const std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
-  // A heading that its own style already makes a heading of the level, and that shows
-  // what the school asks, is right as it stands: moving it to the school's style id
-  // would change nothing the reader sees. This also keeps a second fix from moving the
-  // headings to the definitions the first fix added beside the thesis's own styles.
-  if (r.template_exact && own_level && hspec && !hspec->empty() && !_para_needs_fix(p, *hspec, r.styles_map)) {
+  const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
+  std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
+  if (hspec) hspec = judged.requirement(*hspec);
+  // A heading in a style of its own (its level's, or any but the body's) that shows what
+  // the school asks is right as it stands: moving it to the school's style id would
+  // change nothing the reader sees, and the check reports no style for it. This also
+  // keeps a second fix from moving the headings to the definitions the first fix added
+  // beside the thesis's own styles.
+  const bool own_style = own_level || (cur && !cur->empty() && *cur != r.zones.shared.base_style);
+  if (own_style && hspec && !hspec->empty() && !_para_needs_fix(p, *hspec, r.styles_map)) {
     ++r.already_ok;
     return;
   }
 
+  const bool restyled = cur != target;
+  const std::optional<StyleNumbering> numbered = numbering_from_style(r, p);
   if (hspec && !hspec->empty()) {
     if (!_heading_needs_fix(p, *hspec, target, r.styles_map)) {
       ++r.already_ok;
       return;
     }
-    _format_runs(p, *hspec);
+    if (!restyled) {
+      // A heading that keeps its style gets what it fails, and nothing else.
+      change_record c;
+      c.kind = "heading";
+      c.text = uni::left(txt, HEADING_EXCERPT);
+      c.level = lv;
+      c.conf = conf;
+      rewrite_to(r, detail::ParaReading(p, r.styles_map), *hspec, std::move(c));
+      return;
+    }
+    // A heading that takes another style takes its look where the requirement is silent.
+    _format_runs(p, *hspec, true);
     _set_para_format(p, *hspec, target);
   } else {
     if (cur == target) {
@@ -107,11 +215,8 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_style(p, target);
     _set_para_format(p, Json::object(), target);
   }
-  // A heading Word does not number was found by the number typed in its text, and shows
-  // that number alone: a style that numbers its paragraphs would put Word's number in
-  // front of it ("1. 1 绪论").
-  if (!r.zones.shared[idx].word_numbered && style_numbers(r, target))
-    p.child(docx::W_PPR).ensure(docx::W_NUMPR).ensure(docx::W_NUMID).set(docx::W_VAL, "0");
+  keep_style_number(p, numbered, numbering_from_style(r, p));
+  keep_typed_number_alone(r, p, idx, target);
   // A style the thesis does not define would show the heading as body text: finishing
   // defines it, unless a template definition goes in under that id.
   const bool injected = std::any_of(r.need_defs.begin(), r.need_defs.end(), [&](const auto& d) { return d.first == target; });
@@ -120,14 +225,10 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   c.kind = "heading";
   c.text = uni::left(txt, HEADING_EXCERPT);
   c.level = lv;
-  c.old = cur && !cur->empty() ? *cur : "（无/自定义样式）";
+  c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
   c.new_ = target;
   auto d = r.disp.find(lv);
   c.new_name = d != r.disp.end() && !d->second.second.empty() ? d->second.second : target;
-  if (keep_own) {
-    const docx::StyleRecord* own = r.styles_map.find(target);
-    c.new_name = own && own->name && !own->name->empty() ? *own->name : target;
-  }
   c.conf = conf;
   c._para = p;
   r.changes.push_back(std::move(c));
@@ -140,60 +241,32 @@ level_spec without_indent(const level_spec& body) {
   return cut;
 }
 
-/// A paragraph whose pictures float beside a sentence of text (a picture anchored in
-/// the body's prose): the sentence is body text like the ones around it.
-bool floats_beside_sentence(Element p, const std::string& txt) {
-  return !txt.empty() && _pictures_float_beside_text(p) && docx::_looks_like_body_despite_heading_style(txt);
-}
-
-/// A paragraph Word draws a number for: numbered through its style, or by its own
-/// w:numPr into an instance the numbering part defines (a stray one draws nothing).
-bool is_list_item(const FixRun& r, Element p, std::size_t idx) {
-  if (!r.zones.shared[idx].word_numbered) return false;
-  Element own = p.child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID);
-  if (!own) return true;
-  return r.defined_num_ids.count(own.attr(docx::W_VAL)) != 0;
-}
-
-/// The body requirement in the two forms the body paragraphs take, and the change list's
-/// text of each (made at its first use): the same for every paragraph, so worked out
-/// once per run.
+/// The body requirement in the two forms the body paragraphs take: the same for every
+/// paragraph, so worked out once per run.
 struct BodySpecs {
   level_spec para;  // r.body_spec
   level_spec list;  // without_indent(r.body_spec)
-  std::optional<std::string> para_summary, list_summary;
 
   explicit BodySpecs(const level_spec& body) : para(body), list(without_indent(body)) {}
-  const std::string& summary(bool list_item) {
-    std::optional<std::string>& s = list_item ? list_summary : para_summary;
-    if (!s) s = _fmt_summary(list_item ? list : para);
-    return *s;
-  }
 };
 
-void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt) {
+void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt,
+                 const format_checker::FormatTarget& judged) {
+  // An empty line (a section break's carrier, a spacer) shows no text to format: giving it
+  // an indent or a line height would only move the pages, and its comment would tell of
+  // a fault the reader cannot see.
+  if (txt.empty()) return;
   const docx::ParaZone& zone = r.zones.shared[idx];
-  // An item of a list (a number Word draws, a bullet, a hanging first line, a typed
-  // number that numbers a list) is no body prose: the check does not judge it, and its
-  // layout is the list's. A numbering that names no list Word defines draws nothing.
-  if (zone.role == docx::Role::ListItem && (!zone.word_numbered || is_list_item(r, p, idx))) return;
-  const bool in_body = r.zones.in_body(idx);
   // Body text in a heading style, as the zone reading reads it; a style only the
   // profile names a heading style is read by the text alone.
   const bool misstyled = _is_heading_para(p, r.styles_map, r.heading_sids) &&
                          (zone.heading_level ? zone.reads_as_body : docx::_looks_like_body_despite_heading_style(txt));
   // The thesis's own default paragraph style: WPS numbers it "1", Chinese Word "a", and
   // a style id the thesis does not define would show as no style at all.
-  if (misstyled && in_body) _set_style(p, r.styles_map.base_paragraph_style());
-
-  if (r.body_spec.empty() || !in_body || docx::is_structural_title(txt) || r.cap_targets.count(p) ||
-      _is_toc_style(_cur_style_id(p), r.styles_map) || (_has_image(p) && !floats_beside_sentence(p, txt)))
-    return;
-
-  // An empty paragraph Word numbers (a heading-styled line that holds a section break)
-  // shows no text to format, and a comment mark there would give the empty line the
-  // number, moving every number after it.
-  if (txt.empty() && is_list_item(r, p, idx)) return;
+  if (misstyled) _set_style(p, r.styles_map.base_paragraph_style());
+  // A caption found by its place beside a table or picture takes the caption's
+  // requirement, not the body's.
+  if (r.body_spec.empty() || r.cap_targets.count(p)) return;
 
   if (r.suspected_small.count(p)) {
     const long long psz = _para_font_size_half_pt(p).value_or(0);
@@ -214,25 +287,21 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
     return;
   }
 
-  // A list item Word numbers keeps the hanging indent its number hangs in: the body's
-  // first-line indent would push the number into the text. A paragraph that types its
-  // own indent, or goes on after a formula, has the indent its reader sees.
-  const bool list_item = is_list_item(r, p, idx) || zone.typed_indent || zone.continues_formula;
-  const level_spec& spec = list_item ? body.list : body.para;
-  // One reading of the paragraph serves the test and the change list's "before" text.
-  const detail::ParaReading before(p, r.styles_map);
-  if (!misstyled && !detail::para_needs_fix(before, spec)) return;
+  // A line Word numbers keeps the hanging indent its number hangs in: the body's
+  // first-line indent would push the number into the text. A line that types its own
+  // indent, or goes on after a formula, has the indent its reader sees.
+  const level_spec spec = judged.requirement(judged.own_first_line ? body.list : body.para);
   change_record c;
   c.kind = "body";
   c.text = uni::left(txt, BODY_EXCERPT);
-  c.old = detail::current_fmt(before);
-  _format_runs(p, spec);
-  _set_para_format(p, spec);
-  c.new_ = body.summary(list_item);
-  c.new_name = c.new_;
   c.conf = BODY_CONF;
-  c._para = p;
   if (misstyled) c.note = "原套标题样式，文本特征为正文，已降级";
+  if (rewrite_to(r, detail::ParaReading(p, r.styles_map), spec, c) || !misstyled) return;
+  // Only its heading style was wrong: the demotion is the change.
+  c.old = "标题样式";
+  c.new_ = r.styles_map.base_paragraph_style();
+  c.new_name = c.new_;
+  c._para = p;
   r.changes.push_back(std::move(c));
 }
 
@@ -241,12 +310,13 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
 void heading_body_pass(FixRun& r) {
   const auto& paras = r.zones.paras_list;
   BodySpecs body(r.body_spec);
+  // The paragraphs the check judges as headings and body text, read the same way: the fix
+  // changes what the check finds and nothing else.
+  const format_checker::FormatScope scope(r.zones.records, r.zones.shared, r.styles_map,
+                                          format_checker::text_width_of(docx::body_section(r.root())));
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     Element p = paras[idx];
     if (r.zones.passed_over(idx)) continue;
-    // A text box anchored in the paragraph (a callout beside a heading) holds paragraphs
-    // of its own: its lines are not the paragraph's text.
-    const std::string txt = uni::strip(docx::own_text(p));
     // Contents lines are never headings nor body text: the shared reading's contents
     // blocks count with the leftovers, styles and fields, and so do the lines of a list
     // of chapters typed as plain paragraphs.
@@ -254,16 +324,15 @@ void heading_body_pass(FixRun& r) {
       ++r.skipped_residue;
       continue;
     }
-    // Text boxes, code and captions (by their label, their style or Word's number) are
-    // neither headings, whatever their style's outline level, nor prose.
-    if (r.zones.shared[idx].set_apart()) continue;
-    const docx::ParaZone& shared = r.zones.shared[idx];
-    // The heading the zone reading sees, at its level: by its number, Word's numbering,
-    // its style or its outline level.
-    if (shared.role == docx::Role::Heading && shared.heading_level && r.zones.in_heading_zone(idx))
-      heading_branch(r, p, idx, txt, *shared.heading_level, heading_confidence(shared, p, txt));
+    const format_checker::FormatTarget target = scope.at(idx);
+    if (target.kind == format_checker::FormatTarget::Kind::None) continue;
+    // A text box anchored in the paragraph (a callout beside a heading) holds paragraphs
+    // of its own: its lines are not the paragraph's text.
+    const std::string txt = uni::strip(docx::own_text(p));
+    if (target.kind == format_checker::FormatTarget::Kind::Heading)
+      heading_branch(r, p, idx, txt, target, heading_confidence(r.zones.shared[idx], p, txt));
     else
-      body_branch(r, body, p, idx, txt);
+      body_branch(r, body, p, idx, txt, target);
   }
 }
 

@@ -1,7 +1,10 @@
 // late_passes.cpp: the passes after the reference list: page margins (with a profile),
 // punctuation and automatic numbering in the body, and the three-line tables (on request
 // or when the profile's template has them).
+#include "core/common/unicode.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
+#include "core/headings_fix/detail.h"
 #include "core/three_line_table/three_line_table.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -25,6 +28,23 @@ std::string join_rows(const std::vector<int>& rows) {
   std::string s;
   for (std::size_t i = 0; i < rows.size(); ++i) s += (i ? "、" : "") + std::to_string(rows[i]);
   return s;
+}
+
+// Where a converted table's comment goes: the paragraph the converter names (the first of
+// the header rule's row) when it holds text, else the table's first paragraph that does;
+// none for a table without text, whose change the reports still list. A comment on an
+// empty cell would mark a place the reader sees nothing at.
+Element table_comment_anchor(Element anchor) {
+  if (!anchor || !uni::strip(docx::own_text(anchor)).empty()) return anchor;
+  Element tbl = anchor.parent();
+  while (tbl && !tbl.is(docx::W_TBL)) tbl = tbl.parent();
+  Element found;
+  detail::any_below(tbl, docx::W_P, [&](Element p) {
+    if (uni::strip(docx::own_text(p)).empty()) return false;
+    found = p;
+    return true;
+  });
+  return found;
 }
 
 }  // namespace
@@ -73,7 +93,7 @@ void late_passes(FixRun& r) {
       change_record c;
       c.kind = "table";
       c.conf = TABLE_CONF;
-      c._para = t.anchor;
+      c._para = table_comment_anchor(t.anchor);
       c.old = "含框线/竖线（非标准三线表）";
       c.new_ = "三线表（顶/底线+表头栏目线）";
       c.new_name = c.new_;

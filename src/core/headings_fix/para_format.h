@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/requirements.h"
 #include "core/docxutils/toc.h"
@@ -28,20 +29,16 @@ using docx::_cm_to_twips;
 /// Style ids of the profile's heading styles (`heading_sids`).
 using StyleIdSet = std::set<std::string, std::less<>>;
 
-constexpr long long TWIPS_PER_PT = 20;
-constexpr long long TWIPS_PER_CHAR = 240;         // first-line indent given in twips
-constexpr long long HUNDREDTHS_PER_CHAR = 100;    // firstLineChars, leftChars, hangingChars
-constexpr long long TWIPS_PER_CM_HANGING = 567;   // hanging indents by length
-constexpr long long AUTO_LINE_SINGLE = 240;       // automatic line spacing, 240ths of a line
-constexpr long long HUNDREDTHS_PER_LINE = 100;    // spacing in lines: beforeLines, afterLines
-
-// ---- Keys of a requirement record -------------------------------------------------
-
-/// Present: the record holds the key with a non-null value (0, false and "" included).
-bool key_present(const level_spec& spec, std::string_view key);
-/// Set: present, and not false, not a numeric zero, not "" and not an empty list or
-/// map (the text "0" is set): js::truthy of the value.
-bool key_set(const level_spec& spec, std::string_view key);
+// Units, the values of a requirement record, the runs a judgement reads and the judgement
+// itself are the shared ones (docxutils/conformance.h), which the check uses too.
+using docx::AUTO_LINE_SINGLE;
+using docx::HUNDREDTHS_PER_CHAR;
+using docx::HUNDREDTHS_PER_LINE;
+using docx::TWIPS_PER_CHAR;
+using docx::TWIPS_PER_CM_HANGING;
+using docx::TWIPS_PER_PT;
+using docx::key_present;
+using docx::key_set;
 
 // ---- What a paragraph or a run holds ----------------------------------------------
 
@@ -56,70 +53,65 @@ using docx::_is_toc_style;
 using docx::_para_has_toc_field;
 /// TOC leftover text, a TOC style, or a TOC field.
 bool _is_toc_para(Element p, const docx::StylesMap& styles, const StyleIdSet& heading_sids);
-/// Whether a w:t of the run holds CJK punctuation, an ideograph or a full-width form.
-bool _run_has_cjk_text(Element run);
+using docx::_run_has_cjk_text;
 /// Whether the run holds a picture (w:drawing or w:pict at any depth).
 bool _run_has_image(Element run);
-/// The runs the needs-fix tests look at, in document order: every w:r of `p` itself (not
-/// of a paragraph of a text box anchored in it) that has no w:commentReference child and
-/// whose own text, stripped, is not empty. A run's own text leaves out the text of runs
-/// nested in it (a text box in a picture run): those are text runs of their own.
-std::vector<Element> text_runs(Element p);
+using docx::text_runs;
 
 // ---- Values of a requirement record ---------------------------------------------
 
-/// A number read tolerantly: numbers as they are (true 1, false 0); texts keep only
-/// decimal digits (any script), "." and "-" ("2字符" 2, "20磅" 20, "1,5" 15); nullopt
-/// for null or what then does not read ("", "2-3", "1.2.3").
-std::optional<double> read_num(const Json& v);
-/// read_num, or `dflt`.
-double _num(const Json& v, double dflt = 0);
+using docx::read_num;
+using docx::_num;
 /// _num in C's "%g" form, then `suffix` ("2字符" with suffix "字符" -> "2字符").
 std::string _num_str(const Json& v, std::string_view suffix = "", double dflt = 0);
-/// The spacing a record asks in lines (`before_lines`, `after_lines`: lines) as the
-/// hundredths of a line that w:beforeLines and w:afterLines hold, to the nearest (ties
-/// to even): what the writer writes and the needs-fix test compares.
-long long _lines_hundredths(const level_spec& spec, const char* key);
-/// w:jc value of an alignment word: "center", "both", "left" or "right" ("both" for
-/// any word not in the table; keys are exact).
-std::string _align(const Json& val);
-
-/// Line spacing in WordprocessingML terms: w:lineRule and w:line.
-struct LineSpacing {
-  std::string rule;  // "exact", "atLeast" or "auto"
-  long long line;    // twips for exact/atLeast, 240ths of a line for auto
-  bool operator==(const LineSpacing&) const = default;
-};
-/// The line spacing a record asks for; nullopt when it asks for none (no value, an
-/// unknown rule, "single" without a value).
-std::optional<LineSpacing> _line(const level_spec& spec);
-/// The record's Latin font, or DEFAULT_EN_FONT when it names none or a Chinese one.
-/// A null record counts as empty.
-std::string _eff_en(const level_spec& spec);
+using docx::_lines_hundredths;
+using docx::_align;
+using docx::LineSpacing;
+using docx::_line;
+using docx::_eff_en;
 
 // ---- Writers ------------------------------------------------------------------------
 
-/// Rebuilds the paragraph's w:pPr from the record: style (when given), alignment,
-/// indentation, spacing and line spacing, page break before. Direct alignment and
-/// spacing are always replaced; a direct indent stays unless the record gives or forbids
-/// one or a style is given. New children go to their schema place.
+/// Brings the paragraph's w:pPr to the record: style (when given), alignment, indentation,
+/// spacing and line spacing, page break before. What the record states is written; what
+/// it leaves out stays, unless `style_val` gives the paragraph another style: its direct
+/// alignment, spacing and indent then go, so that the style shows. A direct indent also
+/// goes where the record gives or forbids one. New children go to their schema place.
 void _set_para_format(Element p, const level_spec& spec,
                       const std::optional<std::string>& style_val = std::nullopt);
 /// Sets the paragraph's style reference and nothing else.
 void _set_style(Element p, std::string_view style_val);
+/// Gives the paragraph another style and keeps its look: where the new style would show
+/// another alignment, indent, spacing, page break before, or another font, size or weight
+/// on a text run, the paragraph or the run states what it showed before. Its outline
+/// level and numbering are the new style's.
+void _set_style_keeping_look(Element p, std::string_view style_val, const docx::StylesMap& styles);
 /// Hands every run of `p` itself except comment-reference runs to _set_run_rpr; the runs of
 /// a text box anchored in `p` belong to the box's paragraphs.
-void _format_runs(Element p, const level_spec& spec);
-/// Rebuilds the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) from
-/// the record and keeps every other run property. The Latin slots take the record's
-/// Latin font (_eff_en) when it names one, else keep the run's own. Picture runs, and records that set
-/// none of zh_font, en_font, bold and sz, leave the run unchanged.
-void _set_run_rpr(Element run, const level_spec& spec);
+void _format_runs(Element p, const level_spec& spec, bool back_to_style = false);
+/// Brings the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) to the
+/// record and keeps every other run property. What the record names is written (the
+/// Latin slots take _eff_en when it names a Latin font); what it leaves out of the five
+/// stays as the run had it, or, with `back_to_style` (its paragraph takes another style),
+/// goes so that the style decides; the run's own bold stays unless the record speaks of
+/// bold. Picture runs, and records that set none of zh_font, en_font, bold and sz, leave
+/// the run unchanged.
+void _set_run_rpr(Element run, const level_spec& spec, bool back_to_style = false);
+/// Writes the part of `spec` that the paragraph read as `before` fails (`faults`, from
+/// docx::format_faults of that reading), runs first, and keeps the rest of its look: an
+/// indent stated in twips alone, right or not asked, is restated in characters where the
+/// size of the text changes, so that it keeps its width to the eye (two characters stay
+/// two).
+void _write_faults(const docx::ParaReading& before, const std::vector<docx::FormatFault>& faults,
+                   const level_spec& spec);
 /// Puts a detached run-property element into `rpr` at its schema place (after children
 /// of equal rank; unknown names and other namespaces last).
 void _insert_rpr_child(Element rpr, Element child);
 
 // ---- Needs-fix tests --------------------------------------------------------------
+
+using docx::USUAL_LINE_KEY;
+using docx::INDENT_TOLERANCE_KEY;
 
 /// Whether a body-like paragraph must be rewritten to `spec`: some requirement the
 /// record states is not met by the paragraph as its reader sees it (its own and its
@@ -171,6 +163,13 @@ MarginResult _fix_sect_margins(Element root, const Json& profile, Element body_s
 /// What the record asks for: "字体宋体 / 字号小四 / 首行缩进2字符 / 固定值20磅", or
 /// "（同模板）" when none of these applies.
 std::string _fmt_summary(const level_spec& spec);
+/// The "before" and "after" texts of a rewrite that brings the properties of `faults` to
+/// `spec`: each as the reader saw it and as it is asked ("字号10.5pt / 无缩进" and
+/// "字号小四（12pt） / 首行缩进2字符").
+struct ChangeTexts {
+  std::string was, now;
+};
+ChangeTexts _change_texts(const std::vector<docx::FormatFault>& faults, const level_spec& spec);
 /// The paragraph's formatting as its reader sees it (as _para_needs_fix reads it): the
 /// first text run's East Asian font and size, and whether the first line is indented
 /// ("字体黑体 / 字号16pt / 无缩进"); never empty.

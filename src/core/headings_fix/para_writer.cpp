@@ -1,10 +1,13 @@
-// para_writer.cpp: brings a paragraph's properties to a requirement record. The
-// record's direct formatting replaces the paragraph's own, and what the record leaves
-// out goes back to the style: direct alignment and spacing are always rebuilt from the
-// record alone, while a direct indent and a page break before are kept unless the
-// record (or an applied style) says otherwise. A forbidden indent is written as zero.
+// para_writer.cpp: brings a paragraph's properties to a requirement record. What the
+// record states becomes the paragraph's own formatting; what it leaves out stays as the
+// reader saw it, so that a paragraph already right in a property keeps it (a justified
+// body stays justified where the record names no alignment, and the thesis's Normal
+// never shows through). A paragraph that takes another style takes that style's look
+// for what the record leaves out: its direct alignment, spacing and indent go. A
+// forbidden indent is written as zero.
 #include "core/headings_fix/para_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/common/numbers.h"
@@ -47,8 +50,31 @@ void _set_style(Element p, std::string_view style_val) {
   p.ensure(W_PPR).ensure(W_PSTYLE).set(W_VAL, style_val);
 }
 
+// Sets the spacing before (or after) a record asks on `sp`: in lines, which hold over
+// points, or in points, which then must not be overridden by lines or by Word's
+// automatic spacing.
+static void set_spacing_side(Element sp, const level_spec& spec, bool before) {
+  static const std::string W_BEFORE_AUTO = WR + "beforeAutospacing", W_AFTER_AUTO = WR + "afterAutospacing";
+  const char* lines_key = before ? "before_lines" : "after_lines";
+  const char* pt_key = before ? "before_pt" : "after_pt";
+  const std::string& lines_attr = before ? W_BEFORE_LINES : W_AFTER_LINES;
+  const std::string& pt_attr = before ? W_BEFORE : W_AFTER;
+  if (key_present(spec, lines_key)) {
+    sp.set(lines_attr, int_text(_lines_hundredths(spec, lines_key)));
+    sp.remove_attr(pt_attr);
+  } else if (key_present(spec, pt_key)) {
+    sp.set(pt_attr, int_text(detail::whole(std::trunc(_num(spec.at(pt_key))) * TWIPS_PER_PT)));
+    sp.remove_attr(lines_attr);
+  } else {
+    return;
+  }
+  sp.remove_attr(before ? W_BEFORE_AUTO : W_AFTER_AUTO);
+}
+
 void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val) {
   Element ppr = p.ensure(W_PPR);
+  const std::optional<std::string_view> cur_view = _cur_style_id(p);
+  const bool restyled = style_val && (!cur_view || *cur_view != *style_val);
   if (style_val) ppr.ensure(W_PSTYLE).set(W_VAL, *style_val);
 
   const bool no_indent_type = spec.is_object() && spec.value("indent_type", Json()) == "none";
@@ -58,10 +84,10 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   const Json ic = spec.is_object() ? spec.value("indent_chars", Json()) : Json();
   const bool force_no_indent = no_indent_type || (ic.is_number() && ic.get<double>() == 0.0);
 
-  remove_first(ppr, W_JC);
-  remove_first(ppr, W_SPACING);
+  if (restyled || key_set(spec, "align")) remove_first(ppr, W_JC);
+  if (restyled) remove_first(ppr, W_SPACING);
   if (Element old_ind = ppr.child(W_IND)) {
-    if (hanging_form || first_form || style_val || force_no_indent) old_ind.remove();
+    if (hanging_form || first_form || restyled || force_no_indent) old_ind.remove();
   }
 
   if (key_set(spec, "align")) {
@@ -92,28 +118,157 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   }
 
   const std::optional<LineSpacing> line = _line(spec);
-  // Spacing in lines holds over spacing in points, as in Word.
-  const bool before_lines = key_present(spec, "before_lines");
-  const bool after_lines = key_present(spec, "after_lines");
-  const bool before = before_lines || key_present(spec, "before_pt");
-  const bool after = after_lines || key_present(spec, "after_pt");
+  const bool before = key_present(spec, "before_lines") || key_present(spec, "before_pt");
+  const bool after = key_present(spec, "after_lines") || key_present(spec, "after_pt");
   if (line || before || after) {
-    Element sp = add_ordered(ppr, W_SPACING);
-    sp.reserve_attrs((line ? 2 : 0) + (before ? 1 : 0) + (after ? 1 : 0));
+    Element sp = ppr.child(W_SPACING);
+    if (!sp) {
+      sp = add_ordered(ppr, W_SPACING);
+      sp.reserve_attrs((line ? 2 : 0) + (before ? 1 : 0) + (after ? 1 : 0));
+    }
     if (line) sp.set(W_LINE, int_text(line->line)).set(W_LINE_RULE, line->rule);
-    auto points_to_twips = [&](const char* key) {
-      return int_text(detail::whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT));
-    };
-    if (before_lines) sp.set(W_BEFORE_LINES, int_text(_lines_hundredths(spec, "before_lines")));
-    else if (before) sp.set(W_BEFORE, points_to_twips("before_pt"));
-    if (after_lines) sp.set(W_AFTER_LINES, int_text(_lines_hundredths(spec, "after_lines")));
-    else if (after) sp.set(W_AFTER, points_to_twips("after_pt"));
+    set_spacing_side(sp, spec, true);
+    set_spacing_side(sp, spec, false);
   }
 
   if (key_set(spec, "page_break_before")) {
     remove_first(ppr, W_PAGE_BREAK_BEFORE);
     add_ordered(ppr, W_PAGE_BREAK_BEFORE);
   }
+}
+
+}  // namespace headings_fix
+
+namespace headings_fix {
+
+namespace {
+
+// Whether the paragraph breaks the page before itself: its own w:pageBreakBefore, else
+// the nearest style of its chain that states one.
+bool breaks_page_before(Element p, const StylesMap& styles) {
+  if (Element own = p.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) return toggle_on(own);
+  const std::optional<std::string_view> sid = _cur_style_id(p);
+  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
+    if (Element e = st->el.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) return toggle_on(e);
+  return false;
+}
+
+bool differs(const PropDict& a, const PropDict& b, std::initializer_list<std::string_view> keys) {
+  for (std::string_view k : keys)
+    if (prop(a, k) != prop(b, k)) return true;
+  return false;
+}
+
+// The paragraph's own properties made to show `was` where its style now shows `now`.
+void pin_paragraph(Element p, const PropDict& was, const PropDict& now) {
+  Element ppr = p.ensure(W_PPR);
+  if (prop(was, "jc") != prop(now, "jc")) {
+    const std::string_view jc = prop(was, "jc");
+    ppr.ensure(W_JC).set(W_VAL, jc.empty() ? "left" : jc);
+  }
+  if (differs(was, now, {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})) {
+    remove_first(ppr, W_IND);
+    Element ind = add_ordered(ppr, W_IND);
+    if (!prop(was, "hangingChars").empty() || !prop(was, "hanging").empty()) {
+      for (const auto& [key, name] : {std::pair{"left", &W_LEFT}, {"hanging", &W_HANGING}, {"leftChars", &W_LEFT_CHARS},
+                                      {"hangingChars", &W_HANGING_CHARS}})
+        if (const std::string_view v = prop(was, key); !v.empty()) ind.set(*name, v);
+    } else {
+      const std::string_view chars = prop(was, "firstLineChars"), twips = prop(was, "firstLine");
+      ind.set(W_FIRST_LINE_CHARS, chars.empty() ? "0" : chars).set(W_FIRST_LINE, twips.empty() ? "0" : twips);
+    }
+  }
+  if (differs(was, now, {"before", "after", "line", "lineRule", "beforeLines", "afterLines"})) {
+    remove_first(ppr, W_SPACING);
+    Element sp = add_ordered(ppr, W_SPACING);
+    const std::string_view line = prop(was, "line"), rule = prop(was, "lineRule");
+    sp.set(W_BEFORE, prop(was, "before").empty() ? "0" : prop(was, "before"))
+        .set(W_AFTER, prop(was, "after").empty() ? "0" : prop(was, "after"))
+        .set(W_LINE, line.empty() ? int_text(AUTO_LINE_SINGLE) : line)
+        .set(W_LINE_RULE, rule.empty() ? "auto" : rule);
+    for (const auto& [key, name] : {std::pair{"beforeLines", &W_BEFORE_LINES}, {"afterLines", &W_AFTER_LINES}})
+      if (const std::string_view v = prop(was, key); !v.empty()) sp.set(*name, v);
+  }
+}
+
+// The run's own properties made to show `was` where its paragraph's new style shows `now`.
+void pin_run(Element run, const PropDict& was, const PropDict& now) {
+  Element rpr = run.child(W_RPR);
+  const auto own = [&]() { return rpr ? rpr : (rpr = run.insert(0, W_RPR)); };
+  for (const auto& [key, name] : {std::pair{"eastAsia", &W_EASTASIA}, {"ascii", &W_ASCII}, {"hAnsi", &W_HANSI}}) {
+    const std::string_view v = prop(was, key);
+    if (v != prop(now, key) && !v.empty()) {
+      Element fonts = own().child(W_RFONTS);
+      if (!fonts) {
+        fonts = own().append(W_RFONTS);
+        _insert_rpr_child(own(), fonts);
+      }
+      fonts.set(*name, v);
+    }
+  }
+  if (const std::string_view sz = prop(was, "sz"); sz != prop(now, "sz") && !sz.empty()) {
+    for (const std::string* name : {&W_SZ, &W_SZCS}) {
+      remove_first(own(), *name);
+      Element e = own().append(*name);
+      e.set(W_VAL, sz);
+      _insert_rpr_child(own(), e);
+    }
+  }
+  const std::optional<bool> bold = prop_bold(was), bold_now = prop_bold(now);
+  if (bold.value_or(false) != bold_now.value_or(false)) {
+    remove_first(own(), W_B);
+    Element b = own().append(W_B);
+    if (!bold.value_or(false)) b.set(W_VAL, "0");
+    _insert_rpr_child(own(), b);
+  }
+}
+
+}  // namespace
+
+void _set_style_keeping_look(Element p, std::string_view style_val, const StylesMap& styles) {
+  // Every run keeps its look, blanks included: typed spaces show their width.
+  std::vector<Element> runs;
+  for (Element r : p.iter(W_R))
+    if (r != p && !r.child(W_COMMENT_REFERENCE)) runs.push_back(r);
+  const detail::EffectiveFormat was(p, styles);
+  std::vector<PropDict> run_was;
+  for (Element r : runs) run_was.push_back(was.run(r));
+  const bool page_break = breaks_page_before(p, styles);
+  _set_style(p, style_val);
+  const detail::EffectiveFormat now(p, styles);
+  pin_paragraph(p, was.ppr(), now.ppr());
+  for (std::size_t i = 0; i < runs.size(); ++i) pin_run(runs[i], run_was[i], now.run(runs[i]));
+  if (breaks_page_before(p, styles) != page_break) {
+    Element ppr = p.ensure(W_PPR);
+    remove_first(ppr, W_PAGE_BREAK_BEFORE);
+    Element pb = add_ordered(ppr, W_PAGE_BREAK_BEFORE);
+    if (!page_break) pb.set(W_VAL, "0");
+  }
+}
+
+void _write_faults(const detail::ParaReading& before, const std::vector<docx::FormatFault>& faults,
+                   const level_spec& spec) {
+  if (faults.empty()) return;
+  const auto failed = [&](docx::FormatProp prop) {
+    return std::any_of(faults.begin(), faults.end(), [&](const docx::FormatFault& f) { return f.prop == prop; });
+  };
+  using docx::FormatProp;
+  const bool resized = failed(FormatProp::Size) && !failed(FormatProp::Indent) && !failed(FormatProp::NoIndent) &&
+                       !failed(FormatProp::Hanging);
+  const std::optional<double> kept_chars = resized ? docx::first_line_in_twips(before) : std::nullopt;
+  const level_spec part = docx::faulty_part(spec, faults);
+  const Element p = before.para();
+  _format_runs(p, part);
+  _set_para_format(p, part);
+  if (!kept_chars) return;
+  const long long hundredths = std::llround(*kept_chars);
+  const long long half_points = detail::whole(_num(spec.at("sz")));
+  Element ppr = p.ensure(W_PPR);
+  Element ind = ppr.child(W_IND);
+  if (!ind) ind = add_ordered(ppr, W_IND);
+  // One character of the new size is sz/2 points, 10 twips per half-point.
+  ind.set(W_FIRST_LINE_CHARS, int_text(hundredths))
+      .set(W_FIRST_LINE, int_text(hundredths * half_points * 10 / HUNDREDTHS_PER_CHAR));
 }
 
 }  // namespace headings_fix

@@ -163,10 +163,6 @@ bool _convert_anchor_to_inline(docx::Element drawing_el);
 bool _scale_oversized_drawing(docx::Element drawing_el, long long max_width_emu,
                               docx::Element container = docx::Element());
 
-/// Whether every picture the paragraph holds floats beside its text: drawings anchored to
-/// it and none set in its line, no text box, VML shape or embedded object. Its text is a
-/// sentence of the body, formatted as any other.
-bool _pictures_float_beside_text(Element p);
 /// Centres a picture paragraph without text, drops an exact line height (which clips
 /// the picture to a strip) and a first-line indent; an explicit zero indent stays, since
 /// without it the style's indent would move the picture off centre. With `styles`, an

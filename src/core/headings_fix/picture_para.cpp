@@ -29,17 +29,6 @@ PropDict inherited_ppr(Element p, const StylesMap& styles) {
 
 }  // namespace
 
-bool _pictures_float_beside_text(Element p) {
-  static const std::string WP_ANCHOR = WPR + "anchor";
-  static const std::string WP_INLINE = WPR + "inline";
-  bool floating = false, in_line = false;
-  p.walk(W_DRAWING, [&](Element d) {
-    floating = floating || d.child(WP_ANCHOR);
-    in_line = in_line || d.child(WP_INLINE);
-  });
-  return floating && !in_line && !p.contains(W_TXBXCONTENT) && !p.contains(W_PICT) && !p.contains(W_OBJECT);
-}
-
 bool _normalize_image_para_format(Element p, const StylesMap* styles) {
   // The words in a drawing's boxes (a flowchart's steps) are the drawing's, not the
   // line's: an inline drawing that holds them is clipped like any picture. Floating boxes

@@ -1,9 +1,10 @@
 // run_writer.cpp: the fixer's only writer of run properties. It owns five of them
 // (w:rFonts, w:b, w:bCs, w:sz, w:szCs): what the record states is written as direct
-// formatting, the rest of the five is removed so that the style decides, and every
-// other run property survives in its schema place. A record that names a Chinese font
-// but no Latin one keeps the run's own Latin font slots; one that says nothing of bold
-// keeps the run's own bold (emphasis); a raised or lowered run keeps its own size.
+// formatting, and every other run property survives in its schema place. What the record
+// leaves out of the five stays as the run had it (a record that names a Chinese font but
+// no Latin one keeps the run's Latin font slots, one that says nothing of bold keeps the
+// run's emphasis, one without a size keeps its size), unless its paragraph takes another
+// style, whose look then decides. A raised or lowered run keeps its own size.
 #include "core/headings_fix/para_format.h"
 
 #include <array>
@@ -27,45 +28,8 @@ static bool is_managed(Element e) {
 
 void _insert_rpr_child(Element rpr, Element child) { rpr.insert_ordered(child); }
 
-// Fonts whose code points stand for pictograms or mathematical signs, not letters.
-static bool is_symbol_font(std::string_view name) {
-  if (name.empty()) return false;
-  static const char* const FRAGMENTS[] = {"wingdings", "webdings", "mt extra", "marlett",       "dingbats",
-                                          "opensymbol", "bookshelf symbol", "ms outlook", "euclid symbol",
-                                          "euclid extra", "mt symbol"};
-  const std::string n = uni::lower(uni::strip(name));
-  if (n == "symbol") return true;
-  for (const char* f : FRAGMENTS)
-    if (n.find(f) != std::string::npos) return true;
-  return false;
-}
-
 // The slots of w:rFonts that serve the Latin and complex-script text, named or by theme.
 static const char* const LATIN_SLOTS[] = {"ascii", "hAnsi", "cs", "asciiTheme", "hAnsiTheme", "cstheme"};
-
-namespace detail {
-
-bool is_symbol_run(Element run) {
-  static const std::string W_SYM = WR + "sym", W_CS = WR + "cs";
-  static const std::string* const SLOTS[] = {&W_ASCII, &W_HANSI, &W_CS, &W_EASTASIA};
-  if (run.child(W_SYM)) return true;
-  Element rf = run.child(W_RPR).child(W_RFONTS);
-  if (!rf) return false;
-  for (const std::string* slot : SLOTS)
-    if (is_symbol_font(rf.attr(*slot))) return true;
-  return false;
-}
-
-bool is_shifted_run(Element run) {
-  static const std::string W_VERT_ALIGN = WR + "vertAlign", W_POSITION = WR + "position";
-  const Element rpr = run.child(W_RPR);
-  const std::string_view vert = rpr.child(W_VERT_ALIGN).attr(W_VAL);
-  if (vert == "superscript" || vert == "subscript") return true;
-  const std::string_view position = rpr.child(W_POSITION).attr(W_VAL);
-  return !position.empty() && position != "0";
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -92,7 +56,7 @@ struct RunRequirement {
   bool asks_anything() const { return wants_fonts || bold || size; }
 };
 
-void set_run_rpr(Element run, const RunRequirement& want) {
+void set_run_rpr(Element run, const RunRequirement& want, bool back_to_style) {
   static const std::string W_HINT = WR + "hint", W_CS = WR + "cs";
   static const std::array<std::string, std::size(LATIN_SLOTS)> LATIN_SLOT_NAMES = [] {
     std::array<std::string, std::size(LATIN_SLOTS)> names;
@@ -114,8 +78,9 @@ void set_run_rpr(Element run, const RunRequirement& want) {
       // Bold that the record does not speak of is the writer's emphasis ("（1）数据预处理。"),
       // which no requirement forbids: it stays.
       const bool own_bold = !want.says_bold && (k.is(W_B) || k.is(W_BCS));
-      const bool own_size = keep_size && (k.is(W_SZ) || k.is(W_SZCS));
-      if (!is_managed(k) || (keep_fonts && k.is(W_RFONTS)) || own_bold || own_size) keep.push_back(k);
+      const bool own_size = (keep_size || (!back_to_style && want.half_points.empty())) && (k.is(W_SZ) || k.is(W_SZCS));
+      const bool own_fonts = (keep_fonts || (!back_to_style && !want.wants_fonts)) && k.is(W_RFONTS);
+      if (!is_managed(k) || own_fonts || own_bold || own_size) keep.push_back(k);
     }
   }
 
@@ -129,9 +94,17 @@ void set_run_rpr(Element run, const RunRequirement& want) {
     std::size_t kept_slots = 0;
     if (!want.en_font)
       for (const std::string& slot : LATIN_SLOT_NAMES) kept_slots += old_fonts.has_attr(slot) ? 1 : 0;
+    // One that names no Chinese font leaves the Chinese text its font, unless the
+    // paragraph's new style decides it.
+    static const std::string W_EASTASIA_THEME = WR + "eastAsiaTheme";
+    const bool keep_east_asia = !want.zh_font && !back_to_style;
     Element rf = rpr.append(W_RFONTS);
-    rf.reserve_attrs((want.zh_font ? 1 : 0) + (want.en_font ? 3 : kept_slots) + (hint.empty() ? 0 : 1));
+    rf.reserve_attrs((want.zh_font ? 1 : 0) + (want.en_font ? 3 : kept_slots) + (hint.empty() ? 0 : 1) +
+                     (keep_east_asia ? 2 : 0));
     if (want.zh_font) rf.set(W_EASTASIA, *want.zh_font);
+    if (keep_east_asia)
+      for (const std::string* slot : {&W_EASTASIA, &W_EASTASIA_THEME})
+        if (old_fonts.has_attr(*slot)) rf.set(*slot, old_fonts.attr(*slot));
     if (want.en_font) {
       rf.set(W_ASCII, *want.en_font).set(W_HANSI, *want.en_font).set(W_CS, *want.en_font);
     } else {
@@ -154,12 +127,12 @@ void set_run_rpr(Element run, const RunRequirement& want) {
 
 }  // namespace
 
-void _set_run_rpr(Element run, const level_spec& spec) {
+void _set_run_rpr(Element run, const level_spec& spec, bool back_to_style) {
   const RunRequirement want(spec);
-  if (want.asks_anything()) set_run_rpr(run, want);
+  if (want.asks_anything()) set_run_rpr(run, want, back_to_style);
 }
 
-void _format_runs(Element p, const level_spec& spec) {
+void _format_runs(Element p, const level_spec& spec, bool back_to_style) {
   const RunRequirement want(spec);
   if (!want.asks_anything()) return;
   for (Element r : p.iter(W_R)) {
@@ -167,7 +140,7 @@ void _format_runs(Element p, const level_spec& spec) {
     // take them for body text; the runs of a text box anchored in the paragraph are the
     // box's paragraphs' own (a heading's fonts never reach a callout beside it).
     if (r == p || r.child(W_COMMENT_REFERENCE) || detail::owning_paragraph(r) != p) continue;
-    set_run_rpr(r, want);
+    set_run_rpr(r, want, back_to_style);
   }
 }
 

@@ -4,8 +4,8 @@
 // writes "1" for heading 1 and "a" for Normal, and a template's numbering ids, base
 // styles and linked styles name things of the template. So each definition goes in
 // under an id that is free or already names the same heading in the thesis, stands on
-// the thesis's own styles, states the level's requirement itself, and keeps the
-// thesis's own numbering of that heading.
+// the thesis's own styles, states the level's requirement and its own indent, alignment
+// and spacing itself, and keeps the thesis's own numbering of that heading.
 #include <algorithm>
 #include <set>
 
@@ -126,6 +126,44 @@ void state_requirement(const XmlDoc& doc, Element def, const level_spec& want) {
   if (ppr.child_count() > 0) def.insert_ordered(ppr.clone_into(doc));
 }
 
+// Gives the definition's own paragraph properties what the template's base styles gave
+// it there: an indent, an alignment and spacing, each only where it states none. In the
+// thesis it stands on the thesis's Normal, whose first-line indent, alignment or spacing
+// would otherwise show through (centred chapter titles moved two characters right).
+// Where the definition states none the template's base showed its defaults: no indent,
+// justified text, no spacing before or after, single lines.
+void complete_paragraph_properties(const XmlDoc& doc, Element def) {
+  static const std::string W_FIRST_LINE = WR + "firstLine", W_FIRST_LINE_CHARS = WR + "firstLineChars",
+                           W_LEFT = WR + "left", W_LEFT_CHARS = WR + "leftChars", W_HANGING = WR + "hanging",
+                           W_HANGING_CHARS = WR + "hangingChars", W_BEFORE = WR + "before", W_AFTER = WR + "after",
+                           W_BEFORE_LINES = WR + "beforeLines", W_AFTER_LINES = WR + "afterLines",
+                           W_LINE = WR + "line", W_LINE_RULE = WR + "lineRule";
+  Element ppr = def.child(W_PPR);
+  if (!ppr) {
+    ppr = doc.create(W_PPR);
+    def.insert_ordered(ppr);
+  }
+  const auto ensure_child = [&](const std::string& name) {
+    if (Element e = ppr.child(name)) return e;
+    Element e = doc.create(name);
+    ppr.insert_ordered(e);
+    return e;
+  };
+  Element ind = ensure_child(W_IND);
+  if (!ind.has_attr(W_HANGING) && !ind.has_attr(W_HANGING_CHARS)) {
+    if (!ind.has_attr(W_FIRST_LINE_CHARS)) ind.set(W_FIRST_LINE_CHARS, "0");
+    if (!ind.has_attr(W_FIRST_LINE)) ind.set(W_FIRST_LINE, "0");
+  }
+  if (!ind.has_attr(W_LEFT_CHARS)) ind.set(W_LEFT_CHARS, "0");
+  if (!ind.has_attr(W_LEFT)) ind.set(W_LEFT, "0");
+  Element jc = ensure_child(W_JC);
+  if (!jc.has_attr(W_VAL)) jc.set(W_VAL, "both");
+  Element sp = ensure_child(W_SPACING);
+  if (!sp.has_attr(W_BEFORE) && !sp.has_attr(W_BEFORE_LINES)) sp.set(W_BEFORE, "0");
+  if (!sp.has_attr(W_AFTER) && !sp.has_attr(W_AFTER_LINES)) sp.set(W_AFTER, "0");
+  if (!sp.has_attr(W_LINE)) sp.set(W_LINE, "240").set(W_LINE_RULE, "auto");
+}
+
 // The template's numbering ids name lists of the template: the definition drops its
 // own and takes the thesis's numbering of the style it replaces.
 void keep_thesis_numbering(const XmlDoc& doc, Element def, Element thesis_def) {
@@ -199,6 +237,7 @@ NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const Styl
 
       keep_thesis_numbering(doc, def, thesis_def);
       state_requirement(doc, def, d.want);
+      complete_paragraph_properties(doc, def);
       out.emplace_back(id, detail::definition_text(def));
     } catch (const XmlError& e) {
       err << "[样式定义注入跳过] definition of " << d.id << " does not parse: " << e.what() << "\n";

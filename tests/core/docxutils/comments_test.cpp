@@ -152,6 +152,51 @@ TEST(Comments, MaxCommentIdPassesOverIdsThatAreNotIntegers) {
   }
 }
 
+TEST(Comments, RangeWrapsTextRunsOnly) {
+  // The paragraph's children in order: S the range start, E its end, R the reference run,
+  // the others by name. Each paragraph ends a section.
+  const std::string PAGE = R"(<w:r><w:br w:type="page"/></w:r>)";
+  const std::string TEXT = R"(<w:r><w:t>字</w:t></w:r>)";
+  const std::string FIELD = R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>)"
+                            R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>3</w:t></w:r>)"
+                            R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)";
+  const struct {
+    const char* name;
+    std::string inner;
+    const char* want;
+  } CASES[] = {
+      {"text then a page break", TEXT + TEXT + PAGE, "pPr S r r E R r "},
+      {"a page break then text", PAGE + TEXT, "pPr r S r E R "},
+      {"a column break between texts: the first stretch",
+       TEXT + R"(<w:r><w:br w:type="column"/></w:r>)" + TEXT, "pPr S r E R r r "},
+      {"a line break is text's own", R"(<w:r><w:t>甲</w:t><w:br/><w:t>乙</w:t></w:r>)", "pPr S r E R "},
+      {"a field's marks and result stay outside", TEXT + FIELD, "pPr S r E R r r r r r "},
+      {"a drawing stays outside", R"(<w:r><w:drawing/></w:r>)" + TEXT, "pPr r S r E R "},
+      {"an equation stays outside",
+       TEXT + R"(<m:oMath xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math"/>)" + TEXT,
+       "pPr S r E R oMath r "},
+      {"a bookmark inside the text is held", TEXT + R"(<w:bookmarkStart w:id="1" w:name="a"/>)" + TEXT,
+       "pPr S r bookmarkStart r E R "},
+      {"a hyperlink of text is wrapped", R"(<w:hyperlink><w:r><w:t>链</w:t></w:r></w:hyperlink>)" + PAGE,
+       "pPr S hyperlink E R r "},
+      {"nothing to wrap: an empty range after the properties", PAGE, "pPr S E R r "},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    XmlDoc d = XmlDoc::parse("<w:p " + W_DECL + "><w:pPr><w:sectPr/></w:pPr>" + c.inner + "</w:p>");
+    CommentsPart part{XmlDoc(W_COMMENTS), COMMENTS_PART, {}};
+    add_comment_marker(d.root(), 0, "批注", part);
+    std::string got;
+    for (Element k : d.root().children()) {
+      if (k.is(W_COMMENT_RANGE_START)) got += "S ";
+      else if (k.is(W_COMMENT_RANGE_END)) got += "E ";
+      else if (k.child(W_COMMENT_REFERENCE)) got += "R ";
+      else got += std::string(k.local()) + " ";
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 TEST(Comments, MarkupInParagraphAndCommentsPart) {
   TempDir dir;
   LoadedDocx d = load(make_docx(dir, R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t>甲</w:t></w:r><w:r><w:t>乙</w:t></w:r></w:p>)"

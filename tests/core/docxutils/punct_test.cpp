@@ -122,6 +122,14 @@ TEST(PunctParagraph, EachTextOnItsOwnAndCountsAddUp) {
     EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), "{}");
   }
   {
+    SCOPED_TRACE("code set inline in a monospace font keeps its marks");
+    XmlDoc d = para("<w:r><w:t>调用,函数</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Consolas\" w:hAnsi=\"Consolas\"/></w:rPr>"
+                    "<w:t>中(a,b);</w:t></w:r><w:r><w:t>即可,完成</w:t></w:r>");
+    EXPECT_EQ(punct_fix_positions(d.root()), (std::vector<std::size_t>{2, 14}));
+    EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), R"({"comma":2})");
+    EXPECT_EQ(own_text(d.root()), "调用，函数中(a,b);即可，完成");
+  }
+  {
     SCOPED_TRACE("kinds in the order first met over the paragraph's texts in turn");
     XmlDoc d = para("<w:r><w:t>甲:乙</w:t></w:r><w:r><w:t>丙,丁:戊!</w:t></w:r><w:r><w:t>己,</w:t></w:r>");
     EXPECT_EQ(replace_punct_in_paragraph(d.root()).dump(), R"({"colon":2,"comma":2,"exclaim":1})");

@@ -2,6 +2,7 @@
 // records from bare texts, and a thesis opened the way the check report's driver opens it.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -71,17 +72,25 @@ inline std::string sect(const std::string& top, const std::string& bottom, const
 }
 
 /// A thesis opened as the check report opens it: records with their effective font and
-/// size, and the statistics record.
+/// size, the statistics record, and the styles table with its styles part.
 struct Thesis {
   testsupport::TempDir dir;
   docx::LoadedDocx doc;
   format_checker::Paras paras;
   format_checker::stats st;
+  std::optional<docx::XmlDoc> styles_doc;
+  docx::StylesMap styles;
 
   explicit Thesis(const testsupport::DocxParts& parts) : doc(open(dir, parts)) {
     paras = docx::paragraphs(doc.root());
-    docx::effective_text_props(paras, docx::load_styles(doc.pkg.path()));
+    styles_doc = docx::styles_part_or_none(doc.pkg);
+    styles = docx::package_styles(doc.pkg, styles_doc ? styles_doc->root() : docx::Element());
+    docx::effective_text_props(paras, styles);
     st = format_checker::collect_stats(doc.pkg, doc.root(), paras);
+  }
+  /// The checks against `profile`, each paragraph read through the styles as its reader sees it.
+  std::vector<format_checker::check_issue> template_checks(const Json& profile) const {
+    return format_checker::template_driven_checks(paras, st, profile, format_checker::zones_of(paras), styles);
   }
   Thesis(const std::string& body, const std::string& styles_inner = "") : Thesis(parts_of(body, styles_inner)) {}
 

@@ -65,7 +65,7 @@ TEST(ReaderView, EachFaultOfReadingIsMended) {
        {"检测到 1 处文本层级标题，其中 1 处使用「自定义样式」"}, {}},
       {"indent and line spacing from the default style",
        para("第一章 绪论", "", "", "Heading1") + BODY + BODY + good_margins, NORMAL_INDENTED + HEADING1, SCHOOL,
-       {}, {"未设置首行缩进", "行距应为"}},
+       {}, {"缩进应为", "行距应为"}},
       {"a heading without a style is reported against the school's",
        para("第一章 绪论", "", "", "Heading1") + para("1.1 研究背景") + BODY + good_margins,
        NORMAL_INDENTED + HEADING1, SCHOOL,
@@ -74,7 +74,7 @@ TEST(ReaderView, EachFaultOfReadingIsMended) {
        para("绪论", "", "", "Heading1") + para("本文研究论文格式的自动检查方法。") + good_margins,
        style("paragraph", "Heading1", "heading 1",
              R"(<w:pPr><w:numPr><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr>)"),
-       SCHOOL, {"正文「本文研究论文格式的自动检查方法。…」未设置首行缩进"}, {}},
+       SCHOOL, {"正文「本文研究论文格式的自动检查方法。…」缩进应为 首行缩进2字符（模板），实为 无缩进"}, {}},
       {"the margins of the body's section are judged",
        para("封面", "<w:sectPr><w:pgMar w:top=\"1418\" w:bottom=\"1418\" w:left=\"1701\" w:right=\"1701\"/></w:sectPr>") +
            para("第一章 绪论", "", "", "Heading1") + BODY + sect("1134", "1701", "1701", "1701"),

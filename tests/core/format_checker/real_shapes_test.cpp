@@ -166,7 +166,7 @@ TEST(RealShapes, CaptionsAndHeadingNumbers) {
        Json(), {"检测到 2 处使用标题样式的段落"}, {"个表格，但仅"}},
       {"an unnumbered heading in a heading style is no body text",
        CHAPTER1 + body_text(2) + para("研究背景", "<w:jc w:val=\"center\"/>", "", "3") + body_text(2), profile, {},
-       {"研究背景"}},
+       {"正文「研究背景"}},
       {"a caption numbered after its chapter with Word's en dash",
        CHAPTER1 + body_text(2) + para("表 1–1 训练参数设置", "<w:jc w:val=\"center\"/>") +
            R"(<w:tbl><w:tr><w:tc>)" + para("参数") + "</w:tc></w:tr><w:tr><w:tc>" + para("1") + "</w:tc></w:tr></w:tbl>",

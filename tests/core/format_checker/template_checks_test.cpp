@@ -3,6 +3,8 @@
 
 #include "checker_fixture.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/xml.h"
+#include <deque>
 #include "core/format_checker/format_checker.h"
 
 using namespace format_checker;
@@ -10,21 +12,49 @@ using Issues = std::vector<check_issue>;
 
 namespace {
 
+// The trees the records' paragraphs live in, for the whole test binary.
+std::deque<docx::XmlDoc>& kept_trees() {
+  static std::deque<docx::XmlDoc> trees;
+  return trees;
+}
+
+// A paragraph record with its paragraph: `ppr` (ppr_dict keys; null leaves an attribute
+// out) as its own properties, one run of `font` (East Asian, Times New Roman for Latin
+// text) and size `sz` holding `text`. The judgement reads the paragraph itself.
 docx::ParagraphRecord rec(const std::string& text, const Json& ppr = Json::object(), const std::string& style = "",
-                          const std::string& eff_font = "宋体", const std::string& eff_sz = "24") {
-  docx::ParagraphRecord r;
-  r.text = text;
+                          const std::string& font = "宋体", const std::string& sz = "24") {
+  const auto attr = [&](const char* key, const char* name) {
+    const Json v = ppr.is_object() ? ppr.value(key, Json()) : Json();
+    return v.is_string() ? std::string(" w:") + name + "=\"" + v.get<std::string>() + "\"" : std::string();
+  };
+  const std::string ind = attr("firstLineChars", "firstLineChars") + attr("firstLine", "firstLine") +
+                          attr("hangingChars", "hangingChars") + attr("leftChars", "leftChars") +
+                          attr("hanging", "hanging") + attr("left", "left");
+  const std::string sp = attr("line", "line") + attr("lineRule", "lineRule") + attr("before", "before") +
+                         attr("after", "after") + attr("beforeLines", "beforeLines") + attr("afterLines", "afterLines");
+  const std::string jc = attr("jc", "val");
+  const std::string outline = attr("outlineLvl", "val");
+  std::string xml = "<w:p " + std::string(testsupport::WORD_NS_DECLS) + "><w:pPr>";
+  if (!style.empty()) xml += "<w:pStyle w:val=\"" + style + "\"/>";
+  if (!sp.empty()) xml += "<w:spacing" + sp + "/>";
+  if (!ind.empty()) xml += "<w:ind" + ind + "/>";
+  if (!jc.empty()) xml += "<w:jc" + jc + "/>";
+  if (!outline.empty()) xml += "<w:outlineLvl" + outline + "/>";
+  xml += "</w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"" + font +
+         "\"/><w:sz w:val=\"" + sz + "\"/></w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+  kept_trees().push_back(docx::XmlDoc::parse(xml));
+  docx::ParagraphRecord r = docx::paragraphs(kept_trees().back().root()).front();
   if (!style.empty()) r.style = style;
-  r.ppr = docx::PropDict::from_json(ppr);
-  r.eff_font = eff_font;
-  r.eff_sz = eff_sz;
   return r;
 }
 
 // A body paragraph written as the numeric profile below asks.
 const Json GOOD_BODY_PPR = {{"firstLineChars", "200"}, {"firstLine", nullptr}, {"line", "400"}, {"before", "0"},
                             {"after", "0"},           {"lineRule", "exact"},  {"jc", "both"}};
-const Json GOOD_H1_PPR = {{"line", "240"}, {"before", "480"}, {"after", "360"}, {"lineRule", "auto"}, {"jc", "center"}};
+// A chapter heading as level 1 of the profile asks, with the outline level that makes it
+// a heading Word lists.
+const Json GOOD_H1_PPR = {{"line", "240"},    {"before", "480"},  {"after", "360"},
+                          {"lineRule", "auto"}, {"jc", "center"}, {"outlineLvl", "0"}};
 
 Json numeric_profile() {
   return Json::parse(R"({
@@ -110,40 +140,41 @@ TEST(TemplateChecks, ChineseFontOnlyOnChineseText) {
 }
 
 TEST(TemplateChecks, BodyProperties) {
+  // Each property as the paragraph shows it against the requirement, by the judgement the
+  // fix repairs: a value the paragraph writes that does not read is a fault the fix
+  // rewrites, an indent in twips is an indent, and a fifth of a character either way is
+  // the indent asked.
   const std::string ex = "正文「本段正文。…」";
   const struct { const char* name; Json ppr_changes; std::string font, sz; Issues want; } CASES[] = {
       {"font through the style chain", {}, "楷体", "24", {{"低", ex + "中文字体应为 宋体（模板），实为 楷体。"}}},
       {"size", {}, "宋体", "21", {{"低", ex + "字号应为 12pt（模板），实为 10.5pt。"}}},
-      {"size unreadable is left out", {}, "宋体", "12pt", {}},
+      {"size unreadable", {}, "宋体", "12pt", {{"低", ex + "字号应为 12pt（模板），实为 未设置。"}}},
       {"indent 220 passes", {{"firstLineChars", "220"}}, "宋体", "24", {}},
       {"indent 221 reported", {{"firstLineChars", "221"}}, "宋体", "24",
-       {{"中", ex + "首行缩进应为 2 字符，当前约 2 字符。"}}},
+       {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 首行缩进2.21字符。"}}},
       {"indent 150 reported", {{"firstLineChars", "150"}}, "宋体", "24",
-       {{"中", ex + "首行缩进应为 2 字符，当前约 1 字符。"}}},
-      {"indent not set", {{"firstLineChars", nullptr}}, "宋体", "24",
-       {{"中", ex + "未设置首行缩进，模板要求首行缩进 2 字符。"}}},
-      {"indent only in twips is not compared", {{"firstLineChars", nullptr}, {"firstLine", "0"}}, "宋体", "24", {}},
-      {"indent unreadable is left out", {{"firstLineChars", "2字符"}}, "宋体", "24", {}},
+       {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 首行缩进1.5字符。"}}},
+      {"indent not set", {{"firstLineChars", nullptr}}, "宋体", "24", {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 无缩进。"}}},
+      {"indent in twips is an indent", {{"firstLineChars", nullptr}, {"firstLine", "480"}}, "宋体", "24", {}},
+      {"indent of 0 twips is none", {{"firstLineChars", nullptr}, {"firstLine", "0"}}, "宋体", "24",
+       {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 无缩进。"}}},
       // WPS writes the indent it shows in twips beside firstLineChars 0, and Word lays it out so.
       {"zero characters beside an indent in twips", {{"firstLineChars", "0"}, {"firstLine", "500"}}, "宋体", "24", {}},
       {"zero characters and zero twips", {{"firstLineChars", "0"}, {"firstLine", "0"}}, "宋体", "24",
-       {{"中", ex + "首行缩进应为 2 字符，当前约 0 字符。"}}},
-      {"alignment without synonyms", {{"jc", "start"}}, "宋体", "24",
-       {{"低", ex + "对齐方式应为 both（模板），实为 start。"}}},
+       {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 无缩进。"}}},
+      {"alignment as shown", {{"jc", "start"}}, "宋体", "24", {{"低", ex + "对齐方式应为 两端对齐（模板），实为 左对齐。"}}},
       {"before 20 twips pass", {{"before", "20"}}, "宋体", "24", {}},
-      {"before 21 twips reported", {{"before", "21"}}, "宋体", "24", {{"低", ex + "段前应为 0 磅（模板），实为 1 磅。"}}},
-      {"after", {{"after", "300"}}, "宋体", "24", {{"低", ex + "段后应为 0 磅（模板），实为 15 磅。"}}},
-      {"empty spacing attribute is left out", {{"before", ""}, {"after", "abc"}, {"line", ""}}, "宋体", "24", {}},
+      {"before 21 twips reported", {{"before", "21"}}, "宋体", "24", {{"低", ex + "间距应为 段前0磅（模板），实为 段前1.05磅。"}}},
+      {"after", {{"after", "300"}}, "宋体", "24", {{"低", ex + "间距应为 段后0磅（模板），实为 段后15磅。"}}},
       {"line without rule counts as auto", {{"lineRule", nullptr}}, "宋体", "24",
-       {{"低", ex + "行距应为 exact 20（模板）。"}}},
-      {"no line of its own", {{"line", nullptr}}, "宋体", "24", {{"低", ex + "行距应为 exact 20（模板）。"}}},
-      {"line differs", {{"line", "360"}}, "宋体", "24", {{"低", ex + "行距应为 exact 20（模板）。"}}},
+       {{"低", ex + "行距应为 固定值20磅（模板），实为 1.66667倍行距。"}}},
+      {"line differs", {{"line", "360"}}, "宋体", "24", {{"低", ex + "行距应为 固定值20磅（模板），实为 固定值18磅。"}}},
       {"all in order", {{"jc", "left"}, {"firstLineChars", "0"}, {"after", "240"}}, "黑体", "28",
        {{"低", ex + "中文字体应为 宋体（模板），实为 黑体。"},
         {"低", ex + "字号应为 12pt（模板），实为 14pt。"},
-        {"中", ex + "首行缩进应为 2 字符，当前约 0 字符。"},
-        {"低", ex + "对齐方式应为 both（模板），实为 left。"},
-        {"低", ex + "段后应为 0 磅（模板），实为 12 磅。"}}},
+        {"中", ex + "缩进应为 首行缩进2字符（模板），实为 无缩进。"},
+        {"低", ex + "对齐方式应为 两端对齐（模板），实为 左对齐。"},
+        {"低", ex + "间距应为 段后0磅（模板），实为 段后12磅。"}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -159,9 +190,11 @@ TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
   Paras ps = thesis_with({rec("1.1 研究背景", {}, "Heading2", "宋体", "28"), rec("1.2 研究现状", {}, "27", "黑体", "28"),
                           rec("1.3 研究方法", {}, "27", "宋体", "28"), rec("1.4 研究内容", {}, "", "黑体", "28"),
                           rec("正文。", GOOD_BODY_PPR)});
-  ps[2].ppr.set_text("before", "300");
+  Json h1 = GOOD_H1_PPR;
+  h1["before"] = "300";
+  ps[2] = rec("第一章 绪论", h1, "a5", "黑体", "32");
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
-            (Issues{{"低", "一级标题「第一章 绪论」段前应为 24 磅（模板），实为 15 磅。"},
+            (Issues{{"低", "一级标题「第一章 绪论」间距应为 段前24磅（模板），实为 段前15磅。"},
                     // Heading2 is a built-in heading of the level: the school's style under
                     // another id, judged by its formatting.
                     {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"},
@@ -175,9 +208,14 @@ TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
   profile["headingStyles"]["2"] = {{"name", "标题 2"}};
   ps[4].style = "Heading2";
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
-            (Issues{{"低", "一级标题「第一章 绪论」段前应为 24 磅（模板），实为 15 磅。"},
+            (Issues{{"低", "一级标题「第一章 绪论」间距应为 段前24磅（模板），实为 段前15磅。"},
                     {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"},
-                    {"低", "二级标题「1.3 研究方法」中文字体应为 黑体（模板），实为 宋体。"}}));
+                    // Without the school's style id a heading Word does not list (in a
+                    // style of no heading level, or in none) takes the heading style of its
+                    // level, as the fix gives it.
+                    {"中", "标题「1.3 研究方法」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"低", "二级标题「1.3 研究方法」中文字体应为 黑体（模板），实为 宋体。"},
+                    {"中", "标题「1.4 研究内容」未使用标题样式（应为 标题 2），无法列入导航与目录。"}}));
 }
 
 TEST(TemplateChecks, WhichParagraphsAreJudged) {
@@ -192,7 +230,7 @@ TEST(TemplateChecks, WhichParagraphsAreJudged) {
               bad("摘要文字"),
               bad("目录文字"),
               bad("第一章 绪论"),           // first_chap: judged as a heading
-              bad("1.研究方法如下"),        // reads like body text
+              bad("1.研究方法如下"),        // a typed lone number the chapters do not go on with: a list item
               bad("2.1 国内研究现状。"),    // a dotted number stays a heading
               bad("1.1.1.1 细节"),          // level 4: not judged
               in_table,                     // in a table
@@ -209,8 +247,9 @@ TEST(TemplateChecks, WhichParagraphsAreJudged) {
               bad("[1] 张三")};
   Issues got = template_driven_checks(ps, stats{}, profile);
   std::vector<std::string> quoted;
-  for (const auto& i : got) quoted.push_back(i.msg.substr(0, i.msg.find("中文字体")));
-  EXPECT_EQ(quoted, (std::vector<std::string>{"一级标题「第一章 绪论」", "正文「1.研究方法如下…」",
+  for (const auto& i : got)
+    if (i.msg.find("中文字体") != std::string::npos) quoted.push_back(i.msg.substr(0, i.msg.find("中文字体")));
+  EXPECT_EQ(quoted, (std::vector<std::string>{"一级标题「第一章 绪论」",
                                               "二级标题「2.1 国内研究现状。」", "正文「" + uni::left(long_caption, 24) + "…」",
                                               "正文「正文…」"}));
 }
@@ -231,7 +270,8 @@ TEST(TemplateChecks, FirstChapterThatReadsLikeBodyIsNotJudged) {
   ps.push_back(rec("第一章 绪论", {}, "", "楷体"));
   ps.push_back(rec("正文二", {}, "", "楷体"));
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
-            (Issues{{"低", "一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。"},
+            (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
+                    {"低", "一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。"},
                     {"低", "正文「正文二…」中文字体应为 宋体（模板），实为 楷体。"}}));
 }
 
@@ -242,13 +282,13 @@ TEST(TemplateChecks, LineSpacingRules) {
       {"exact 20.5 asks for 400", {{"line_rule", "exact"}, {"line_val", 20.5}}, {{"line", "400"}, {"lineRule", "exact"}},
        {}},
       {"atLeast", {{"line_rule", "atLeast"}, {"line_val", 12}}, {{"line", "240"}, {"lineRule", "exact"}},
-       {{"低", ex + "atLeast 12（模板）。"}}},
+       {{"低", ex + "最小值12磅（模板），实为 固定值12磅。"}}},
       {"auto 360 without a rule", {{"line_rule", "auto"}, {"line_val", 360}}, {{"line", "360"}}, {}},
       {"single asks for 240 auto", {{"line_rule", "single"}, {"line_val", 1}}, {{"line", "360"}, {"lineRule", "auto"}},
-       {{"低", ex + "single 1（模板）。"}}},
+       {{"低", ex + "单倍行距（模板），实为 1.5倍行距。"}}},
       {"single without a value is not judged", {{"line_rule", "single"}}, {{"line", "360"}}, {}},
-      {"unknown rule reports every paragraph", {{"line_rule", "multiple"}, {"line_val", 1.5}},
-       {{"line", "360"}, {"lineRule", "auto"}}, {{"低", ex + "multiple 1.5（模板）。"}}},
+      {"unknown rule asks nothing", {{"line_rule", "multiple"}, {"line_val", 1.5}},
+       {{"line", "360"}, {"lineRule", "auto"}}, {}},
       {"unreadable value leaves it unjudged", {{"line_rule", "exact"}, {"line_val", "x"}}, {{"line", "1"}}, {}},
       {"desktop text value", {{"line_rule", "exact"}, {"line_val", "20"}}, {{"line", "400"}, {"lineRule", "exact"}}, {}},
   };
@@ -279,9 +319,9 @@ TEST(TemplateChecks, NumericDesktopAndManualProfilesAgree) {
   Paras ps = thesis_with({rec("正文段落。", ppr, "", "宋体", "21")});
   const Issues want = {{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"},
                        {"低", "正文「正文段落。…」字号应为 12pt（模板），实为 10.5pt。"},
-                       {"中", "正文「正文段落。…」首行缩进应为 2 字符，当前约 1 字符。"},
-                       {"低", "正文「正文段落。…」段前应为 0 磅（模板），实为 13 磅。"},
-                       {"低", "正文「正文段落。…」行距应为 exact 20（模板）。"}};
+                       {"中", "正文「正文段落。…」缩进应为 首行缩进2字符（模板），实为 首行缩进1字符。"},
+                       {"低", "正文「正文段落。…」间距应为 段前0磅（模板），实为 段前13.05磅。"},
+                       {"低", "正文「正文段落。…」行距应为 固定值20磅（模板），实为 固定值18磅。"}};
   const stats st = with_margins({{"top", "1701"}});
   EXPECT_EQ(template_driven_checks(ps, st, numeric_profile()), want);
   EXPECT_EQ(template_driven_checks(ps, st, desktop), want);
@@ -289,15 +329,17 @@ TEST(TemplateChecks, NumericDesktopAndManualProfilesAgree) {
 }
 
 // Space before and after against a requirement of 12 pt: one point of tolerance either way,
-// and a paragraph that states no value of its own is not judged.
+// and a paragraph that states no spacing shows none.
 TEST(TemplateChecks, SpacingEdges) {
   const std::string ex = "正文「本段正文。…」";
+  const Issues none_shown = {{"低", ex + "间距应为 段前12磅（模板），实为 段前0磅。"},
+                             {"低", ex + "间距应为 段后12磅（模板），实为 段后0磅。"}};
   const struct { const char* name; Json ppr; Issues want; } CASES[] = {
       {"260 twips pass", {{"before", "260"}, {"after", "220"}}, {}},
-      {"261 twips are reported in whole points", {{"before", "261"}, {"after", "219"}},
-       {{"低", ex + "段前应为 12 磅（模板），实为 13 磅。"}, {"低", ex + "段后应为 12 磅（模板），实为 10 磅。"}}},
-      {"no value of its own", {{"before", nullptr}, {"after", nullptr}}, {}},
-      {"absent", Json::object(), {}},
+      {"261 twips are reported", {{"before", "261"}, {"after", "219"}},
+       {{"低", ex + "间距应为 段前12磅（模板），实为 段前13.05磅。"}, {"低", ex + "间距应为 段后12磅（模板），实为 段后10.95磅。"}}},
+      {"no value of its own", {{"before", nullptr}, {"after", nullptr}}, none_shown},
+      {"absent", Json::object(), none_shown},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -306,8 +348,9 @@ TEST(TemplateChecks, SpacingEdges) {
   }
 }
 
-// Spacing in lines holds over the points beside it, in the paragraph as in the profile;
-// lines and points are never compared with each other.
+// Spacing in lines holds over the points beside it, in the paragraph as in the profile:
+// a paragraph laid out in lines is not judged against points (a line's height depends on
+// the page's grid), and one asked lines shows the lines it states (none reads as 0).
 TEST(TemplateChecks, SpacingInLines) {
   const std::string ex = "正文「本段正文。…」";
   const Json in_lines = {{"before_lines", 0.5}, {"after_lines", 1}};
@@ -317,11 +360,12 @@ TEST(TemplateChecks, SpacingInLines) {
        {{"beforeLines", "50"}, {"before", "40"}, {"afterLines", "100"}, {"after", "0"}}, {}},
       {"lines within 0.05 pass", in_lines, {{"beforeLines", "55"}, {"afterLines", "95"}}, {}},
       {"lines that differ", in_lines, {{"beforeLines", "100"}, {"afterLines", "50"}},
-       {{"低", ex + "段前应为 0.5 行（模板），实为 1 行。"}, {"低", ex + "段后应为 1 行（模板），实为 0.5 行。"}}},
-      {"lines asked, points given", in_lines, {{"before", "240"}, {"after", "0"}}, {}},
+       {{"低", ex + "间距应为 段前0.5行（模板），实为 段前1行。"}, {"低", ex + "间距应为 段后1行（模板），实为 段后0.5行。"}}},
+      {"lines asked, points given", in_lines, {{"before", "240"}, {"after", "0"}},
+       {{"低", ex + "间距应为 段前0.5行（模板），实为 段前12磅。"}, {"低", ex + "间距应为 段后1行（模板），实为 段后0磅。"}}},
       {"points asked, lines laid out", in_points, {{"beforeLines", "50"}, {"before", "0"}, {"afterLines", "100"}}, {}},
-      {"points asked, 0 lines leave the points", in_points, {{"beforeLines", "0"}, {"before", "0"}},
-       {{"低", ex + "段前应为 12 磅（模板），实为 0 磅。"}}},
+      {"points asked, 0 lines leave the points", in_points, {{"beforeLines", "0"}, {"before", "0"}, {"after", "240"}},
+       {{"低", ex + "间距应为 段前12磅（模板），实为 段前0磅。"}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -336,7 +380,7 @@ TEST(TemplateChecks, EmptyRequirementsAreNotJudged) {
   const Json ppr = {{"firstLineChars", nullptr}, {"firstLine", nullptr}, {"line", "360"}, {"jc", "left"}};
   const Json requirements[] = {
       {{"indent_chars", 0}, {"sz", 0}, {"line_rule", "exact"}, {"line_val", 0}, {"zh_font", ""}, {"align", ""}},
-      {{"indent_chars", nullptr}, {"sz", nullptr}, {"line_rule", nullptr}, {"line_val", 20}, {"zh_font", nullptr}},
+      {{"indent_chars", nullptr}, {"sz", nullptr}, {"line_rule", nullptr}, {"line_val", nullptr}, {"zh_font", nullptr}},
       {{"zh_font", Json::array()}, {"align", Json::object()}, {"sz", Json::array()}},
   };
   for (const Json& body : requirements) {
@@ -346,10 +390,13 @@ TEST(TemplateChecks, EmptyRequirementsAreNotJudged) {
   }
 }
 
-// A profile of odd shape or with unreadable numbers leaves properties unjudged; the run ends
-// with the findings it could make.
+// A profile of odd shape or with unreadable numbers leaves properties unjudged (a body
+// without a usable requirement is judged by the generic rules); the run ends with the
+// findings it could make.
 TEST(TemplateChecks, OddProfilesLeavePropertiesUnjudged) {
-  Paras ps = thesis_with({rec("本段正文。", {{"before", "9999"}, {"firstLineChars", "0"}}, "", "楷体")});
+  // The body meets the generic rules, which judge it where the profile states no usable
+  // body requirement; its spacing before is no rule's.
+  Paras ps = thesis_with({rec("本段正文。", {{"before", "9999"}, {"firstLineChars", "200"}, {"line", "360"}}, "", "宋体")});
   const Json profiles[] = {
       Json::array(),
       Json("profile"),
@@ -415,9 +462,11 @@ TEST(TemplateChecks, OneLineParagraphsAlignAlike) {
                           rec("短句。", {{"jc", "left"}}),
                           rec(forty, {{"jc", "left"}}), rec(forty, {{"jc", "left"}, {"firstLineChars", "200"}}, "", "宋体", "12")});
   EXPECT_EQ(template_driven_checks(ps, st, profile),
-            (Issues{{"低", "正文「" + uni::left(forty, 24) + "…」对齐方式应为 both（模板），实为 left。"}}));
+            (Issues{{"中", "标题「1.1 研究背景」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"中", "标题「1.2 Construction of a ba」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"低", "正文「" + uni::left(forty, 24) + "…」对齐方式应为 两端对齐（模板），实为 左对齐。"}}));
   // Without the body's line width nothing is known to fit on one line.
-  EXPECT_EQ(template_driven_checks(ps, stats{}, profile).size(), 5u);
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile).size(), 7u);
 }
 
 // Bold where the requirement asks it of a heading, as the fix writes it: a heading none of
@@ -437,8 +486,13 @@ TEST(TemplateChecks, HeadingBoldWhereTheRequirementAsksIt) {
   const Json profile = {{"levels", {{"1", {{"bold", true}}}, {"2", {{"bold", true}}}, {"body", {{"bold", true}}}}}};
   const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
   EXPECT_EQ(template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map),
-            (Issues{{"低", "二级标题「1.1 研究背景」应加粗（模板），实为不加粗。"},
-                    {"低", "二级标题「1.4 研究方法」应加粗（模板），实为不加粗。"}}));
+            (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
+                    {"中", "标题「1.1 研究背景」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"低", "二级标题「1.1 研究背景」应加粗（模板），实为未加粗。"},
+                    {"中", "标题「1.2 研究现状」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"中", "标题「1.3 研究内容」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"中", "标题「1.4 研究方法」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"低", "二级标题「1.4 研究方法」应加粗（模板），实为未加粗。"}}));
 }
 
 // A Chinese font's Chinese and Latin names name one font: 宋体 is SimSun.
@@ -447,5 +501,6 @@ TEST(TemplateChecks, FontNamesOfOneFontAgree) {
   Paras ps = {rec("第一章 绪论", {}, "", "SimHei"), rec("正文一。", {}, "", "宋体"), rec("正文二。", {}, "", "simsun"),
               rec("正文三。", {}, "", "楷体")};
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
-            (Issues{{"低", "正文「正文三。…」中文字体应为 SimSun（模板），实为 楷体。"}}));
+            (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
+                    {"低", "正文「正文三。…」中文字体应为 SimSun（模板），实为 楷体。"}}));
 }

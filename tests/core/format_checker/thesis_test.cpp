@@ -76,7 +76,7 @@ TEST(Thesis, CleanThesisGivesNoFindingsAndItsStatistics) {
     "levels": {"1": {"zh_font": "黑体", "sz": 32}, "2": {"zh_font": "黑体", "sz": 28},
                "body": {"zh_font": "宋体", "sz": 24, "indent_chars": 2}},
     "spec": {"page": {"top_cm": 3.0, "bottom_cm": 3, "left_cm": "3", "right_cm": 3.0}}})");
-  EXPECT_EQ(template_driven_checks(t.paras, t.st, profile), Issues{});
+  EXPECT_EQ(t.template_checks(profile), Issues{});
 }
 
 TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
@@ -117,21 +117,26 @@ TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
     "headingStyles": {"1": {"styleId": "Heading1", "name": "heading 1"}},
     "levels": {"body": {"zh_font": "宋体", "indent_chars": 2}},
     "spec": {"page": {"bottom_cm": 2.5}}})");
-  EXPECT_EQ(template_driven_checks(t.paras, t.st, profile),
+  EXPECT_EQ(t.template_checks(profile),
             (Issues{
                 {"中", "页边距下边应为 2.5cm（批注要求），当前约 1.5cm，不符。"},
                 {"中", "标题「第一章 绪论」未使用学校指定样式（应为 heading 1 / Heading1），当前样式 a5。"},
-                {"中", "正文「本文研究,方法如下所述。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
-                {"中", "正文「第二段正文内容。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+                // The school names no style of level 2: a heading of that level takes the
+                // heading style of its level, as the fix gives it.
+                {"中", "标题「1.1 研究背景」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                {"中", "正文「本文研究,方法如下所述。…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
+                {"中", "正文「第二段正文内容。…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
+                {"中", "标题「1.2 研究现状」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
                 {"低", "正文「第三段正文内容。…」中文字体应为 宋体（模板），实为 楷体。"},
-                {"中", "正文「第三段正文内容。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
-                {"中", "正文「第四段正文内容。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+                {"中", "正文「第三段正文内容。…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
+                {"中", "标题「1.4 研究内容」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                {"中", "正文「第四段正文内容。…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
                 {"中", "标题「第二章 方法」未使用学校指定样式（应为 heading 1 / Heading1），当前样式 a5。"},
-                {"中", "正文「第五段正文内容。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
-                {"中", "正文「第七段正文。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
-                {"中", "正文「第八段正文。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+                {"中", "正文「第五段正文内容。…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
+                {"中", "正文「第七段正文。…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
+                {"中", "正文「第八段正文。…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
                 {"中", "标题「第四章 结论」未使用学校指定样式（应为 heading 1 / Heading1），当前样式 a5。"},
-                {"中", "正文「第六段正文。…」未设置首行缩进，模板要求首行缩进 2 字符。"},
+                {"中", "正文「第六段正文。…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
             }));
 }
 
@@ -159,7 +164,11 @@ TEST(Thesis, HostileThesisFinishes) {
     "levels": {"1": {"before_pt": 12, "line_rule": "exact", "line_val": 20, "sz": 32},
                "body": {"indent_chars": 2, "after_pt": 0, "sz": 24}},
     "spec": {"page": {"top_cm": 2.5, "bottom_cm": 2.5, "left_cm": "3", "right_cm": 3}}})");
-  EXPECT_EQ(template_driven_checks(t.paras, t.st, profile),
-            (Issues{{"低", "正文「正文…」字号应为 12pt（模板），实为 10.5pt。"},
-                    {"中", "正文「正文…」未设置首行缩进，模板要求首行缩进 2 字符。"}}));
+  EXPECT_EQ(t.template_checks(profile),
+            (Issues{// An indent or a spacing the paragraph writes that does not read is a fault
+                    // the fix rewrites.
+                    {"中", "正文「正文,内容…」缩进应为 首行缩进2字符（模板），实为 无缩进。"},
+                    {"低", "正文「正文,内容…」间距应为 段后0磅（模板），实为 段后不明。"},
+                    {"低", "正文「正文…」字号应为 12pt（模板），实为 10.5pt。"},
+                    {"中", "正文「正文…」缩进应为 首行缩进2字符（模板），实为 无缩进。"}}));
 }

@@ -96,7 +96,8 @@ TEST(BodyPasses, NumberingRemovedFromBodyParagraphsThatAreNotHeadings) {
            p("目录项", styled("TOC1") + NUM) + p("样式编号", styled("Body")) +
            p("修订中", "<w:pPrChange><w:pPr>" + NUM + "</w:pPr></w:pPrChange>"));
   auto recs = t.numbering();
-  EXPECT_EQ(texts(recs), "正文一 | （空段） | 1.1 研究背景 | 四级");
+  // An empty line shows no number: it is neither changed nor commented.
+  EXPECT_EQ(texts(recs), "正文一 | 1.1 研究背景 | 四级");
   for (const auto& r : recs) {
     EXPECT_EQ(r.kind, "numbering");
     EXPECT_EQ(r.old, "自动编号(numPr)");
@@ -108,7 +109,7 @@ TEST(BodyPasses, NumberingRemovedFromBodyParagraphsThatAreNotHeadings) {
   }
   std::size_t kept = 0;
   for (Element q : t.paras) kept += q.child(docx::W_PPR).child(docx::W_NUMPR) ? 1 : 0;
-  EXPECT_EQ(kept, 13u);  // every paragraph passed over keeps its number
+  EXPECT_EQ(kept, 14u);  // every paragraph passed over keeps its number
   EXPECT_TRUE(t.numbering().empty());
   EXPECT_TRUE(Thesis(p("正文一", NUM)).numbering(std::nullopt).empty());
 }

@@ -3,6 +3,7 @@
 #include "core/docxutils/comments.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/punct.h"
 #include "core/headings_fix/passes.h"
 #include "fixture.h"
 
@@ -150,6 +151,28 @@ TEST(ChangeComments, OneCommentPerRecordWithAParagraph) {
                             std::nullopt, NOON),
             1);
   EXPECT_EQ(comments_in(rep2), "3:导师:" + hint + "\n0:Varnel:" + hint + "\n");
+}
+
+// A picture's line holds no text for a comment to mark, and a comment's mark beside a
+// picture as wide as the text takes a line of its own: its comment marks the caption
+// under it, else the line above it with text; a picture alone keeps its own.
+TEST(ChangeComments, APicturesLineIsMarkedBesideIt) {
+  testsupport::TempDir dir;
+  const std::string pic = "<w:p><w:r><w:drawing/></w:r></w:p>";
+  const auto src =
+      package(dir, "in.docx", para("前文") + pic + "<w:p/>" + para("图1 结构") + pic + "<w:tbl/>" + pic, "");
+  docx::LoadedDocx d = docx::load(src);
+  const std::vector<Element> kids = d.root().child(docx::W_BODY).children();
+  const std::vector<change_record> changes = {rec("image", kids[1]), rec("image", kids[4]), rec("image", kids[6])};
+  docx::Replacements rep;
+  EXPECT_EQ(_apply_comments(d.pkg, d.root(), changes, rep, std::nullopt, NOON), 3);
+  std::vector<std::string> marked;
+  for (Element k : kids)
+    if (k.find(docx::W_COMMENT_REFERENCE)) marked.push_back(docx::own_text(k).empty() ? "picture" : docx::own_text(k));
+  // The first picture's caption, the second's line above (a table stands below it), the
+  // third alone between a table and the end.
+  EXPECT_EQ(marked, (std::vector<std::string>{"图1 结构", "picture"}));
+  EXPECT_EQ(markers(kids[3]), "S1 S0 E0 R0 E1 R1 ");
 }
 
 TEST(ChangeComments, NothingWrittenWithoutAParagraphAndFirstIdZeroWithoutAPart) {

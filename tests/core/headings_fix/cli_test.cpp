@@ -78,7 +78,10 @@ TEST(FixerCli, ReportShowsTheCorrectedValues) {
   EXPECT_NE(r.out.find("｜ 字号 18\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("｜ 字号 10.5 ｜"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("| 无缩进 | 字体宋体 / 字号10.5pt / 首行缩进2字符 | 正文内容。 |"), std::string::npos) << r.out;
+  // Each property the paragraph failed, as it was and as it is now.
+  EXPECT_NE(r.out.find("| 中文字体未设置 / 字号未设置 / 无缩进 | 中文字体宋体 / 字号10.5pt / 首行缩进2字符 | 正文内容。 |"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("| 页边距 | 2.54cm | 3.00cm | 上边距 |"), std::string::npos) << r.out;
   for (const char* old : {"三号", "小四"}) EXPECT_EQ(r.out.find(old), std::string::npos) << old << " in\n" << r.out;
 }

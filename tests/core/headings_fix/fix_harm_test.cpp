@@ -4,6 +4,7 @@
 // thesis's own heading styles kept in generic mode, and a second fix that records nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -313,6 +314,42 @@ const std::string CUSTOM_HEADING_STYLES =
     R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a6"><w:name w:val="论文二级标题"/><w:basedOn w:val="Normal"/>)"
     R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr><w:rPr><w:rFonts w:eastAsia="宋体"/></w:rPr></w:style>)";
 
+// A heading Word numbers through its own style ("第1章") that takes the school's heading
+// style keeps the number it showed, though the thesis's style of that id numbers another
+// list ("节 I01").
+TEST(StyleInjection, ARestyledHeadingKeepsTheNumberWordDrewForIt) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="a5"><w:name w:val="论文一级标题"/>)"
+      R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="宋体"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
+      R"(<w:pPr><w:numPr><w:numId w:val="2"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="第%1章"/></w:lvl></w:abstractNum>)"
+      R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="节%1"/></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(styled("绪论", "a5") + p("正文一段，写得长一些。"));
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+  parts.extra["word/numbering.xml"] = numbering;
+  const fs::path src = testsupport::write_docx(dir / "numbered.docx", parts);
+  const Json profile = heading_profile(
+      {{1, heading_def("Heading1", "heading 1", 0, "Normal", "Normal", "", "9", R"(<w:rFonts w:eastAsia="黑体"/>)")}},
+      js::parse(R"({"1": {"zh_font": "黑体"}})"));
+  const Fixed f = fix_twice(dir, src, profile, "numbered");
+  ASSERT_FALSE(f.first.applied.empty());
+  EXPECT_EQ(f.first.applied[0].kind + ":" + f.first.applied[0].new_, "heading:Heading1") << record_list(f.first);
+  const Written after = read_written(f.out);
+  EXPECT_EQ(after.paras[0].style, std::optional<std::string>("Heading1"));
+  const Element numpr = after.paras[0].el.child(docx::W_PPR).child(docx::W_NUMPR);
+  EXPECT_EQ(numpr.child(docx::W_NUMID).attr(docx::W_VAL), "1");
+  EXPECT_EQ(numpr.child(docx::W_ILVL).attr(docx::W_VAL), "0");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   testsupport::TempDir dir;
   const std::string body = styled("第一章 绪论", "a5") + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a6") +
@@ -320,10 +357,11 @@ TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   const fs::path src = testsupport::docx_with_body(dir / "custom.docx", body, CUSTOM_HEADING_STYLES);
   const Fixed f = fix_twice(dir, src, Json(), "generic");
   const Written after = read_written(f.out);
-  // Only the level-2 heading, whose style gives it 宋体, gets 黑体; it keeps its style.
+  // Only the level-2 heading, whose style sets it like body text (宋体, neither bold nor
+  // larger), gets 黑体; it keeps its style.
   ASSERT_EQ(records(f.first), 1u) << record_list(f.first);
   EXPECT_EQ(f.first.applied[0].kind, "heading");
-  EXPECT_EQ(f.first.applied[0].new_, "a6");
+  EXPECT_EQ(f.first.applied[0].new_, "中文字体黑体");
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
   const std::vector<std::optional<std::string>> want = {"a5", std::nullopt, "a6", std::nullopt, "a5", std::nullopt};
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(after.paras[i].style, want[i]) << i;
@@ -345,7 +383,7 @@ TEST(GenericMode, AHeadingStyleMakesAHeadingWithoutANumber) {
   for (std::size_t i = 0; i < subheadings.size(); ++i) {
     EXPECT_EQ(f.first.applied[i].kind, "heading") << record_list(f.first);
     EXPECT_EQ(f.first.applied[i].text, subheadings[i]);
-    EXPECT_EQ(f.first.applied[i].new_, "a6");
+    EXPECT_EQ(f.first.applied[i].new_, "中文字体黑体");
   }
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
   const Written after = read_written(f.out);
@@ -353,6 +391,65 @@ TEST(GenericMode, AHeadingStyleMakesAHeadingWithoutANumber) {
     EXPECT_EQ(after.paras[2 + 2 * i].style, "a6") << i;
     EXPECT_EQ(after.zones[2 + 2 * i].heading_level, 2) << i;
   }
+}
+
+// Word's stock heading styles (22 pt and 16 pt bold, left, wide spacing) and a thesis that
+// sets its headings by hand: a chapter title centred in 黑体 三号 in a plain paragraph, a
+// section title in a custom style that gives its outline level, a subsection title set
+// like body text. The generic rules ask a heading to be one and to stand apart from the
+// body; they name no heading's size, alignment or spacing.
+TEST(GenericMode, AHeadingKeepsItsLookAndGainsItsStyle) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="1"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:keepNext/><w:spacing w:before="340" w:after="330" w:line="578" w:lineRule="auto"/><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:b/><w:sz w:val="44"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="3"><w:name w:val="heading 3"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:outlineLvl w:val="2"/></w:pPr><w:rPr><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="a7"><w:name w:val="节标题"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:ind w:firstLineChars="0"/><w:jc w:val="center"/><w:outlineLvl w:val="1"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="30"/></w:rPr></w:style>)";
+  const std::string chapter =
+      R"(<w:p><w:pPr><w:spacing w:before="0" w:after="0" w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="0"/><w:jc w:val="center"/></w:pPr>)"
+      R"(<w:r><w:t xml:space="preserve">  </w:t></w:r>)"
+      R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/></w:rPr><w:t>第一章 绪论</w:t></w:r></w:p>)";
+  const std::string body = chapter + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a7") + p("正文二段，写得长一些。") +
+                           p("1.1.1 研究现状") + p("正文三段，写得长一些。");
+  const fs::path src = testsupport::docx_with_body(dir / "by_hand.docx", body, styles);
+  const Fixed f = fix_twice(dir, src, Json(), "by_hand");
+  // The chapter title and the plain subsection title take the heading style of their
+  // level; the section title in its own heading style is right as it stands.
+  ASSERT_EQ(records(f.first), 2u) << record_list(f.first);
+  EXPECT_EQ(f.first.applied[0].new_, "1");
+  EXPECT_EQ(f.first.applied[1].new_, "3");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written after = read_written(f.out);
+  // The chapter title still shows centred in 黑体 三号 at 1.5 lines without bold, and
+  // Word lists it at level 1.
+  const docx::PropDict eff = docx::effective_ppr(after.paras[0], after.styles);
+  EXPECT_EQ(docx::prop(eff, "jc"), "center");
+  EXPECT_EQ(docx::prop(eff, "before"), "0");
+  EXPECT_EQ(docx::prop(eff, "line"), "360");
+  EXPECT_EQ(docx::prop(eff, "firstLineChars"), "0");
+  // Its typed blanks keep their width too: Normal's 小四, not the heading's 二号.
+  const std::vector<docx::Element> runs = after.paras[0].el.children(docx::W_R);
+  ASSERT_EQ(runs.size(), 3u);  // the blanks, the title, the comment's reference
+  for (const auto& [i, size] : {std::pair{0, "24"}, {1, "32"}}) {
+    const docx::PropDict run = docx::effective_run_rpr(docx::_rpr_to_dict(runs[i].child(docx::W_RPR)), std::nullopt,
+                                                       docx::style_defaults(std::string("1"), after.styles).rpr,
+                                                       after.styles);
+    EXPECT_EQ(docx::prop(run, "sz"), size) << i;
+    EXPECT_FALSE(docx::prop_bold(run).value_or(false)) << i;
+  }
+  EXPECT_EQ(after.zones[0].outline_level, std::optional<int>(1));
+  EXPECT_EQ(after.paras[2].style, std::optional<std::string>("a7"));
+  // The subsection title, set like body text, takes 黑体 and keeps the rest of its look
+  // (Normal's indent included).
+  EXPECT_EQ(after.zones[4].outline_level, std::optional<int>(3));
+  EXPECT_NE(after.document_xml.find(R"(<w:rFonts w:eastAsia="黑体")"), std::string::npos);
 }
 
 TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
@@ -412,6 +509,101 @@ TEST(WhatTheReaderSees, EmptyNumberedLinesAndHeadingsWithCalloutsKeepTheirNumber
   EXPECT_EQ(after.paras[2].style, std::optional<std::string>("Heading1"));
   EXPECT_EQ(after.paras[4].style, std::optional<std::string>("Heading3"));
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
+// Empty lines show nothing to format: a spacer, one of blanks only, one that carries a
+// section break, one of a centred cover page. None is changed or commented, whatever the
+// body around it needs; the body paragraph beside them is.
+TEST(WhatTheReaderSees, EmptyLinesAreNeitherFormattedNorCommented) {
+  testsupport::TempDir dir;
+  const std::vector<std::string> empties = {
+      "<w:p/>", R"(<w:p><w:r><w:t xml:space="preserve">　  </w:t></w:r></w:p>)",
+      R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:pPr></w:p>)",
+      R"(<w:p><w:pPr><w:jc w:val="center"/><w:spacing w:line="400" w:lineRule="exact"/></w:pPr></w:p>)"};
+  std::string body = p("第一章 绪论") + p("正文一段，字号太小。", "", R"(<w:sz w:val="18"/>)");
+  for (const std::string& e : empties) body += e;
+  body += p("1.1 研究背景") + p("正文二段。");
+  const fs::path src = testsupport::docx_with_body(dir / "empties.docx", body, CUSTOM_HEADING_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "empties");
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list) EXPECT_FALSE(c.text.empty()) << record_list(f.first);
+  const Written before = read_written(src), after = read_written(f.out);
+  ASSERT_EQ(after.paras.size(), before.paras.size());
+  for (std::size_t i = 2; i < 2 + empties.size(); ++i)
+    EXPECT_EQ(docx::to_fragment_xml(after.paras[i].el), docx::to_fragment_xml(before.paras[i].el)) << i;
+  EXPECT_NE(docx::to_fragment_xml(after.paras[1].el), docx::to_fragment_xml(before.paras[1].el));
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
+// An indent typed in twips is so many characters of the text's size: a body set in 五号
+// with 420 twips shows two characters, and keeps two once it is set in 小四.
+TEST(WhatTheReaderSees, AnIndentInTwipsKeepsItsTwoCharactersWhenTheSizeChanges) {
+  testsupport::TempDir dir;
+  const std::string body = p("第一章 绪论") +
+                           p("正文一段，字号是五号，缩进写成缇。", R"(<w:ind w:firstLine="420"/>)",
+                             R"(<w:rFonts w:eastAsia="宋体"/><w:sz w:val="21"/>)") +
+                           p("1.1 研究背景") + p("正文二段。");
+  const fs::path src = testsupport::docx_with_body(dir / "twips.docx", body, CUSTOM_HEADING_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "twips");
+  const auto rec = std::find_if(f.first.applied.begin(), f.first.applied.end(),
+                                [](const change_record& c) { return c.kind == "body" && c.text.find("五号") != std::string::npos; });
+  ASSERT_NE(rec, f.first.applied.end()) << record_list(f.first);
+  // The record names the size; the indent the reader sees does not change.
+  EXPECT_NE(rec->old.find("10.5pt"), std::string::npos) << rec->old;
+  EXPECT_EQ(rec->old.find("缩进"), std::string::npos) << rec->old;
+  const Written after = read_written(f.out);
+  const Element ind = after.paras[1].el.child(docx::W_PPR).child(docx::W_IND);
+  EXPECT_EQ(ind.attr(docx::WR + "firstLineChars"), "200");
+  EXPECT_EQ(ind.attr(docx::WR + "firstLine"), "480");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
+// An equation set as an object (MathType, its number shown by a field) is laid out by its
+// line's tab stops: it is no picture, and its line is neither centred nor commented.
+TEST(WhatTheReaderSees, AnEquationObjectsLineIsNoPictureLine) {
+  testsupport::TempDir dir;
+  const std::string equation =
+      R"(<w:p><w:pPr><w:tabs><w:tab w:val="center" w:pos="4160"/><w:tab w:val="right" w:pos="8300"/></w:tabs></w:pPr>)"
+      R"(<w:r><w:tab/></w:r><w:r><w:object xmlns:v="urn:schemas-microsoft-com:vml" )"
+      R"(xmlns:o="urn:schemas-microsoft-com:office:office" w:dxaOrig="1840" w:dyaOrig="1120">)"
+      R"(<v:shape id="_x0000_i1027" type="#_x0000_t75" style="width:91.8pt;height:55.8pt" o:ole=""><v:imagedata r:id="rId17" o:title=""/></v:shape>)"
+      R"(<o:OLEObject Type="Embed" ProgID="Equation.DSMT4" ShapeID="_x0000_i1027" DrawAspect="Content" ObjectID="_1" r:id="rId18"/>)"
+      R"(</w:object></w:r><w:r><w:tab/></w:r><w:r><w:fldChar w:fldCharType="begin"/></w:r>)"
+      R"(<w:r><w:instrText xml:space="preserve"> MACROBUTTON MTPlaceRef (2.1)</w:instrText></w:r>)"
+      R"(<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)";
+  const std::string body = p("第一章 绪论") + p("例如：", R"(<w:ind w:firstLineChars="200"/>)") + equation +
+                           p("其中各项的含义如下。", R"(<w:ind w:firstLineChars="200"/>)") + p("1.1 研究背景") +
+                           p("正文二段。");
+  const fs::path src = testsupport::docx_with_body(dir / "equation.docx", body, CUSTOM_HEADING_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "equation");
+  for (const change_record& c : f.first.applied) EXPECT_NE(c.kind, "image") << record_list(f.first);
+  const Written before = read_written(src), after = read_written(f.out);
+  ASSERT_EQ(after.paras.size(), before.paras.size());
+  EXPECT_EQ(docx::to_fragment_xml(after.paras[2].el), docx::to_fragment_xml(before.paras[2].el));
+}
+
+// A converted table's comment marks text: the header row's first cell may be empty.
+TEST(WhatTheReaderSees, AConvertedTablesCommentMarksACellWithText) {
+  testsupport::TempDir dir;
+  const std::string grid =
+      R"(<w:tblBorders><w:top w:val="single" w:sz="4"/><w:left w:val="single" w:sz="4"/><w:bottom w:val="single" w:sz="4"/>)"
+      R"(<w:right w:val="single" w:sz="4"/><w:insideH w:val="single" w:sz="4"/><w:insideV w:val="single" w:sz="4"/></w:tblBorders>)";
+  const auto row = [](const std::string& a, const std::string& b) {
+    return "<w:tr><w:tc>" + (a.empty() ? std::string("<w:p/>") : p(a)) + "</w:tc><w:tc>" + p(b) + "</w:tc></w:tr>";
+  };
+  const std::string body = p("第一章 绪论") + p("表1-1 数据") + "<w:tbl><w:tblPr>" + grid + "</w:tblPr>" +
+                           row("", "年份") + row("甲", "2020") + row("乙", "2021") + "</w:tbl>" + p("正文一段。");
+  const fs::path src = testsupport::docx_with_body(dir / "table.docx", body, CUSTOM_HEADING_STYLES);
+  fix_options opts;
+  opts.three_line = true;
+  std::ostringstream err;
+  const fix_result r = fix(src, dir / "table_out.docx", Json(), opts, err);
+  ASSERT_EQ(r.tl_count, 1) << err.str();
+  const Written after = read_written(dir / "table_out.docx");
+  std::string commented;
+  for (const docx::ParagraphRecord& q : after.paras)
+    if (q.in_table && q.el.find(docx::W_COMMENT_REFERENCE)) commented += q.text + "|";
+  EXPECT_EQ(commented, "年份|");
 }
 
 // A chapter title typed with its number in a plain paragraph: put into the numbered

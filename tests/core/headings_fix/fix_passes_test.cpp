@@ -380,7 +380,7 @@ TEST(FootnotePass, RewritesOnlyWhatFailsAndNeverBreaksTheRun) {
   }
 }
 
-TEST(CaptionPass, LongFigureCaptionsStayButLongTableCaptionsDoNot) {
+TEST(CaptionPass, ACaptionIsAShortLine) {
   const std::string pic = "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"100\" cy=\"100\"/></wp:inline></w:drawing></w:r></w:p>";
   const std::string table = "<w:tbl><w:tblPr/><w:tr><w:tc><w:p/></w:tc></w:tr><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
   const Json profile = js::parse(R"({"levels": {"figure": {"zh_font": "黑体"}, "table": {"zh_font": "黑体"}}})");
@@ -396,11 +396,13 @@ TEST(CaptionPass, LongFigureCaptionsStayButLongTableCaptionsDoNot) {
   std::vector<std::size_t> caption_lengths;
   for (const auto& c : r.applied)
     if (c.kind == "figure_caption" || c.kind == "table_caption") caption_lengths.push_back(uni::length(c.text));
-  EXPECT_EQ(caption_lengths, (std::vector<std::size_t>{50, 50}));  // the 60- and 100-character ones, cut to 50
+  // A caption is a line of at most 60 characters, as its reader (and the check) reads
+  // one: the 61- and 100-character lines are body text.
+  EXPECT_EQ(caption_lengths, (std::vector<std::size_t>{50}));  // the 60-character one, cut to 50
   std::vector<std::string> cap_kinds;
   for (const auto& c : r.applied)
     if (c.kind.ends_with("_caption")) cap_kinds.push_back(c.kind);
-  EXPECT_EQ(cap_kinds, (std::vector<std::string>{"figure_caption", "table_caption"}));
+  EXPECT_EQ(cap_kinds, (std::vector<std::string>{"figure_caption"}));
 }
 
 }  // namespace
@@ -492,7 +494,8 @@ TEST(HeadingBodyPass, CaptionsTextBoxesCodeAndListsKeepTheirShape) {
   std::vector<std::string> texts;
   for (const auto& c : res.applied) texts.push_back(c.kind + ":" + c.text);
   for (const auto& c : res.low_conf) texts.push_back(c.kind + ":" + c.text);
-  // Only the chapter heading and the prose are touched: a list item is no body prose.
+  // Only the chapter heading and the prose are touched: a list item Word numbers is no
+  // body prose to the check either.
   EXPECT_EQ(texts, (std::vector<std::string>{"heading:第一章 绪论", "body:正文内容。", "body:正文之后的一段内容。"}));
   const auto out = docx::load(dir / "out.docx");
   const auto paras = out.root().iter(docx::W_P);

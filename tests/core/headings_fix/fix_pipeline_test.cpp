@@ -44,7 +44,7 @@ TEST(FixPipeline, GenericModeRecordsCommentsAndASecondRun) {
   EXPECT_DOUBLE_EQ(h1.conf, 0.95);
   EXPECT_EQ(r.applied[2].new_name, "标题2");
   EXPECT_EQ(r.applied[3].note, "原套标题样式，文本特征为正文，已降级");
-  EXPECT_EQ(r.applied[1].new_, "字体宋体 / 字号小四 / 首行缩进2字符");
+  EXPECT_EQ(r.applied[1].new_, "中文字体宋体 / 西文字体Times New Roman / 字号小四（12pt） / 首行缩进2字符 / 1.5倍行距");
   EXPECT_EQ(r.skipped_residue, 3);  // the contents title and its two lines
   EXPECT_EQ(r.sinfo.tmpl_name, "通用 Heading 样式");
   EXPECT_FALSE(r.sinfo.template_exact);
@@ -192,8 +192,12 @@ TEST(FixPipeline, InjectedHeadingStylesKeepTheThesisWordNumbering) {
   for (docx::Element st : part->root().children(docx::W_STYLE))
     if (st.attr(docx::W_STYLEID) == "Heading1") defs.push_back(st);
   ASSERT_EQ(defs.size(), 1u);  // the comment marks' style is defined beside it
-  // The template's definition, with the thesis's own numbering in its schema place.
-  EXPECT_EQ(fixture::kids(defs[0].child(docx::W_PPR)), "numPr spacing(before=240) jc(val=center)");
+  // The template's definition, with the thesis's own numbering in its schema place, and
+  // the indent and spacing its template gave it where it states none: the thesis's
+  // Normal does not show through.
+  EXPECT_EQ(fixture::kids(defs[0].child(docx::W_PPR)),
+            "numPr spacing(before=240,after=0,line=240,lineRule=auto) ind(firstLineChars=0,firstLine=0,leftChars=0,left=0) "
+            "jc(val=center)");
   EXPECT_EQ(defs[0].child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), "7");
 }
 

@@ -70,8 +70,9 @@ TEST(BodyNeedsFix, RunSteps) {
       {"Latin font asked", R"({"en_font":"Arial"})", para("", tnr_run("", "text")), true},
       {"East Asian font matches", R"({"zh_font":"宋体"})",
        para("", run_with(R"(<w:rFonts w:eastAsia="宋体" w:ascii="Times New Roman"/>)")), false},
-      {"East Asian font alias differs", R"({"zh_font":"宋体"})",
-       para("", run_with(R"(<w:rFonts w:eastAsia="SimSun" w:ascii="Times New Roman"/>)")), true},
+      // SimSun is 宋体 under its English name: the reader sees the font asked.
+      {"East Asian font under its other name meets", R"({"zh_font":"宋体"})",
+       para("", run_with(R"(<w:rFonts w:eastAsia="SimSun" w:ascii="Times New Roman"/>)")), false},
       {"East Asian font missing", R"({"zh_font":"宋体"})", para("", TNR_RUN), true},
       {"size matches", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), false},
       {"size matches, no Latin font asked", R"({"sz":24})", para("", run_with(R"(<w:sz w:val="24"/>)")), false},
@@ -79,7 +80,8 @@ TEST(BodyNeedsFix, RunSteps) {
       {"size differs", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="21"/>)")), true},
       {"size only complex-script", R"({"sz":24})", para("", tnr_run(R"(<w:szCs w:val="24"/>)")), true},
       {"size not a whole number counts as a mismatch", R"({"sz":24})", para("", tnr_run(R"(<w:sz w:val="24.5"/>)")), true},
-      {"size name under sz reads 0", R"({"sz":"小四"})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), true},
+      // A size name under sz reads as no number: it asks no size, rather than a size of 0.
+      {"size name under sz asks nothing", R"({"sz":"小四"})", para("", tnr_run(R"(<w:sz w:val="24"/>)")), false},
       {"ignored runs: comment reference, blank, picture", "{}",
        para("", std::string(TNR_RUN) + R"(<w:r><w:commentReference w:id="1"/></w:r>)" +
                     "<w:r><w:t xml:space=\"preserve\"> \u3000\u00a0</w:t></w:r>" + PIC),
@@ -102,7 +104,9 @@ TEST(BodyNeedsFix, ParagraphSteps) {
       {"first line met", R"({"indent_type":"first","indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), false},
       {"first line without type met", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="200"/>)"), R), false},
       {"first line 199, within a hundredth", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="199"/>)"), R), false},
-      {"first line 198", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="198"/>)"), R), true},
+      // A fifth of a character either way is the indent asked.
+      {"first line 180", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="180"/>)"), R), false},
+      {"first line 179", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLineChars="179"/>)"), R), true},
       {"first line in twips only", R"({"indent_chars":2})", para(ppr(R"(<w:ind w:firstLine="480"/>)"), R), true},
       {"first line, no properties", R"({"indent_chars":2})", para("", R), true},
       {"first line 2.5", R"({"indent_chars":2.5})", para(ppr(R"(<w:ind w:firstLineChars="250"/>)"), R), false},
@@ -218,8 +222,8 @@ TEST(HeadingNeedsFix, Steps) {
        para(ppr(H1), R"(<w:r><w:rPr><w:b/></w:rPr><w:drawing><wp:inline/></w:drawing><w:t>图</w:t></w:r>)"), false},
       {"East Asian font differs", R"({"zh_font":"黑体"})", "Heading1",
        para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="宋体"/>)")), true},
-      {"East Asian alias differs", R"({"zh_font":"黑体"})", "Heading1",
-       para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="SimHei"/>)")), true},
+      {"East Asian font under its other name meets", R"({"zh_font":"黑体"})", "Heading1",
+       para(ppr(H1), run_with(R"(<w:rFonts w:eastAsia="SimHei"/>)")), false},
       {"run without fonts", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), run_with("<w:b/>")), true},
       {"run without properties", R"({"zh_font":"黑体"})", "Heading1", para(ppr(H1), BARE), true},
       // Fonts are judged where the record names one, as the run writer writes them.
@@ -229,7 +233,8 @@ TEST(HeadingNeedsFix, Steps) {
        para(ppr(H1), run_with(R"(<w:rFonts w:ascii="Arial"/>)")), false},
       {"size differs", R"({"sz":32})", "Heading1", para(ppr(H1), run_with(R"(<w:sz w:val="30"/>)")), true},
       {"size not a whole number", R"({"sz":32})", "Heading1", para(ppr(H1), run_with(R"(<w:sz w:val="24.5"/>)")), true},
-      {"size name under sz reads 0", R"({"sz":"小二"})", "Heading1", para(ppr(H1), run_with(R"(<w:sz w:val="36"/>)")), true},
+      {"size name under sz asks nothing", R"({"sz":"小二"})", "Heading1", para(ppr(H1), run_with(R"(<w:sz w:val="36"/>)")),
+       false},
       {"align differs", R"({"align":"center"})", "Heading1", para(ppr(H1 + R"(<w:jc w:val="left"/>)"), BARE), true},
       {"jc without val", R"({"align":"center"})", "Heading1", para(ppr(H1 + "<w:jc/>"), BARE), true},
       {"before 0 within 20", R"({"before_pt":0})", "Heading1", para(ppr(H1 + R"(<w:spacing w:before="20"/>)"), BARE), false},

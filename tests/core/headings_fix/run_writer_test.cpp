@@ -22,15 +22,16 @@ TEST(RunWriter, RebuildsFontsBoldAndSize) {
        R"(<w:r><w:rPr><w:color w:val="FF0000"/><w:i/><w:rFonts w:ascii="Arial" w:eastAsia="楷体"/><w:b/><w:sz w:val="28"/></w:rPr><w:t>中文</w:t></w:r>)",
        R"({"zh_font":"宋体","en_font":"Arial","bold":true,"sz":24})",
        "rFonts(eastAsia=宋体,ascii=Arial,hAnsi=Arial,cs=Arial,hint=eastAsia) b i color(val=FF0000) sz(val=24) szCs(val=24)"},
-      {"bold only drops direct fonts and size",
+      {"bold only keeps the run's fonts and size",
        R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="28"/><w:color w:val="00FF00"/></w:rPr><w:t>中文</w:t></w:r>)",
-       R"({"bold":true})", "b color(val=00FF00)"},
+       R"({"bold":true})", "rFonts(eastAsia=黑体) b color(val=00FF00) sz(val=28)"},
       {"size name alone writes nothing", R"(<w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>x</w:t></w:r>)",
        R"({"size":"小四"})", UNCHANGED},
       {"bold false alone writes nothing", R"(<w:r><w:rPr><w:b/></w:rPr><w:t>x</w:t></w:r>)", R"({"bold":false})",
        UNCHANGED},
-      {"size 0 removes fonts and size; the run's bold stays",
-       R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/></w:rPr><w:t>x</w:t></w:r>)", R"({"sz":"0"})", "b"},
+      {"size 0 asks no size: fonts, bold and size stay",
+       R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/></w:rPr><w:t>x</w:t></w:r>)", R"({"sz":"0"})",
+       "rFonts(eastAsia=黑体) b sz(val=28)"},
       // Emphasis the record does not speak of stays; a raised or lowered run keeps its size.
       {"a bold lead-in keeps its bold", R"(<w:r><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:bCs/></w:rPr><w:t>（1）数据。</w:t></w:r>)",
        R"({"zh_font":"宋体","sz":24})", "rFonts(eastAsia=宋体,hint=eastAsia) b bCs sz(val=24) szCs(val=24)"},
@@ -42,8 +43,8 @@ TEST(RunWriter, RebuildsFontsBoldAndSize) {
       {"a lowered run keeps its size", R"(<w:r><w:rPr><w:position w:val="-4"/><w:sz w:val="16"/></w:rPr><w:t>2</w:t></w:r>)",
        R"({"sz":24})", "position(val=-4) sz(val=16)"},
       {"unreadable size", R"(<w:r><w:rPr><w:sz w:val="28"/><w:u w:val="single"/></w:rPr><w:t>x</w:t></w:r>)",
-       R"({"sz":"abc"})", "u(val=single)"},
-      {"negative size", R"(<w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>x</w:t></w:r>)", R"({"sz":"-4"})", ""},
+       R"({"sz":"abc"})", "sz(val=28) u(val=single)"},
+      {"negative size", R"(<w:r><w:rPr><w:sz w:val="28"/></w:rPr><w:t>x</w:t></w:r>)", R"({"sz":"-4"})", "sz(val=28)"},
       {"real size cut", R"(<w:r><w:t>x</w:t></w:r>)", R"({"sz":21.5})", "sz(val=21) szCs(val=21)"},
       {"text size cut", R"(<w:r><w:t>x</w:t></w:r>)", R"({"sz":"21.5"})", "sz(val=21) szCs(val=21)"},
       {"size with unit", R"(<w:r><w:t>x</w:t></w:r>)", R"({"sz":"12磅"})", "sz(val=12) szCs(val=12)"},
@@ -67,9 +68,12 @@ TEST(RunWriter, RebuildsFontsBoldAndSize) {
        "rFonts(eastAsia=宋体,hint=eastAsia)"},
       {"Chinese font in the Latin slot", R"(<w:r><w:t>x</w:t></w:r>)", R"({"en_font":"黑体"})",
        std::string("rFonts(") + TNR3 + ")"},
-      {"size only drops the fonts with their hint",
+      {"size only keeps the fonts with their hint",
        R"(<w:r><w:rPr><w:rFonts w:hint="eastAsia" w:eastAsia="黑体"/></w:rPr><w:t>中文</w:t></w:r>)", R"({"sz":24})",
-       "sz(val=24) szCs(val=24)"},
+       "rFonts(hint=eastAsia,eastAsia=黑体) sz(val=24) szCs(val=24)"},
+      {"Latin font alone keeps the Chinese slot",
+       R"(<w:r><w:rPr><w:rFonts w:eastAsiaTheme="minorEastAsia" w:ascii="Arial"/></w:rPr><w:t>中x</w:t></w:r>)",
+       R"({"en_font":"Times New Roman"})", std::string("rFonts(eastAsiaTheme=minorEastAsia,") + TNR3 + ",hint=eastAsia)"},
       {"kept children sorted, other namespaces last",
        R"(<w:r><w:rPr><w14:ligatures w14:val="all"/><w:color w:val="1"/><w:rPrChange w:id="1"/><w:rStyle w:val="Emph"/></w:rPr><w:t>x</w:t></w:r>)",
        R"({"bold":true})", "rStyle(val=Emph) b color(val=1) rPrChange(id=1) other:ligatures(other:val=all)"},
@@ -88,6 +92,26 @@ TEST(RunWriter, RebuildsFontsBoldAndSize) {
     }
     ASSERT_TRUE(run.child_at(0).is(W_RPR));
     EXPECT_EQ(run.children(W_RPR).size(), 1u);
+    EXPECT_EQ(fixture::kids(run.child(W_RPR)), c.want);
+  }
+}
+
+TEST(RunWriter, AParagraphThatTakesAnotherStyleTakesItsLook) {
+  // What the record leaves out goes, so that the new style decides it; emphasis stays.
+  const struct { const char* name; const char* run; const char* rec; const char* want; } CASES[] = {
+      {"size only drops the fonts",
+       R"(<w:r><w:rPr><w:rFonts w:hint="eastAsia" w:eastAsia="黑体"/></w:rPr><w:t>中文</w:t></w:r>)", R"({"sz":32})",
+       "sz(val=32) szCs(val=32)"},
+      {"fonts only drop the size", R"(<w:r><w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="21"/></w:rPr><w:t>中</w:t></w:r>)",
+       R"({"zh_font":"黑体"})", "rFonts(eastAsia=黑体,hint=eastAsia)"},
+      {"bold only keeps the run's bold and drops its size",
+       R"(<w:r><w:rPr><w:b/><w:sz w:val="21"/></w:rPr><w:t>x</w:t></w:r>)", R"({"bold":true})", "b"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(std::string("<w:p>") + c.run + "</w:p>");
+    auto run = first_run(d);
+    _set_run_rpr(run, fixture::spec(c.rec), true);
     EXPECT_EQ(fixture::kids(run.child(W_RPR)), c.want);
   }
 }

@@ -96,6 +96,8 @@ TEST(Values, LineSpacingRules) {
       {"bare value", R"({"line_val":22})", LineSpacing{"exact", 440}},
       {"null rule", R"({"line_rule":null,"line_val":22})", LineSpacing{"exact", 440}},
       {"bare zero", R"({"line_val":0})", std::nullopt},
+      // A height of nothing would hide the line: it asks nothing.
+      {"exact zero", R"({"line_rule":"exact","line_val":0})", std::nullopt},
       {"unknown rule", R"({"line_rule":"multiple","line_val":1.5})", std::nullopt},
       {"empty rule", R"({"line_rule":"","line_val":20})", std::nullopt},
       {"exact without value", R"({"line_rule":"exact"})", std::nullopt},

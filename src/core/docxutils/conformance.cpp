@@ -1,0 +1,655 @@
+// conformance.cpp: the judgement of a paragraph against a requirement record. A
+// paragraph is read as Word shows it: a body paragraph whose Normal style gives it the
+// required font and indent, or a heading whose style gives it the required size, meets
+// the record. The fixer's writers write what a record asks as direct formatting, which
+// wins over every style, so a paragraph they have brought to a record meets it on the
+// next reading; the tests here compare exactly what the writers write.
+#include "core/docxutils/conformance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "core/common/numbers.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/units.h"
+
+namespace docx {
+
+// ---- Values of a requirement record ---------------------------------------------------
+
+bool key_present(const level_spec& spec, std::string_view key) {
+  const Json* v = js::find_member(spec, key);
+  return v && !v->is_null();
+}
+
+bool key_set(const level_spec& spec, std::string_view key) {
+  const Json* v = js::find_member(spec, key);
+  return v && js::truthy(*v);
+}
+
+std::optional<double> read_num(const Json& v) {
+  if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+  return js::number_value(v);
+}
+
+double _num(const Json& v, double dflt) { return read_num(v).value_or(dflt); }
+
+long long whole(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double LIMIT = 9.2e18;  // inside the range of long long
+  if (v >= LIMIT) return std::numeric_limits<long long>::max();
+  if (v <= -LIMIT) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(std::trunc(v));
+}
+
+long long _lines_hundredths(const level_spec& spec, const char* key) {
+  return num::round_half_even(_num(spec.at(key)) * HUNDREDTHS_PER_LINE);
+}
+
+std::string _align(const Json& val) {
+  static const std::pair<const char*, const char*> TABLE[] = {
+      {"center", "center"}, {"居中", "center"}, {"both", "both"}, {"两端", "both"}, {"justify", "both"},
+      {"left", "left"},     {"左", "left"},     {"right", "right"}, {"右", "right"},
+  };
+  if (!val.is_string()) return "both";
+  const std::string& s = val.get_ref<const std::string&>();
+  for (const auto& [key, jc] : TABLE)
+    if (s == key) return jc;
+  return "both";
+}
+
+std::optional<LineSpacing> _line(const level_spec& spec) {
+  const Json* rule = js::find_member(spec, "line_rule");
+  const Json* val = js::find_member(spec, "line_val");
+  std::optional<double> v = val ? read_num(*val) : std::nullopt;
+  if (!v) return std::nullopt;
+  const long long whole_v = whole(*v);
+  const long long twips = whole(std::trunc(*v) * TWIPS_PER_PT);  // whole points only
+  if (!rule || rule->is_null()) {
+    // A bare value is an exact height in points, as the requirement language writes it.
+    if (*v == 0) return std::nullopt;
+    return LineSpacing{"exact", twips};
+  }
+  if (!rule->is_string()) return std::nullopt;
+  const std::string& r = rule->get_ref<const std::string&>();
+  if (r == "single") return LineSpacing{"auto", AUTO_LINE_SINGLE};
+  // A height of nothing asks nothing: written, it would hide the line.
+  if (*v == 0) return std::nullopt;
+  if (r == "exact" || r == "atLeast") return LineSpacing{r, twips};
+  if (r == "auto") return LineSpacing{"auto", whole_v};
+  return std::nullopt;
+}
+
+std::string _eff_en(const level_spec& spec) {
+  std::string en = js::text_of(spec, "en_font");
+  if (!en.empty() && !is_cjk_font(en)) return en;
+  return DEFAULT_EN_FONT;
+}
+
+// ---- What a run holds -------------------------------------------------------------------
+
+namespace {
+
+// CJK punctuation (U+3000..U+303F), the ideographs of Extension A and the unified block
+// (U+3400..U+9FFF), and the full- and half-width forms (U+FF00..U+FFEF).
+bool has_cjk_char(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t cp = uni::next_cp(text, pos);
+    if ((cp >= 0x3000 && cp <= 0x303F) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) return true;
+  }
+  return false;
+}
+
+// Whether the text holds a character other than Unicode white space (what uni::strip keeps).
+bool has_visible_char(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();)
+    if (!uni::is_space(uni::next_cp(text, pos))) return true;
+  return false;
+}
+
+// Calls `f` on each text of the run's own text (a w:t's text) until it returns true.
+template <class F>
+bool any_own_text(Element e, F&& f) {
+  for (Element k : e.kids()) {
+    if (k.is(W_R)) continue;  // a nested run speaks for itself
+    if (k.is(W_T) && f(k.text())) return true;
+    if (any_own_text(k, f)) return true;
+  }
+  return false;
+}
+
+void collect_own_text(Element e, std::string& out) {
+  for (Element k : e.kids()) {
+    if (k.is(W_R)) continue;
+    if (k.is(W_T)) out += k.text();
+    collect_own_text(k, out);
+  }
+}
+
+// Fonts whose code points stand for pictograms or mathematical signs, not letters.
+bool is_symbol_font(std::string_view name) {
+  if (name.empty()) return false;
+  static const char* const FRAGMENTS[] = {"wingdings", "webdings", "mt extra", "marlett",       "dingbats",
+                                          "opensymbol", "bookshelf symbol", "ms outlook", "euclid symbol",
+                                          "euclid extra", "mt symbol"};
+  const std::string n = uni::lower(uni::strip(name));
+  if (n == "symbol") return true;
+  for (const char* f : FRAGMENTS)
+    if (n.find(f) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+bool _run_has_cjk_text(Element run) {
+  bool found = false;
+  run.walk(W_T, [&](Element t) { found = found || has_cjk_char(t.text()); });
+  return found;
+}
+
+std::string run_own_text(Element run) {
+  std::string out;
+  collect_own_text(run, out);
+  return out;
+}
+
+Element owning_paragraph(Element e) {
+  Element owner = e.parent();
+  while (owner && !owner.is(W_P)) owner = owner.parent();
+  return owner;
+}
+
+std::vector<Element> text_runs(Element p) {
+  std::vector<Element> out;
+  for (Element r : p.iter(W_R)) {
+    if (r == p || r.child(W_COMMENT_REFERENCE) || owning_paragraph(r) != p) continue;
+    if (!any_own_text(r, has_visible_char)) continue;
+    out.push_back(r);
+  }
+  return out;
+}
+
+bool is_symbol_run(Element run) {
+  static const std::string W_SYM = WR + "sym", W_CS = WR + "cs";
+  static const std::string* const SLOTS[] = {&W_ASCII, &W_HANSI, &W_CS, &W_EASTASIA};
+  if (run.child(W_SYM)) return true;
+  Element rf = run.child(W_RPR).child(W_RFONTS);
+  if (!rf) return false;
+  for (const std::string* slot : SLOTS)
+    if (is_symbol_font(rf.attr(*slot))) return true;
+  return false;
+}
+
+bool is_shifted_run(Element run) {
+  static const std::string W_VERT_ALIGN = WR + "vertAlign", W_POSITION = WR + "position";
+  const Element rpr = run.child(W_RPR);
+  const std::string_view vert = rpr.child(W_VERT_ALIGN).attr(W_VAL);
+  if (vert == "superscript" || vert == "subscript") return true;
+  const std::string_view position = rpr.child(W_POSITION).attr(W_VAL);
+  return !position.empty() && position != "0";
+}
+
+// ---- A paragraph as its reader sees it ----------------------------------------------------
+
+namespace {
+
+std::optional<std::string_view> own_style_id(Element p) {
+  const Element ps = p.child(W_PPR).child(W_PSTYLE);
+  if (!ps.has_attr(W_VAL)) return std::nullopt;
+  return ps.attr(W_VAL);
+}
+
+}  // namespace
+
+EffectiveFormat::EffectiveFormat(Element p, const StylesMap& styles)
+    : styles_(styles), under_(style_defaults(own_style_id(p), styles)), own_ppr_(_ppr_to_dict(p.child(W_PPR))) {
+  ppr_ = props_over(own_ppr_, under_.ppr);
+}
+
+PropDict EffectiveFormat::run(Element r) const {
+  const Element rpr = r.child(W_RPR);
+  const PropDict own = _rpr_to_dict(rpr);
+  return effective_run_rpr(own, rpr.child(W_RSTYLE).attr_opt(W_VAL), under_.rpr, styles_);
+}
+
+ParaReading::ParaReading(Element p, const StylesMap& styles)
+    : p_(p), styles_(styles), eff_(p, styles), runs_(text_runs(p)) {
+  run_props_.resize(runs_.size());
+}
+
+const PropDict& ParaReading::run_props(std::size_t i) const {
+  if (!run_props_[i]) run_props_[i] = eff_.run(runs_[i]);
+  return *run_props_[i];
+}
+
+// ---- The judgement --------------------------------------------------------------------------
+
+namespace {
+
+std::optional<long long> int_prop(const PropDict& d, std::string_view key) {
+  const std::string_view v = prop(d, key);
+  if (v.empty()) return std::nullopt;
+  return num::parse_int(v);
+}
+
+// The Latin font slot of a dict as Word reads it: ascii when it is set, else hAnsi.
+std::string latin_font(const PropDict& rpr) {
+  const std::string_view ascii = prop(rpr, "ascii");
+  return std::string(!ascii.empty() ? ascii : prop(rpr, "hAnsi"));
+}
+
+// The Latin font of one level's w:rFonts: its ascii slot, by name or through the theme
+// (the theme attribute wins, as in Word), else its hAnsi slot the same way; "" when the
+// level names none.
+std::string latin_slot(Element fonts, const ThemeFonts& theme) {
+  static const std::string ASCII_THEME = WR + "asciiTheme", HANSI_THEME = WR + "hAnsiTheme";
+  for (const auto& [theme_attr, name_attr] : {std::pair{&ASCII_THEME, &W_ASCII}, {&HANSI_THEME, &W_HANSI}}) {
+    if (const std::string_view t = fonts.attr(*theme_attr); !t.empty())
+      if (std::string font = theme.font(t); !font.empty()) return font;
+    if (const std::string_view name = fonts.attr(*name_attr); !name.empty()) return std::string(name);
+  }
+  return "";
+}
+
+// The Latin font a run's text shows: the nearest level that names one, from the run's
+// own properties through its character style's chain, its paragraph style's chain and
+// the document defaults; "" when none does.
+std::string shown_latin_font(Element run, Element p, const StylesMap& styles) {
+  const auto from = [&](Element rpr) { return latin_slot(rpr.child(W_RFONTS), styles.theme); };
+  const Element own = run.child(W_RPR);
+  if (std::string f = from(own); !f.empty()) return f;
+  if (const std::optional<std::string> rs = own.child(W_RSTYLE).attr_opt(W_VAL))
+    for (const StyleRecord* st : styles.chain(*rs))
+      if (std::string f = from(st->el.child(W_RPR)); !f.empty()) return f;
+  const std::optional<std::string_view> sid = own_style_id(p);
+  Element styles_root;
+  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style())) {
+    styles_root = st->el.parent();
+    if (std::string f = from(st->el.child(W_RPR)); !f.empty()) return f;
+  }
+  if (!styles_root && !styles.items().empty()) styles_root = styles.items().front().second.el.parent();
+  return from(styles_root.child(W_DOCDEFAULTS).child(W_RPRDEFAULT).child(W_RPR));
+}
+
+// Whether a measure (absent reads as `dflt`) lies more than `tol` away from `want`; a
+// value that is not a whole number does.
+bool off_by_more(const PropDict& d, std::string_view key, long long want, long long tol, long long dflt) {
+  const std::string_view text = prop(d, key);
+  const std::optional<long long> v = text.empty() ? std::optional<long long>(dflt) : num::parse_int(text);
+  return !v || std::fabs(static_cast<long double>(*v) - static_cast<long double>(want)) > tol;
+}
+
+// The record's points as twips: cut to whole points first, as the writer does.
+long long points_twips(const level_spec& spec, const char* key) {
+  return whole(std::trunc(_num(spec.at(key))) * TWIPS_PER_PT);
+}
+
+// Line spacing as a reader sees it: no w:line is single spacing, no rule is "auto".
+std::optional<LineSpacing> shown_line(const PropDict& ppr) {
+  const std::string_view text = prop(ppr, "line");
+  const std::optional<long long> line = text.empty() ? std::optional<long long>(AUTO_LINE_SINGLE) : num::parse_int(text);
+  if (!line) return std::nullopt;
+  std::string rule(prop(ppr, "lineRule"));
+  if (rule.empty()) rule = "auto";
+  return LineSpacing{rule, *line};
+}
+
+std::string line_text(const std::optional<LineSpacing>& l) {
+  if (!l) return "行距不明";
+  if (l->rule == "auto") {
+    if (l->line == AUTO_LINE_SINGLE) return "单倍行距";
+    return num::format_g(static_cast<double>(l->line) / AUTO_LINE_SINGLE) + "倍行距";
+  }
+  const std::string pt = num::format_g(static_cast<double>(l->line) / TWIPS_PER_PT) + "磅";
+  return (l->rule == "exact" ? "固定值" : "最小值") + pt;
+}
+
+// The alignment a reader sees: no w:jc is left alignment; "start" and "end" are the
+// left and right of left-to-right text.
+std::string shown_alignment(const PropDict& ppr) {
+  const std::string_view jc = prop(ppr, "jc");
+  if (jc.empty() || jc == "start") return "left";
+  if (jc == "end") return "right";
+  return std::string(jc);
+}
+
+std::string alignment_text(std::string_view jc) {
+  if (jc == "center") return "居中";
+  if (jc == "both") return "两端对齐";
+  if (jc == "right") return "右对齐";
+  if (jc == "left") return "左对齐";
+  return std::string(jc);
+}
+
+bool nonzero(const PropDict& d, std::string_view key) {
+  const std::string_view v = prop(d, key);
+  if (v.empty()) return false;
+  const std::optional<long long> n = num::parse_int(v);
+  return !n || *n != 0;
+}
+
+// Whether the first line is set in or out: a first-line or hanging indent that is not
+// zero, in characters or in twips.
+bool has_first_line_indent(const PropDict& ppr) {
+  return nonzero(ppr, "firstLineChars") || nonzero(ppr, "firstLine") || nonzero(ppr, "hangingChars") ||
+         nonzero(ppr, "hanging");
+}
+
+// The first-line indent in hundredths of a character: firstLineChars when it is set
+// and not zero, else firstLine in twips over the width of a character of the first text
+// run's size (a style written with twips only, as many theses carry, shows the same).
+std::optional<double> first_line_hundredths(const PropDict& ppr, const PropDict& first_run) {
+  const std::optional<long long> chars = int_prop(ppr, "firstLineChars");
+  if (chars && *chars != 0) return static_cast<double>(*chars);
+  const std::optional<long long> twips = int_prop(ppr, "firstLine");
+  if (!twips) return chars ? std::optional<double>(0.0) : std::nullopt;
+  const std::optional<long long> half_points = int_prop(first_run, "sz");
+  if (!half_points || *half_points <= 0) return std::nullopt;
+  return twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
+}
+
+// The first-line and hanging indents are one property: a paragraph that states either
+// itself sets both, and its style's other one does not show. The properties they are
+// read from.
+const PropDict& first_line_source(const EffectiveFormat& eff) {
+  const PropDict& own = eff.own_ppr();
+  const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
+                         prop_set(own, "hangingChars") || prop_set(own, "hanging");
+  return own_first ? own : eff.ppr();
+}
+
+std::string indent_text(const std::optional<double>& hundredths) {
+  if (!hundredths || *hundredths == 0) return "无缩进";
+  return "首行缩进" + num::format_g(std::round(*hundredths) / HUNDREDTHS_PER_CHAR) + "字符";
+}
+
+// Whether the run's own text holds a character of the Latin slot (ASCII other than space).
+bool has_latin_text(Element r) {
+  return any_own_text(r, [](std::string_view text) {
+    for (const char c : text)
+      if (static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t') return true;
+    return false;
+  });
+}
+
+// Whether the record asks `key` with a number: present, and a number or a text that
+// reads as one. A value that does not read ("小四" under sz, "abc") asks nothing, so the
+// property is not judged, nor written.
+bool asks_number(const level_spec& spec, std::string_view key) {
+  const Json* v = js::find_member(spec, key);
+  return v && !v->is_null() && read_num(*v).has_value();
+}
+
+bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || key_set(spec, "line_val"); }
+
+// Whether the spacing before (or after) differs from what the record asks: in lines
+// when it asks lines (which hold over points, as the writer writes them), else in
+// points; an absent value reads as zero. Spacing the paragraph gives in lines is what
+// Word lays out, whatever points stand beside it: a record in points is not compared
+// with it, since a line's height depends on the page's grid.
+bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before) {
+  const char* lines_key = before ? "before_lines" : "after_lines";
+  const char* pt_key = before ? "before_pt" : "after_pt";
+  if (asks_number(spec, lines_key))
+    return off_by_more(ppr, before ? "beforeLines" : "afterLines", _lines_hundredths(spec, lines_key), 5, 0);
+  if (!asks_number(spec, pt_key)) return false;
+  const std::optional<ParaSpacing> got = spacing_of(ppr, before);
+  if (got && got->in_lines) return false;
+  return off_by_more(ppr, before ? "before" : "after", points_twips(spec, pt_key), 20, 0);
+}
+
+std::string spacing_text(const PropDict& ppr, bool before) {
+  const std::optional<ParaSpacing> got = spacing_of(ppr, before);
+  const std::string side = before ? "段前" : "段后";
+  const std::string_view written = prop(ppr, before ? "before" : "after");
+  if (!got && !written.empty() && !num::parse_int(written)) return side + "不明";
+  if (!got) return side + "0磅";
+  if (got->in_lines) return side + num::format_g(static_cast<double>(got->amount) / HUNDREDTHS_PER_LINE) + "行";
+  return side + num::format_g(static_cast<double>(got->amount) / TWIPS_PER_PT) + "磅";
+}
+
+// Whether the record forbids an indent: indent_type "none", or the number 0 (not the
+// text "0") as indent_chars.
+bool forbids_indent(const level_spec& spec) {
+  if (!spec.is_object()) return false;
+  if (spec.value("indent_type", Json()) == "none") return true;
+  const Json ic = spec.value("indent_chars", Json());
+  return ic.is_number() && ic.get<double>() == 0.0;
+}
+
+std::string size_text(std::optional<long long> half_points) {
+  if (!half_points) return "未设置";
+  return num::format_g(static_cast<double>(*half_points) / 2) + "pt";
+}
+
+constexpr double DEFAULT_INDENT_TOLERANCE = 20;  // hundredths of a character
+
+}  // namespace
+
+std::optional<double> first_line_in_twips(const ParaReading& para) {
+  const EffectiveFormat& eff = para.format();
+  const PropDict& first = first_line_source(eff);
+  if (nonzero(first, "firstLineChars") || nonzero(first, "hangingChars") || nonzero(first, "hanging") ||
+      !nonzero(first, "firstLine"))
+    return std::nullopt;
+  return first_line_hundredths(first, para.runs().empty() ? eff.run(Element{}) : para.run_props(0));
+}
+
+std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec& spec) {
+  const StylesMap& styles = para.styles();
+  std::vector<FormatFault> faults;
+  const auto fail = [&](FormatProp prop, std::string seen) {
+    for (const FormatFault& f : faults)
+      if (f.prop == prop) return;
+    faults.push_back({prop, std::move(seen)});
+  };
+  const EffectiveFormat& eff = para.format();
+  const std::vector<Element>& runs = para.runs();
+  const std::string want_en = _eff_en(spec);
+  const bool want_zh = key_set(spec, "zh_font");
+  const std::string zh_font = want_zh ? js::text_of(spec, "zh_font") : std::string();
+  const bool want_sz = key_set(spec, "sz") && asks_number(spec, "sz");
+  // Fonts are judged only where the record names one, each slot on its own: a record
+  // that names the Chinese font alone asks nothing of the Latin text, whose font the run
+  // writer then keeps.
+  const bool want_en_font = key_set(spec, "en_font");
+  const bool want_bold = key_set(spec, "bold");
+  const long long want_half_points = want_sz ? whole(_num(spec.at("sz"))) : 0;
+  bool any_bold = false;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Element r = runs[i];
+    const PropDict& rp = para.run_props(i);
+    // A font slot shows only on the characters it serves: the East Asian font on Chinese
+    // text, the Latin font on Latin letters, digits and marks.
+    if ((want_zh || want_en_font) && !is_symbol_run(r)) {
+      if (want_zh && !same_font(prop(rp, "eastAsia"), zh_font) && _run_has_cjk_text(r))
+        fail(FormatProp::EastAsianFont, prop(rp, "eastAsia").empty() ? "未设置" : std::string(prop(rp, "eastAsia")));
+      if (want_en_font && has_latin_text(r)) {
+        std::string latin = shown_latin_font(r, para.para(), styles);
+        if (latin.empty()) latin = latin_font(rp);  // styles read without their elements
+        if (!same_font(latin, want_en)) fail(FormatProp::LatinFont, latin.empty() ? "未设置" : latin);
+      }
+    }
+    if (want_sz && !is_shifted_run(r)) {
+      const std::optional<long long> sz = int_prop(rp, "sz");
+      if (!sz || *sz != want_half_points) fail(FormatProp::Size, size_text(sz));
+    }
+    if (const std::optional<bool> b = prop_bold(rp); b && *b) any_bold = true;
+  }
+  if (want_bold && !any_bold) fail(FormatProp::Bold, "未加粗");
+
+  const PropDict& ppr = eff.ppr();
+  const PropDict& first = first_line_source(eff);
+  // A record that asks a hanging indent is written with it alone (the writer's rule), so
+  // its first-line and no-indent asks are not tested: the paragraph would need a fix again
+  // after every fix.
+  const bool hanging_form = key_present(spec, "hanging_cm") || key_present(spec, "hanging_chars");
+  const bool no_indent = forbids_indent(spec) && !hanging_form;
+  const PropDict first_run = runs.empty() ? eff.run(Element{}) : para.run_props(0);
+  if (key_set(spec, "indent_chars") && asks_number(spec, "indent_chars") && !no_indent && !hanging_form) {
+    const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
+    const std::optional<double> have = first_line_hundredths(first, first_run);
+    const double tolerance = _num(spec.value(INDENT_TOLERANCE_KEY, Json()), DEFAULT_INDENT_TOLERANCE);
+    const bool hanging = nonzero(first, "hangingChars") || nonzero(first, "hanging");
+    if (!have || std::fabs(*have - want) > tolerance || hanging)
+      fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
+  }
+  if (no_indent && has_first_line_indent(first)) fail(FormatProp::NoIndent, indent_text(first_line_hundredths(first, first_run)));
+
+  // Word reads a hanging indent in characters over one in twips: where the paragraph
+  // has one and the record asks for it, that is the test.
+  const bool chars_win = asks_number(spec, "hanging_chars") && !prop(ppr, "hangingChars").empty();
+  if (asks_number(spec, "hanging_cm") && !chars_win) {
+    const long long want = num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING);
+    if (off_by_more(ppr, "hanging", want, 10, 0) || off_by_more(ppr, "left", want, 10, 0))
+      fail(FormatProp::Hanging, "悬挂" + num::format_g(static_cast<double>(int_prop(ppr, "hanging").value_or(0)) /
+                                                        TWIPS_PER_CM_HANGING) + "厘米");
+  }
+  if (asks_number(spec, "hanging_chars")) {
+    const long long want = num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR);
+    if (off_by_more(ppr, "hangingChars", want, 10, 0) || off_by_more(ppr, "leftChars", want, 10, 0))
+      fail(FormatProp::Hanging, "悬挂" + num::format_g(static_cast<double>(int_prop(ppr, "hangingChars").value_or(0)) /
+                                                        HUNDREDTHS_PER_CHAR) + "字符");
+  }
+
+  if (key_set(spec, "align")) {
+    const std::string want = _align(spec.at("align")), got = shown_alignment(ppr);
+    const bool left_alike = (want == "both" && got == "left") || (want == "left" && got == "both");
+    if (want != got && !(left_alike && js::truthy(spec.value(ONE_LINE_KEY, Json()))))
+      fail(FormatProp::Alignment, alignment_text(got));
+  }
+
+  if (spacing_off(ppr, spec, true)) fail(FormatProp::SpacingBefore, spacing_text(ppr, true));
+  if (spacing_off(ppr, spec, false)) fail(FormatProp::SpacingAfter, spacing_text(ppr, false));
+  if (line_asked(spec)) {
+    const std::optional<LineSpacing> shown = shown_line(ppr);
+    if (js::truthy(spec.value(USUAL_LINE_KEY, Json()))) {
+      if (!usual_line_spacing(ppr)) fail(FormatProp::LineSpacing, line_text(shown));
+    } else if (auto want = _line(spec); want && shown != want) {
+      fail(FormatProp::LineSpacing, line_text(shown));
+    }
+  }
+  std::sort(faults.begin(), faults.end(),
+            [](const FormatFault& a, const FormatFault& b) { return static_cast<int>(a.prop) < static_cast<int>(b.prop); });
+  return faults;
+}
+
+level_spec faulty_part(const level_spec& spec, const std::vector<FormatFault>& faults) {
+  static const std::pair<FormatProp, std::vector<const char*>> KEYS[] = {
+      {FormatProp::EastAsianFont, {"zh_font"}},
+      {FormatProp::LatinFont, {"en_font"}},
+      {FormatProp::Size, {"sz", "size"}},
+      {FormatProp::Bold, {"bold"}},
+      {FormatProp::Indent, {"indent_type", "indent_chars"}},
+      {FormatProp::NoIndent, {"indent_type", "indent_chars"}},
+      {FormatProp::Hanging, {"indent_type", "hanging_cm", "hanging_chars"}},
+      {FormatProp::Alignment, {"align"}},
+      {FormatProp::SpacingBefore, {"before_pt", "before_lines"}},
+      {FormatProp::SpacingAfter, {"after_pt", "after_lines"}},
+      {FormatProp::LineSpacing, {"line_rule", "line_val"}},
+  };
+  level_spec part = Json::object();
+  for (const FormatFault& f : faults)
+    for (const auto& [prop, keys] : KEYS)
+      if (prop == f.prop)
+        for (const char* k : keys)
+          if (const Json* v = js::find_member(spec, k)) part[k] = *v;
+  return part;
+}
+
+std::string asked_text(FormatProp prop, const level_spec& spec) {
+  switch (prop) {
+    case FormatProp::EastAsianFont: return js::text_of(spec, "zh_font");
+    case FormatProp::LatinFont: return _eff_en(spec);
+    case FormatProp::Size: {
+      const std::string name = key_set(spec, "size") && !size_name_outdated(spec) ? js::text_of(spec, "size") : "";
+      const std::string pt = size_text(whole(_num(spec.at("sz"))));
+      return name.empty() ? pt : name + "（" + pt + "）";
+    }
+    case FormatProp::Bold: return "加粗";
+    case FormatProp::Indent: return "首行缩进" + num::format_g(_num(spec.at("indent_chars"))) + "字符";
+    case FormatProp::NoIndent: return "无缩进";
+    case FormatProp::Hanging:
+      if (key_present(spec, "hanging_chars")) return "悬挂" + num::format_g(_num(spec.at("hanging_chars"))) + "字符";
+      return "悬挂" + num::format_g(_num(spec.value("hanging_cm", Json()))) + "厘米";
+    case FormatProp::Alignment: return alignment_text(_align(spec.at("align")));
+    case FormatProp::SpacingBefore:
+    case FormatProp::SpacingAfter: {
+      const bool before = prop == FormatProp::SpacingBefore;
+      const std::string side = before ? "段前" : "段后";
+      const char* lines_key = before ? "before_lines" : "after_lines";
+      if (key_present(spec, lines_key)) return side + num::format_g(_num(spec.at(lines_key))) + "行";
+      return side + num::format_g(std::trunc(_num(spec.value(before ? "before_pt" : "after_pt", Json())))) + "磅";
+    }
+    case FormatProp::LineSpacing: return line_text(_line(spec));
+  }
+  return "";
+}
+
+bool opens_with_typed_indent(std::string_view text) {
+  std::size_t pos = 0, blanks = 0;
+  bool wide = false;
+  while (pos < text.size()) {
+    const char32_t cp = uni::next_cp(text, pos);
+    if (cp == U'\u3000' || cp == U'\u00A0') wide = true;
+    else if (cp != U' ') return wide ? blanks >= 1 : blanks >= 2;
+    ++blanks;
+  }
+  return false;  // blanks alone indent nothing
+}
+
+bool usual_line_spacing(const PropDict& ppr) {
+  const std::optional<LineSpacing> l = shown_line(ppr);
+  if (!l) return false;
+  if (l->rule == "auto") return l->line >= 300 && l->line <= 360;
+  return (l->rule == "exact" || l->rule == "atLeast") && l->line >= 18 * TWIPS_PER_PT && l->line <= 24 * TWIPS_PER_PT;
+}
+
+// ---- The generic rules ----------------------------------------------------------------------
+
+level_spec generic_body_requirement() {
+  return Json{{"zh_font", "宋体"},      {"en_font", DEFAULT_EN_FONT}, {"sz", 24},
+              {"size", "小四"},         {"indent_chars", 2},          {"indent_type", "first"},
+              {"line_rule", "auto"},    {"line_val", 360},            {USUAL_LINE_KEY, true},
+              {INDENT_TOLERANCE_KEY, 25}};
+}
+
+const level_spec& generic_heading_look() {
+  static const level_spec LOOK = Json{{"zh_font", "黑体"}};
+  return LOOK;
+}
+
+namespace {
+
+bool heading_font(std::string_view font) {
+  const std::string f = uni::lower(font);
+  for (const char* part : {"黑", "hei", "雅黑", "yahei", "等线", "dengxian", "标宋", "sans"})
+    if (f.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+bool looks_like_heading(const ParaReading& para) {
+  constexpr long long BODY_HALF_POINTS = 24;  // 小四, the generic body size
+  // The run that holds most of the text, and the one that holds most of the Chinese text
+  // (a number "2.2.2" may be longer than the words after it).
+  std::size_t longest = 0, longest_cjk = 0;
+  std::optional<std::size_t> main_run, main_cjk;
+  for (std::size_t i = 0; i < para.runs().size(); ++i) {
+    const std::size_t n = uni::length(run_own_text(para.runs()[i]));
+    if (n > longest) longest = n, main_run = i;
+    if (n > longest_cjk && _run_has_cjk_text(para.runs()[i])) longest_cjk = n, main_cjk = i;
+  }
+  if (!main_run) return false;
+  const PropDict& rp = para.run_props(*main_run);
+  if (const std::optional<bool> b = prop_bold(rp); b && *b) return true;
+  if (const std::optional<long long> sz = int_prop(rp, "sz"); sz && *sz > BODY_HALF_POINTS) return true;
+  return main_cjk && heading_font(prop(para.run_props(*main_cjk), "eastAsia"));
+}
+
+}  // namespace docx

@@ -1,0 +1,163 @@
+// The real theses of ../shared/corpus-real and their fixed copies laid out by LibreOffice:
+// each copy, generic and with its school's profile, shows the letters and digits of its
+// input; its comments move no page (the copy made without them takes the same pages);
+// and a copy whose changes move no line takes the input's pages, give or take 2%.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <iostream>
+#include <sstream>
+
+#include "core/common/fileio.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/package.h"
+#include "fix_audit.h"
+#include "office.h"
+#include "pipeline_fixture.h"
+#include "real_runs.h"
+
+namespace headings_fix {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The pages of a body on an A4 page with the usual margins (twips).
+constexpr double PAGE_BODY_TWIPS = 13600;
+
+/// LibreOffice's plain-text export.
+constexpr const char* TEXT = "txt:Text (encoded):UTF8";
+
+struct Laid {
+  std::string name;
+  fs::path input, output;
+  fs::path uncommented;        // the same fix without comments
+  double explained_pages = 0;  // what the changed sizes and spacing move, estimated
+  bool pictures_changed = false;
+};
+
+/// The letters and digits of a text, in order: what a reader reads, whatever the marks
+/// and blanks around them (the fix turns half-width marks full-width).
+std::string letters_and_digits(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t from = pos;
+    const char32_t cp = uni::next_cp(text, pos);
+    const bool letter = (cp >= U'0' && cp <= U'9') || (cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z') ||
+                        (cp >= 0x00C0 && cp <= 0x024F) || (cp >= 0x0370 && cp <= 0x04FF) ||  // Latin, Greek, Cyrillic
+                        (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || cp >= 0x20000;
+    if (letter) out.append(text.substr(from, pos - from));
+  }
+  return out;
+}
+
+bool holds_text_boxes(const fs::path& docx_path) {
+  const docx::LoadedDocx d = docx::load(docx_path);
+  return static_cast<bool>(d.root().find(docx::W_TXBXCONTENT));
+}
+
+class RealThesesLaidOut : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new testsupport::TempDir();
+    laid_ = new std::vector<Laid>();
+    bool any = false;
+    for (const RealMode& m : real_modes()) {
+      any = true;
+      Laid l;
+      l.name = m.name();
+      l.input = m.doc.path;
+      l.output = *dir_ / m.file_name(".docx");
+      l.uncommented = *dir_ / m.file_name(".uncommented.docx");
+      std::ostringstream err;
+      const fix_result r = fix(l.input, l.output, m.profile, {}, err);
+      fix_options quiet;
+      quiet.add_comments = false;
+      fix(l.input, l.uncommented, m.profile, quiet, err);
+      l.explained_pages =
+          static_cast<double>(testsupport::audit_fix(l.input, l.output, m.profile).height_change_twips) / PAGE_BODY_TWIPS;
+      for (const change_record& c : r.applied) l.pictures_changed = l.pictures_changed || c.kind == "image";
+      laid_->push_back(std::move(l));
+    }
+    converted_ = any && testsupport::libreoffice_installed();
+  }
+  static void TearDownTestSuite() {
+    delete laid_;
+    delete dir_;
+  }
+  /// LibreOffice's export of `doc` (kept once per build): "pdf" or its text.
+  static fs::path as(const fs::path& doc, const char* fmt) {
+    const testsupport::OfficeExport e = testsupport::office_export(doc, fmt);
+    EXPECT_TRUE(e.exported()) << doc.filename() << ": " << e.said();
+    return e.file;
+  }
+  static testsupport::TempDir* dir_;
+  static std::vector<Laid>* laid_;
+  static bool converted_;
+};
+
+testsupport::TempDir* RealThesesLaidOut::dir_ = nullptr;
+std::vector<Laid>* RealThesesLaidOut::laid_ = nullptr;
+bool RealThesesLaidOut::converted_ = false;
+
+TEST_F(RealThesesLaidOut, TheCopyReadsAsTheInput) {
+  if (laid_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
+  if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
+  for (const Laid& l : *laid_) {
+    SCOPED_TRACE(l.name);
+    const std::string before = letters_and_digits(fileio::read_file(as(l.input, TEXT)));
+    const std::string after = letters_and_digits(fileio::read_file(as(l.output, TEXT)));
+    ASSERT_FALSE(before.empty());
+    // LibreOffice writes a floating text box's text where its anchor falls on the laid-out
+    // page, and may leave it out where it overlaps: where the body stands in text boxes
+    // (R-industrial-*), the copy shows the same letters as a whole, not in one order.
+    if (before != after && holds_text_boxes(l.input)) {
+      std::u32string a = uni::decode(before), b = uni::decode(after);
+      std::sort(a.begin(), a.end());
+      std::sort(b.begin(), b.end());
+      std::u32string missing;
+      std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(missing));
+      EXPECT_EQ(uni::encode(missing), "") << "letters of the input missing from the copy";
+      continue;
+    }
+    EXPECT_TRUE(after == before);
+  }
+}
+
+TEST_F(RealThesesLaidOut, CommentsMoveNoPage) {
+  // A comment's range holds no break, field mark, drawing or equation: LibreOffice lays the
+  // copy out as the copy without comments.
+  if (laid_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
+  if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
+  for (const Laid& l : *laid_) {
+    SCOPED_TRACE(l.name);
+    const std::size_t with = testsupport::pdf_page_count(as(l.output, "pdf"));
+    ASSERT_GT(with, 0u);
+    EXPECT_EQ(with, testsupport::pdf_page_count(as(l.uncommented, "pdf")));
+  }
+}
+
+TEST_F(RealThesesLaidOut, ACopyWhoseChangesMoveNoLineTakesTheInputsPages) {
+  // Where the changes move lines (a line spacing, a size, a picture made inline or scaled)
+  // the pages follow them, by as much as the fonts LibreOffice substitutes make them; the
+  // others keep the input's pages, give or take 2% and a page.
+  if (laid_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
+  if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
+  for (const Laid& l : *laid_) {
+    SCOPED_TRACE(l.name);
+    const double pages_in = static_cast<double>(testsupport::pdf_page_count(as(l.input, "pdf")));
+    const double pages_out = static_cast<double>(testsupport::pdf_page_count(as(l.output, "pdf")));
+    ASSERT_GT(pages_in, 0);
+    if (std::getenv("VYK_AUDIT_VERBOSE"))
+      std::cout << l.name << ": " << pages_in << " -> " << pages_out << " pages (lines moved: about "
+                << l.explained_pages << " pages" << (l.pictures_changed ? "; pictures changed" : "") << ")\n";
+    if (std::fabs(l.explained_pages) >= 0.5 || l.pictures_changed) continue;
+    EXPECT_LE(std::fabs(pages_out - pages_in), std::max(1.0, 0.02 * pages_in)) << pages_in << " -> " << pages_out;
+  }
+}
+
+}  // namespace
+}  // namespace headings_fix

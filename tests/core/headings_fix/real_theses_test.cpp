@@ -1,0 +1,170 @@
+// The fixer on the real theses of ../shared/corpus-real and the synthetic ones, each fixed
+// generically and with its school's profile: no harm as the audit reads it, the input
+// untouched, a second fix records nothing, and the paragraphs the fix records are those
+// the check counts as automatically fixable, none of which the check of the copy still
+// lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "core/common/fileio.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/package.h"
+#include "core/format_checker/report.h"
+#include "fix_audit.h"
+#include "pipeline_fixture.h"
+#include "real_runs.h"
+
+namespace headings_fix {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Harm;
+
+/// One fix of one real thesis.
+struct RealRun {
+  std::string name;  // "R-ustc-wgan.docx generic"
+  fs::path input, output;
+  Json profile;
+  fix_result result;
+  testsupport::FixAudit audit;
+  /// The paragraphs whose format or heading style the check of the input finds at fault,
+  /// and those the check of the copy still does.
+  std::vector<std::size_t> check_fixable, copy_fixable;
+  /// The paragraphs the fix commented as a heading or body change.
+  std::vector<std::size_t> fixed;
+  /// The paragraphs the fix left as they are and asked the user to check: short lines set
+  /// smaller than the body beside a table or picture (a caption or a source note without
+  /// its label looks so).
+  std::vector<std::size_t> kept_small;
+  /// The input's bytes before the fix, and what a fix of the copy records.
+  std::string input_bytes;
+  std::size_t second_records = 0;
+  std::string second_list;
+};
+
+/// The indices of `a` that `b` lacks.
+std::vector<std::size_t> missing_from(const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
+  std::vector<std::size_t> out;
+  for (std::size_t i : a)
+    if (std::find(b.begin(), b.end(), i) == b.end()) out.push_back(i);
+  return out;
+}
+
+/// The indices with the first words of their paragraphs in `doc`.
+std::string listed(const std::vector<std::size_t>& v, const fs::path& doc) {
+  if (v.empty()) return "";
+  const docx::LoadedDocx d = docx::load(doc);
+  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(d.root());
+  std::string out;
+  for (std::size_t i : v) out += std::to_string(i) + " [" + uni::left(uni::strip(i < paras.size() ? paras[i].text : ""), 16) + "] ";
+  return out;
+}
+
+class CorpusTheses : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new testsupport::TempDir();
+    runs_ = new std::vector<RealRun>();
+    std::vector<RealMode> modes = real_modes();
+    for (RealMode& m : synthetic_modes()) modes.push_back(std::move(m));
+    for (RealMode& m : modes) {
+      RealRun r;
+      r.name = m.name();
+      r.input = m.doc.path;
+      r.output = *dir_ / m.file_name(".docx");
+      r.profile = std::move(m.profile);
+      std::ostringstream err;
+      r.input_bytes = fileio::read_file(r.input);
+      r.result = fix(r.input, r.output, r.profile, {}, err);
+      const fix_result again = fix(r.output, *dir_ / m.file_name(".again.docx"), r.profile, {}, err);
+      for (const auto* list : {&again.applied, &again.low_conf})
+        for (const change_record& c : *list) {
+          ++r.second_records;
+          r.second_list += c.kind + " [" + c.text + "] " + c.old + " -> " + c.new_ + "\n";
+        }
+      r.audit = testsupport::audit_fix(r.input, r.output, r.profile);
+      r.check_fixable = format_checker::_diagnose(r.input, r.profile).format_fixable;
+      r.copy_fixable = format_checker::_diagnose(r.output, r.profile).format_fixable;
+      for (const auto& p : r.audit.paras) {
+        const auto commented = [&](const char* head) {
+          return std::any_of(p.comments.begin(), p.comments.end(),
+                             [&](const std::string& c) { return c.rfind(head, 0) == 0; });
+        };
+        if (commented("正文格式") || commented("标题样式")) r.fixed.push_back(p.index);
+        if (commented("此段字号")) r.kept_small.push_back(p.index);
+      }
+      runs_->push_back(std::move(r));
+    }
+    if (std::getenv("VYK_AUDIT_VERBOSE")) print_summary();
+  }
+  static void TearDownTestSuite() {
+    delete runs_;
+    delete dir_;
+  }
+  static void print_summary() {
+    static const Harm ALL[] = {Harm::RecordOnEmpty,       Harm::BreakInComment, Harm::HeadingLost,
+                               Harm::HeadingIndented,     Harm::CentredLost,    Harm::SizeDropped,
+                               Harm::CodeChanged,         Harm::RecordChangesNothing, Harm::TypedIndentDoubled};
+    for (const RealRun& r : *runs_) {
+      std::cout << r.name << ": " << r.result.applied.size() + r.result.low_conf.size() << " records, "
+                << r.audit.recorded.size() << " paragraphs commented;";
+      for (Harm h : ALL)
+        if (std::size_t n = r.audit.count(h)) std::cout << " " << testsupport::harm_name(h) << " " << n;
+      std::cout << " check " << r.check_fixable.size() << " fixed " << r.fixed.size() << " still "
+                << r.copy_fixable.size();
+      if (std::getenv("VYK_AUDIT_AGREEMENT"))
+        std::cout << "\n  fixed, not counted: " << listed(missing_from(r.fixed, r.check_fixable), r.input)
+                  << "\n  counted, not fixed: " << listed(missing_from(r.check_fixable, r.fixed), r.input)
+                  << "\n  still counted: " << listed(r.copy_fixable, r.output);
+      std::cout << "\n" << r.audit.describe_harms(std::getenv("VYK_AUDIT_ALL") ? 100000 : 12);
+      if (const char* sample = std::getenv("VYK_AUDIT_SAMPLE")) std::cout << r.audit.describe_sample(std::atoi(sample));
+    }
+  }
+  static testsupport::TempDir* dir_;
+  static std::vector<RealRun>* runs_;
+};
+
+testsupport::TempDir* CorpusTheses::dir_ = nullptr;
+std::vector<RealRun>* CorpusTheses::runs_ = nullptr;
+
+TEST_F(CorpusTheses, TheFixDoesNoHarm) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
+  for (const RealRun& r : *runs_) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(r.audit.aligned) << "the copy has other paragraphs than the input";
+    std::size_t harms = 0;
+    for (const auto& p : r.audit.paras) harms += p.harms.size();
+    EXPECT_EQ(harms, 0u) << r.audit.describe_harms();
+  }
+}
+
+TEST_F(CorpusTheses, TheInputStaysAndASecondFixRecordsNothing) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
+  for (const RealRun& r : *runs_) {
+    SCOPED_TRACE(r.name);
+    EXPECT_TRUE(fileio::read_file(r.input) == r.input_bytes) << "the input was changed";
+    EXPECT_EQ(r.second_records, 0u) << r.second_list;
+  }
+}
+
+TEST_F(CorpusTheses, TheFixChangesWhatTheCheckCountsAndTheCopyChecksClean) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
+  for (const RealRun& r : *runs_) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(listed(missing_from(r.fixed, r.check_fixable), r.input), "") << "fixed, not counted by the check";
+    // The one difference: a short line set smaller than the body beside a table or a
+    // picture keeps its size, and the fix asks the user whether it is a caption or a
+    // source note; the check counts its size as the body's fault.
+    const std::vector<std::size_t> unfixed = missing_from(missing_from(r.check_fixable, r.fixed), r.kept_small);
+    EXPECT_EQ(listed(unfixed, r.input), "") << "counted by the check, not fixed";
+    EXPECT_EQ(listed(missing_from(r.copy_fixable, r.kept_small), r.output), "") << "still counted in the copy";
+  }
+}
+
+}  // namespace
+}  // namespace headings_fix
