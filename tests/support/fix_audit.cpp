@@ -261,7 +261,8 @@ ToolComments tool_comments(const docx::Package& pkg) {
 }
 
 /// The requirement a paragraph answers to, by what the tool's comment says it did.
-Json requirement_for(const Json& profile, const std::vector<std::string>& comments, const ParaLook& after) {
+Json requirement_for(const Json& profile, const std::vector<std::string>& comments, const ParaLook& after,
+                     std::optional<int> level_read) {
   const Json levels = profile.is_object() ? profile.value("levels", Json::object()) : Json::object();
   const auto level = [&](const std::string& key) {
     if (levels.is_object() && levels.contains(key) && levels[key].is_object()) return levels[key];
@@ -274,7 +275,16 @@ Json requirement_for(const Json& profile, const std::vector<std::string>& commen
       if (body.empty() && generic) body = Json{{"sz", 24}, {"align", "both"}};
       return body;
     }
-    if (c.rfind("标题样式", 0) == 0 && after.heading) return level(std::to_string(*after.heading));
+    if (c.rfind("标题样式", 0) == 0 && level_read) return level(std::to_string(*level_read));
+    // A structural page's text (an abstract, the acknowledgements): the page's record that
+    // asks the size it now has.
+    if (c == "格式修正：按模板调整")
+      for (const char* cat : {"abstract", "en_abstract", "ack"}) {
+        const Json l = level(cat);
+        const Json* sz = js::find_member(l, "sz");
+        const std::optional<double> v = sz ? js::number_value(*sz) : std::nullopt;
+        if (v && static_cast<long long>(*v) == after.size_half_points) return l;
+      }
     if (c.rfind("参考文献条目", 0) == 0) return level("reference");
     if (c.rfind("参考文献标题", 0) == 0) return level("reference_heading");
   }
@@ -441,7 +451,9 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     const ParaLook& b = a.before;
     const ParaLook& af = a.after;
     const std::string text = uni::strip(b.text);
-    const Json req = requirement_for(profile, change_comments, af);
+    // A heading's requirement is that of the level the reading gives it (its number's, where
+    // that differs from its style's).
+    const Json req = requirement_for(profile, change_comments, af, zone.heading_level ? zone.heading_level : af.heading);
     // A converted table's comment, and a picture's on the line beside it, tell of a change
     // to something other than the paragraph they mark: the picture's must show on a
     // picture's line near it.

@@ -5,6 +5,7 @@
 // types itself.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/zones_detail.h"
 
@@ -183,8 +184,8 @@ void mark_listing_blanks(const Reading& r) {
   }
 }
 
-// An indent the paragraph types itself (ideographic spaces, two blanks or a tab before
-// its text) is its indent; a line that goes on after a display formula ("其中，x 为……")
+// An indent the paragraph types itself (ideographic or no-break spaces, two blanks or a
+// tab before its text: opens_with_typed_indent) is its indent; a line that goes on after a display formula ("其中，x 为……")
 // continues the formula's sentence and takes no indent of its own.
 void mark_own_indents(const Reading& r) {
   static const rx::Regex CONTINUATION("^(?:其中|式中|这里|where\\b)", rx::IGNORECASE);
@@ -196,8 +197,7 @@ void mark_own_indents(const Reading& r) {
     if (z.role == Role::Empty) continue;
     if (!r.texts[i].empty()) {
       const std::string_view raw = r.scan.own_text[i] ? std::string_view(*r.scan.own_text[i]) : r.paras[i].text;
-      z.typed_indent = raw.starts_with("\u3000") || raw.starts_with("  ") || raw.starts_with("\t") ||
-                       r.scan.props[i].opens_with_tab;
+      z.typed_indent = opens_with_typed_indent(raw) || raw.starts_with("\t") || r.scan.props[i].opens_with_tab;
       z.continues_formula = before == Role::Formula && CONTINUATION.test(r.texts[i]);
     }
     before = z.role;

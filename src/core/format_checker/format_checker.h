@@ -243,6 +243,14 @@ std::vector<check_issue> generic_format_checks(const Paras& paras, const stats& 
 bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
                      const std::string& quote, std::string_view source, std::vector<check_issue>& out);
 
+/// How a paragraph's text measures against its line: its text in hundredths of an em,
+/// the line less its indents in twips, and the size of its first text run.
+struct LineFit {
+  long long text_hundredths = 0;
+  long long room_twips = 0;
+  long long half_points = 0;
+};
+
 /// What the format of a paragraph is judged as, by the check and by the fix that repairs
 /// what the check finds: a heading of level 1 to 3, body text, or neither.
 struct FormatTarget {
@@ -252,11 +260,14 @@ struct FormatTarget {
   /// Body text whose first line it sets itself: blanks typed before its text, or a line
   /// that goes on after a formula. The body's first-line indent is not asked of it.
   bool own_first_line = false;
-  /// The paragraph stands on one line: justified and left alignment look alike on it.
-  bool one_line = false;
+  /// Its text against its line; nullopt where the line's width or the text's size is unknown.
+  std::optional<LineFit> fit;
 
-  /// `spec` as this paragraph is judged by it (docx::ONE_LINE_KEY set on one line); an
-  /// empty record stays empty.
+  /// Whether the paragraph stands on one line at the size `spec` asks (else at its own):
+  /// justified and left alignment look alike there.
+  bool one_line(const Json& spec) const;
+  /// `spec` as this paragraph is judged by it (docx::ONE_LINE_KEY set where it stands on
+  /// one line); an empty record stays empty.
   Json requirement(const Json& spec) const;
 };
 

@@ -171,34 +171,47 @@ long long char_width_hundredths(char32_t cp) {
   return 50;
 }
 
-// Whether the paragraph may stand on one line: its text (with the number Word shows
-// before it) at the size of its first text run is no wider than the line less its
-// indents, all as its reader sees them. Justified and left-aligned text look the same on
-// a line that is not full, so only a paragraph that surely fills a line tells them apart.
-bool fits_one_line(const docx::ParagraphRecord& p, const docx::ParaZone& zone, const docx::StylesMap& styles,
-                   std::optional<long long> text_width) {
-  if (!text_width || !p.el) return false;
+// How the paragraph's text measures against its line, as its reader sees it: its text
+// (with the number Word shows before it) in ems, and the line less its indents at the
+// size of its first text run. nullopt without the line's width or a text run's size.
+std::optional<LineFit> line_fit(const docx::ParagraphRecord& p, const docx::ParaZone& zone, const docx::StylesMap& styles,
+                                std::optional<long long> text_width) {
+  if (!text_width || !p.el) return std::nullopt;
   const docx::ParaReading reading(p.el, styles);
-  if (reading.runs().empty()) return false;
+  if (reading.runs().empty()) return std::nullopt;
   const docx::PropDict& ppr = reading.format().ppr();
   const std::optional<long long> half_points = num::parse_int(docx::prop(reading.run_props(0), "sz"));
-  if (!half_points || *half_points <= 0) return false;
+  if (!half_points || *half_points <= 0) return std::nullopt;
   const long long em_twips = *half_points * 10;
   const auto chars_twips = [&](std::string_view key) { return num::parse_int(docx::prop(ppr, key)).value_or(0) * em_twips / 100; };
-  long long room = *text_width;
-  room -= docx::prop(ppr, "leftChars").empty() ? num::parse_int(docx::prop(ppr, "left")).value_or(0) : chars_twips("leftChars");
-  room -= docx::prop(ppr, "firstLineChars").empty() ? num::parse_int(docx::prop(ppr, "firstLine")).value_or(0)
-                                                    : chars_twips("firstLineChars");
+  LineFit fit;
+  fit.half_points = *half_points;
+  fit.room_twips = *text_width;
+  fit.room_twips -= docx::prop(ppr, "leftChars").empty() ? num::parse_int(docx::prop(ppr, "left")).value_or(0) : chars_twips("leftChars");
+  fit.room_twips -= docx::prop(ppr, "firstLineChars").empty() ? num::parse_int(docx::prop(ppr, "firstLine")).value_or(0)
+                                                              : chars_twips("firstLineChars");
   long long hundredths = zone.word_label.empty() ? 0 : 100;  // the number's tab or blank
   for (const std::string_view text : {std::string_view(zone.word_label), uni::strip_view(p.text)})
     for (std::size_t i = 0; i < text.size();) hundredths += char_width_hundredths(uni::next_cp(text, i));
-  return hundredths * em_twips / 100 <= room;
+  fit.text_hundredths = hundredths;
+  return fit;
 }
 
 }  // namespace
 
+bool FormatTarget::one_line(const Json& spec) const {
+  if (!fit) return false;
+  // At the size the record asks, where it asks one: the size the paragraph has once right.
+  // Justified and left look the same on a line that is not full, so a paragraph that may
+  // stay within its line counts as one line; only one that surely fills it is told apart.
+  const Json* sz = js::find_member(spec, "sz");
+  const std::optional<double> asked = sz ? js::number_value(*sz) : std::nullopt;
+  const double half_points = asked && *asked > 0 ? *asked : static_cast<double>(fit->half_points);
+  return fit->text_hundredths * half_points * 10 / 100 <= fit->room_twips;
+}
+
 Json FormatTarget::requirement(const Json& spec) const {
-  if (!one_line || !spec.is_object() || spec.empty()) return spec;
+  if (!spec.is_object() || spec.empty() || !one_line(spec)) return spec;
   Json out = spec;
   out[docx::ONE_LINE_KEY] = true;
   return out;
@@ -233,7 +246,7 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   // outline level, nor prose.
   if (zone.set_apart()) return {};
   if (lvl && !zone.reads_as_body) {
-    if (*lvl >= 1 && *lvl <= 3) return {Kind::Heading, *lvl, false, fits_one_line(p, zone, styles_, text_width_)};
+    if (*lvl >= 1 && *lvl <= 3) return {Kind::Heading, *lvl, false, line_fit(p, zone, styles_, text_width_)};
     return {};  // a deeper heading keeps the look it has
   }
   // Body text is the body's prose: captions, code, formulas (a formula's number line is
@@ -249,7 +262,7 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
                                                          docx::_looks_like_body_despite_heading_style(t));
   if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line)
-    return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, fits_one_line(p, zone, styles_, text_width_)};
+    return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, line_fit(p, zone, styles_, text_width_)};
   return {};
 }
 
