@@ -247,7 +247,8 @@ bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styl
 /// the line less its indents in twips, and the size of its first text run.
 struct LineFit {
   long long text_hundredths = 0;
-  long long room_twips = 0;
+  long long room_twips = 0;        // the line less its left indent
+  long long first_line_twips = 0;  // the first-line indent the paragraph has
   long long half_points = 0;
 };
 

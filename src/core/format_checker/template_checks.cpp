@@ -188,8 +188,8 @@ std::optional<LineFit> line_fit(const docx::ParagraphRecord& p, const docx::Para
   fit.half_points = *half_points;
   fit.room_twips = *text_width;
   fit.room_twips -= docx::prop(ppr, "leftChars").empty() ? num::parse_int(docx::prop(ppr, "left")).value_or(0) : chars_twips("leftChars");
-  fit.room_twips -= docx::prop(ppr, "firstLineChars").empty() ? num::parse_int(docx::prop(ppr, "firstLine")).value_or(0)
-                                                              : chars_twips("firstLineChars");
+  fit.first_line_twips = docx::prop(ppr, "firstLineChars").empty() ? num::parse_int(docx::prop(ppr, "firstLine")).value_or(0)
+                                                                   : chars_twips("firstLineChars");
   long long hundredths = zone.word_label.empty() ? 0 : 100;  // the number's tab or blank
   for (const std::string_view text : {std::string_view(zone.word_label), uni::strip_view(p.text)})
     for (std::size_t i = 0; i < text.size();) hundredths += char_width_hundredths(uni::next_cp(text, i));
@@ -207,7 +207,11 @@ bool FormatTarget::one_line(const Json& spec) const {
   const Json* sz = js::find_member(spec, "sz");
   const std::optional<double> asked = sz ? js::number_value(*sz) : std::nullopt;
   const double half_points = asked && *asked > 0 ? *asked : static_cast<double>(fit->half_points);
-  return fit->text_hundredths * half_points * 10 / 100 <= fit->room_twips;
+  // With the first-line indent the record asks, where it asks one in characters.
+  const Json* chars = js::find_member(spec, "indent_chars");
+  const std::optional<double> asked_chars = chars ? js::number_value(*chars) : std::nullopt;
+  const double first_line = asked_chars ? *asked_chars * half_points * 10 : static_cast<double>(fit->first_line_twips);
+  return fit->text_hundredths * half_points * 10 / 100 <= static_cast<double>(fit->room_twips) - first_line;
 }
 
 Json FormatTarget::requirement(const Json& spec) const {
