@@ -428,6 +428,16 @@ std::string size_text(std::optional<long long> half_points) {
 
 constexpr double DEFAULT_INDENT_TOLERANCE = 20;  // hundredths of a character
 
+// Exactly and at least the same height look the same where that height is well above the
+// text's own line (half as much again as its size): only a line holding something taller,
+// a picture or a formula, tells them apart, and the fix must not clip nor stretch those.
+bool fixed_lines_alike(const LineSpacing& want, const std::optional<LineSpacing>& shown, const PropDict& first_run) {
+  if (!shown || shown->line != want.line) return false;
+  const bool fixed_pair = (want.rule == "exact" && shown->rule == "atLeast") || (want.rule == "atLeast" && shown->rule == "exact");
+  const std::optional<long long> half_points = int_prop(first_run, "sz");
+  return fixed_pair && half_points && *half_points > 0 && want.line * 2 >= *half_points * 10 * 3;
+}
+
 }  // namespace
 
 std::optional<double> first_line_in_twips(const ParaReading& para) {
@@ -529,7 +539,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     const std::optional<LineSpacing> shown = shown_line(ppr);
     if (js::truthy(spec.value(USUAL_LINE_KEY, Json()))) {
       if (!usual_line_spacing(ppr)) fail(FormatProp::LineSpacing, line_text(shown));
-    } else if (auto want = _line(spec); want && shown != want) {
+    } else if (auto want = _line(spec); want && shown != want && !fixed_lines_alike(*want, shown, first_run)) {
       fail(FormatProp::LineSpacing, line_text(shown));
     }
   }

@@ -283,6 +283,13 @@ TEST(TemplateChecks, LineSpacingRules) {
        {}},
       {"atLeast", {{"line_rule", "atLeast"}, {"line_val", 12}}, {{"line", "240"}, {"lineRule", "exact"}},
        {{"低", ex + "最小值12磅（模板），实为 固定值12磅。"}}},
+      // Well above the text's own line, exactly and at least the same height look alike.
+      {"exactly 25 for at least 25, at 12 pt", {{"line_rule", "atLeast"}, {"line_val", 25}},
+       {{"line", "500"}, {"lineRule", "exact"}}, {}},
+      {"at least 25 for exactly 25, at 12 pt", {{"line_rule", "exact"}, {"line_val", 25}},
+       {{"line", "500"}, {"lineRule", "atLeast"}}, {}},
+      {"exactly 15 for at least 15, at 12 pt", {{"line_rule", "atLeast"}, {"line_val", 15}},
+       {{"line", "300"}, {"lineRule", "exact"}}, {{"低", ex + "最小值15磅（模板），实为 固定值15磅。"}}},
       {"auto 360 without a rule", {{"line_rule", "auto"}, {"line_val", 360}}, {{"line", "360"}}, {}},
       {"single asks for 240 auto", {{"line_rule", "single"}, {"line_val", 1}}, {{"line", "360"}, {"lineRule", "auto"}},
        {{"低", ex + "单倍行距（模板），实为 1.5倍行距。"}}},
