@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/common/numbers.h"
@@ -336,24 +337,36 @@ AnchorFit anchor_fit(Element k, int& depth) {
 // The children of `para` a comment's range wraps: the first stretch of children, from the
 // `from`-th on, that holds text and nothing a range must not hold, whole (the marks of
 // the comments already there included, so that a later comment's range holds theirs);
-// nullopt when the paragraph has none.
+// nullopt when the paragraph has none. A stretch that ends inside a bookmark opened in the
+// paragraph gives way to a later one: the reference run after it would fall inside the
+// bookmark, and a cross-reference to it ("图 8" of a caption) would then lose its number.
 std::optional<std::pair<std::size_t, std::size_t>> anchor_span(Element para, std::size_t from) {
   int depth = 0;
   std::size_t i = 0, stretch = from;
   bool text = false;
+  std::set<std::string, std::less<>> open;  // bookmarks opened and not yet closed
+  std::optional<std::pair<std::size_t, std::size_t>> first;
+  auto take = [&](std::size_t last) {
+    if (open.empty()) return true;
+    if (!first) first = std::make_pair(stretch, last);
+    return false;
+  };
   for (Element k : para.kids()) {
+    if (k.is(W_BOOKMARK_START)) open.emplace(k.attr(W_ID));
     if (i >= from) {
       const AnchorFit fit = anchor_fit(k, depth);
       if (fit == AnchorFit::Block) {
-        if (text) return std::make_pair(stretch, i - 1);
+        if (text && take(i - 1)) return std::make_pair(stretch, i - 1);
         stretch = i + 1;
+        text = false;
       }
       text = text || fit == AnchorFit::Text;
     }
+    if (k.is(W_BOOKMARK_END)) open.erase(std::string(k.attr(W_ID)));
     ++i;
   }
-  if (text) return std::make_pair(stretch, i - 1);
-  return std::nullopt;
+  if (text && take(i - 1)) return std::make_pair(stretch, i - 1);
+  return first;
 }
 
 // A paragraph inside a content control keeps its comment's reference just after the
