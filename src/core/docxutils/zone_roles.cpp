@@ -70,6 +70,7 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
   if ((monospace && (looks_like_code(rec.text) || !uni::has_cjk(t))) || ((own.shaded || style.shaded) && looks_like_code(rec.text)))
     return Role::Code;
   const bool levelled = z.outline_level || z.style_level || (label && label_level(label->label));
+  if (!levelled && !z.word_numbered && is_code_statement(t)) return Role::Code;
   if (z.word_numbered && !levelled) return Role::ListItem;
   // A typed bullet, or a typed enumeration hung out before its lines, is an item of a
   // list, unless a style, an outline level or a typed number makes the line a heading.

@@ -213,10 +213,19 @@ heading_info detect_heading_across_tabs(Element p);
 /// The line after the number a listing copied with its line numbers opens it with
 /// ("12  for i in range(n):" → "for i in range(n):"); the line itself without one.
 std::string_view without_line_number(std::string_view text);
-/// Whether a line reads as program code, a line number opening it aside: a keyword or
+/// The line after the typed mark that lists it ("（1）private int count;" → "private int
+/// count;"); the line itself without one.
+std::string_view without_list_mark(std::string_view text);
+/// Whether a line reads as program code, a line number or a list mark opening it aside: a keyword or
 /// comment opening, a four-blank indent, or mostly Latin text that ends like a statement
 /// and holds a call or assignment.
 bool looks_like_code(std::string_view text);
+/// Whether a line reads as code even on its own among sentences: a database prompt
+/// ("mysql> show tables;"), an SQL command ("create table 表名 (字段设定列表)", after a short
+/// label "增加："), a style declaration ("width:100%;"), or a line that reads as code,
+/// holds no Chinese but in its strings and ends as a statement ("marker.setMap();").
+/// A typed list mark before it aside; never a line that ends as a sentence.
+bool is_code_statement(std::string_view text);
 
 /// Whether the style is a table-of-contents style: by name ("toc 1", "TOC 标题1",
 /// "目录 2", "Table of Contents") or by id ("TOC1", "Contents 2").
