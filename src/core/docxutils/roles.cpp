@@ -160,6 +160,11 @@ bool looks_like_code(std::string_view text) {
   return cjk_share(t) < 0.2 && ENDING.test(t) && CALL_OR_ASSIGN.test(t);
 }
 
+bool has_cjk_outside_strings(std::string_view code) {
+  static const rx::Regex STRING_LITERAL("\"[^\"]*\"|'[^']*'");
+  return uni::has_cjk(STRING_LITERAL.replace(code, ""));
+}
+
 bool is_code_statement(std::string_view text) {
   constexpr std::size_t MAX_STATEMENT_CHARS = 120;
   // A database prompt before a command: "mysql> show tables;".
@@ -187,9 +192,8 @@ bool is_code_statement(std::string_view text) {
   static const rx::Regex DECLARES_OR_CALLS(
       "^(?:var|let|const|private|public|protected|static|final|int|long|double|float|char|bool|boolean|void|String|"
       "return|import|#include)\\b|[A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)+\\s*\\(|\\bnew\\s+[A-Za-z_]");
-  static const rx::Regex STRING_LITERAL("\"[^\"]*\"|'[^']*'");
   if (!t.ends_with(";") && !t.ends_with("；") && !t.ends_with("{")) return false;
-  return looks_like_code(t) && DECLARES_OR_CALLS.test(t) && !uni::has_cjk(STRING_LITERAL.replace(t, ""));
+  return looks_like_code(t) && DECLARES_OR_CALLS.test(t) && !has_cjk_outside_strings(t);
 }
 
 }  // namespace docx

@@ -42,10 +42,9 @@ bool is_block_mark_line(std::string_view t) {
 // in its string literals: a declaration "JMenuBar menuBar;", a member ".op_flags = f(w),"
 // or a query "String sql = \"select * from 用户\";" inside a listing.
 bool ends_like_statement(std::string_view t) {
-  static const rx::Regex STRING_LITERAL("\"[^\"]*\"|'[^']*'");
   const std::string_view code = uni::strip_view(t.substr(0, t.find("//")));
   if (!(code.ends_with(';') || code.ends_with('{') || code.ends_with('}') || code.ends_with(','))) return false;
-  return !uni::has_cjk(STRING_LITERAL.replace(code, ""));
+  return !has_cjk_outside_strings(code);
 }
 
 // Whether a stripped line opens with a typed enumeration mark: "（1）", "(1)", "1)", "①",

@@ -220,6 +220,9 @@ std::string_view without_list_mark(std::string_view text);
 /// comment opening, a four-blank indent, or mostly Latin text that ends like a statement
 /// and holds a call or assignment.
 bool looks_like_code(std::string_view text);
+/// Whether a line of code holds Chinese outside its string literals ("String sql = \"select *
+/// from 用户\";" holds none).
+bool has_cjk_outside_strings(std::string_view code);
 /// Whether a line reads as code even on its own among sentences: a database prompt
 /// ("mysql> show tables;"), an SQL command ("create table 表名 (字段设定列表)", after a short
 /// label "增加："), a style declaration ("width:100%;"), or a line that reads as code,
