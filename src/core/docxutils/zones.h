@@ -34,7 +34,9 @@ enum class Role : std::uint8_t {
   /// Table-of-contents material (ParaZone::contents).
   Contents,
   /// A figure or table caption: a label 图/表/Figure/Table typed or shown by Word's
-  /// numbering, a continued table (续表), a caption style, or a short source or note line.
+  /// numbering, a continued table (续表), a caption style, or a short source or note line;
+  /// a longer line that opens with a label and stands as a caption (centred, or against
+  /// its picture or table), and a note centred under a figure's caption.
   /// Never a heading, whatever its style's outline level.
   Caption,
   /// A heading: a body-level paragraph with a heading level that does not read as body text.
@@ -45,7 +47,9 @@ enum class Role : std::uint8_t {
   Formula,
   /// A line of a code listing: a code style, a monospace font, or shading over code-shaped
   /// text; a line of a run pasted as plain text of which two or more lines read as code,
-  /// and the blank lines between them; and a blank line shaded like the listing next to it.
+  /// and the blank lines between them; a line that reads as code on its own
+  /// (is_code_statement); a line in the listing's font or style beside one of its code
+  /// lines; and a blank line shaded like the listing next to it.
   Code,
   /// An item of a list: one that Word numbers (or bullets) at a level that is no heading's,
   /// a line that opens with a typed bullet ("• …"), a typed enumeration ("（1）…") whose
