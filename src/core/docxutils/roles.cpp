@@ -67,7 +67,9 @@ bool is_formula_number(std::string_view text) {
 bool is_formula_text(std::string_view text) {
   static const rx::Regex NUMBERED("^(.*?)\\s*[（(]\\s*[A-Za-z]?\\d+(?:\\s*[-.．‐–—]\\s*\\d+)*\\s*[)）]$");
   // Figures, operators and short units only ("15.6-7=8.6m", "S = 2×3.5 m"): a calculation.
-  static const rx::Regex ARITHMETIC("^(?:[\\d\\s.+\\-*/×÷=≈<>≤≥()（）\\[\\]^%,]|(?<![A-Za-z])[A-Za-z]{1,3}(?![A-Za-z]))+$");
+  // Units may be written as one sign ("10×15=150㎡", "2×3=6m²").
+  static const rx::Regex ARITHMETIC(
+      "^(?:[\\d\\s.+\\-*/×÷=≈<>≤≥()（）\\[\\]^%,²³㎡㎥㎝㎜㎞㎏㎎℃°]|(?<![A-Za-z])[A-Za-z]{1,3}(?![A-Za-z]))+$");
   constexpr std::size_t MAX_ARITHMETIC_CHARS = 40;
   const std::string_view t = uni::strip_view(text);
   if (t.find('=') != std::string_view::npos && !longer_than(t, MAX_ARITHMETIC_CHARS) && ARITHMETIC.match(t) &&
@@ -106,7 +108,7 @@ bool is_monospace_font(std::string_view name) {
   static constexpr std::string_view FAMILIES[] = {"consolas",      "courier",   "lucidaconsole", "lucidasanstypewriter",
                                                   "menlo",         "monaco",    "sourcecodepro", "firacode",
                                                   "inconsolata",   "cascadia",  "andalemono",    "ocra",
-                                                  "ocrb",          "sfmono"};
+                                                  "ocrb",          "sfmono",    "monospace",     "jetbrainsmono"};
   // Any other family that calls itself monospace does so with a word that is or ends in
   // "mono" ("DejaVu Sans Mono", "Noto Sans Mono CJK SC", "FiraMono"); "Monotype Corsiva"
   // is a script face.
@@ -130,16 +132,23 @@ std::string_view without_line_number(std::string_view text) {
   return text;
 }
 
+std::string_view without_list_mark(std::string_view text) {
+  static const rx::Regex LIST_MARK("^\\s*[（(]\\s*\\d{1,2}\\s*[)）]\\s*(?=\\S)");
+  if (auto m = LIST_MARK.match(text)) return text.substr(m->byte_end());
+  return text;
+}
+
 bool looks_like_code(std::string_view text) {
   static const rx::Regex OPENING(
-      "^\\s*(?:#include\\b|#!|//|/\\*|\\*/|#\\s|def\\s|class\\s|import\\s|from\\s+\\S+\\s+import\\b|return\\b|"
+      "^\\s*(?:#include\\b|#!|//|/\\*|\\*/|#+\\s|'''|\"\"\"|def\\s|class\\s|import\\s|from\\s+\\S+\\s+import\\b|return\\b|"
       "public\\s|private\\s|protected\\s|static\\s|void\\s|int\\s|var\\s|let\\s|const\\s|function\\b|"
       "if\\s*\\(|for\\s*\\(|while\\s*\\(|else\\b|elif\\s|try:|except\\b|package\\s|using\\s|SELECT\\s|"
       "print\\(|[{}]\\s*$|@\\w+)");
   static const rx::Regex ENDING("(?:[;{}]|\\):|\\)\\s*\\{?)\\s*$");
   static const rx::Regex CALL_OR_ASSIGN("[A-Za-z_][\\w.]*\\s*(?:\\(|\\[|=[^=])");
-  // A listing copied with its line numbers ("12  for i in range(n):") reads by the code after them.
-  const std::string_view t = without_line_number(text);
+  // A listing copied with its line numbers ("12  for i in range(n):") or listed with typed
+  // marks ("（1）private int count;") reads by the code after them.
+  const std::string_view t = without_list_mark(without_line_number(text));
   if (uni::strip_view(t).empty()) return false;
   if (OPENING.match(t)) return true;
   // Indented by four blanks, as listings indent their blocks.
@@ -149,6 +158,42 @@ bool looks_like_code(std::string_view text) {
   static constexpr std::u32string_view LAST_MARKS = U";{}:)";
   if (LAST_MARKS.find(uni::last_cp(uni::strip_view(t))) == std::u32string_view::npos) return false;
   return cjk_share(t) < 0.2 && ENDING.test(t) && CALL_OR_ASSIGN.test(t);
+}
+
+bool has_cjk_outside_strings(std::string_view code) {
+  static const rx::Regex STRING_LITERAL("\"[^\"]*\"|'[^']*'");
+  return uni::has_cjk(STRING_LITERAL.replace(code, ""));
+}
+
+bool is_code_statement(std::string_view text) {
+  constexpr std::size_t MAX_STATEMENT_CHARS = 120;
+  // A database prompt before a command: "mysql> show tables;".
+  static const rx::Regex PROMPT("(?:^|[\\s：:])(?:mysql|mariadb|sqlite|psql|postgres|sql)>\\s*\\S", rx::IGNORECASE);
+  // An SQL command, after a short label ("增加：insert into tables (属性)values（值）；"): a
+  // verb and the word it takes, its placeholders in Chinese.
+  static const rx::Regex SQL(
+      "^(?:\\p{Han}{1,8}[：:]\\s*)?(?:create\\s+(?:table|database|datebase|index|view|user)|insert\\s+into|"
+      "delete\\s+from|select\\s+\\S.*?\\sfrom|update\\s+\\S+\\s+set|drop\\s+(?:table|database|index|view)|"
+      "alter\\s+table|grant\\s+\\w+|revoke\\s+\\w+|show\\s+(?:tables|databases|columns|index)|use\\s+\\w+\\s*[;；])(?![A-Za-z])",
+      rx::IGNORECASE);
+  // A style declaration: "width:100%;", "background-size:100% 100%;", "heigth:100%".
+  static const rx::Regex CSS("^[a-z]+(?:-[a-z]+)*(?:\\s*:\\s*[^;\\p{Han}：；，。]*;|:[^\\s;\\p{Han}：；，。/][^\\s\\p{Han}]*$)");
+  const std::string_view t = uni::strip_view(without_list_mark(text));
+  if (t.empty() || t.ends_with("。") || t.ends_with(".")) return false;
+  // Commands typed one after another on a line ("1，显示库中的数据表：mysql> use 库名;mysql> show tables;")
+  // are as long as they are.
+  if (PROMPT.test(t)) return true;
+  if (longer_than(t, MAX_STATEMENT_CHARS)) return false;
+  if (SQL.match(t) || CSS.match(t)) return true;
+  // A statement of a program: it reads as code, ends as a statement does, and declares or
+  // calls a member ("var map = new AMap.Map('containerMap');", "private int count;",
+  // "marker.setMap();"), no Chinese in it but in its strings. "where x = 1;" or
+  // "x = f(y);" may be mathematics and stays prose.
+  static const rx::Regex DECLARES_OR_CALLS(
+      "^(?:var|let|const|private|public|protected|static|final|int|long|double|float|char|bool|boolean|void|String|"
+      "return|import|#include)\\b|[A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)+\\s*\\(|\\bnew\\s+[A-Za-z_]");
+  if (!t.ends_with(";") && !t.ends_with("；") && !t.ends_with("{")) return false;
+  return looks_like_code(t) && DECLARES_OR_CALLS.test(t) && !has_cjk_outside_strings(t);
 }
 
 }  // namespace docx

@@ -42,10 +42,9 @@ bool is_block_mark_line(std::string_view t) {
 // in its string literals: a declaration "JMenuBar menuBar;", a member ".op_flags = f(w),"
 // or a query "String sql = \"select * from 用户\";" inside a listing.
 bool ends_like_statement(std::string_view t) {
-  static const rx::Regex STRING_LITERAL("\"[^\"]*\"|'[^']*'");
   const std::string_view code = uni::strip_view(t.substr(0, t.find("//")));
   if (!(code.ends_with(';') || code.ends_with('{') || code.ends_with('}') || code.ends_with(','))) return false;
-  return !uni::has_cjk(STRING_LITERAL.replace(code, ""));
+  return !has_cjk_outside_strings(code);
 }
 
 // Whether a stripped line opens with a typed enumeration mark: "（1）", "(1)", "1)", "①",
@@ -70,6 +69,7 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
   if ((monospace && (looks_like_code(rec.text) || !uni::has_cjk(t))) || ((own.shaded || style.shaded) && looks_like_code(rec.text)))
     return Role::Code;
   const bool levelled = z.outline_level || z.style_level || (label && label_level(label->label));
+  if (!levelled && !z.word_numbered && is_code_statement(t)) return Role::Code;
   if (z.word_numbered && !levelled) return Role::ListItem;
   // A typed bullet, or a typed enumeration hung out before its lines, is an item of a
   // list, unless a style, an outline level or a typed number makes the line a heading.

@@ -185,6 +185,9 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
       references.push_back(i);
   dz.ref_start = pick_reference_heading(references, texts, dz);
   mark_plain_listings(reading);
+  mark_listing_comments(reading);
+  mark_long_captions(reading);
+  mark_figure_notes(reading);
   mark_subfigure_labels(reading);
   dz.first_chap = body_opening(reading, dz.ref_start);
   mark_listing_blanks(reading);

@@ -34,7 +34,9 @@ enum class Role : std::uint8_t {
   /// Table-of-contents material (ParaZone::contents).
   Contents,
   /// A figure or table caption: a label 图/表/Figure/Table typed or shown by Word's
-  /// numbering, a continued table (续表), a caption style, or a short source or note line.
+  /// numbering, a continued table (续表), a caption style, or a short source or note line;
+  /// a longer line that opens with a label and stands as a caption (centred, or against
+  /// its picture or table), and a note centred under a figure's caption.
   /// Never a heading, whatever its style's outline level.
   Caption,
   /// A heading: a body-level paragraph with a heading level that does not read as body text.
@@ -45,7 +47,9 @@ enum class Role : std::uint8_t {
   Formula,
   /// A line of a code listing: a code style, a monospace font, or shading over code-shaped
   /// text; a line of a run pasted as plain text of which two or more lines read as code,
-  /// and the blank lines between them; and a blank line shaded like the listing next to it.
+  /// and the blank lines between them; a line that reads as code on its own
+  /// (is_code_statement); a line in the listing's font or style beside one of its code
+  /// lines; and a blank line shaded like the listing next to it.
   Code,
   /// An item of a list: one that Word numbers (or bullets) at a level that is no heading's,
   /// a line that opens with a typed bullet ("• …"), a typed enumeration ("（1）…") whose
@@ -213,10 +217,22 @@ heading_info detect_heading_across_tabs(Element p);
 /// The line after the number a listing copied with its line numbers opens it with
 /// ("12  for i in range(n):" → "for i in range(n):"); the line itself without one.
 std::string_view without_line_number(std::string_view text);
-/// Whether a line reads as program code, a line number opening it aside: a keyword or
+/// The line after the typed mark that lists it ("（1）private int count;" → "private int
+/// count;"); the line itself without one.
+std::string_view without_list_mark(std::string_view text);
+/// Whether a line reads as program code, a line number or a list mark opening it aside: a keyword or
 /// comment opening, a four-blank indent, or mostly Latin text that ends like a statement
 /// and holds a call or assignment.
 bool looks_like_code(std::string_view text);
+/// Whether a line of code holds Chinese outside its string literals ("String sql = \"select *
+/// from 用户\";" holds none).
+bool has_cjk_outside_strings(std::string_view code);
+/// Whether a line reads as code even on its own among sentences: a database prompt
+/// ("mysql> show tables;"), an SQL command ("create table 表名 (字段设定列表)", after a short
+/// label "增加："), a style declaration ("width:100%;"), or a line that reads as code,
+/// holds no Chinese but in its strings and ends as a statement ("marker.setMap();").
+/// A typed list mark before it aside; never a line that ends as a sentence.
+bool is_code_statement(std::string_view text);
 
 /// Whether the style is a table-of-contents style: by name ("toc 1", "TOC 标题1",
 /// "目录 2", "Table of Contents") or by id ("TOC1", "Contents 2").

@@ -54,7 +54,8 @@ struct StyleFacts {
   bool page_break_before = false;
   bool contents = false;  // is_contents_style
   bool caption = false;   // a caption style ("caption", "题注", "图注", "图表标题")
-  bool code = false;      // a code style ("代码", "Code", "源程序") or a monospace font
+  bool code = false;      // a code style ("代码", "Code", "源程序", "HTML Preformatted") or a monospace font
+  bool centred = false;   // its paragraphs are centred (w:jc "center" through the chain)
   bool shaded = false;    // its paragraph shading shows (the styles' elements alive)
 };
 
@@ -147,5 +148,15 @@ void mark_subfigure_labels(const Reading& r);
 void mark_listing_blanks(const Reading& r);
 /// Sets typed_indent and continues_formula.
 void mark_own_indents(const Reading& r);
+
+// Captions (zones_captions.cpp).
+/// Long captions that stand as captions (centred, or against their picture or table).
+void mark_long_captions(const Reading& r);
+/// The notes centred under a figure's caption.
+void mark_figure_notes(const Reading& r);
+
+// Listings (zones_listings.cpp).
+/// The lines in a listing's own font or style that stand among its code lines.
+void mark_listing_comments(const Reading& r);
 
 }  // namespace docx::zones_detail

@@ -79,7 +79,8 @@ bool names_code_style(std::string_view name) {
   const std::string n = uni::lower(uni::remove_ws(name));
   return n.find("代码") != std::string::npos || n.find("源程序") != std::string::npos ||
          n.find("程序清单") != std::string::npos || n.find("code") != std::string::npos ||
-         n.find("源码") != std::string::npos || n.find("listing") != std::string::npos;
+         n.find("源码") != std::string::npos || n.find("listing") != std::string::npos ||
+         n.find("preformatted") != std::string::npos || n.find("预设格式") != std::string::npos;
 }
 
 }  // namespace
@@ -178,6 +179,7 @@ StyleFacts StyleFactsCache::read(std::string_view sid) const {
     cur = st->based_on ? std::string_view(*st->based_on) : std::string_view();
   }
   f.code = f.code || is_monospace_font(prop(_style_chain_rpr(sid, styles_), "ascii"));
+  f.centred = prop(style_defaults(sid, styles_).ppr, "jc") == "center";
   return f;
 }
 

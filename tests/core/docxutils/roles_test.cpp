@@ -142,15 +142,147 @@ TEST(Roles, CodeListings) {
       // A listing's line numbers read like heading numbers; the line stays code.
       {"numbered monospace line", p("1. import numpy as np", "", consolas), Role::Code},
       {"numbered line in a code style", styled("17", "12  for i in range(n):"), Role::Code},
+      // Word's HTML Preformatted, whatever id the package gives it, holds the listing's
+      // comments in Chinese as well as its code.
+      {"comment in HTML Preformatted", styled("14", "## 1) 通过describe()来熟悉数据的相关统计量"), Role::Code},
+      {"code in HTML Preformatted", styled("14", "Train_data.describe()"), Role::Code},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    Doc d = read(c.para, WPS_STYLES);
+    Doc d = read(c.para, WPS_STYLES + style("14", "HTML Preformatted", "<w:basedOn w:val=\"1\"/>"));
     EXPECT_EQ(d.zones[0].role, c.want);
     if (c.want == Role::Code) {
       EXPECT_FALSE(d.zones[0].heading_level);
       EXPECT_FALSE(d.zones.first_chap);
     }
+  }
+}
+
+// A statement, a database command or a style declaration typed on a line of its own
+// among the sentences that explain it is code to its reader; a sentence that names a
+// function, ends as a sentence or explains a property in Chinese stays prose.
+TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
+  const struct { const char* line; Role want; } CASES[] = {
+      {"var map = new AMap.Map('containerMap');", Role::Code},
+      {"marker.setMap();", Role::Code},
+      {"    var map = new AMap.Map('containerMap',{", Role::Code},
+      {"（1）private String userID;", Role::Code},
+      {"(2) private int count;", Role::Code},
+      {"public String getUserID();", Role::Code},
+      {"（12）public String toString()；", Role::Code},
+      {"mysql> use 库名;", Role::Code},
+      {"2，建数据表：mysql> create table 表名 (字段设定列表)；3，删数据表:mysql> drop table 表名；4，显示数据表的结构："
+       "mysql> describe 表名;5，将表中记录清空：mysql> delete from 表名;6，显示表中的记录：mysql> select * from 表名;",
+       Role::Code},
+      {"1，显示库中的数据表：mysql> use 库名;mysql> show tables;", Role::Code},
+      {"create table 表名 (字段设定列表)", Role::Code},
+      {"增加：insert into tables (属性)values（值）；", Role::Code},
+      {"Grant all privileges on test.* to localhost;", Role::Code},
+      {"Show databases;", Role::Code},
+      {"width:100%;", Role::Code},
+      {"background-size:100% 100%;", Role::Code},
+      {"heigth:100%", Role::Code},
+      {"调用 setMap() 方法即可移除点标记；", Role::Prose},
+      {"Select the model with the lowest error from the candidates.", Role::Prose},
+      {"Show that the estimate is unbiased.", Role::Prose},
+      {"css: 即层叠样式表，用来控制网页的样式", Role::Prose},
+      {"reason: the values are averaged over ten runs", Role::Prose},
+      {"x = f(y);", Role::Prose},
+      {"where x = 1;", Role::Prose},
+      {"as shown in (3);", Role::Prose},
+      {"http://www.example.com/index.html", Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.line);
+    Doc d = read(p("在调用的API中包含了几项基本要素。") + p(c.line) + p("如若需要对地图的中心点和级别设置，需要给定中心点。"));
+    EXPECT_EQ(d.zones[1].role, c.want);
+    EXPECT_EQ(d.zones[0].role, Role::Prose);
+    EXPECT_EQ(d.zones[2].role, Role::Prose);
+  }
+}
+
+// A listing set in HTML Preformatted (or another code style or font) holds comment lines
+// in Chinese among its statements: they are lines of the listing. A sentence in that
+// style among pictures and prose stays prose.
+TEST(Roles, CommentLinesOfAStyledListing) {
+  const std::string styles = style("1", "Normal") +
+                             style("HTML", "HTML Preformatted", R"(<w:basedOn w:val="1"/><w:rPr><w:rFonts w:ascii="Courier New"/></w:rPr>)");
+  const std::string picture = R"(<w:p><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  Doc d = read(p("载入数据") + styled("HTML", " 简略观察数据") + styled("HTML", "Train_data.head().append(Train_data.tail())") +
+                   p("") + styled("HTML", "价格的分布") + p("下面分析价格的分布。") + styled("HTML", "下图是本系统的总功能模块图：") +
+                   picture,
+               styles);
+  const Role want[] = {Role::Prose, Role::Code, Role::Code, Role::Empty, Role::Code, Role::Prose, Role::Prose, Role::Empty};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
+// A caption longer than a caption line is a caption where it stands as one: centred, or
+// against its picture or table. A sentence about the figure, a label line standing alone
+// among the body's paragraphs, stays prose.
+TEST(Roles, LongCaptionsStandingAsCaptions) {
+  const std::string picture = R"(<w:p><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  const std::string table = "<w:tbl><w:tr><w:tc>" + p("作业单位") + "</w:tc></w:tr></w:tbl>";
+  const std::string centre = R"(<w:jc w:val="center"/>)";
+  const std::string long_cn = "图4-10：各辅助条件下新陈代谢率（第一行左：无辅助，第一行右：髋关节辅助，二左：膝关节辅助，"
+                              "二右：踝关节辅助，三左：髋膝双关节辅助，三右：膝踝辅助）";
+  const std::string long_en = "FIG. 1-1: a self-healing function, a number of cell populations that rebuild the "
+                              "pattern after a part of the tissue is cut away";
+  const std::string prose = p("本节给出仿真计算的结果，并与无辅助的步态进行对比。");
+  const struct { const char* name; std::string body; std::size_t at; Role want; } CASES[] = {
+      {"long Chinese caption, centred", prose + p(long_cn, centre) + prose, 1, Role::Caption},
+      {"long English caption under its picture", prose + picture + p(long_en) + prose, 2, Role::Caption},
+      {"long caption over its picture, a blank between", prose + p(long_en) + p("") + picture, 1, Role::Caption},
+      {"table caption ending with a full stop, centred", prose + p("表2-3天邦公司现有作业单位间物流强度从-至表。", centre) + table,
+       1, Role::Caption},
+      {"long table caption over its table",
+       prose + p("表2-5 天邦公司现有作业单位物流强度汇总表（按作业单位对排列，物流强度由大到小，单位为吨每年，统计期为二〇一九年全年的全部产品与零部件）") + table,
+       1, Role::Caption},
+      {"long label line among the body", prose + p(long_cn) + prose, 1, Role::Prose},
+      {"sentence about the figure under it", prose + picture + p("图4-1所示为系统的总体结构，由主控、定位、通信与驱动四个模块组成，各模块之间通过串口与总线交换数据和指令。") + prose,
+       2, Role::Prose},
+      {"English sentence about the figure over it",
+       prose + p("Figure 4.8 represents the price trend observations from 2008 to year 2018 but only the first two quarters") +
+           picture,
+       1, Role::Prose},
+      {"English sentence about the figure, centred",
+       prose + p("Figure 3 shows the normalized price trend observations for the whole year, quarter by quarter", centre),
+       1, Role::Prose},
+      {"two sentences after the label, centred", prose + p("图3-1 系统结构。本章在此基础上给出各模块的设计与实现方法，并讨论其不足。", centre),
+       1, Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(c.body);
+    ASSERT_LT(c.at, d.zones.size());
+    EXPECT_EQ(d.zones[c.at].role, c.want);
+    EXPECT_EQ(d.zones[0].role, Role::Prose);
+  }
+}
+
+// The note centred under a figure's caption belongs to the figure; a line under a table's
+// caption or one set as body text stays what it is.
+TEST(Roles, NotesUnderAFigureCaption) {
+  const std::string picture = R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  const std::string centre = R"(<w:jc w:val="center"/>)";
+  const std::string note = "(其中1为WiFiMCU主控；2为GPS天线；3为电机驱动.)";
+  const std::string caption = p("图5-1 整车实物图", centre);
+  const struct { const char* name; std::string body; Role want; } CASES[] = {
+      {"centred note under the figure's caption", picture + caption + p(note, centre, R"(<w:sz w:val="18"/>)"), Role::Caption},
+      {"centred note opening with 其中", picture + caption + p("其中1为主控，2为天线", centre), Role::Caption},
+      {"note set as body text", picture + caption + p(note), Role::Prose},
+      {"centred line under a caption without a figure", p("本节介绍整车结构。") + caption + p(note, centre), Role::Prose},
+      {"centred sentence under the figure's caption", picture + caption + p("整车由主控、天线与电机驱动组成。", centre),
+       Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(c.body);
+    EXPECT_EQ(d.zones[1].role, Role::Caption);
+    EXPECT_EQ(d.zones[2].role, c.want);
   }
 }
 
@@ -170,6 +302,8 @@ TEST(Roles, MonospaceFontNames) {
       {"Consolas", true},         {"Courier New", true},        {"courier", true},
       {"Lucida Console", true},   {"Lucida Sans Typewriter", true}, {"OCR A Extended", true},
       {"Cascadia Code", true},    {"Source Code Pro", true},    {"DejaVu Sans Mono", true},
+      {"Cascadia Code Light", true}, {"Fira Code", true},       {"JetBrains Mono", true},
+      {"monospace)", true},       {"monospace", true},
       {"Noto Sans Mono CJK SC", true}, {"FiraMono-Regular", true}, {"SFMono-Regular", true},
       {"Monotype Corsiva", false}, {"Monotype Sorts", false},   {"Democratica", false},
       {"Times New Roman", false}, {"宋体", false},              {"", false},
@@ -212,6 +346,9 @@ TEST(Roles, FormulaTextEndsWithItsNumber) {
       {"an equation without a number", "y = Wx + b", false},
       {"Chinese before the number", "其中 y = Wx （1）", false},
       {"no equals sign", "见文献 (3)", false},
+      {"an area calculation", "10×15=150㎡", true},
+      {"a sum of areas", "150×2+75×2=450㎡", true},
+      {"a sentence with an area", "扣除下料区的200m²，新车间大约需要1000㎡左右。", false},
       {"longer than a formula line", std::string(80, 'x') + " = 1 (1)", false},
       {"empty", "", false},
   };

@@ -256,6 +256,38 @@ TEST(ReadingAgreement, CodeAndListItemsAreLeftAsTheyAre) {
   EXPECT_TRUE(found);
 }
 
+// Code typed on lines of its own among the sentences that explain it, a caption longer
+// than a caption line, the note under a figure's caption and an area calculation are no
+// body text: the fix leaves their format and punctuation, the check does not judge them
+// as body; the sentences around them are body text.
+TEST(ReadingAgreement, CodeLinesCaptionsNotesAndCalculationsAreLeftAsTheyAre) {
+  const std::string centre = R"(<w:jc w:val="center"/>)";
+  const std::string body =
+      CHAPTER + prose(1) + q("默认属性创建地图：将目标div的id传给Map的构造函数即可。") +
+      q("var map = new AMap.Map('containerMap');") + q("增加：insert into tables (属性)values（值）；") + prose(1) + PICTURE +
+      q("图4-10：各辅助条件下新陈代谢率（第一行左：无辅助，第一行右：髋关节辅助，二左：膝关节辅助，二右：踝关节辅助）", centre) +
+      q("(其中1为WiFiMCU主控；2为GPS天线；3为电机驱动.)", centre) + prose(1) + q("10×15=150㎡", centre) + prose(1);
+  const Shape shapes[] = {
+      {"a statement", body, "var map = new AMap.Map", Role::Code, std::nullopt, Treated::Alone},
+      {"a labelled SQL command", body, "增加：insert into", Role::Code, std::nullopt, Treated::Alone},
+      {"a long caption", body, "图4-10：各辅助条件下", Role::Caption, std::nullopt, Treated::Alone},
+      {"a figure note", body, "(其中1为WiFiMCU主控", Role::Caption, std::nullopt, Treated::Alone},
+      {"an area calculation", body, "10×15=150㎡", Role::Formula, std::nullopt, Treated::Alone},
+      {"the sentence before the code", body, "默认属性创建地图", Role::Prose, std::nullopt, Treated::Body},
+  };
+  for (const Shape& s : shapes) expect_shape(s);
+  // The command keeps its half-width brackets, the note its full stop.
+  const auto r = run(body);
+  const docx::LoadedDocx out = docx::load(r->dir / "out.docx");
+  int kept = 0;
+  for (docx::Element e : out.root().iter(docx::W_P)) {
+    const std::string t = docx::para_text(e);
+    if (t.starts_with("增加：") && t.find("tables (属性)values") != std::string::npos) ++kept;
+    if (t.starts_with("(其中1为") && t.ends_with("驱动.)")) ++kept;
+  }
+  EXPECT_EQ(kept, 2);
+}
+
 // A real chapter heading in Heading 1 is no line of a list of chapters, and a sentence
 // that opens with a chapter number is none either.
 TEST(ReadingAgreement, AChapterNearAnOutlineOfTheThesisStaysAChapter) {
