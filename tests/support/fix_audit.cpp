@@ -471,7 +471,11 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     if (b.heading && !af.heading && zone.body_level() && !text.empty() && !zone.reads_as_body)
       a.harms.push_back(Harm::HeadingLost);
     const bool asks_indent = req.is_object() && req.value("indent_type", "") == "first";
-    if (zone.role == docx::Role::Heading && !asks_indent &&
+    // A short line centred before and after, outside the body's prose, is a title:
+    // whatever a requirement asks, an indent pushes it off the middle.
+    const bool centred_title = b.align == "center" && af.align == "center" && !text.empty() && uni::length(text) <= 40 &&
+                               (zone.role == docx::Role::Heading || zone.matter != docx::Matter::Body);
+    if (((zone.role == docx::Role::Heading && !asks_indent) || centred_title) &&
         (af.first_line > std::max(b.first_line, 0LL) + 50 || af.left > b.left + 50))
       a.harms.push_back(Harm::HeadingIndented);
     if (b.align == "center" && !text.empty() && uni::length(text) <= 40 && af.align != "center" &&
@@ -481,6 +485,12 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
       a.harms.push_back(Harm::SizeDropped);
     if (zone.role == docx::Role::Code && !(b == af)) a.harms.push_back(Harm::CodeChanged);
     if (!change_comments.empty() && !other_record && b == af) a.harms.push_back(Harm::RecordChangesNothing);
+    // A note stands with a change, or asks what the check asks too (whether a short small
+    // line beside a table or picture is a caption: "此段…"); alone it changes nothing.
+    const bool lone_note = change_comments.empty() && std::any_of(a.comments.begin(), a.comments.end(), [](const std::string& c) {
+                             return c.rfind("此段", 0) != 0;
+                           });
+    if (lone_note && b == af) a.harms.push_back(Harm::RecordChangesNothing);
     if (docx::opens_with_typed_indent(b.text) && b.first_line <= 0 && af.first_line > 0 && docx::opens_with_typed_indent(af.text))
       a.harms.push_back(Harm::TypedIndentDoubled);
 

@@ -42,11 +42,14 @@ enum class Harm {
   BreakInComment,        // a page or column break, a field mark, a drawing or a section
                          // break's paragraph mark inside the range of the tool's comment
   HeadingLost,           // a heading by style or outline level that is no heading in the copy
-  HeadingIndented,       // a heading that gains a first-line or left indent
+  HeadingIndented,       // a heading, or a short line centred before and after outside the
+                         // body's prose, that gains a first-line or left indent
   CentredLost,           // a short centred line that is no longer centred
   SizeDropped,           // text 1.5 pt or more smaller, with no requirement asking that size
   CodeChanged,           // a line of code whose look changed
-  RecordChangesNothing,  // a change comment on a paragraph that looks the same before and after
+  RecordChangesNothing,  // a change comment, or a note without one (other than the question
+                         // whether a small line is a caption), on a paragraph that looks the
+                         // same before and after
   TypedIndentDoubled,    // typed spaces that indent the line, and now an indent besides
 };
 /// The harm's name, for messages ("RecordOnEmpty").

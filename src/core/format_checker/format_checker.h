@@ -263,14 +263,26 @@ struct FormatTarget {
   bool own_first_line = false;
   /// Its text against its line; nullopt where the line's width or the text's size is unknown.
   std::optional<LineFit> fit;
+  /// A heading shown in the middle of its line (its own format over its style's).
+  bool centred = false;
 
   /// Whether the paragraph stands on one line at the size `spec` asks (else at its own):
   /// justified and left alignment look alike there.
   bool one_line(const Json& spec) const;
   /// `spec` as this paragraph is judged by it (docx::ONE_LINE_KEY set where it stands on
-  /// one line); an empty record stays empty.
+  /// one line; a centred heading as centred_title_requirement reads it); an empty record
+  /// stays empty.
   Json requirement(const Json& spec) const;
 };
+
+/// Whether a paragraph shows in the middle of its line: its own alignment over its
+/// style chain's.
+bool shows_centred(docx::Element p, const docx::StylesMap& styles);
+/// `spec` for a title that stands in the middle of its line, as the record sets it or,
+/// where the record names no alignment, as `shown_centred` says it shows: it asks no
+/// first-line indent, whatever the record says, for an indent would push the title off
+/// the middle. An indent the record forbids, or a hanging one, stays asked.
+Json centred_title_requirement(Json spec, bool shown_centred);
 
 /// The paragraphs whose format is judged, read once from the zones: from the first
 /// chapter heading (the first numbered one) to the reference heading, body-level

@@ -215,10 +215,28 @@ bool FormatTarget::one_line(const Json& spec) const {
 }
 
 Json FormatTarget::requirement(const Json& spec) const {
-  if (!spec.is_object() || spec.empty() || !one_line(spec)) return spec;
-  Json out = spec;
+  Json out = kind == Kind::Heading ? centred_title_requirement(spec, centred) : spec;
+  if (!out.is_object() || out.empty() || !one_line(out)) return out;
   out[docx::ONE_LINE_KEY] = true;
   return out;
+}
+
+bool shows_centred(docx::Element p, const docx::StylesMap& styles) {
+  return docx::prop(docx::EffectiveFormat(p, styles).ppr(), "jc") == "center";
+}
+
+Json centred_title_requirement(Json spec, bool shown_centred) {
+  if (!spec.is_object()) return spec;
+  const Json type = spec.value("indent_type", Json());
+  const std::optional<double> chars = docx::read_num(spec.value("indent_chars", Json()));
+  if (!chars || *chars <= 0 || type == "none" || type == "hanging") return spec;
+  const Json* align = js::find_member(spec, "align");
+  const bool centred = align && js::truthy(*align) ? docx::_align(*align) == "center" : shown_centred;
+  if (centred) {
+    spec.erase("indent_chars");
+    spec.erase("indent_type");
+  }
+  return spec;
 }
 
 Json body_requirement(Json record) {
@@ -250,7 +268,8 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   // outline level, nor prose.
   if (zone.set_apart()) return {};
   if (lvl && !zone.reads_as_body) {
-    if (*lvl >= 1 && *lvl <= 3) return {Kind::Heading, *lvl, false, line_fit(p, zone, styles_, text_width_)};
+    if (*lvl >= 1 && *lvl <= 3)
+      return {Kind::Heading, *lvl, false, line_fit(p, zone, styles_, text_width_), shows_centred(p.el, styles_)};
     return {};  // a deeper heading keeps the look it has
   }
   // Body text is the body's prose: captions, code, formulas (a formula's number line is

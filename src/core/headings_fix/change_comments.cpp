@@ -47,9 +47,9 @@ std::vector<std::pair<std::string, std::string>> referenced_comments(const std::
 }
 
 // A record that only points at something for the author to check and changes nothing
-// in the thesis: the keywords and appendix notes, a suspected caption left as it was.
+// in the thesis: the appendix note, a suspected caption left as it was.
 bool changes_nothing(const change_record& c) {
-  return c.kind == "keywords_note" || c.kind == "appendix_note" || c.kind == "suspected_caption";
+  return c.kind == "appendix_note" || c.kind == "suspected_caption";
 }
 
 std::string header_rows_text(const std::optional<std::vector<int>>& rows) {
@@ -82,8 +82,6 @@ std::string _comment_text_for_change(const change_record& c) {
                                       : "此段紧邻表格/图片且字号较小，可能是题注或来源说明，已保留原格式，请确认";
   if (k == "appendix_note")
     return "附录：已按模板修正标题格式。附录正文格式各异（数据表/图片/问卷等），软件不自动修改，请对照学校要求自行处理。";
-  if (k == "keywords_note")
-    return "关键词：此行格式未自动修改。请对照学校模板核对\"关键词：\"标签的加粗设置（一般标签加粗、具体关键词内容不加粗）。";
   return "格式修正：按模板调整";
 }
 

@@ -167,9 +167,11 @@ bool _scale_oversized_drawing(docx::Element drawing_el, long long max_width_emu,
 /// the picture to a strip) and a first-line indent; an explicit zero indent stays, since
 /// without it the style's indent would move the picture off centre. With `styles`, an
 /// exact line height or a first-line indent that the paragraph's style or the document
-/// defaults give is overridden in the paragraph (single spacing, zero indent). True
-/// when it changed something.
-bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles = nullptr);
+/// defaults give is overridden in the paragraph (single spacing, zero indent). A line
+/// whose inline pictures fill `line_width_emu` (the text's width; 0 when unknown) to
+/// within a hundredth, with no indent at its sides, keeps its alignment: it shows the same
+/// at the left as centred. True when it changed something.
+bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles = nullptr, long long line_width_emu = 0);
 
 /// The picture pass: every picture paragraph outside `skip_paras` and outside text
 /// boxes gets its over-wide drawings scaled and, without text, its paragraph format

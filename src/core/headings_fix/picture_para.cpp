@@ -1,8 +1,10 @@
-// picture_para.cpp: the paragraph format of a stand-alone picture line: centred, no
-// exact line height (which would clip the picture), no first-line indent. A paragraph
+// picture_para.cpp: the paragraph format of a stand-alone picture line: centred (unless
+// its pictures fill the line, where alignment shows nothing), no exact line height (which
+// would clip the picture), no first-line indent. A paragraph
 // that also carries text keeps its format: a heading with a picture is the heading
 // pass's to format. What the style gives counts as the paragraph's own: an exact 20 pt
 // of Normal clips an inline picture as surely as one written on the paragraph.
+#include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/punct.h"
@@ -27,9 +29,23 @@ PropDict inherited_ppr(Element p, const StylesMap& styles) {
   return effective_ppr(rec, styles);
 }
 
+// Whether the paragraph's inline pictures fill its line: together as wide as the text, to
+// within a hundredth of it, on a line no indent narrows. At the left, justified or centred,
+// such a line looks the same.
+bool fills_its_line(Element p, const PropDict& inherited, long long line_width_emu) {
+  if (line_width_emu <= 0) return false;
+  constexpr long long SHARE = 100;  // the hundredth of the line that no eye tells apart
+  for (const char* side : {"left", "right", "leftChars", "rightChars", "start", "end"})
+    if (indents(prop(inherited, side)) || indents(p.child(W_PPR).child(W_IND).attr(WR + side))) return false;
+  long long width = 0;
+  for (Element inl : p.iter(WPR + "inline"))
+    width += num::parse_int(inl.child(WPR + "extent").attr("cx")).value_or(0);
+  return width * SHARE >= line_width_emu * (SHARE - 1) && width <= line_width_emu;
+}
+
 }  // namespace
 
-bool _normalize_image_para_format(Element p, const StylesMap* styles) {
+bool _normalize_image_para_format(Element p, const StylesMap* styles, long long line_width_emu) {
   // The words in a drawing's boxes (a flowchart's steps) are the drawing's, not the
   // line's: an inline drawing that holds them is clipped like any picture. Floating boxes
   // are clipped by nothing, and their line stays as it is.
@@ -39,17 +55,20 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles) {
   Element ppr = p.child(W_PPR);
   if (!ppr) ppr = p.insert(0, W_PPR);
 
-  // A picture its style already centres is centred.
+  // A picture its style already centres is centred; one that fills its line shows the
+  // same wherever it is aligned, and keeps its alignment.
   const PropDict inherited = styles ? inherited_ppr(p, *styles) : PropDict();
-  Element jc = ppr.child(W_JC);
-  if (!jc) {
-    if (prop(inherited, "jc") != "center") {
-      ppr.ensure(W_JC).set(W_VAL, "center");
+  if (!fills_its_line(p, inherited, line_width_emu)) {
+    Element jc = ppr.child(W_JC);
+    if (!jc) {
+      if (prop(inherited, "jc") != "center") {
+        ppr.ensure(W_JC).set(W_VAL, "center");
+        changed = true;
+      }
+    } else if (jc.attr_opt(W_VAL) != std::optional<std::string>("center")) {
+      jc.set(W_VAL, "center");
       changed = true;
     }
-  } else if (jc.attr_opt(W_VAL) != std::optional<std::string>("center")) {
-    jc.set(W_VAL, "center");
-    changed = true;
   }
 
   Element sp = ppr.child(W_SPACING);

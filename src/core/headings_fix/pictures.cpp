@@ -188,7 +188,7 @@ std::vector<change_record> _normalize_images(Element root, const Json& profile, 
         details.push_back("浮动→内嵌");
       if (_scale_oversized_drawing(drawing, max_w)) details.push_back("超宽缩放");
     }
-    if (_normalize_image_para_format(p, styles)) details.push_back("段落格式归一化");
+    if (_normalize_image_para_format(p, styles, max_w)) details.push_back("段落格式归一化");
     if (details.empty()) continue;
 
     std::string joined;

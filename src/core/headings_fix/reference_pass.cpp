@@ -1,11 +1,13 @@
 // reference_pass.cpp: the reference heading and entries take the profile's requirements
-// (each entry's hanging indent chosen by the digits of its number); then the hanging
+// (each entry's hanging indent chosen by the digits of its number; a centred heading gains
+// no indent); then the hanging
 // indents that an old release left on the back matter after the list are cleared, the
 // lists there (the author's publications) keeping theirs.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/format_checker/format_checker.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {
@@ -58,7 +60,9 @@ void reference_pass(FixRun& r) {
     }
     if (_is_toc_style(_cur_style_id(p), r.styles_map, r.heading_sids) || _para_has_toc_field(p) || _has_image(p)) continue;
     if (i == start) {
-      if (heading_spec) rewrite_to(r, p, t, *heading_spec, "reference_heading", REF_EXCERPT, REF_CONF);
+      if (heading_spec)
+        rewrite_to(r, p, t, format_checker::centred_title_requirement(*heading_spec, format_checker::shows_centred(p, r.styles_map)),
+                   "reference_heading", REF_EXCERPT, REF_CONF);
     } else if (ref_spec) {
       // The entry's number is the one its reader sees: typed, or drawn by Word's numbering.
       const std::string& label = r.zones.shared[i].word_label;

@@ -1,14 +1,14 @@
-// structural_pass.cpp: the pages outside the chapters. Keywords lines get a note (their
-// bold label and plain keywords share runs, so they are never rewritten) where the line
-// does not show its label bold and its keywords plain; the titles of the abstracts
+// structural_pass.cpp: the pages outside the chapters. The titles of the abstracts
 // (front matter) and of the acknowledgements and appendix (back matter) take their
 // title requirement, a rewritten appendix title with a note on the appendix's body; the
 // abstracts' and acknowledgements' text takes the page's requirement up to the next
-// title or the first line that reads as a heading. A note is no change: a line that is
-// right gets none, so a thesis fixed again gets none either.
+// title or the first line that reads as a heading. A keywords line is never rewritten
+// (its bold label and plain keywords share runs) and gets no record: a record changes
+// something the reader sees, and the check lists nothing of that line.
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
+#include "core/format_checker/format_checker.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 #include "core/headings_fix/para_format.h"
@@ -44,35 +44,11 @@ bool is_toc_para(const FixRun& r, std::size_t i) {
   return r.zones.contents[i] || _is_toc_style(_cur_style_id(p), r.styles_map) || _para_has_toc_field(p);
 }
 
-// The end of a keywords label in a run's text: just after its first colon (full or half
-// width); npos when the run holds none.
-std::size_t label_end(std::string_view text) {
-  const std::size_t full = text.find("：");
-  const std::size_t half = text.find(':');
-  if (full == std::string_view::npos && half == std::string_view::npos) return std::string_view::npos;
-  return full < half ? full + std::string_view("：").size() : half + 1;
-}
-
-// Whether a keywords line shows what its note asks the user to check: the label up to
-// its colon bold, the keywords after it plain (as the reader sees them, styles counted).
-// Label and keywords in one run cannot differ, so such a line keeps its note.
-bool label_bold_keywords_plain(Element p, const docx::StylesMap& styles) {
-  const detail::EffectiveFormat eff(p, styles);
-  bool in_label = true;
-  for (Element run : text_runs(p)) {
-    const bool bold = docx::prop_bold(eff.run(run)).value_or(false);
-    if (!in_label) {
-      if (bold) return false;
-      continue;
-    }
-    if (!bold) return false;
-    const std::string text = detail::run_own_text(run);
-    const std::size_t end = label_end(text);
-    if (end == std::string::npos) continue;
-    in_label = false;
-    if (!uni::strip(std::string_view(text).substr(end)).empty()) return false;
-  }
-  return !in_label;
+// A line the page shows at its right or in its middle (the name and date under the
+// acknowledgements, a signature line) is a form line, not the page's text: it keeps its look.
+bool is_form_line(Element p, const docx::StylesMap& styles) {
+  const std::string_view jc = prop(detail::EffectiveFormat(p, styles).ppr(), "jc");
+  return jc == "center" || jc == "right" || jc == "end";
 }
 
 }  // namespace
@@ -87,14 +63,6 @@ void structural_pages_pass(FixRun& r) {
   for (const char* cat : STRUCT_CATS)
     if (const Json* s = r.requirement(cat)) specs[cat] = *s;
 
-  if (r.opts.add_comments)
-    for (std::size_t i = 0; i < paras.size(); ++i) {
-      Element p = paras[i];
-      if (r.zones.passed_over(i)) continue;
-      const std::string kt = uni::strip(_text_of(p));
-      if (!kt.empty() && _is_keywords_line(kt) && !label_bold_keywords_plain(p, r.styles_map))
-        r.changes.push_back(note("keywords_note", kt, p));
-    }
   if (specs.empty()) return;
 
   bool seen_en_abstract = false;
@@ -119,7 +87,9 @@ void structural_pages_pass(FixRun& r) {
     const Title& t = titles[k];
     const std::string title_text = uni::strip(_text_of(t.p));
     const Json* tspec = r.requirement(t.cat + "_title");
-    const bool rewritten = tspec && rewrite_to(r, t.p, title_text, *tspec, "structural_title", STRUCT_EXCERPT, STRUCT_CONF);
+    const bool rewritten = tspec && rewrite_to(r, t.p, title_text,
+                     format_checker::centred_title_requirement(*tspec, format_checker::shows_centred(t.p, r.styles_map)),
+                                               "structural_title", STRUCT_EXCERPT, STRUCT_CONF);
     // The note says that the title was brought to the school's format and that the
     // appendix's body is the author's to check: it goes with that change only.
     if (t.cat == "appendix") {
@@ -152,7 +122,7 @@ void structural_pages_pass(FixRun& r) {
       if (page_ended || docx::detect_heading(ct).level || z.text_level || docx::is_reference_heading(ct) ||
           docx::classify_structural_title(ct) || _is_keywords_line(ct) || titled)
         break;
-      rewrite_to(r, cp, ct, t.spec, "structural", STRUCT_EXCERPT, STRUCT_CONF);
+      if (!is_form_line(cp, r.styles_map)) rewrite_to(r, cp, ct, t.spec, "structural", STRUCT_EXCERPT, STRUCT_CONF);
     }
   }
 }

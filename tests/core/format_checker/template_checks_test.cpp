@@ -511,3 +511,37 @@ TEST(TemplateChecks, FontNamesOfOneFontAgree) {
             (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
                     {"低", "正文「正文三。…」中文字体应为 SimSun（模板），实为 楷体。"}}));
 }
+
+// A heading in the middle of its line, as it shows or as the requirement sets it, is asked
+// no first-line indent, whatever the requirement says: the indent would push it off the
+// middle. One at the left is asked the indent; one the requirement sets at the left will
+// stand there, and is asked it too.
+TEST(TemplateChecks, ACentredHeadingIsAskedNoIndent) {
+  const std::string CENTRE = R"(<w:jc w:val="center"/>)";
+  const struct { const char* name; std::string ppr; const char* align; bool asked; } CASES[] = {
+      {"shown centred", CENTRE, nullptr, false},
+      {"asked centred", "", "center", false},
+      {"shown centred, asked centred", CENTRE, "center", false},
+      {"at the left", "", nullptr, true},
+      {"shown centred, asked at the left", CENTRE, "left", true},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    checkerfix::Thesis t(checkerfix::para("第一章 绪论", c.ppr) + checkerfix::para("正文内容。"));
+    Json h1 = {{"indent_type", "first"}, {"indent_chars", 2}};
+    if (c.align) h1["align"] = c.align;
+    const Json profile = {{"levels", {{"1", h1}}}};
+    const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
+    bool indent_asked = false;
+    for (const check_issue& i : template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map))
+      indent_asked = indent_asked || i.msg.find("一级标题「第一章 绪论」缩进应为") != std::string::npos;
+    EXPECT_EQ(indent_asked, c.asked);
+  }
+  // What the record forbids, or a hanging indent, stays asked of a centred title.
+  for (const char* type : {"none", "hanging"}) {
+    const Json spec = {{"indent_type", type}, {"indent_chars", 2}, {"align", "center"}};
+    EXPECT_EQ(centred_title_requirement(spec, true), spec) << type;
+  }
+  EXPECT_EQ(centred_title_requirement({{"indent_chars", 0}, {"align", "center"}}, true),
+            (Json{{"indent_chars", 0}, {"align", "center"}}));
+}

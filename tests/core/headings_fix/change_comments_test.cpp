@@ -99,8 +99,6 @@ TEST(ChangeComments, TextOfEachKind) {
       {"suspected caption with note", with(rec("suspected_caption"), [](auto& c) { c.note = "请确认"; }), "请确认"},
       {"suspected caption with empty note", with(rec("suspected_caption"), [](auto& c) { c.note = ""; }),
        "此段紧邻表格/图片且字号较小，可能是题注或来源说明，已保留原格式，请确认"},
-      {"keywords note", rec("keywords_note"),
-       "关键词：此行格式未自动修改。请对照学校模板核对\"关键词：\"标签的加粗设置（一般标签加粗、具体关键词内容不加粗）。"},
       {"appendix note", rec("appendix_note"),
        "附录：已按模板修正标题格式。附录正文格式各异（数据表/图片/问卷等），软件不自动修改，请对照学校要求自行处理。"},
       {"structural", rec("structural"), "格式修正：按模板调整"},

@@ -126,7 +126,7 @@ TEST(StructuralPass, AbstractKeywordsAcknowledgementsAndAppendix) {
   const FixedRun r = run(p("摘要") + p("本文研究论文格式问题。") + p("关键词：格式；论文") + p("不再属于摘要的一行。") + CHAPTER +
                         p("参考文献") + p("[1] 甲") + p("致谢") + p("感谢导师。") + p("附录A 问卷"),
                     profile);
-  EXPECT_EQ(kinds_of(r.all, "keywords_note"), (std::vector<std::string>{"keywords_note:关键词：格式；论文"}));
+  for (const auto& c : r.all) EXPECT_NE(c.text, "关键词：格式；论文") << c.kind;  // no record: nothing changes there
   EXPECT_EQ(kinds_of(r.all, "structural_title"),
             (std::vector<std::string>{"structural_title:摘要", "structural_title:附录A 问卷"}));
   EXPECT_EQ(kinds_of(r.all, "structural"),
@@ -136,9 +136,6 @@ TEST(StructuralPass, AbstractKeywordsAcknowledgementsAndAppendix) {
   EXPECT_EQ(docx::para_text(paras[2]), "关键词：格式；论文");
   EXPECT_FALSE(paras[2].child(docx::W_R).child(docx::W_RPR));  // a keywords line is never rewritten
 
-  fix_options quiet;
-  quiet.add_comments = false;
-  EXPECT_TRUE(kinds_of(run(p("关键词：格式；论文") + CHAPTER, profile, quiet).all, "keywords_note").empty());
   EXPECT_TRUE(kinds_of(run(p("摘要") + p("摘要正文。") + CHAPTER, Json()).all, "structural").empty());
 }
 
@@ -184,9 +181,9 @@ TEST(StructuralPass, ThePagesTextEndsWhereItsReaderSeesItEnd) {
 }
 
 TEST(StructuralPass, NotesOnlyWhereSomethingIsLeftToCheck) {
-  // A note changes nothing: a keywords line that shows its label bold and its keywords
-  // plain, and an appendix title already in the school's format, get none; a line that
-  // got its note keeps it on a second fix, which records nothing.
+  // A note changes nothing: a keywords line, however its label and keywords are set, and
+  // an appendix title already in the school's format get none; the appendix's note goes
+  // with its title's change, and a second fix records nothing.
   const Json profile = js::parse(R"({"levels": {"appendix": {"zh_font": "宋体"}, "appendix_title": {"zh_font": "黑体"}}})");
   const std::string BOLD = "<w:b/>";
   auto keywords = [](const std::string& label_rpr, const std::string& words_rpr) {
@@ -197,9 +194,9 @@ TEST(StructuralPass, NotesOnlyWhereSomethingIsLeftToCheck) {
   const struct { const char* name; std::string body; std::string styles; std::vector<std::string> want; } CASES[] = {
       {"label bold, keywords plain", keywords(BOLD, ""), "", {}},
       {"label bold by its character style", keywords(R"(<w:rStyle w:val="Strong"/>)", ""), BOLD_STYLE, {}},
-      {"label plain", keywords("", ""), "", {"keywords_note:关键词：格式；论文"}},
-      {"keywords bold too", keywords(BOLD, BOLD), "", {"keywords_note:关键词：格式；论文"}},
-      {"label and keywords in one bold run", p("Key words: format", "", BOLD), "", {"keywords_note:Key words: format"}},
+      {"label plain", keywords("", ""), "", {}},
+      {"keywords bold too", keywords(BOLD, BOLD), "", {}},
+      {"label and keywords in one bold run", p("Key words: format", "", BOLD), "", {}},
       {"appendix title already 黑体", p("附录A 问卷", "", R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="黑体"/>)"), "", {}},
       {"appendix title rewritten", p("附录A 问卷"), "", {"structural_title:附录A 问卷", "appendix_note:附录A 问卷"}},
   };
@@ -219,12 +216,52 @@ TEST(StructuralPass, NotesOnlyWhereSomethingIsLeftToCheck) {
 
     const fix_result again = fix(dir / "out.docx", dir / "again.docx", profile, {}, err);
     EXPECT_TRUE(again.applied.empty() && again.low_conf.empty()) << kinds_of(again.applied).size();
-    // A keywords note given on the first fix is still there, once; the appendix note
-    // went with the change it explained, as every comment of an earlier fix does.
+    // The appendix note went with the change it explained, as every comment of an
+    // earlier fix does.
     const docx::Package pkg = docx::Package::open(dir / "again.docx");
     const std::string comments = pkg.has("word/comments.xml") ? pkg.read_required("word/comments.xml") : "";
-    EXPECT_EQ(fixture::count_of(comments, "Varnel·提示"), kinds_of(first.applied, "keywords_note").size());
+    EXPECT_EQ(fixture::count_of(comments, "Varnel·提示"), 0u);
   }
+}
+
+TEST(StructuralPass, CentredTitlesGainNoIndentAndFormLinesKeepTheirLook) {
+  // 「摘 要」 shown or asked in the middle of its line keeps no indent, whatever the
+  // school's record asks; a title at the left takes the indent asked. Under the
+  // acknowledgements the author's name and the date, set at the right, are form lines.
+  const std::string INDENT = R"("indent_chars": 2, "indent_type": "first")";
+  const std::string CENTRE = R"(<w:jc w:val="center"/>)";
+  const std::string RIGHT = R"(<w:jc w:val="right"/>)";
+  const struct { const char* name; std::string title_ppr; std::string title_spec; const char* jc; bool indented; } CASES[] = {
+      {"shown centred", CENTRE, R"({"zh_font": "黑体", )" + INDENT + "}", "center", false},
+      {"asked centred", "", R"({"zh_font": "黑体", "align": "center", )" + INDENT + "}", "center", false},
+      {"at the left", "", R"({"zh_font": "黑体", )" + INDENT + "}", "", true},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Json profile = js::parse(R"({"levels": {"abstract": {"zh_font": "宋体"}, "abstract_title": )" + c.title_spec +
+                                   R"(, "ack": {"zh_font": "宋体", "align": "both", )" + INDENT + "}}}");
+    const FixedRun r = run(p("摘 要", c.title_ppr) + p("本文研究论文格式问题。") + CHAPTER + p("参考文献") + p("[1] 甲") +
+                               p("致谢") + p("感谢导师的指导。") + p("张三", RIGHT) + p("二零二二年二月", RIGHT),
+                           profile);
+    EXPECT_EQ(kinds_of(r.all, "structural_title"), (std::vector<std::string>{"structural_title:摘 要"}));
+    EXPECT_EQ(kinds_of(r.all, "structural"),
+              (std::vector<std::string>{"structural:本文研究论文格式问题。", "structural:感谢导师的指导。"}));
+    const auto paras = r.out->root().iter(docx::W_P);
+    const Element title_ppr = paras[0].child(docx::W_PPR);
+    EXPECT_EQ(title_ppr.child(docx::W_JC).attr(docx::WR + "val"), c.jc);
+    EXPECT_EQ(title_ppr.child(docx::W_IND).attr(docx::WR + "firstLineChars") == "200", c.indented);
+    for (std::size_t i : {paras.size() - 2, paras.size() - 1}) {
+      EXPECT_EQ(paras[i].child(docx::W_PPR).child(docx::W_JC).attr(docx::WR + "val"), "right") << i;
+      EXPECT_FALSE(paras[i].child(docx::W_PPR).child(docx::W_IND)) << i;
+      EXPECT_FALSE(paras[i].child(docx::W_R).child(docx::W_RPR)) << i;
+    }
+  }
+  // A chapter heading its school sets centred, with an indent besides, is centred alone.
+  const Json centred_h1 = js::parse(R"({"levels": {"1": {"zh_font": "黑体", "align": "center", )" + INDENT + "}}}");
+  const FixedRun h = run(CHAPTER, centred_h1);
+  const Element h_ppr = h.out->root().iter(docx::W_P)[0].child(docx::W_PPR);
+  EXPECT_EQ(h_ppr.child(docx::W_JC).attr(docx::WR + "val"), "center");
+  EXPECT_FALSE(h_ppr.child(docx::W_IND).has_attr(docx::WR + "firstLineChars"));
 }
 
 TEST(StructuralPass, TypedContentsLinesAreNoTitles) {
