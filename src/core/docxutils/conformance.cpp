@@ -16,6 +16,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/units.h"
+#include "core/docxutils/zones.h"
 
 namespace docx {
 
@@ -182,6 +183,11 @@ bool is_symbol_run(Element run) {
   for (const std::string* slot : SLOTS)
     if (is_symbol_font(rf.attr(*slot))) return true;
   return false;
+}
+
+bool is_code_run(Element run) {
+  const Element fonts = run.child(W_RPR).child(W_RFONTS);
+  return is_monospace_font(fonts.attr(W_ASCII)) || is_monospace_font(fonts.attr(W_HANSI));
 }
 
 bool is_shifted_run(Element run) {
@@ -362,18 +368,163 @@ const PropDict& first_line_source(const EffectiveFormat& eff) {
   return own_first ? own : eff.ppr();
 }
 
+// The left indent in hundredths of a character of the first text run's size, read from
+// the tree (the paragraph's records keep it beside a hanging indent alone): the
+// paragraph's own w:ind, else its style chain's; leftChars over left, w:start read as
+// left. Zero when none is set or the size is unknown.
+double left_hundredths(const ParaReading& para, const PropDict& first_run) {
+  static const std::string W_LEFT = WR + "left", W_START = WR + "start", W_LEFT_CHARS = WR + "leftChars",
+                           W_START_CHARS = WR + "startChars";
+  const auto from = [&](Element ind) -> std::optional<double> {
+    for (const std::string* name : {&W_LEFT_CHARS, &W_START_CHARS})
+      if (const std::optional<long long> chars = num::parse_int(ind.attr(*name)); chars && *chars != 0)
+        return static_cast<double>(*chars);
+    for (const std::string* name : {&W_LEFT, &W_START})
+      if (const std::optional<long long> twips = num::parse_int(ind.attr(*name))) {
+        const std::optional<long long> half_points = int_prop(first_run, "sz");
+        if (!half_points || *half_points <= 0) return 0.0;
+        return twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
+      }
+    return std::nullopt;
+  };
+  if (const std::optional<double> own = from(para.para().child(W_PPR).child(W_IND))) return *own;
+  const std::optional<std::string_view> sid = own_style_id(para.para());
+  for (const StyleRecord* st : para.styles().chain(sid ? *sid : para.styles().base_paragraph_style()))
+    if (const std::optional<double> v = from(st->el.child(W_PPR).child(W_IND))) return *v;
+  return 0;
+}
+
+// Whether the paragraph's first line opens with a tab: one comes in its runs before any
+// visible character.
+bool opens_with_tab(Element p) {
+  for (Element r : p.iter(W_R)) {
+    if (r == p || owning_paragraph(r) != p) continue;
+    for (Element k : r.kids()) {
+      if (k.is(W_TAB)) return true;
+      if (k.is(W_T) && has_visible_char(k.text())) return false;
+    }
+  }
+  return false;
+}
+
 std::string indent_text(const std::optional<double>& hundredths) {
   if (!hundredths || *hundredths == 0) return "无缩进";
   return "首行缩进" + num::format_g(std::round(*hundredths) / HUNDREDTHS_PER_CHAR) + "字符";
 }
 
-// Whether the run's own text holds a character of the Latin slot (ASCII other than space).
-bool has_latin_text(Element r) {
-  return any_own_text(r, [](std::string_view text) {
-    for (const char c : text)
-      if (static_cast<unsigned char>(c) < 0x80 && c != ' ' && c != '\t') return true;
+// What a run's own text holds that decides how the paragraph looks: Chinese characters
+// (the East Asian slot), Latin letters and digits (the Latin slot), and every visible
+// character; punctuation and blanks decide no font.
+struct CharCounts {
+  std::size_t ideographs = 0, latin = 0, visible = 0;
+};
+
+bool is_ideograph(char32_t cp) {
+  return (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+bool is_latin_letter_or_digit(char32_t cp) {
+  if (cp < 0x80) return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+  return (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x391 && cp <= 0x3C9);
+}
+
+CharCounts own_char_counts(Element r) {
+  CharCounts n;
+  any_own_text(r, [&](std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+      const char32_t cp = uni::next_cp(text, pos);
+      if (uni::is_space(cp)) continue;
+      ++n.visible;
+      if (is_ideograph(cp)) ++n.ideographs;
+      else if (is_latin_letter_or_digit(cp)) ++n.latin;
+    }
     return false;
   });
+  return n;
+}
+
+// What a paragraph shows of one property, from its runs in order: the value most of its
+// deciding characters carry (the first met on a tie), and the longest stretch of each
+// value, runs that hold no deciding character left out; where no character decides (a
+// line of marks alone), the value most of its visible characters carry, when every
+// character shows the property (its size).
+class ShownValue {
+ public:
+  void add(std::string value, std::size_t deciding, std::size_t visible = 0) {
+    Tally& t = tally(std::move(value));
+    t.deciding += deciding, t.visible += visible;
+    if (deciding == 0) return;
+    const std::size_t index = static_cast<std::size_t>(&t - tallies_.data());
+    stretch_ = index == stretch_of_ ? stretch_ + deciding : deciding;
+    stretch_of_ = index;
+    t.longest = std::max(t.longest, stretch_);
+  }
+  const std::string* shown() const {
+    for (const bool by_deciding : {true, false}) {
+      const Tally* best = nullptr;
+      for (const Tally& t : tallies_) {
+        const std::size_t n = by_deciding ? t.deciding : t.visible;
+        if (n > 0 && (!best || n > (by_deciding ? best->deciding : best->visible))) best = &t;
+      }
+      if (best) return &best->value;
+    }
+    return nullptr;
+  }
+  /// The value of the longest stretch of at least `min_chars` deciding characters whose
+  /// value `accepted` refuses; nullptr when there is none.
+  template <class Accept>
+  const std::string* refused_stretch(std::size_t min_chars, Accept&& accepted) const {
+    const Tally* best = nullptr;
+    for (const Tally& t : tallies_)
+      if (t.longest >= min_chars && !accepted(t.value) && (!best || t.longest > best->longest)) best = &t;
+    return best ? &best->value : nullptr;
+  }
+
+ private:
+  struct Tally {
+    std::string value;
+    std::size_t deciding = 0, visible = 0, longest = 0;
+  };
+  Tally& tally(std::string value) {
+    for (Tally& t : tallies_)
+      if (t.value == value) return t;
+    tallies_.push_back({std::move(value)});
+    return tallies_.back();
+  }
+  std::vector<Tally> tallies_;
+  std::size_t stretch_of_ = static_cast<std::size_t>(-1), stretch_ = 0;
+};
+
+// A word of this many deciding characters in another size or font shows as one; fewer (a
+// number, a unit, a lowered letter) are not told apart from the line around them.
+constexpr std::size_t WORD_CHARS = 4;
+
+// The value a paragraph is judged by: what most of its text shows, else a word's worth
+// that shows otherwise than `accepted` allows; nullptr when it meets the requirement.
+template <class Accept>
+const std::string* refused_value(const ShownValue& shown, Accept&& accepted) {
+  const std::string* most = shown.shown();
+  if (!most) return nullptr;
+  if (!accepted(*most)) return most;
+  return shown.refused_stretch(WORD_CHARS, accepted);
+}
+
+// Whether a run sets a formula inline: its character style is one for formulas (公式,
+// equation, formula, math in its name or id); its letters are a notation's.
+bool is_inline_formula_run(Element r, const StylesMap& styles) {
+  const auto formula_name = [](std::string_view name) {
+    const std::string n = uni::lower(name);
+    for (const char* part : {"公式", "equation", "formula", "math"})
+      if (n.find(part) != std::string::npos) return true;
+    return false;
+  };
+  const std::optional<std::string> rs = r.child(W_RPR).child(W_RSTYLE).attr_opt(W_VAL);
+  if (!rs) return false;
+  if (formula_name(*rs)) return true;
+  for (const StyleRecord* st : styles.chain(*rs))
+    if (st->name && formula_name(*st->name)) return true;
+  return false;
 }
 
 // Whether the record asks `key` with a number: present, and a number or a text that
@@ -428,14 +579,80 @@ std::string size_text(std::optional<long long> half_points) {
 
 constexpr double DEFAULT_INDENT_TOLERANCE = 20;  // hundredths of a character
 
+// The height of a single line of text of `half_points`, in twips: Chinese fonts draw about
+// 1.3 times their size.
+constexpr long long single_line_twips(long long half_points) { return half_points * 10 * 13 / 10; }
+
 // Exactly and at least the same height look the same where that height is well above the
 // text's own line (half as much again as its size): only a line holding something taller,
 // a picture or a formula, tells them apart, and the fix must not clip nor stretch those.
-bool fixed_lines_alike(const LineSpacing& want, const std::optional<LineSpacing>& shown, const PropDict& first_run) {
+// On a paragraph of one line of text, a height above the text's own line is enough.
+bool fixed_lines_alike(const LineSpacing& want, const std::optional<LineSpacing>& shown, const PropDict& first_run,
+                       bool one_line) {
   if (!shown || shown->line != want.line) return false;
   const bool fixed_pair = (want.rule == "exact" && shown->rule == "atLeast") || (want.rule == "atLeast" && shown->rule == "exact");
   const std::optional<long long> half_points = int_prop(first_run, "sz");
-  return fixed_pair && half_points && *half_points > 0 && want.line * 2 >= *half_points * 10 * 3;
+  if (!fixed_pair || !half_points || *half_points <= 0) return false;
+  return want.line * 2 >= *half_points * 10 * 3 || (one_line && want.line > single_line_twips(*half_points));
+}
+
+// The line pitch of the document grid a paragraph's lines snap to, in twips: that of the
+// body's section when it lays a grid of lines, and the paragraph or its style does not
+// turn snapping off; nullopt otherwise.
+std::optional<long long> snapped_line_pitch(const ParaReading& para) {
+  static const std::string W_SNAP = WR + "snapToGrid", W_DOC_GRID = WR + "docGrid", W_TYPE = WR + "type",
+                           W_LINE_PITCH = WR + "linePitch";
+  const auto snap_off = [&](Element ppr) -> std::optional<bool> {
+    const Element snap = ppr.child(W_SNAP);
+    if (!snap) return std::nullopt;
+    const std::string_view v = snap.attr(W_VAL);
+    return v == "0" || v == "false" || v == "off";
+  };
+  std::optional<bool> off = snap_off(para.para().child(W_PPR));
+  const std::optional<std::string_view> sid = own_style_id(para.para());
+  for (const StyleRecord* st : para.styles().chain(sid ? *sid : para.styles().base_paragraph_style())) {
+    if (off) break;
+    off = snap_off(st->el.child(W_PPR));
+  }
+  if (off && *off) return std::nullopt;
+  Element root = para.para();
+  while (root.parent()) root = root.parent();
+  const Element grid = body_section(root).child(W_DOC_GRID);
+  const std::string_view type = grid.attr(W_TYPE);
+  if (type != "lines" && type != "linesAndChars" && type != "snapToChars") return std::nullopt;
+  const std::optional<long long> pitch = num::parse_int(grid.attr(W_LINE_PITCH));
+  if (!pitch || *pitch <= 0) return std::nullopt;
+  return pitch;
+}
+
+// Whether lines spaced in multiples of a line, snapped to the document grid, stand at least
+// as far apart as 1.25 lines of their text: a single line takes whole grid lines, one more
+// once the text's line reaches them, and a multiple spaces that, so single spacing of 小四
+// on the usual grid of 312 twips stands two grid lines apart, wider than 1.25 lines would
+// without the grid. Spacing beyond 1.5 lines stays too wide.
+bool grid_lines_usual(const ParaReading& para, const std::optional<LineSpacing>& shown, const PropDict& first_run) {
+  if (!shown || shown->rule != "auto" || shown->line <= 0 || shown->line > 360) return false;
+  const std::optional<long long> half_points = int_prop(first_run, "sz");
+  if (!half_points || *half_points <= 0) return false;
+  const std::optional<long long> pitch = snapped_line_pitch(para);
+  if (!pitch) return false;
+  const long long text_line = single_line_twips(*half_points);
+  const long long single = (text_line / *pitch + 1) * *pitch;
+  return single * shown->line * 100 >= text_line * 125 * AUTO_LINE_SINGLE;
+}
+
+// Whether a single-spaced paragraph's lines take their height from the formula objects set
+// inline in them (MathType equations), about one to a line: they stand as far apart as the
+// formulas need, and a larger spacing would open them wider than the body around them.
+bool lines_set_by_formulas(const ParaReading& para, const std::optional<LineSpacing>& shown) {
+  constexpr std::size_t CHARS_PER_LINE = 40;  // a line of 小四 on a page of A4
+  if (!shown || shown->rule != "auto" || shown->line > AUTO_LINE_SINGLE) return false;
+  std::size_t formulas = 0;
+  para.para().walk(W_OBJECT, [&](Element e) { formulas += owning_paragraph(e) == para.para() ? 1 : 0; });
+  if (formulas == 0) return false;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < para.runs().size(); ++i) chars += own_char_counts(para.runs()[i]).visible;
+  return formulas * CHARS_PER_LINE >= chars;
 }
 
 }  // namespace
@@ -469,27 +686,37 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   const bool want_en_font = key_set(spec, "en_font");
   const bool want_bold = key_set(spec, "bold");
   const long long want_half_points = want_sz ? whole(_num(spec.at("sz"))) : 0;
+  // Each property is what most of the paragraph's text shows: a lone mark, a lowered
+  // letter or a short word set otherwise is no paragraph in another size or font.
+  ShownValue east_asian, latin, size;
   bool any_bold = false;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const Element r = runs[i];
     const PropDict& rp = para.run_props(i);
+    if (const std::optional<bool> b = prop_bold(rp); b && *b) any_bold = true;
+    // A raised or lowered run's size and face, and a formula's, are a notation's.
+    if (is_shifted_run(r) || is_inline_formula_run(r, styles)) continue;
+    const CharCounts n = own_char_counts(r);
     // A font slot shows only on the characters it serves: the East Asian font on Chinese
-    // text, the Latin font on Latin letters, digits and marks.
-    if ((want_zh || want_en_font) && !is_symbol_run(r)) {
-      if (want_zh && !same_font(prop(rp, "eastAsia"), zh_font) && _run_has_cjk_text(r))
-        fail(FormatProp::EastAsianFont, prop(rp, "eastAsia").empty() ? "未设置" : std::string(prop(rp, "eastAsia")));
-      if (want_en_font && has_latin_text(r)) {
-        std::string latin = shown_latin_font(r, para.para(), styles);
-        if (latin.empty()) latin = latin_font(rp);  // styles read without their elements
-        if (!same_font(latin, want_en)) fail(FormatProp::LatinFont, latin.empty() ? "未设置" : latin);
+    // characters, the Latin font on Latin letters and digits; code set in a monospace
+    // face is deliberate.
+    if ((want_zh || want_en_font) && !is_symbol_run(r) && !is_code_run(r)) {
+      if (want_zh) east_asian.add(std::string(prop(rp, "eastAsia")), n.ideographs);
+      if (want_en_font) {
+        std::string font = shown_latin_font(r, para.para(), styles);
+        if (font.empty()) font = latin_font(rp);  // styles read without their elements
+        latin.add(std::move(font), n.latin);
       }
     }
-    if (want_sz && !is_shifted_run(r)) {
-      const std::optional<long long> sz = int_prop(rp, "sz");
-      if (!sz || *sz != want_half_points) fail(FormatProp::Size, size_text(sz));
-    }
-    if (const std::optional<bool> b = prop_bold(rp); b && *b) any_bold = true;
+    if (want_sz) size.add(std::string(prop(rp, "sz")), n.ideographs + n.latin, n.visible);
   }
+  if (const std::string* zh = refused_value(east_asian, [&](const std::string& f) { return same_font(f, zh_font); }))
+    fail(FormatProp::EastAsianFont, zh->empty() ? "未设置" : *zh);
+  if (const std::string* en = refused_value(latin, [&](const std::string& f) { return same_font(f, want_en); }))
+    fail(FormatProp::LatinFont, en->empty() ? "未设置" : *en);
+  const auto right_size = [&](const std::string& sz) { return num::parse_int(sz) == want_half_points; };
+  if (const std::string* sz = refused_value(size, right_size))
+    fail(FormatProp::Size, size_text(num::parse_int(*sz)));  // nullopt where none is set
   if (want_bold && !any_bold) fail(FormatProp::Bold, "未加粗");
 
   const PropDict& ppr = eff.ppr();
@@ -500,15 +727,23 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   const bool hanging_form = key_present(spec, "hanging_cm") || key_present(spec, "hanging_chars");
   const bool no_indent = forbids_indent(spec) && !hanging_form;
   const PropDict first_run = runs.empty() ? eff.run(Element{}) : para.run_props(0);
-  if (key_set(spec, "indent_chars") && asks_number(spec, "indent_chars") && !no_indent && !hanging_form) {
+  // A first line the author opens with a tab is set by that tab, as one opened by typed
+  // blanks is: an indent written beneath it would only push the tab to the next stop.
+  const bool own_first_line = opens_with_tab(para.para());
+  const bool one_line = js::truthy(spec.value(ONE_LINE_KEY, Json()));
+  if (key_set(spec, "indent_chars") && asks_number(spec, "indent_chars") && !no_indent && !hanging_form &&
+      !own_first_line) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
-    const std::optional<double> have = first_line_hundredths(first, first_run);
+    std::optional<double> have = first_line_hundredths(first, first_run);
+    // On a single line the reader sees where its first character stands: a left indent
+    // sets it in as far as a first-line indent would.
+    if (const double left = one_line ? left_hundredths(para, first_run) : 0; left != 0) have = have.value_or(0) + left;
     const double tolerance = _num(spec.value(INDENT_TOLERANCE_KEY, Json()), DEFAULT_INDENT_TOLERANCE);
     const bool hanging = nonzero(first, "hangingChars") || nonzero(first, "hanging");
     if (!have || std::fabs(*have - want) > tolerance || hanging)
       fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
   }
-  if (no_indent && has_first_line_indent(first)) fail(FormatProp::NoIndent, indent_text(first_line_hundredths(first, first_run)));
+  if (no_indent && !own_first_line && has_first_line_indent(first)) fail(FormatProp::NoIndent, indent_text(first_line_hundredths(first, first_run)));
 
   // Word reads a hanging indent in characters over one in twips: where the paragraph
   // has one and the record asks for it, that is the test.
@@ -538,8 +773,9 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   if (line_asked(spec)) {
     const std::optional<LineSpacing> shown = shown_line(ppr);
     if (js::truthy(spec.value(USUAL_LINE_KEY, Json()))) {
-      if (!usual_line_spacing(ppr)) fail(FormatProp::LineSpacing, line_text(shown));
-    } else if (auto want = _line(spec); want && shown != want && !fixed_lines_alike(*want, shown, first_run)) {
+      if (!usual_line_spacing(ppr) && !grid_lines_usual(para, shown, first_run) && !lines_set_by_formulas(para, shown))
+        fail(FormatProp::LineSpacing, line_text(shown));
+    } else if (auto want = _line(spec); want && shown != want && !fixed_lines_alike(*want, shown, first_run, one_line)) {
       fail(FormatProp::LineSpacing, line_text(shown));
     }
   }
@@ -616,7 +852,7 @@ bool usual_line_spacing(const PropDict& ppr) {
   const std::optional<LineSpacing> l = shown_line(ppr);
   if (!l) return false;
   if (l->rule == "auto") return l->line >= 300 && l->line <= 360;
-  return (l->rule == "exact" || l->rule == "atLeast") && l->line >= 18 * TWIPS_PER_PT && l->line <= 24 * TWIPS_PER_PT;
+  return (l->rule == "exact" || l->rule == "atLeast") && l->line >= 18 * TWIPS_PER_PT && l->line <= 25 * TWIPS_PER_PT;
 }
 
 // ---- The generic rules ----------------------------------------------------------------------

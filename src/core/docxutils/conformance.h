@@ -79,6 +79,10 @@ std::vector<Element> text_runs(Element p);
 /// Extra and the like in a font slot): writing a text font into its slots would change
 /// the glyphs the author chose, so its fonts are neither written nor judged.
 bool is_symbol_run(Element run);
+/// Whether a run is code set inline in a sentence: its own properties name a monospace
+/// font for its Latin text ("Consolas", "Courier New"). The face is the author's marking of
+/// code, so it is neither judged nor written over as the body's Latin font.
+bool is_code_run(Element run);
 /// Whether a run is raised or lowered by its own properties (a superscript citation
 /// "[12]", the 2 of a hand-set "CO2"): its size is its own, smaller than the line's.
 bool is_shifted_run(Element run);
@@ -150,7 +154,7 @@ struct FormatFault {
 };
 
 /// Keys of a requirement the generic rules make, never a profile's: the line spacing a
-/// body is usually set in (1.25 to 1.5 lines, exactly or at least 18 to 24 pt) meets it,
+/// body is usually set in (1.25 to 1.5 lines, exactly or at least 18 to 25 pt) meets it,
 /// whatever line spacing the record writes; and a first-line indent within this many
 /// hundredths of a character of the one asked meets it.
 inline constexpr const char* USUAL_LINE_KEY = "_usual_line_spacing";

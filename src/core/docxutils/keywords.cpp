@@ -192,7 +192,13 @@ bool same_font(std::string_view a, std::string_view b) {
       {"华文楷体", "stkaiti"},    {"华文仿宋", "stfangsong"},  {"华文黑体", "stheiti"},
       {"华文细黑", "stxihei"},    {"华文行楷", "stxingkai"},
   };
-  const std::string x = reduce(a), y = reduce(b);
+  // A Monotype face's PostScript name ends in MT (TimesNewRomanPSMT, ArialMT).
+  const auto family = [](std::string name) {
+    for (const std::string_view tail : {std::string_view("psmt"), std::string_view("mt")})
+      if (name.size() > tail.size() && name.ends_with(tail)) return name.substr(0, name.size() - tail.size());
+    return name;
+  };
+  const std::string x = family(reduce(a)), y = family(reduce(b));
   if (x == y) return true;
   for (const auto& [zh, en] : ALIASES)
     if ((x == zh && y == en) || (x == en && y == zh)) return true;

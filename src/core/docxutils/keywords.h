@@ -38,7 +38,8 @@ bool is_body_style_name(std::string_view name);
 std::optional<std::string> classify_structural_title(std::string_view text, bool seen_en_abstract = false);
 
 /// Whether two font names name one font: the same name (case and white space aside), or
-/// a Chinese font's Chinese and Latin names ("宋体" and "SimSun", "黑体" and "SimHei").
+/// a Chinese font's Chinese and Latin names ("宋体" and "SimSun", "黑体" and "SimHei"), or a
+/// Monotype face's PostScript name ("TimesNewRomanPSMT", "ArialMT").
 bool same_font(std::string_view a, std::string_view b);
 
 /// Whether the line opens with a keywords label and goes on with the keywords: 关键词 or

@@ -9,6 +9,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/zones.h"
@@ -135,13 +136,10 @@ void each_own_text(Element e, F&& f) {
   }
 }
 
-// Whether the text belongs to code set inline in a sentence: its run names a monospace
-// font for its Latin text ("Consolas", "Courier New"). Code keeps its marks.
+// Whether the text belongs to code set inline in a sentence (is_code_run): code keeps its marks.
 bool in_code_run(Element t) {
   const Element run = t.parent();
-  if (!run.is(W_R)) return false;
-  const Element fonts = run.child(W_RPR).child(W_RFONTS);
-  return is_monospace_font(fonts.attr(W_ASCII)) || is_monospace_font(fonts.attr(W_HANSI));
+  return run.is(W_R) && is_code_run(run);
 }
 
 // The w:t elements of the paragraph's own text, in order.

@@ -162,12 +162,15 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
 namespace {
 
 // How wide the reader sees a character, in hundredths of an em: a Chinese character or
-// a full-width form one em, a blank about a quarter, any other character half (a Chinese
-// font draws Latin letters and digits half an em wide; proportional fonts average about
-// that or less).
+// a full-width form one em, a blank about a quarter; proportional Latin faces draw lower
+// case letters less than half an em wide, capitals about two thirds, digits half and
+// marks about a third; any other character half.
 long long char_width_hundredths(char32_t cp) {
   if (cp >= 0x2E80 || (cp >= 0x1100 && cp <= 0x115F)) return 100;
   if (uni::is_space(cp)) return 30;
+  if (cp >= 'a' && cp <= 'z') return 45;
+  if (cp >= 'A' && cp <= 'Z') return 65;
+  if (cp < 0x80 && !(cp >= '0' && cp <= '9')) return 35;
   return 50;
 }
 

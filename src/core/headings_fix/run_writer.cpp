@@ -64,7 +64,8 @@ void set_run_rpr(Element run, const RunRequirement& want, bool back_to_style) {
     return names;
   }();
   if (_run_has_image(run)) return;  // fonts or sizes in a picture run disturb its rendering
-  const bool keep_fonts = want.wants_fonts && detail::is_symbol_run(run);  // its w:rFonts stays as it is
+  // A symbol font or inline code keeps its w:rFonts as it is.
+  const bool keep_fonts = want.wants_fonts && (detail::is_symbol_run(run) || docx::is_code_run(run));
   const bool fonts = want.wants_fonts && !keep_fonts;
   // A raised or lowered run keeps its own smaller size.
   const bool keep_size = detail::is_shifted_run(run);

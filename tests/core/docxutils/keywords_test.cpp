@@ -149,6 +149,9 @@ TEST(Keywords, SameFontUnderEitherName) {
       {"黑体", "SimHei", true},   {"楷体_GB2312", "KaiTi_GB2312", true}, {"Microsoft YaHei", "微软雅黑", true},
       {"等线 Light", "DengXian Light", true}, {"Times New Roman", "times new roman", true},
       {"宋体", "黑体", false},    {"SimSun", "NSimSun", false}, {"宋体", "", false},
+      // A PDF's PostScript name of a Monotype face, as text pasted from one carries it.
+      {"TimesNewRomanPSMT", "Times New Roman", true}, {"ArialMT", "Arial", true}, {"PSMT", "", false},
+      {"Times New Roman", "Arial", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);

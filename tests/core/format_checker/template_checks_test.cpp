@@ -454,7 +454,7 @@ TEST(TemplateChecks, Helpers) {
 
 // On a line that is not full, justified and left-aligned text look the same: a heading or
 // a short paragraph set "both" meets "left" and the other way round, an English heading
-// that just fits its line of 五号 included; a paragraph that fills its lines does not
+// that fits its line of 五号 or of 小四 included; a paragraph that fills its lines does not
 // (forty characters of 12 pt), the same forty in 6 pt do. The line is the body section's
 // text width less the indents.
 TEST(TemplateChecks, OneLineParagraphsAlignAlike) {
@@ -466,14 +466,18 @@ TEST(TemplateChecks, OneLineParagraphsAlignAlike) {
   Paras ps = thesis_with({rec("1.1 研究背景", {{"jc", "both"}}, "a6", "黑体", "28"),
                           rec("1.2 Construction of a ball of cell population with a regulatable specific size",
                               {{"jc", "both"}}, "a6", "宋体", "21"),
+                          // At 12 pt its proportional Latin letters, lower case most of them, still fit.
+                          rec("1.3 Construction of a ball of cell population with a regulatable specific size",
+                              {{"jc", "both"}}, "a6", "宋体", "24"),
                           rec("短句。", {{"jc", "left"}}),
                           rec(forty, {{"jc", "left"}}), rec(forty, {{"jc", "left"}, {"firstLineChars", "200"}}, "", "宋体", "12")});
   EXPECT_EQ(template_driven_checks(ps, st, profile),
             (Issues{{"中", "标题「1.1 研究背景」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
                     {"中", "标题「1.2 Construction of a ba」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
+                    {"中", "标题「1.3 Construction of a ba」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
                     {"低", "正文「" + uni::left(forty, 24) + "…」对齐方式应为 两端对齐（模板），实为 左对齐。"}}));
   // Without the body's line width nothing is known to fit on one line.
-  EXPECT_EQ(template_driven_checks(ps, stats{}, profile).size(), 7u);
+  EXPECT_EQ(template_driven_checks(ps, stats{}, profile).size(), 9u);
 }
 
 // Bold where the requirement asks it of a heading, as the fix writes it: a heading none of

@@ -44,7 +44,8 @@ TEST(FixPipeline, GenericModeRecordsCommentsAndASecondRun) {
   EXPECT_DOUBLE_EQ(h1.conf, 0.95);
   EXPECT_EQ(r.applied[2].new_name, "标题2");
   EXPECT_EQ(r.applied[3].note, "原套标题样式，文本特征为正文，已降级");
-  EXPECT_EQ(r.applied[1].new_, "中文字体宋体 / 西文字体Times New Roman / 字号小四（12pt） / 首行缩进2字符 / 1.5倍行距");
+  // Its only Latin-slot character is a comma, whose face no reader tells: no Latin font is written.
+  EXPECT_EQ(r.applied[1].new_, "中文字体宋体 / 字号小四（12pt） / 首行缩进2字符 / 1.5倍行距");
   EXPECT_EQ(r.skipped_residue, 3);  // the contents title and its two lines
   EXPECT_EQ(r.sinfo.tmpl_name, "通用 Heading 样式");
   EXPECT_FALSE(r.sinfo.template_exact);

@@ -148,13 +148,17 @@ TEST(RunWriter, InsertRunPropertyChildInSchemaPlace) {
 }
 
 TEST(RunWriter, SymbolFontRunsKeepTheirFonts) {
-  // Times New Roman in the slots of a Wingdings check mark would print a letter instead.
+  // Times New Roman in the slots of a Wingdings check mark would print a letter instead,
+  // and in those of inline code would lose its marking as code.
   const struct { const char* name; const char* run; const char* want; } CASES[] = {
       {"Wingdings in the Latin slots", R"(<w:r><w:rPr><w:rFonts w:ascii="Wingdings" w:hAnsi="Wingdings"/></w:rPr><w:t>ü</w:t></w:r>)",
        "rFonts(ascii=Wingdings,hAnsi=Wingdings) b sz(val=24) szCs(val=24)"},
       {"Symbol named in any case", R"(<w:r><w:rPr><w:rFonts w:ascii="SYMBOL"/><w:sz w:val="18"/></w:rPr><w:t>a</w:t></w:r>)",
        "rFonts(ascii=SYMBOL) b sz(val=24) szCs(val=24)"},
       {"a w:sym character", R"(<w:r><w:sym w:font="MT Extra" w:char="F020"/></w:r>)", "b sz(val=24) szCs(val=24)"},
+      {"inline code in Consolas keeps its face",
+       R"(<w:r><w:rPr><w:rFonts w:ascii="Consolas" w:hAnsi="Consolas"/></w:rPr><w:t>fmin_l_bfgs_b</w:t></w:r>)",
+       "rFonts(ascii=Consolas,hAnsi=Consolas) b sz(val=24) szCs(val=24)"},
       {"an ordinary Latin font is rewritten", R"(<w:r><w:rPr><w:rFonts w:ascii="Arial"/></w:rPr><w:t>a</w:t></w:r>)",
        "rFonts(eastAsia=宋体,ascii=Times New Roman,hAnsi=Times New Roman,cs=Times New Roman) b sz(val=24) szCs(val=24)"},
   };

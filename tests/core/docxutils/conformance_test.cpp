@@ -1,0 +1,186 @@
+// The shared judgement of a paragraph against a requirement, on small documents whose
+// paragraphs show what a reader sees on the page: a paragraph's size and fonts are those of
+// most of its text, punctuation decides no font, inline code keeps its face, a first line
+// stands where its first character stands, and lines stand as far apart as the page lays
+// them (a document grid, inline formulas, one line under exactly or at least one height).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/docxutils/conformance.h"
+#include "core/docxutils/names.h"
+#include "styles_fixture.h"
+
+using namespace docx;
+
+namespace {
+
+const std::string NS = "xmlns:w=\"" + W + "\" xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"";
+
+// A run of `text` in 宋体 with Times New Roman for Latin text, of `sz` half points ("" for
+// none), with `extra` run properties.
+std::string run(const std::string& text, const std::string& sz = "24", const std::string& extra = "") {
+  std::string rpr = "<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"宋体\"/>" + extra;
+  if (!sz.empty()) rpr += "<w:sz w:val=\"" + sz + "\"/>";
+  return "<w:r><w:rPr>" + rpr + "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+// A run with its own run properties as written.
+std::string raw_run(const std::string& rpr, const std::string& text) {
+  return "<w:r><w:rPr>" + rpr + "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+// A document of one paragraph with `ppr` and `runs`, in a section laying a grid of lines of
+// `line_pitch` twips ("" for no grid), over styles whose defaults are Calibri at 10.5 pt
+// (what a run that names neither shows) and a 公式样式 character style at 10.5 pt.
+struct OnePara {
+  XmlDoc doc;
+  StylesMap styles;
+  OnePara(const std::string& ppr, const std::string& runs, const std::string& line_pitch = "")
+      : doc(XmlDoc::parse("<w:document " + NS + "><w:body><w:p><w:pPr>" + ppr + "</w:pPr>" + runs + "</w:p><w:sectPr>" +
+                          (line_pitch.empty() ? "" : "<w:docGrid w:type=\"lines\" w:linePitch=\"" + line_pitch + "\"/>") +
+                          "</w:sectPr></w:body></w:document>")),
+        styles(testsupport::kept_styles(XmlDoc::parse(
+            "<w:styles " + NS +
+            "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\"/>"
+            "<w:sz w:val=\"21\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+            "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
+            "<w:style w:type=\"character\" w:styleId=\"f\"><w:name w:val=\"公式样式\"/><w:rPr><w:rFonts "
+            "w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\"/><w:i/>"
+            "<w:sz w:val=\"21\"/></w:rPr></w:style></w:styles>"))) {}
+  std::vector<FormatFault> faults(const level_spec& spec) const {
+    const ParaReading reading(doc.root().find(W_P), styles);
+    return format_faults(reading, spec);
+  }
+};
+
+using Faults = std::vector<FormatFault>;
+
+}  // namespace
+
+namespace docx {
+void PrintTo(const FormatFault& f, std::ostream* os) { *os << static_cast<int>(f.prop) << ":" << f.seen; }
+}  // namespace docx
+
+namespace {
+
+level_spec one_line(level_spec spec) {
+  spec[ONE_LINE_KEY] = true;
+  return spec;
+}
+
+const std::string BODY_PPR = "<w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:firstLineChars=\"200\"/>";
+const std::string TEXT = "本文采用的社区划分算法是有向图快速层次聚类算法";
+
+}  // namespace
+
+TEST(Conformance, SizeAndFontsAreWhatMostOfTheTextShows) {
+  const struct { const char* name; std::string runs; Faults want; } CASES[] = {
+      {"a lone 。 that falls to the default size", run(TEXT) + run("。", ""), {}},
+      {"the ～ between two numbers", run("式(4.5)") + run("～", "") + run("(4.8)可得" + TEXT), {}},
+      {"the lowered letters of Tf-Idf at 8 pt", run("T") + run("f", "16") + run("-Id") + run("f", "16") + run("是一种" + TEXT),
+       {}},
+      {"an inline formula in its character style", run("对于") + raw_run("<w:rStyle w:val=\"f\"/>", "A=[aij]n×n，") + run(TEXT),
+       {}},
+      {"a citation and its mark at 11 pt", run(TEXT) + run("[4,5]。", "22"), {}},
+      {"italic math letters and commas without a font",
+       run("We now make it clear that the") + raw_run("<w:i/><w:sz w:val=\"24\"/>", "m") +
+           raw_run("<w:sz w:val=\"24\"/>", ",") + run(TEXT),
+       {}},
+      {"a short word in 11 pt", run("得益于", "22") + run(TEXT), {}},
+      {"a phrase in 11 pt", run(TEXT) + run("得益于这些", "22") + run(TEXT), {{FormatProp::Size, "11pt"}}},
+      {"a word without a font among Times New Roman",
+       run("本章介绍 the capture of traffic by ") + raw_run("<w:sz w:val=\"24\"/>", "Tcpdump") + run(TEXT),
+       {{FormatProp::LatinFont, "Calibri"}}},
+      {"a paragraph wholly in 11 pt", run("由于各种原因引起的", "22") + run(TEXT, "22"), {{FormatProp::Size, "11pt"}}},
+      {"most of the text in 10.5 pt beside one word of 12 pt", run("得益于") + run(TEXT, "21"),
+       {{FormatProp::Size, "10.5pt"}}},
+      {"Latin letters set in 宋体", run(TEXT) + raw_run("<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\"/><w:sz w:val=\"24\"/>", "HEAD LSHO"),
+       {{FormatProp::LatinFont, "宋体"}}},
+      {"a colon the only Latin-slot character",
+       raw_run("<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\" w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/>", "阶段一公式:"), {}},
+      {"inline code in Consolas", run("the minimiser ") + raw_run("<w:rFonts w:ascii=\"Consolas\" w:hAnsi=\"Consolas\"/><w:sz w:val=\"24\"/>",
+                                                                    "fmin_l_bfgs_b") + run(" of SciPy"),
+       {}},
+      {"Chinese text most of it in 楷体",
+       raw_run("<w:rFonts w:eastAsia=\"楷体\"/><w:sz w:val=\"24\"/>", TEXT) + run("正文"), {{FormatProp::EastAsianFont, "楷体"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara(BODY_PPR, c.runs).faults(generic_body_requirement()), c.want);
+  }
+}
+
+TEST(Conformance, TheFirstLineStandsWhereItsFirstCharacterStands) {
+  const level_spec body = generic_body_requirement();
+  const struct { const char* name; std::string ppr; std::string runs; level_spec spec; Faults want; } CASES[] = {
+      {"one line: left 420 and first line 60", "<w:ind w:left=\"420\" w:firstLine=\"60\"/>", run(TEXT), one_line(body), {}},
+      {"one line: left 480 and no first line", "<w:ind w:left=\"480\"/>", run(TEXT), one_line(body), {}},
+      {"one line of 五号: left 480 is 2.29 characters", "<w:ind w:left=\"480\"/>", run(TEXT, "21"), one_line(body),
+       {{FormatProp::Size, "10.5pt"}, {FormatProp::Indent, "首行缩进2.29字符"}}},
+      {"one line: left in characters", "<w:ind w:leftChars=\"200\" w:left=\"480\"/>", run(TEXT), one_line(body), {}},
+      {"more lines: a left indent sets in every line", "<w:ind w:left=\"480\"/>", run(TEXT), body,
+       {{FormatProp::Indent, "无缩进"}}},
+      {"a tab opens the first line", "<w:ind w:firstLine=\"0\"/>", "<w:r><w:rPr><w:sz w:val=\"28\"/></w:rPr><w:tab/></w:r>" + run(TEXT),
+       body, {}},
+      {"a tab after the text is none of the indent", "<w:ind w:firstLine=\"0\"/>", run(TEXT) + "<w:r><w:tab/></w:r>" + run("1"), body,
+       {{FormatProp::Indent, "无缩进"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara("<w:spacing w:line=\"360\" w:lineRule=\"auto\"/>" + c.ppr, c.runs).faults(c.spec), c.want);
+  }
+  // A heading that must have no indent keeps its tab: it is typed, as blanks are.
+  const level_spec flush = {{"indent_type", "none"}};
+  EXPECT_EQ(OnePara("", "<w:r><w:tab/></w:r>" + run("3.2.1 STM32F411芯片")).faults(flush), Faults{});
+  EXPECT_EQ(OnePara("<w:ind w:firstLine=\"420\"/>", run("3.2.1 STM32F411芯片")).faults(flush),
+            (Faults{{FormatProp::NoIndent, "首行缩进1.75字符"}}));
+}
+
+TEST(Conformance, LinesStandAsFarApartAsThePageLaysThem) {
+  const level_spec body = generic_body_requirement();
+  const std::string ind = "<w:ind w:firstLineChars=\"200\"/>";
+  const std::string object = "<w:r><w:object w:dxaOrig=\"200\" w:dyaOrig=\"260\"/></w:r>";
+  const std::string omath = "<m:oMath><m:r><m:t>x</m:t></m:r></m:oMath>";
+  const struct { const char* name; std::string ppr; std::string runs; std::string pitch; Faults want; } CASES[] = {
+      {"exactly 25 pt", "<w:spacing w:line=\"500\" w:lineRule=\"exact\"/>", run(TEXT), "", {}},
+      {"at least 25 pt", "<w:spacing w:line=\"500\" w:lineRule=\"atLeast\"/>", run(TEXT), "", {}},
+      {"exactly 26 pt", "<w:spacing w:line=\"520\" w:lineRule=\"exact\"/>", run(TEXT), "", {{FormatProp::LineSpacing, "固定值26磅"}}},
+      {"single 小四 on a grid of 312: two grid lines, wider than 1.25 lines", "", run(TEXT), "312", {}},
+      {"single 五号 on a grid of 312: one grid line", "", run(TEXT, "21"), "312",
+       {{FormatProp::Size, "10.5pt"}, {FormatProp::LineSpacing, "单倍行距"}}},
+      {"single 小四 that does not snap to the grid", "<w:snapToGrid w:val=\"0\"/>", run(TEXT), "312",
+       {{FormatProp::LineSpacing, "单倍行距"}}},
+      {"single 小四 without a grid", "", run(TEXT), "", {{FormatProp::LineSpacing, "单倍行距"}}},
+      {"single, a formula object on each line", "", run("表示") + object + run("和") + object + run(TEXT), "", {}},
+      {"single, Word equations set in the line's own height", "", run("表示") + omath + run(TEXT) + omath, "",
+       {{FormatProp::LineSpacing, "单倍行距"}}},
+      {"1.2 lines of 小四 on a grid of 312", "<w:spacing w:line=\"288\" w:lineRule=\"auto\"/>", run(TEXT), "312", {}},
+      {"double spacing on a grid stays too wide", "<w:spacing w:line=\"480\" w:lineRule=\"auto\"/>", run(TEXT), "312",
+       {{FormatProp::LineSpacing, "2倍行距"}}},
+      {"single, one formula in a long paragraph", "", run(TEXT + TEXT + TEXT + TEXT) + object, "",
+       {{FormatProp::LineSpacing, "单倍行距"}}},
+      {"double, with formulas", "<w:spacing w:line=\"480\" w:lineRule=\"auto\"/>", run("表示") + object + run(TEXT), "",
+       {{FormatProp::LineSpacing, "2倍行距"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara(c.ppr + ind, c.runs, c.pitch).faults(body), c.want);
+  }
+}
+
+// Exactly and at least one height look alike on a paragraph of one line whose text's own
+// line is lower than that height; on more lines only where the height is half as much
+// again as the text's size.
+TEST(Conformance, ExactlyAndAtLeastAlikeOnOneLine) {
+  const level_spec exact_20 = {{"line_rule", "exact"}, {"line_val", 20}};
+  const std::string at_least_20 = "<w:spacing w:line=\"400\" w:lineRule=\"atLeast\"/>";
+  const std::string heading = run("研究工作的背景与意义", "28");
+  EXPECT_EQ(OnePara(at_least_20, heading).faults(one_line(exact_20)), Faults{});
+  EXPECT_EQ(OnePara(at_least_20, heading).faults(exact_20), (Faults{{FormatProp::LineSpacing, "最小值20磅"}}));
+  // 20 pt is no more than the line of 16 pt text: a one-line heading of 三号 tells them apart.
+  EXPECT_EQ(OnePara(at_least_20, run("第一章 绪论", "32")).faults(one_line(exact_20)),
+            (Faults{{FormatProp::LineSpacing, "最小值20磅"}}));
+}
