@@ -161,6 +161,20 @@ std::string label_of(const Definitions& defs, const std::string& num_id, const L
   return out;
 }
 
+// Calls `fn(i, num_id, ilvl, level)` for each record whose numbering, from its w:numPr
+// or its style's chain, is a defined level.
+template <class Fn>
+void each_defined_level(const std::vector<ParagraphRecord>& paras, const StylesMap& styles, const Definitions& defs,
+                        Fn&& fn) {
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    const NumRef ref = paragraph_num_ref(paras[i], styles);
+    if (!ref.num_id || *ref.num_id == "0") continue;
+    const long long ilvl = ref.ilvl.value_or(0);
+    if (ilvl < 0 || ilvl >= static_cast<long long>(LEVELS)) continue;
+    if (const auto level = defs.level_of(*ref.num_id, ilvl)) fn(i, *ref.num_id, ilvl, *level);
+  }
+}
+
 }  // namespace
 
 std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,
@@ -169,19 +183,25 @@ std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphR
   if (!numbering_root) return out;
   const Definitions defs(numbering_root);
   std::map<std::string, Counters> counters;
-  for (std::size_t i = 0; i < paras.size(); ++i) {
-    const NumRef ref = paragraph_num_ref(paras[i], styles);
-    if (!ref.num_id || *ref.num_id == "0") continue;
-    const long long ilvl = ref.ilvl.value_or(0);
-    if (ilvl < 0 || ilvl >= static_cast<long long>(LEVELS)) continue;
-    const auto level = defs.level_of(*ref.num_id, ilvl);
-    if (!level || !level->numbered) continue;
-    Counters& c = counters[*ref.num_id];
+  each_defined_level(paras, styles, defs, [&](std::size_t i, const std::string& num_id, long long ilvl, const Level& level) {
+    if (!level.numbered) return;
+    Counters& c = counters[num_id];
     const auto at = static_cast<std::size_t>(ilvl);
-    c[at] = c[at] ? *c[at] + 1 : level->start;
+    c[at] = c[at] ? *c[at] + 1 : level.start;
     for (std::size_t deeper = at + 1; deeper < LEVELS; ++deeper) c[deeper].reset();
-    out[i] = WordNumber{*c[at], static_cast<int>(ilvl), label_of(defs, *ref.num_id, *level, c)};
-  }
+    out[i] = WordNumber{*c[at], static_cast<int>(ilvl), label_of(defs, num_id, level, c)};
+  });
+  return out;
+}
+
+std::vector<bool> word_bullets(const std::vector<ParagraphRecord>& paras, const StylesMap& styles,
+                               Element numbering_root) {
+  std::vector<bool> out(paras.size(), false);
+  if (!numbering_root) return out;
+  each_defined_level(paras, styles, Definitions(numbering_root),
+                     [&](std::size_t i, const std::string&, long long, const Level& level) {
+                       out[i] = level.format == "bullet" && level.text && !level.text->empty();
+                     });
   return out;
 }
 

@@ -33,4 +33,9 @@ struct WordNumber {
 std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,
                                                    const StylesMap& styles, Element numbering_root);
 
+/// For each record, whether Word shows a bullet before it: its numbering (as word_numbers
+/// finds it) is a defined level in bullet format with a glyph to show.
+std::vector<bool> word_bullets(const std::vector<ParagraphRecord>& paras, const StylesMap& styles,
+                               Element numbering_root);
+
 }  // namespace docx

@@ -47,14 +47,12 @@ bool ends_like_statement(std::string_view t) {
   return !has_cjk_outside_strings(code);
 }
 
-// Whether a stripped line opens with a typed enumeration mark: "（1）", "(1)", "1)", "①",
-// "a)". A reference's "[1]" or a label such as "Keywords:" is none.
+}  // namespace
+
 bool opens_with_list_mark(std::string_view t) {
   static const rx::Regex MARK("^(?:[（(]\\s*\\d{1,2}\\s*[)）]|\\d{1,2}\\s*[)）]|[①-⑳]|[a-zA-Z]\\s*[)）])");
   return MARK.test(t);
 }
-
-}  // namespace
 
 Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, const OwnProps& own,
              const StyleFacts& style, const std::optional<WordNumber>& label) {

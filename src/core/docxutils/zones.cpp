@@ -18,25 +18,12 @@ namespace docx {
 
 using namespace zones_detail;
 
-namespace {
-
-// Outline level 9 (w:outlineLvl 9) is body text.
-constexpr int MAX_OUTLINE_LEVEL = 9;
-
-// An outline level as written (0 to 8) as a heading level (1 to 9).
-std::optional<int> heading_outline(std::optional<int> raw) {
-  if (!raw || *raw < 0 || *raw >= MAX_OUTLINE_LEVEL) return std::nullopt;
-  return *raw + 1;
-}
-
-// The size of the body text in half-points: the base paragraph style's, else Word's 10.5 pt.
-long long body_size_half_points(const StylesMap& styles) {
+long long zones_detail::body_size_half_points(const StylesMap& styles) {
   constexpr long long WORD_DEFAULT_HALF_POINTS = 21;
   return num::parse_int(prop(style_defaults(std::nullopt, styles).rpr, "sz")).value_or(WORD_DEFAULT_HALF_POINTS);
 }
 
-// Whether the paragraph's first run is set at least a point larger than the body text.
-bool set_larger_than_body(const ParagraphRecord& rec, long long body_half_points, const StylesMap& styles) {
+bool zones_detail::set_larger_than_body(const ParagraphRecord& rec, long long body_half_points, const StylesMap& styles) {
   constexpr long long ONE_POINT = 2;
   std::string_view sz = prop(rec.rpr, "sz");
   PropDict inherited;
@@ -46,6 +33,17 @@ bool set_larger_than_body(const ParagraphRecord& rec, long long body_half_points
   }
   const std::optional<long long> size = num::parse_int(sz);
   return size && *size >= body_half_points + ONE_POINT;
+}
+
+namespace {
+
+// Outline level 9 (w:outlineLvl 9) is body text.
+constexpr int MAX_OUTLINE_LEVEL = 9;
+
+// An outline level as written (0 to 8) as a heading level (1 to 9).
+std::optional<int> heading_outline(std::optional<int> raw) {
+  if (!raw || *raw < 0 || *raw >= MAX_OUTLINE_LEVEL) return std::nullopt;
+  return *raw + 1;
 }
 
 bool numbered_by_word(const ParagraphRecord& rec, const OwnProps& own, StyleFactsCache& facts) {
@@ -106,6 +104,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   StyleFactsCache facts(styles);
   const OwnScan scan = scan_own_elements(paras);
   const std::vector<std::optional<WordNumber>> labels = word_numbers(paras, styles, numbering_root);
+  const std::vector<bool> bullets = word_bullets(paras, styles, numbering_root);
   std::vector<std::string_view> texts(paras.size());  // stripped, a text box's anchor without the box
   std::vector<bool> residue(paras.size(), false);
   const Reading reading{paras, texts, scan, facts, dz.paras};
@@ -124,6 +123,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     residue[i] = !texts[i].empty() && is_toc_residue(texts[i]);
     z.toc_residue = scan.own_text[i] ? is_toc_residue(uni::strip_view(rec.text)) : residue[i];
     if (labels[i]) z.word_label = labels[i]->label;
+    z.word_bullet = bullets[i];
   }
   mark_typed_contents(reading, residue);
 
@@ -190,9 +190,12 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_figure_notes(reading);
   mark_subfigure_labels(reading);
   dz.first_chap = body_opening(reading, dz.ref_start);
+  mark_typed_list_items(reading);
   mark_listing_blanks(reading);
   mark_own_indents(reading);
+  mark_cut_sentences(reading);
   mark_matter(texts, dz);
+  mark_unstyled_titles(reading, styles, dz.first_chap);
   return dz;
 }
 

@@ -53,7 +53,9 @@ enum class Role : std::uint8_t {
   Code,
   /// An item of a list: one that Word numbers (or bullets) at a level that is no heading's,
   /// a line that opens with a typed bullet ("• …"), a typed enumeration ("（1）…") whose
-  /// first line hangs out before the rest, and a line
+  /// first line hangs out before the rest, a short typed enumeration that stands in a list
+  /// (beside another item, after a line that leads in with a colon, or as a label among
+  /// its items' explanations: "（1）系统性"), and a line
   /// whose only claim to a chapter is a typed lone number that does not go on with the
   /// thesis's chapters ("1、社区划分" in 第四章). Never body prose: the fix leaves its format.
   ListItem,
@@ -89,6 +91,8 @@ struct ParaZone {
   /// Word numbers the paragraph itself (w:numPr in the paragraph or its style chain,
   /// numId not "0"), an empty paragraph too: the number the reader sees is not in the text.
   bool word_numbered = false;
+  /// What Word shows before it is a bullet (word_label stays "": a bullet is no number).
+  bool word_bullet = false;
   /// The text, stripped, reads as a sentence of body text although it has a heading
   /// level. Where a style, an outline level or Word's numbering gives the level, only a
   /// sentence's end (。！？；, or . ! ? ; in English) or a length beyond any title's makes it
@@ -120,8 +124,10 @@ struct ParaZone {
   /// The paragraph's text opens with an indent it types itself (ideographic spaces, two
   /// blanks or a tab): its reader sees that indent, and no first-line indent is missing.
   bool typed_indent = false;
-  /// The line goes on after a display formula ("其中，x 为……", "式中："): it continues the
-  /// formula's sentence and takes no first-line indent of its own.
+  /// The line goes on with a sentence a display formula, a table or a page break cut
+  /// ("其中，x 为……", "式中：" or a lower-case line after a formula; after a table or a page
+  /// break also a line whose prose before ends no sentence): it takes no first-line indent
+  /// of its own.
   bool continues_formula = false;
   /// The paragraph opens a new page: the paragraph before it ends with a page or section
   /// break, or it breaks the page before itself (its own w:pageBreakBefore or its style's).

@@ -98,6 +98,11 @@ struct Reading {
   std::vector<ParaZone>& zones;
 };
 
+/// The size of the body text in half-points: the base paragraph style's, else Word's 10.5 pt.
+long long body_size_half_points(const StylesMap& styles);
+/// Whether the paragraph's first run is set at least a point larger than the body text.
+bool set_larger_than_body(const ParagraphRecord& rec, long long body_half_points, const StylesMap& styles);
+
 // Contents (zones_contents.cpp).
 /// Marks the lines of hand-typed tables of contents (`residue`: is_toc_residue of each text).
 void mark_typed_contents(const Reading& r, const std::vector<bool>& residue);
@@ -139,6 +144,9 @@ void mark_typed_list_heads(const Reading& r);
 std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::size_t> ref_start);
 
 // Roles (zone_roles.cpp).
+/// Whether a stripped line opens with a typed enumeration mark: "（1）", "(1)", "1)", "①",
+/// "a)". A reference's "[1]" or a label such as "Keywords:" is none.
+bool opens_with_list_mark(std::string_view t);
 /// The role of a paragraph with text, before headings are known (Prose where the heading
 /// reading may still make it a heading).
 Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, const OwnProps& own,
@@ -158,5 +166,18 @@ void mark_figure_notes(const Reading& r);
 // Listings (zones_listings.cpp).
 /// The lines in a listing's own font or style that stand among its code lines.
 void mark_listing_comments(const Reading& r);
+
+// Lines read by the lines around them (zone_lines.cpp).
+/// Whether a stripped line opens with a typed enumeration: a list mark
+/// (opens_with_list_mark) or a letter and a dot ("a.", "B．"; "e.g." aside).
+bool opens_with_typed_enumeration(std::string_view t);
+/// Typed enumerations that stand in a list become list items.
+void mark_typed_list_items(const Reading& r);
+/// Sets continues_formula on lines that go on with a sentence a formula, a table or a
+/// page break cut.
+void mark_cut_sentences(const Reading& r);
+/// Short bold lines set larger than the body, between body paragraphs, become headings
+/// one level below the heading before them.
+void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::optional<std::size_t> first_chap);
 
 }  // namespace docx::zones_detail

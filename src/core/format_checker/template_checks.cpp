@@ -281,7 +281,8 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   // beside a sentence of the body.
   // A line Word numbers into a list it does not define shows no number, and reads as
   // prose; a list item that shows its number or bullet is the list's.
-  const bool stray_number = zone.role == docx::Role::ListItem && zone.word_numbered && zone.word_label.empty();
+  const bool stray_number =
+      zone.role == docx::Role::ListItem && zone.word_numbered && zone.word_label.empty() && !zone.word_bullet;
   const bool prose = zone.body_prose() || (stray_number && zone.matter == docx::Matter::Body && zone.body_level());
   // A line that types its own indent, or goes on after a formula, has the indent its
   // reader sees.

@@ -221,10 +221,6 @@ fs::path kept_dir() { return testsupport::source_dir() / "tests/core/docxutils/z
 // Where a thesis's own list and the reading part, and why. A thesis not named here agrees
 // with its list line for line.
 const ThesisCase KNOWN[] = {
-    {"R-course-least-squares.docx",
-     {{"level", ".", 4, 0,
-       "bold run-in titles set in Normal without a number (一元线性回归参数求解, 均方误差（…）) are read as body "
-       "text: no style, outline level or number makes them headings"}}},
     {"R-course-usedcar-prices.docx",
      {{"absent", "\\(4\\) 模型调参", 3, 0, "the contents field was made before 5.3's fourth item became 贪心调参"},
       {"unlisted", "贪心调参", 0, 3, "the same item under its new title"},
@@ -265,6 +261,11 @@ const ThesisCase KNOWN[] = {
        "its x.y and x.y.z headings carry one direct outline level, so the contents lists x.y at 3 under 第N章; Word's "
        "label 1.1 and the typed numbers 2.1 … with their larger type make them second-level, as the contents' "
        "indents show"}}},
+    {"R-uestc-english-gpr-stock.docx",
+     {{"unlisted", "(?:Problem definition|Constraints and requirements|Dataset analysis|Algorithm design|Implementation)$",
+       0, 3,
+       "the bold sub-headings of 3.1 (p.16) stand on lines of their own in Normal, so the contents field built "
+       "from the heading styles leaves them out"}}},
     {"R-ustc-wgan.docx",
      {{"level", "第\\d章", 2, 1,
        "its heading styles carry outline levels one below the levels their numbers print: the contents lists the "

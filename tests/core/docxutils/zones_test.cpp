@@ -411,3 +411,125 @@ TEST(Zones, CalculationsAndFiguresListsAreNoHeadings) {
   EXPECT_EQ(d.zones[2].role, Role::Formula);
   EXPECT_FALSE(d.zones[2].heading_level);
 }
+
+// A typed enumeration is a list's item where its reader sees a list: next to another
+// item, after a line that leads in with a colon, or as a short label among its items'
+// explanations. A long paragraph that opens with "（1）" is prose, as is a lone one.
+TEST(Zones, TypedEnumerationsInAListAreItsItems) {
+  const std::string explanation = p("将对象视作系统，按照分解、比较、判断、综合的思维方式进行决策。");
+  const std::string long_item =
+      "这一部分首先说明了系统需要完成的主要功能和使用场景，然后给出了各个模块之间的接口关系，并在最后讨论了部署时需要注意的问题。";
+  const struct {
+    const char* name;
+    std::string body;
+    const char* text;  // the paragraph looked at
+    Role want;
+  } CASES[] = {
+      {"short items one after another", p("第一章 绪论") + p("（1）数据采集代替人工输入减少了失误率") + p("（2）减少了成品的丢失"),
+       "（2）减少了成品的丢失", Role::ListItem},
+      {"labels among their explanations", p("第一章 绪论") + p("（1）系统性") + explanation + p("（2）实用性") + explanation,
+       "（1）系统性", Role::ListItem},
+      {"a long item set in from the left after a lead-in",
+       p("第一章 绪论") + p("JSON是基于以下两种结构构建的：") + p(std::string("a.") + long_item, R"(<w:ind w:left="480"/>)") +
+           p("b.值的有序列表。即为数组。"),
+       "a.这一部分", Role::ListItem},
+      {"long paragraphs that open with a number", p("第一章 绪论") + p(std::string("（1）") + long_item) +
+                                                      p(std::string("（2）") + long_item),
+       "（1）这一部分", Role::Prose},
+      {"a lone short line", p("第一章 绪论") + explanation + p("(1) 本文的方法") + explanation, "(1) 本文的方法", Role::Prose},
+      {"an abbreviation is no mark", p("第一章 绪论") + p("e.g. 常见的做法") + p("e.g. 另一种做法"), "e.g. 常见的做法",
+       Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(c.body);
+    bool found = false;
+    for (std::size_t i = 0; i < d.paras.size(); ++i)
+      if (uni::strip(d.paras[i].text).starts_with(c.text)) {
+        found = true;
+        EXPECT_EQ(d.zones[i].role, c.want);
+        break;
+      }
+    EXPECT_TRUE(found);
+  }
+}
+
+// Word's bullets are marks of a list: a bulleted line at no heading's level is a list
+// item that shows its bullet; a line numbered into an instance the numbering part does
+// not define shows nothing.
+TEST(Zones, WordBulletsShowAMark) {
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="bullet"/><w:lvlText w:val=")"
+      "\xEF\x81\xAC"
+      R"("/></w:lvl></w:abstractNum><w:num w:numId="3"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const auto numbered = [](const char* num_id, const std::string& text) {
+    return p(text, std::string(R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val=")") + num_id +
+                       R"("/></w:numPr><w:ind w:left="420" w:hanging="420"/>)");
+  };
+  Doc d = read(p("第一章 绪论") + numbered("3", "n 是样本的总数。") + numbered("9", "本文研究论文格式的检查。"), "",
+               numbering);
+  EXPECT_EQ(d.zones[1].role, Role::ListItem);
+  EXPECT_TRUE(d.zones[1].word_bullet);
+  EXPECT_EQ(d.zones[1].word_label, "");
+  EXPECT_EQ(d.zones[2].role, Role::ListItem);
+  EXPECT_FALSE(d.zones[2].word_bullet);
+}
+
+// A line that goes on with a sentence a table, a page break or a display formula cut
+// takes no first-line indent of its own; a new paragraph after them does.
+TEST(Zones, LinesThatGoOnWithACutSentence) {
+  const std::string table = cell_table("SWordMap") + p("表5-10 语义相关词");
+  const std::string formula = R"(<w:p><m:oMathPara><m:oMath><m:r><m:t>y=ax+b</m:t></m:r></m:oMath></m:oMathPara></w:p>)";
+  const std::string page = R"(<w:p><w:r><w:br w:type="page"/></w:r></w:p>)";
+  const struct {
+    const char* name;
+    std::string before;  // the prose and what cuts it
+    const char* text;
+    bool goes_on;
+  } CASES[] = {
+      {"a sentence a table cut", p("SWordMap能识别decode的语义相关词") + table, "encode、parse等等，都能识别。", true},
+      {"a new paragraph after a table", p("实验结果如下表所示。") + table, "由表可知，本文方法更好。", false},
+      {"a sentence a page break cut", p("并在中小型网络中进行了数") + page, "值实验，结果表明可行。", true},
+      {"the rest of a sentence after a formula", p("综合得分为") + formula, "即各子指标标准化值加权求和。", true},
+      {"a lower-case line after a formula", p("The marginal likelihood is") + formula, "we find point estimates.", true},
+      {"a new sentence after a formula's lead-in", p("通过优化损失函数") + formula, "通过ELMo就可以获得文本的表示。",
+       false},
+      {"after a heading", p("1.1 研究背景") + table, "研究背景如下所述，并不长", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(p("第一章 绪论") + p("正文。") + c.before + p(c.text));
+    const std::size_t last = d.zones.size() - 1;
+    EXPECT_EQ(d.zones[last].role, Role::Prose);
+    EXPECT_EQ(d.zones[last].continues_formula, c.goes_on);
+  }
+}
+
+// A short bold line set larger than the body, between paragraphs of text, is a title one
+// level below the heading above it; a bold sentence, a bold line at the body's size and
+// a page's own title are not.
+TEST(Zones, BoldTitlesBetweenParagraphsAreHeadings) {
+  const std::string styles = style("a", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)", " w:default=\"1\"");
+  const auto bold = [](const std::string& text, const char* half_points) {
+    return std::string("<w:p><w:r><w:rPr><w:b/><w:sz w:val=\"") + half_points + "\"/></w:rPr><w:t>" + text +
+           "</w:t></w:r></w:p>";
+  };
+  const std::string text = p("本文研究论文格式的自动检查方法。");
+  Doc d = read(p("第一章 绪论") + text + p("1.1 最小二乘法") + text + bold("一元线性回归参数求解", "27") + text +
+                   bold("多元线性回归参数求解", "27") + text + bold("线性回归的求解见下文。", "27") + text +
+                   bold("均方误差", "24") + text + bold("结论", "27") + text,
+               styles);
+  const struct { std::size_t i; Role role; std::optional<int> level; } CASES[] = {
+      {4, Role::Heading, 3},  // under 1.1
+      {6, Role::Heading, 3},  // a second one at the same level
+      {8, Role::Prose, std::nullopt},   // a sentence
+      {10, Role::Prose, std::nullopt},  // the body's size
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.i);
+    EXPECT_EQ(d.zones[c.i].role, c.role);
+    EXPECT_EQ(d.zones[c.i].role == Role::Heading ? d.zones[c.i].heading_level : std::nullopt, c.level);
+  }
+  EXPECT_NE(d.zones[12].heading_level, std::optional<int>(3));  // 结论 is a page's own title
+}

@@ -52,7 +52,9 @@ const std::string NUMBERING =
     R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
     R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/></w:lvl>)"
     R"(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1.%2"/></w:lvl></w:abstractNum>)"
-    R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+    R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)"
+    R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="bullet"/><w:lvlText w:val="•"/></w:lvl></w:abstractNum>)"
+    R"(<w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
 
 const std::string FRONT = q("摘要") + prose(1) + PAGE + q("目录") + PAGE;
 const std::string PICTURE = R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="100" cy="100"/></wp:inline></w:drawing></w:r></w:p>)";
@@ -240,11 +242,22 @@ TEST(ReadingAgreement, CodeAndListItemsAreLeftAsTheyAre) {
                               p("};", "", code_run);
   const std::string bullets = q("• state[] 前半部分保存输入的明文块", R"(<w:ind w:left="480" w:hanging="240"/>)") +
                               q("• state[] 后半部分保存轮密钥", R"(<w:ind w:left="480" w:hanging="240"/>)");
-  const std::string body = CHAPTER + prose(1) + listing + prose(1) + bullets + prose(1);
+  const auto numbered = [](const char* num_id, const std::string& text) {
+    return q(text, std::string(R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val=")") + num_id +
+                       R"("/></w:numPr><w:ind w:left="420" w:hanging="420"/>)");
+  };
+  const std::string word_bullets = numbered("2", "n 是样本的总数。") + numbered("2", "blender可能会过拟合");
+  const std::string labels = q("（1）系统性") + prose(1) + q("（2）实用性") + prose(1);
+  const std::string body = CHAPTER + prose(1) + listing + prose(1) + bullets + prose(1) + word_bullets + prose(1) +
+                           labels + numbered("7", "本段落被编入了一个没有定义的列表，读者看不到编号。");
   const Shape shapes[] = {
       {"a member of an initialiser", body, ".op_flags", Role::Code, std::nullopt, Treated::Alone},
       {"a query in a listing", body, "String sql", Role::Code, std::nullopt, Treated::Alone},
       {"a bullet with a hanging indent", body, "• state[] 前半部分", Role::ListItem, std::nullopt, Treated::Alone},
+      {"an item Word bullets", body, "n 是样本的总数", Role::ListItem, std::nullopt, Treated::Alone},
+      {"a typed label among its explanations", body, "（1）系统性", Role::ListItem, std::nullopt, Treated::Alone},
+      {"a line numbered into a list that is not defined", body, "本段落被编入", Role::ListItem, std::nullopt,
+       Treated::Body},
   };
   for (const Shape& s : shapes) expect_shape(s);
   // The query keeps its half-width brackets.
@@ -334,18 +347,21 @@ TEST(ReadingAgreement, ChaptersWithoutNumbersOpenTheBody) {
 }
 
 // A sentence that anchors a floating picture is body text; a line that goes on after a
-// formula, and lines indented by a tab or typed ideographic spaces, keep the indent
+// formula or a table, and lines indented by a tab or typed ideographic spaces, keep the indent
 // their reader sees, and the check reports none missing.
 TEST(ReadingAgreement, IndentsAParagraphGivesItselfAndFloatingPictures) {
   const std::string floating =
       R"(<w:p><w:r><w:rPr><w:rFonts w:eastAsia="楷体"/><w:sz w:val="22"/></w:rPr><w:drawing><wp:anchor><wp:extent cx="100" cy="100"/></wp:anchor></w:drawing><w:t>如图所示，系统由采集、传输和处理三个模块组成，各模块之间通过消息队列通信。</w:t></w:r></w:p>)";
   const std::string formula = R"(<w:p><m:oMathPara><m:oMath><m:r><m:t>y=ax+b</m:t></m:r></m:oMath></m:oMathPara></w:p>)";
   const std::string tabbed = R"(<w:p><w:r><w:rPr><w:sz w:val="22"/></w:rPr><w:tab/><w:t>下图为神经网络的结构图。</w:t></w:r></w:p>)";
+  const std::string table = "<w:tbl><w:tr><w:tc>" + q("SWordMap") + "</w:tc></w:tr></w:tbl>";
   const std::string body = CHAPTER + prose(1) + floating + prose(1) + formula + q("其中，a 为斜率，b 为截距。") +
-                           tabbed + q("\u3000\u3000本段以两个全角空格开头，作为它自己的缩进。") + prose(1);
+                           tabbed + q("\u3000\u3000本段以两个全角空格开头，作为它自己的缩进。") + prose(1) +
+                           q("SWordMap能识别decode的语义相关词") + table + q("encode、parse等等，都能被它识别。") + formula +
+                           q("即各子指标标准化值按熵权加权求和。") + prose(1);
   expect_shape({"a sentence beside a floating picture", body, "如图所示", Role::Prose, std::nullopt, Treated::Body});
   const auto r = run(body);
-  for (const char* text : {"其中，a 为斜率", "下图为神经网络", "本段以两个全角空格开头"}) {
+  for (const char* text : {"其中，a 为斜率", "下图为神经网络", "本段以两个全角空格开头", "encode、parse等等", "即各子指标"}) {
     SCOPED_TRACE(text);
     const std::optional<std::size_t> at = record_at(r->records, text);
     ASSERT_TRUE(at);
@@ -375,6 +391,22 @@ TEST(ReadingAgreement, TypedNumbersOverOneDirectOutlineLevelHoldOnASecondFix) {
   std::ostringstream err;
   const fix_result again = fix(r->dir / "out.docx", r->dir / "again.docx", PROFILE, {}, err);
   EXPECT_TRUE(kinds(again).empty()) << kinds(again).size();
+}
+
+
+// A short bold line set larger than the body between paragraphs is a title one level
+// below the heading above it: the fix formats it as that heading and the check judges it
+// so; a bold line at the body's size is body text.
+TEST(ReadingAgreement, ABoldTitleBetweenParagraphsIsAHeading) {
+  const std::string bold = R"(<w:rFonts w:eastAsia="楷体"/><w:b/><w:sz w:val="27"/>)";
+  const std::string body = CHAPTER + prose(1) + qs("1.1 最小二乘法", "H2") + prose(1) + p("一元线性回归参数求解", "", bold) +
+                           prose(1) + p("多元线性回归", "", R"(<w:rFonts w:eastAsia="楷体"/><w:b/><w:sz w:val="22"/>)") +
+                           prose(1);
+  const Shape shapes[] = {
+      {"a bold title set larger", body, "一元线性回归参数求解", Role::Heading, 3, Treated::Heading},
+      {"a bold line at the body's size", body, "多元线性回归", Role::Prose, std::nullopt, Treated::Body},
+  };
+  for (const Shape& s : shapes) expect_shape(s);
 }
 
 }  // namespace headings_fix

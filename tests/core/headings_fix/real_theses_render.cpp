@@ -138,6 +138,7 @@ TEST_F(RealThesesLaidOut, CommentsMoveNoPage) {
   // text. The copies where that moves a page, with how many pages it adds.
   const std::map<std::string, std::size_t> MARK_TAKES_A_LINE = {
       {"R-bupt-master-app-usage.docx profile", 1},  // "…Google.com 的流量。" fills its last line
+      {"R-course-usedcar-prices.docx generic", 1},  // "训练次级学习器：…来训练次级学习器。" (p.29) fills its last line
   };
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);

@@ -1,0 +1,166 @@
+// zone_lines.cpp: lines the zone reading reads by the lines around them, once the roles
+// of one paragraph are known: the typed items of a list ("（1）系统性" among its
+// explanations), the lines that go on with a sentence a formula, a table or a page break
+// cut, and the short bold titles a thesis sets between its paragraphs without a style.
+#include <algorithm>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/docxutils/keywords.h"
+#include "core/docxutils/names.h"
+#include "core/docxutils/props.h"
+#include "core/docxutils/zones_detail.h"
+
+namespace docx::zones_detail {
+
+namespace {
+
+// Whether a stripped text ends as a sentence or a lead-in does: 。！？；： and their
+// half-width forms.
+bool ends_as_sentence(std::string_view t) {
+  static constexpr std::u32string_view ENDS = U"。！？；：.!?;:";
+  return !t.empty() && ENDS.find(uni::last_cp(t)) != std::u32string_view::npos;
+}
+
+// Whether a paragraph of the body flows with the text: in the body, not a text box's
+// line or a contents line, and not a copy.
+bool flows(const ParaZone& z) { return z.place == Place::Body && !z.contents && z.role != Role::Copy; }
+
+// Whether the paragraph's own w:ind sets it in from the left (w:left or w:leftChars above
+// zero) and hangs or indents no first line of its own.
+bool set_in_from_left(Element p) {
+  static const std::string LEFT = WR + "left", LEFT_CHARS = WR + "leftChars", START = WR + "start",
+                           FIRST_LINE = WR + "firstLine", FIRST_LINE_CHARS = WR + "firstLineChars";
+  const Element ind = p.child(W_PPR).child(W_IND);
+  const auto positive = [&](const std::string& name) { return num::parse_int(ind.attr(name)).value_or(0) > 0; };
+  return (positive(LEFT) || positive(LEFT_CHARS) || positive(START)) && !positive(FIRST_LINE) &&
+         !positive(FIRST_LINE_CHARS);
+}
+
+}  // namespace
+
+bool opens_with_typed_enumeration(std::string_view t) {
+  // A letter's dot followed by no other letter: "e.g." is no mark.
+  static const rx::Regex LETTER_DOT("^[a-zA-Z][.．](?![a-zA-Z.])");
+  return opens_with_list_mark(t) || LETTER_DOT.test(t);
+}
+
+// A typed enumeration is a list's item where its reader sees a list: the line is short
+// (or set in from the left as the list's lines are), and another item stands next to it,
+// or the line before it leads in with a colon, or, for a short label that ends no
+// sentence ("（1）系统性"), the next or last item follows within a few paragraphs of its
+// explanation. A long paragraph that opens with "（1）" is prose.
+void mark_typed_list_items(const Reading& r) {
+  constexpr std::size_t MAX_ITEM_CHARS = 60;
+  constexpr std::size_t MAX_LABEL_CHARS = 40;
+  constexpr std::size_t LABEL_REACH = 3;  // paragraphs of text between a label and the next item
+  std::vector<ParaZone>& zones = r.zones;
+  // The paragraphs of the body's text in order, table cells, captions, formulas and empty lines aside.
+  std::vector<std::size_t> text;
+  for (std::size_t i = 0; i < zones.size(); ++i)
+    if (flows(zones[i]) && zones[i].role != Role::Empty && zones[i].role != Role::Caption &&
+        zones[i].role != Role::Formula)
+      text.push_back(i);
+  const auto enumerated = [&](std::size_t i) {
+    return (zones[i].role == Role::Prose && !zones[i].heading_level && opens_with_typed_enumeration(r.texts[i])) ||
+           (zones[i].role == Role::ListItem && zones[i].word_numbered);
+  };
+  std::vector<std::size_t> items;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const std::size_t i = text[k];
+    const ParaZone& z = zones[i];
+    if (z.role != Role::Prose || z.heading_level || !opens_with_typed_enumeration(r.texts[i])) continue;
+    const std::size_t chars = uni::length(r.texts[i]);
+    if (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el)) continue;
+    const bool beside = (k > 0 && enumerated(text[k - 1])) || (k + 1 < text.size() && enumerated(text[k + 1]));
+    const bool led_in = k > 0 && (r.texts[text[k - 1]].ends_with("：") || r.texts[text[k - 1]].ends_with(":"));
+    bool labels = false;
+    if (chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]))
+      for (std::size_t d = 2; d <= LABEL_REACH + 1 && !labels; ++d)
+        labels = (k + d < text.size() && enumerated(text[k + d])) || (k >= d && enumerated(text[k - d]));
+    if (beside || led_in || labels) items.push_back(i);
+  }
+  for (const std::size_t i : items) zones[i].role = Role::ListItem;
+}
+
+// A paragraph goes on with the sentence before it where a display formula, a table or a
+// page break cut that sentence: between it and the last paragraph of prose stand only
+// formulas, or a table and its captions, or it opens a page; and the line opens as a
+// sentence's rest does (a lower-case letter, 其中, 即, 式中, where), or, past a table or a
+// page break, the prose before it ends no sentence ("…的语义相关词" before a table). The
+// words before a display formula seldom end a sentence even where the next line opens a
+// new one, so past a formula the line's own opening decides. Its reader sees no first
+// line begin there.
+void mark_cut_sentences(const Reading& r) {
+  static const rx::Regex GOES_ON("^(?:[a-z]|其中|式中|即|这里|where\\b)");
+  enum class Cut { None, Formula, Table };
+  std::vector<ParaZone>& zones = r.zones;
+  std::optional<std::size_t> last_text;  // the last paragraph of the body's text
+  Cut cut = Cut::None;                   // what stands between it and the next one
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    ParaZone& z = zones[i];
+    if (z.place == Place::TableCell) {
+      cut = Cut::Table;
+      continue;
+    }
+    if (!flows(z) || z.role == Role::Empty) continue;
+    if (z.role == Role::Formula) {
+      if (cut == Cut::None) cut = Cut::Formula;
+      continue;
+    }
+    if (z.role == Role::Caption) continue;
+    const bool after_prose = last_text && zones[*last_text].role == Role::Prose;
+    const bool rest_of_sentence = GOES_ON.test(r.texts[i]);
+    const bool open_sentence = after_prose && !ends_as_sentence(r.texts[*last_text]);
+    if (z.role == Role::Prose && after_prose &&
+        ((cut == Cut::Formula && rest_of_sentence) ||
+         ((cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence))))
+      z.continues_formula = true;
+    last_text = i;
+    cut = Cut::None;
+  }
+}
+
+// A short line set bold and larger than the body text, ending no sentence, with body text
+// after it and no title like it before it, is a title its reader sees, though no style,
+// outline level or number makes it one ("一元线性回归参数求解" in Normal under "2.3 …"). It
+// heads a section one level below the heading before it; before any heading it stays
+// as it is read. A page's own title ("结论", "致谢") and an item of a list ("(3) …") are
+// none of these.
+void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::optional<std::size_t> first_chap) {
+  constexpr std::size_t MAX_TITLE_CHARS = 40;
+  constexpr int DEEPEST_LEVEL = 9;
+  if (!first_chap) return;
+  std::vector<ParaZone>& zones = r.zones;
+  const long long body_size = body_size_half_points(styles);
+  const auto title_like = [&](std::size_t i) {
+    const ParagraphRecord& rec = r.paras[i];
+    const std::optional<bool> bold = prop_bold(rec.rpr);
+    return zones[i].role == Role::Prose && zones[i].matter == Matter::Body && !zones[i].heading_level &&
+           uni::length(r.texts[i]) <= MAX_TITLE_CHARS && !opens_with_typed_enumeration(r.texts[i]) &&
+           !is_structural_title(r.texts[i]) && !classify_structural_title(r.texts[i]) &&
+           !ends_as_sentence(r.texts[i]) && bold.value_or(prop_bold(style_defaults(rec.style, styles).rpr).value_or(false)) &&
+           set_larger_than_body(rec, body_size, styles);
+  };
+  std::optional<int> above;            // the level of the last heading
+  std::optional<std::size_t> before;  // the last paragraph of the body's text
+  for (std::size_t i = *first_chap; i < zones.size(); ++i) {
+    const ParaZone& z = zones[i];
+    if (!flows(z) || z.role == Role::Empty) continue;
+    if (z.role == Role::Heading && z.heading_level) above = z.heading_level;
+    if (above && title_like(i) && !(before && title_like(*before))) {
+      std::size_t next = i + 1;
+      while (next < zones.size() && (!flows(zones[next]) || zones[next].role == Role::Empty)) ++next;
+      if (next < zones.size() && zones[next].role == Role::Prose && !title_like(next)) {
+        ParaZone& title = zones[i];
+        title.role = Role::Heading;
+        title.heading_level = std::min(*above + 1, DEEPEST_LEVEL);
+        continue;  // the next such title stands at the same level
+      }
+    }
+    before = i;
+  }
+}
+
+}  // namespace docx::zones_detail
