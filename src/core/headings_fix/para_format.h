@@ -87,7 +87,8 @@ void _set_style(Element p, std::string_view style_val);
 /// level and numbering are the new style's.
 void _set_style_keeping_look(Element p, std::string_view style_val, const docx::StylesMap& styles);
 /// Hands every run of `p` itself except comment-reference runs to _set_run_rpr; the runs of
-/// a text box anchored in `p` belong to the box's paragraphs.
+/// a text box anchored in `p` belong to the box's paragraphs. A size the record sets goes
+/// to the paragraph mark (w:pPr/w:rPr) too: Word draws the paragraph's number in it.
 void _format_runs(Element p, const level_spec& spec, bool back_to_style = false);
 /// Brings the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) to the
 /// record and keeps every other run property. What the record names is written (the

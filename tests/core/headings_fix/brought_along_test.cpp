@@ -1,5 +1,6 @@
 // What a fixed paragraph's new formatting brings with it: a heading given a stock Word
-// heading style does not turn accent blue in the theme's heading font.
+// heading style does not turn accent blue in the theme's heading font, and Word's number
+// of a paragraph takes the size its text is given.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -92,6 +93,46 @@ TEST(BroughtAlong, AHeadingGivenAStockStyleKeepsItsColourAndFonts) {
     }
   }
   EXPECT_EQ(seen, std::size(HEADINGS));
+}
+
+// ---- The paragraph mark, which Word's number takes ------------------------------------
+
+TEST(BroughtAlong, TheParagraphMarkTakesTheSizeItsTextIsGiven) {
+  const struct {
+    const char* name;
+    const char* ppr;
+    const char* rec;
+    const char* want;  // the children of w:pPr after
+  } CASES[] = {
+      {"a numbered entry's mark at 12 pt", R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr><w:rPr><w:sz w:val="24"/><w:szCs w:val="24"/></w:rPr></w:pPr>)",
+       R"({"sz":21})", "numPr rPr(sz,szCs=21)"},
+      {"a mark with no properties gets the size", "", R"({"sz":21})", "rPr(sz,szCs=21)"},
+      {"the mark keeps its other properties in their places",
+       R"(<w:pPr><w:jc w:val="both"/><w:rPr><w:b/><w:lang w:val="en-US"/></w:rPr></w:pPr>)", R"({"sz":21})",
+       "jc rPr(b,sz,szCs,lang=21)"},
+      {"a record without a size leaves the mark", R"(<w:pPr><w:rPr><w:sz w:val="24"/></w:rPr></w:pPr>)",
+       R"({"zh_font":"宋体"})", "rPr(sz=24)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const docx::XmlDoc d = fixture::doc(std::string("<w:p>") + c.ppr + "<w:r><w:t>Rasmussen, 2006.</w:t></w:r></w:p>");
+    const Element para = fixture::first_p(d);
+    _format_runs(para, fixture::spec(c.rec));
+    std::string got;
+    for (Element k : para.child(docx::W_PPR).children()) {
+      if (!got.empty()) got += ' ';
+      got += fixture::short_name(k.name());
+      if (!k.is(docx::W_RPR)) continue;
+      std::string names, size;
+      for (Element m : k.children()) {
+        names += (names.empty() ? "" : ",") + fixture::short_name(m.name());
+        if (m.is(docx::W_SZ)) size = std::string(m.attr(docx::W_VAL));
+        if (m.is(docx::W_SZCS)) EXPECT_EQ(m.attr(docx::W_VAL), size);
+      }
+      got += "(" + names + (size.empty() ? "" : "=" + size) + ")";
+    }
+    EXPECT_EQ(got, c.want);
+  }
 }
 
 }  // namespace
