@@ -47,6 +47,7 @@ struct Side {
   docx::DocZones zones;
   Element defaults_ppr;
   long long grid_pitch = 0;  // the body section's line grid (twips); 0 without one
+  double char_cell = 0;      // the body section's character grid cell (half-points); 0 without one
 
   explicit Side(const fs::path& path) : doc(docx::load(path)) {
     static const std::string W_DOC_GRID = docx::WR + "docGrid", W_LINE_PITCH = docx::WR + "linePitch";
@@ -54,6 +55,13 @@ struct Side {
     const std::string_view type = grid.attr(docx::W_TYPE);
     if (type == "lines" || type == "linesAndChars" || type == "snapToChars") grid_pitch = int_or(grid.attr(W_LINE_PITCH), 0);
     read = docx::styled_paragraphs(doc.pkg, doc.root());
+    if (type == "linesAndChars" || type == "snapToChars") {
+      // One cell: the Normal size and w:charSpace (4096ths of a point) over it.
+      static const std::string W_CHAR_SPACE = docx::WR + "charSpace";
+      const docx::StyleDefaults normal = docx::style_defaults(styles().base_paragraph_style(), styles());
+      char_cell = static_cast<double>(int_or(docx::prop(normal.rpr, "sz"), 20)) +
+                  static_cast<double>(int_or(grid.attr(W_CHAR_SPACE), 0)) / 2048.0;
+    }
     numbering = docx::read_part_or_none(doc.pkg, "word/numbering.xml");
     zones = docx::read_zones(read->paras, read->styles, numbering ? numbering->root() : Element());
     if (read->styles_doc)
@@ -213,6 +221,14 @@ ParaLook look_of(const Side& s, Element p) {
               line + " " + rule;
 
   l.height_twips = estimated_height(l, levels, s.grid_pitch);
+  static const std::string W_SNAP = docx::WR + "snapToGrid";
+  bool snaps = s.char_cell > 0 && l.size_half_points > 0;
+  for (Element ppr : levels)
+    if (const Element snap = ppr.child(W_SNAP)) {
+      snaps = snaps && docx::toggle_on(snap);
+      break;
+    }
+  if (snaps) l.grid_cells = static_cast<long long>(std::ceil(static_cast<double>(l.size_half_points) / s.char_cell - 1e-9));
   for (Element ppr : levels)
     if (const Element pb = ppr.child(docx::W_PAGE_BREAK_BEFORE)) {
       l.page_break_before = docx::toggle_on(pb);
@@ -333,6 +349,7 @@ const char* harm_name(Harm h) {
     case Harm::CodeChanged: return "CodeChanged";
     case Harm::RecordChangesNothing: return "RecordChangesNothing";
     case Harm::TypedIndentDoubled: return "TypedIndentDoubled";
+    case Harm::GridSpread: return "GridSpread";
   }
   return "?";
 }
@@ -483,6 +500,7 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     if (!change_comments.empty() && !other_record && b == af) a.harms.push_back(Harm::RecordChangesNothing);
     if (docx::opens_with_typed_indent(b.text) && b.first_line <= 0 && af.first_line > 0 && docx::opens_with_typed_indent(af.text))
       a.harms.push_back(Harm::TypedIndentDoubled);
+    if (af.grid_cells > std::max(b.grid_cells, 1LL)) a.harms.push_back(Harm::GridSpread);
 
     if (!change_comments.empty()) audit.recorded.push_back(i);
     if (!a.comments.empty() || !a.harms.empty()) audit.paras.push_back(std::move(a));

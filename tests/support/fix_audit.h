@@ -28,6 +28,9 @@ struct ParaLook {
   std::vector<std::string> drawings;  // per drawing: inline or floating, and its extent
   std::optional<int> heading;   // outline level (1-9) or heading-style level, when it has one
   long long size_half_points = 0;  // size of its longest text run (0 without text)
+  /// Cells of the body section's character grid each character of that size takes; 0 where
+  /// the paragraph does not snap to such a grid.
+  long long grid_cells = 0;
   /// The height the paragraph takes on the page, estimated from its text's length, size,
   /// line spacing and spacing before and after (twips): what a change of them moves.
   long long height_twips = 0;
@@ -48,6 +51,8 @@ enum class Harm {
   CodeChanged,           // a line of code whose look changed
   RecordChangesNothing,  // a change comment on a paragraph that looks the same before and after
   TypedIndentDoubled,    // typed spaces that indent the line, and now an indent besides
+  GridSpread,            // characters that take more cells of the page's character grid
+                         // than before (each in two: the lines spread over twice the pages)
 };
 /// The harm's name, for messages ("RecordOnEmpty").
 const char* harm_name(Harm h);

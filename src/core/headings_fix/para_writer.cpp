@@ -328,6 +328,7 @@ void _write_faults(const detail::ParaReading& before, const std::vector<docx::Fo
   const bool resized = failed(FormatProp::Size) && !failed(FormatProp::Indent) && !failed(FormatProp::NoIndent) &&
                        !failed(FormatProp::Hanging);
   const std::optional<double> kept_chars = resized ? docx::first_line_in_twips(before) : std::nullopt;
+  if (failed(FormatProp::Size)) _keep_off_char_grid(before, detail::whole(_num(spec.at("sz"))));
   const level_spec part = docx::faulty_part(spec, faults);
   const Element p = before.para();
   _format_runs(p, part);

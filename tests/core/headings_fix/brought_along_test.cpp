@@ -1,6 +1,7 @@
 // What a fixed paragraph's new formatting brings with it: a heading given a stock Word
-// heading style does not turn accent blue in the theme's heading font, and Word's number
-// of a paragraph takes the size its text is given.
+// heading style does not turn accent blue in the theme's heading font, text raised past
+// the cells of a character grid does not spread over two cells a character, and Word's
+// number of a paragraph takes the size its text is given.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -93,6 +94,81 @@ TEST(BroughtAlong, AHeadingGivenAStockStyleKeepsItsColourAndFonts) {
     }
   }
   EXPECT_EQ(seen, std::size(HEADINGS));
+}
+
+// ---- A character grid -------------------------------------------------------------
+
+const std::string GRID_STYLES =
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+    R"(<w:pPr><w:jc w:val="both"/></w:pPr><w:rPr><w:sz w:val="21"/></w:rPr></w:style>)"
+    R"(<w:style w:type="paragraph" w:styleId="Free"><w:name w:val="free of the grid"/><w:basedOn w:val="a"/>)"
+    R"(<w:pPr><w:snapToGrid w:val="0"/></w:pPr></w:style>)";
+
+// A body closed by a section whose grid is `grid` (the inside of its w:sectPr).
+std::string in_section(const std::string& paras, const std::string& grid) {
+  return paras + R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)" + grid + "</w:sectPr>";
+}
+
+TEST(BroughtAlong, TextRaisedPastTheCellsOfACharacterGridLeavesTheGrid) {
+  // 五号 cells of about 10.9 pt (10.5 pt and w:charSpace 1543 / 4096 pt).
+  const std::string FIVE = R"(<w:docGrid w:type="linesAndChars" w:linePitch="325" w:charSpace="1543"/>)";
+  const docx::StylesMap styles = styles_of(GRID_STYLES);
+  const struct {
+    const char* name;
+    std::string body;
+    long long half_points;
+    const char* want;  // the paragraph's w:snapToGrid after, "" for none
+  } CASES[] = {
+      {"五号 raised to 小四 takes two cells: it leaves the grid", in_section(p("正文。"), FIVE), 24, "0"},
+      {"小五 raised to 五号 stays in one cell", in_section(p("正文。", "", R"(<w:sz w:val="18"/>)"), FIVE), 21, ""},
+      {"a line grid alone has no cells", in_section(p("正文。"), R"(<w:docGrid w:type="lines" w:linePitch="312"/>)"), 24, ""},
+      {"no grid", in_section(p("正文。"), ""), 24, ""},
+      {"cells as wide as 小四 hold it", in_section(p("正文。"), R"(<w:docGrid w:type="snapToChars" w:charSpace="6144"/>)"), 24, ""},
+      {"snapToChars cells of 五号", in_section(p("正文。"), R"(<w:docGrid w:type="snapToChars" w:charSpace="0"/>)"), 24, "0"},
+      {"a style already off the grid", in_section(pipeline_fixture::styled("正文。", "Free"), FIVE), 24, ""},
+      {"a 三号 heading kept in two cells", in_section(p("标题", "", R"(<w:sz w:val="32"/>)"), FIVE), 28, ""},
+      // The section a paragraph belongs to is the one whose properties follow it.
+      {"the grid of its own section",
+       p("正文。", R"(<w:sectPr><w:docGrid w:type="lines"/></w:sectPr>)") + in_section(p("后文。"), FIVE), 24, ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const docx::XmlDoc d = fixture::doc(c.body);
+    const Element para = fixture::first_p(d);
+    _keep_off_char_grid(docx::ParaReading(para, styles), c.half_points);
+    EXPECT_EQ(para.child(docx::W_PPR).child(docx::WR + "snapToGrid").attr(docx::W_VAL), c.want);
+  }
+}
+
+TEST(BroughtAlong, TheGenericFixOnAGridOfSmallCellsSetsTheBodyOffTheGrid) {
+  testsupport::TempDir dir;
+  const std::string prose = "仓库管理是企业物流管理的重要组成部分，本系统实现了商品入库、出库与库存查询的功能。";
+  const std::string body = in_section(pipeline_fixture::p("第1章 绪论", "", R"(<w:b/><w:sz w:val="32"/>)") + p(prose) +
+                                          p(prose) + pipeline_fixture::p("第2章 需求", "", R"(<w:b/><w:sz w:val="32"/>)") +
+                                          p(prose),
+                                      R"(<w:docGrid w:type="linesAndChars" w:linePitch="325" w:charSpace="1543"/>)");
+  const fs::path src = testsupport::docx_with_body(dir / "grid.docx", body, GRID_STYLES);
+  std::ostringstream err;
+  const fs::path out = dir / "fixed.docx";
+  const fix_result first = fix(src, out, Json(), {}, err);
+  const fix_result again = fix(out, dir / "again.docx", Json(), {}, err);
+  EXPECT_TRUE(again.applied.empty() && again.low_conf.empty());
+  std::size_t body_records = 0;
+  for (const change_record& c : first.applied) body_records += c.kind == "body" ? 1 : 0;
+  EXPECT_EQ(body_records, 3u);
+
+  const docx::LoadedDocx d = docx::load(out);
+  std::size_t prose_seen = 0;
+  for (Element para : body_paragraphs(d)) {
+    const std::string snap(para.child(docx::W_PPR).child(docx::WR + "snapToGrid").attr(docx::W_VAL));
+    if (text_of(para) == prose) {
+      ++prose_seen;
+      EXPECT_EQ(snap, "0");  // raised from 10.5 to 12 pt
+    } else {
+      EXPECT_EQ(snap, "") << text_of(para);  // a 16 pt heading left as it was
+    }
+  }
+  EXPECT_EQ(prose_seen, 3u);
 }
 
 // ---- The paragraph mark, which Word's number takes ------------------------------------
