@@ -122,6 +122,15 @@ std::string run_text(Element r) {
   return out;
 }
 
+// Whether a paragraph whose format comes through `levels` (nearest first) snaps to the
+// page's grid: the nearest w:snapToGrid says, on where none does.
+bool snaps_to_grid(const std::vector<Element>& levels) {
+  static const std::string W_SNAP = docx::WR + "snapToGrid";
+  for (Element ppr : levels)
+    if (const Element snap = ppr.child(W_SNAP)) return docx::toggle_on(snap);
+  return true;
+}
+
 // The height of a paragraph on an A4 page with the usual margins (a text 8500 twips wide):
 // its lines, each as high as its line spacing makes it (a single line about 1.5 times its
 // size, as LibreOffice lays out Chinese text, or the page's grid line where the page has
@@ -135,13 +144,7 @@ long long estimated_height(const ParaLook& l, const std::vector<Element>& levels
   const double lines = std::max(1.0, std::ceil(width * size_twips / TEXT_WIDTH_TWIPS));
   const long long line = int_or(nearest_attr(levels, docx::W_SPACING, W_LINE), 240);
   std::string rule = nearest_attr(levels, docx::W_SPACING, W_LINE_RULE);
-  static const std::string W_SNAP = docx::WR + "snapToGrid";
-  bool snaps = grid_pitch > 0;
-  for (Element ppr : levels)
-    if (const Element snap = ppr.child(W_SNAP)) {
-      snaps = snaps && docx::toggle_on(snap);
-      break;
-    }
+  const bool snaps = grid_pitch > 0 && snaps_to_grid(levels);
   const double single = snaps ? std::max(static_cast<double>(grid_pitch), SINGLE_LINE * size_twips) : SINGLE_LINE * size_twips;
   double line_twips = single * static_cast<double>(line) / 240.0;
   if (rule == "exact") line_twips = static_cast<double>(line);
@@ -221,14 +224,8 @@ ParaLook look_of(const Side& s, Element p) {
               line + " " + rule;
 
   l.height_twips = estimated_height(l, levels, s.grid_pitch);
-  static const std::string W_SNAP = docx::WR + "snapToGrid";
-  bool snaps = s.char_cell > 0 && l.size_half_points > 0;
-  for (Element ppr : levels)
-    if (const Element snap = ppr.child(W_SNAP)) {
-      snaps = snaps && docx::toggle_on(snap);
-      break;
-    }
-  if (snaps) l.grid_cells = static_cast<long long>(std::ceil(static_cast<double>(l.size_half_points) / s.char_cell - 1e-9));
+  if (s.char_cell > 0 && l.size_half_points > 0 && snaps_to_grid(levels))
+    l.grid_cells = static_cast<long long>(std::ceil(static_cast<double>(l.size_half_points) / s.char_cell - 1e-9));
   for (Element ppr : levels)
     if (const Element pb = ppr.child(docx::W_PAGE_BREAK_BEFORE)) {
       l.page_break_before = docx::toggle_on(pb);

@@ -53,11 +53,7 @@ long long normal_half_points(const StylesMap& styles) {
 /// Whether the paragraph snaps to the grid: its own w:snapToGrid, else its style chain's;
 /// on where none says.
 bool snaps_to_grid(Element p, const StylesMap& styles) {
-  if (Element own = p.child(W_PPR).child(W_SNAP_TO_GRID)) return toggle_on(own);
-  const std::optional<std::string_view> sid = _cur_style_id(p);
-  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
-    if (Element e = st->el.child(W_PPR).child(W_SNAP_TO_GRID)) return toggle_on(e);
-  return true;
+  return detail::para_toggle(p, styles, W_SNAP_TO_GRID).value_or(true);
 }
 
 /// The width of one cell of the character grid of the section holding `p` (half-points);

@@ -146,11 +146,7 @@ namespace {
 // Whether the paragraph breaks the page before itself: its own w:pageBreakBefore, else
 // the nearest style of its chain that states one.
 bool breaks_page_before(Element p, const StylesMap& styles) {
-  if (Element own = p.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) return toggle_on(own);
-  const std::optional<std::string_view> sid = _cur_style_id(p);
-  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
-    if (Element e = st->el.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) return toggle_on(e);
-  return false;
+  return detail::para_toggle(p, styles, W_PAGE_BREAK_BEFORE).value_or(false);
 }
 
 bool differs(const PropDict& a, const PropDict& b, std::initializer_list<std::string_view> keys) {
