@@ -80,7 +80,36 @@ struct Side {
     out.push_back(defaults_ppr);
     return out;
   }
+  /// The colour a run shows: the nearest w:color of its own properties, its character
+  /// style's chain, its paragraph's style chain and the document defaults.
+  std::string colour_of(Element p, Element run) const {
+    static const std::string W_COLOR = docx::WR + "color", W_THEME_COLOR = docx::WR + "themeColor";
+    const Element rpr = run.child(docx::W_RPR);
+    std::vector<Element> levels{rpr};
+    if (const std::string_view cs = rpr.child(docx::W_RSTYLE).attr(docx::W_VAL); !cs.empty())
+      for (const docx::StyleRecord* st : styles().chain(cs)) levels.push_back(st->el.child(docx::W_RPR));
+    for (const docx::StyleRecord* st : styles().chain(style_of(p))) levels.push_back(st->el.child(docx::W_RPR));
+    if (read->styles_doc)
+      levels.push_back(read->styles_doc->root().child(docx::W_DOCDEFAULTS).child(docx::W_RPRDEFAULT).child(docx::W_RPR));
+    for (Element level : levels)
+      if (const Element c = level.child(W_COLOR)) {
+        const std::string_view theme = c.attr(W_THEME_COLOR);
+        return std::string(theme.empty() ? c.attr(docx::W_VAL) : theme);
+      }
+    return "auto";
+  }
 };
+
+/// Whether a text run shows a colour after that it did not show before, other than the
+/// black of body text (a school's heading style may take a thesis's blue away).
+bool brings_colour(const ParaLook& before, const ParaLook& after) {
+  if (before.colours.size() != after.colours.size()) return false;
+  for (std::size_t i = 0; i < after.colours.size(); ++i) {
+    const std::string& c = after.colours[i];
+    if (c != before.colours[i] && c != "auto" && c != "000000" && c != "text1") return true;
+  }
+  return false;
+}
 
 /// Calls `f` on the elements below `p` that are its own (not those of a paragraph nested
 /// in a text box, nor the copy under an mc:Fallback), in document order.
@@ -175,6 +204,7 @@ ParaLook look_of(const Side& s, Element p) {
       const std::optional<bool> bold = docx::prop_bold(rp);
       l.runs.push_back(std::string(docx::prop(rp, "eastAsia")) + "|" + latin + "|" + std::string(docx::prop(rp, "sz")) +
                        "|" + (bold && *bold ? "b" : ""));
+      l.colours.push_back(s.colour_of(p, e));
       const std::size_t n = uni::length(run_text(e));
       if (n > longest) {
         longest = n;
@@ -346,6 +376,7 @@ const char* harm_name(Harm h) {
     case Harm::CodeChanged: return "CodeChanged";
     case Harm::RecordChangesNothing: return "RecordChangesNothing";
     case Harm::TypedIndentDoubled: return "TypedIndentDoubled";
+    case Harm::ColourChanged: return "ColourChanged";
     case Harm::GridSpread: return "GridSpread";
   }
   return "?";
@@ -361,6 +392,10 @@ std::string ParaLook::describe() const {
     if (std::find(distinct.begin(), distinct.end(), r) == distinct.end()) distinct.push_back(r);
   for (std::size_t i = 0; i < distinct.size() && i < 3; ++i) out += " [" + distinct[i] + "]";
   for (const std::string& d : drawings) out += " {" + d + "}";
+  std::vector<std::string> shades;
+  for (const std::string& c : colours)
+    if (c != "auto" && std::find(shades.begin(), shades.end(), c) == shades.end()) shades.push_back(c);
+  for (const std::string& c : shades) out += " colour " + c;
   return out;
 }
 
@@ -497,6 +532,7 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     if (!change_comments.empty() && !other_record && b == af) a.harms.push_back(Harm::RecordChangesNothing);
     if (docx::opens_with_typed_indent(b.text) && b.first_line <= 0 && af.first_line > 0 && docx::opens_with_typed_indent(af.text))
       a.harms.push_back(Harm::TypedIndentDoubled);
+    if (brings_colour(b, af)) a.harms.push_back(Harm::ColourChanged);
     if (af.grid_cells > std::max(b.grid_cells, 1LL)) a.harms.push_back(Harm::GridSpread);
 
     if (!change_comments.empty()) audit.recorded.push_back(i);

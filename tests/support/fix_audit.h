@@ -25,6 +25,7 @@ struct ParaLook {
   std::string spacing;          // before, after and line spacing as Word lays them out
   bool page_break_before = false;
   std::vector<std::string> runs;      // per text run: East Asian font, Latin font, size, bold
+  std::vector<std::string> colours;   // per text run: the colour it shows ("auto" where none is set)
   std::vector<std::string> drawings;  // per drawing: inline or floating, and its extent
   std::optional<int> heading;   // outline level (1-9) or heading-style level, when it has one
   long long size_half_points = 0;  // size of its longest text run (0 without text)
@@ -51,6 +52,8 @@ enum class Harm {
   CodeChanged,           // a line of code whose look changed
   RecordChangesNothing,  // a change comment on a paragraph that looks the same before and after
   TypedIndentDoubled,    // typed spaces that indent the line, and now an indent besides
+  ColourChanged,         // text shown in a colour other than black it did not show before
+                         // (no requirement asks one: a stock style's accent blue)
   GridSpread,            // characters that take more cells of the page's character grid
                          // than before (each in two: the lines spread over twice the pages)
 };

@@ -224,9 +224,8 @@ void pin_run(Element run, const PropDict& was, const PropDict& now) {
 Element chain_rpr_child(const StylesMap& styles, std::string_view sid, std::string_view name) {
   for (const StyleRecord* st : styles.chain(sid))
     if (Element e = st->el.child(W_RPR).child(name)) return e;
-  static const std::string W_DOC_DEFAULTS = WR + "docDefaults", W_RPR_DEFAULT = WR + "rPrDefault";
   for (const auto& [id, rec] : styles.items())
-    if (rec.el) return rec.el.parent().child(W_DOC_DEFAULTS).child(W_RPR_DEFAULT).child(W_RPR).child(name);
+    if (rec.el) return rec.el.parent().child(W_DOCDEFAULTS).child(W_RPRDEFAULT).child(W_RPR).child(name);
   return Element();
 }
 

@@ -110,7 +110,7 @@ class CorpusTheses : public ::testing::Test {
     static const Harm ALL[] = {Harm::RecordOnEmpty,       Harm::BreakInComment, Harm::HeadingLost,
                                Harm::HeadingIndented,     Harm::CentredLost,    Harm::SizeDropped,
                                Harm::CodeChanged,         Harm::RecordChangesNothing, Harm::TypedIndentDoubled,
-                               Harm::GridSpread};
+                               Harm::ColourChanged,       Harm::GridSpread};
     for (const RealRun& r : *runs_) {
       std::cout << r.name << ": " << r.result.applied.size() + r.result.low_conf.size() << " records, "
                 << r.audit.recorded.size() << " paragraphs commented;";
