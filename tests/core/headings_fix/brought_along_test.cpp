@@ -126,7 +126,7 @@ TEST(BroughtAlong, TextRaisedPastTheCellsOfACharacterGridLeavesTheGrid) {
       {"cells as wide as 小四 hold it", in_section(p("正文。"), R"(<w:docGrid w:type="snapToChars" w:charSpace="6144"/>)"), 24, ""},
       {"snapToChars cells of 五号", in_section(p("正文。"), R"(<w:docGrid w:type="snapToChars" w:charSpace="0"/>)"), 24, "0"},
       {"a style already off the grid", in_section(pipeline_fixture::styled("正文。", "Free"), FIVE), 24, ""},
-      {"a 三号 heading kept in two cells", in_section(p("标题", "", R"(<w:sz w:val="32"/>)"), FIVE), 28, ""},
+      {"a 三号 heading lowered to 四号 takes no more cells", in_section(p("标题", "", R"(<w:sz w:val="32"/>)"), FIVE), 28, ""},
       // The section a paragraph belongs to is the one whose properties follow it.
       {"the grid of its own section",
        p("正文。", R"(<w:sectPr><w:docGrid w:type="lines"/></w:sectPr>)") + in_section(p("后文。"), FIVE), 24, ""},
