@@ -47,6 +47,7 @@ struct Side {
   docx::DocZones zones;
   Element defaults_ppr;
   long long grid_pitch = 0;  // the body section's line grid (twips); 0 without one
+  double char_cell = 0;      // the body section's character grid cell (half-points); 0 without one
 
   explicit Side(const fs::path& path) : doc(docx::load(path)) {
     static const std::string W_DOC_GRID = docx::WR + "docGrid", W_LINE_PITCH = docx::WR + "linePitch";
@@ -54,6 +55,13 @@ struct Side {
     const std::string_view type = grid.attr(docx::W_TYPE);
     if (type == "lines" || type == "linesAndChars" || type == "snapToChars") grid_pitch = int_or(grid.attr(W_LINE_PITCH), 0);
     read = docx::styled_paragraphs(doc.pkg, doc.root());
+    if (type == "linesAndChars" || type == "snapToChars") {
+      // One cell: the Normal size and w:charSpace (4096ths of a point) over it.
+      static const std::string W_CHAR_SPACE = docx::WR + "charSpace";
+      const docx::StyleDefaults normal = docx::style_defaults(styles().base_paragraph_style(), styles());
+      char_cell = static_cast<double>(int_or(docx::prop(normal.rpr, "sz"), 20)) +
+                  static_cast<double>(int_or(grid.attr(W_CHAR_SPACE), 0)) / 2048.0;
+    }
     numbering = docx::read_part_or_none(doc.pkg, "word/numbering.xml");
     zones = docx::read_zones(read->paras, read->styles, numbering ? numbering->root() : Element());
     if (read->styles_doc)
@@ -72,7 +80,36 @@ struct Side {
     out.push_back(defaults_ppr);
     return out;
   }
+  /// The colour a run shows: the nearest w:color of its own properties, its character
+  /// style's chain, its paragraph's style chain and the document defaults.
+  std::string colour_of(Element p, Element run) const {
+    static const std::string W_COLOR = docx::WR + "color", W_THEME_COLOR = docx::WR + "themeColor";
+    const Element rpr = run.child(docx::W_RPR);
+    std::vector<Element> levels{rpr};
+    if (const std::string_view cs = rpr.child(docx::W_RSTYLE).attr(docx::W_VAL); !cs.empty())
+      for (const docx::StyleRecord* st : styles().chain(cs)) levels.push_back(st->el.child(docx::W_RPR));
+    for (const docx::StyleRecord* st : styles().chain(style_of(p))) levels.push_back(st->el.child(docx::W_RPR));
+    if (read->styles_doc)
+      levels.push_back(read->styles_doc->root().child(docx::W_DOCDEFAULTS).child(docx::W_RPRDEFAULT).child(docx::W_RPR));
+    for (Element level : levels)
+      if (const Element c = level.child(W_COLOR)) {
+        const std::string_view theme = c.attr(W_THEME_COLOR);
+        return std::string(theme.empty() ? c.attr(docx::W_VAL) : theme);
+      }
+    return "auto";
+  }
 };
+
+/// Whether a text run shows a colour after that it did not show before, other than the
+/// black of body text (a school's heading style may take a thesis's blue away).
+bool brings_colour(const ParaLook& before, const ParaLook& after) {
+  if (before.colours.size() != after.colours.size()) return false;
+  for (std::size_t i = 0; i < after.colours.size(); ++i) {
+    const std::string& c = after.colours[i];
+    if (c != before.colours[i] && c != "auto" && c != "000000" && c != "text1") return true;
+  }
+  return false;
+}
 
 /// Calls `f` on the elements below `p` that are its own (not those of a paragraph nested
 /// in a text box, nor the copy under an mc:Fallback), in document order.
@@ -114,6 +151,15 @@ std::string run_text(Element r) {
   return out;
 }
 
+// Whether a paragraph whose format comes through `levels` (nearest first) snaps to the
+// page's grid: the nearest w:snapToGrid says, on where none does.
+bool snaps_to_grid(const std::vector<Element>& levels) {
+  static const std::string W_SNAP = docx::WR + "snapToGrid";
+  for (Element ppr : levels)
+    if (const Element snap = ppr.child(W_SNAP)) return docx::toggle_on(snap);
+  return true;
+}
+
 // The height of a paragraph on an A4 page with the usual margins (a text 8500 twips wide):
 // its lines, each as high as its line spacing makes it (a single line about 1.5 times its
 // size, as LibreOffice lays out Chinese text, or the page's grid line where the page has
@@ -127,13 +173,7 @@ long long estimated_height(const ParaLook& l, const std::vector<Element>& levels
   const double lines = std::max(1.0, std::ceil(width * size_twips / TEXT_WIDTH_TWIPS));
   const long long line = int_or(nearest_attr(levels, docx::W_SPACING, W_LINE), 240);
   std::string rule = nearest_attr(levels, docx::W_SPACING, W_LINE_RULE);
-  static const std::string W_SNAP = docx::WR + "snapToGrid";
-  bool snaps = grid_pitch > 0;
-  for (Element ppr : levels)
-    if (const Element snap = ppr.child(W_SNAP)) {
-      snaps = snaps && docx::toggle_on(snap);
-      break;
-    }
+  const bool snaps = grid_pitch > 0 && snaps_to_grid(levels);
   const double single = snaps ? std::max(static_cast<double>(grid_pitch), SINGLE_LINE * size_twips) : SINGLE_LINE * size_twips;
   double line_twips = single * static_cast<double>(line) / 240.0;
   if (rule == "exact") line_twips = static_cast<double>(line);
@@ -164,6 +204,7 @@ ParaLook look_of(const Side& s, Element p) {
       const std::optional<bool> bold = docx::prop_bold(rp);
       l.runs.push_back(std::string(docx::prop(rp, "eastAsia")) + "|" + latin + "|" + std::string(docx::prop(rp, "sz")) +
                        "|" + (bold && *bold ? "b" : ""));
+      l.colours.push_back(s.colour_of(p, e));
       const std::size_t n = uni::length(run_text(e));
       if (n > longest) {
         longest = n;
@@ -213,6 +254,8 @@ ParaLook look_of(const Side& s, Element p) {
               line + " " + rule;
 
   l.height_twips = estimated_height(l, levels, s.grid_pitch);
+  if (s.char_cell > 0 && l.size_half_points > 0 && snaps_to_grid(levels))
+    l.grid_cells = static_cast<long long>(std::ceil(static_cast<double>(l.size_half_points) / s.char_cell - 1e-9));
   for (Element ppr : levels)
     if (const Element pb = ppr.child(docx::W_PAGE_BREAK_BEFORE)) {
       l.page_break_before = docx::toggle_on(pb);
@@ -333,6 +376,8 @@ const char* harm_name(Harm h) {
     case Harm::CodeChanged: return "CodeChanged";
     case Harm::RecordChangesNothing: return "RecordChangesNothing";
     case Harm::TypedIndentDoubled: return "TypedIndentDoubled";
+    case Harm::ColourChanged: return "ColourChanged";
+    case Harm::GridSpread: return "GridSpread";
   }
   return "?";
 }
@@ -347,6 +392,10 @@ std::string ParaLook::describe() const {
     if (std::find(distinct.begin(), distinct.end(), r) == distinct.end()) distinct.push_back(r);
   for (std::size_t i = 0; i < distinct.size() && i < 3; ++i) out += " [" + distinct[i] + "]";
   for (const std::string& d : drawings) out += " {" + d + "}";
+  std::vector<std::string> shades;
+  for (const std::string& c : colours)
+    if (c != "auto" && std::find(shades.begin(), shades.end(), c) == shades.end()) shades.push_back(c);
+  for (const std::string& c : shades) out += " colour " + c;
   return out;
 }
 
@@ -493,6 +542,8 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     if (lone_note && b == af) a.harms.push_back(Harm::RecordChangesNothing);
     if (docx::opens_with_typed_indent(b.text) && b.first_line <= 0 && af.first_line > 0 && docx::opens_with_typed_indent(af.text))
       a.harms.push_back(Harm::TypedIndentDoubled);
+    if (brings_colour(b, af)) a.harms.push_back(Harm::ColourChanged);
+    if (af.grid_cells > std::max(b.grid_cells, 1LL)) a.harms.push_back(Harm::GridSpread);
 
     if (!change_comments.empty()) audit.recorded.push_back(i);
     if (!a.comments.empty() || !a.harms.empty()) audit.paras.push_back(std::move(a));

@@ -25,9 +25,13 @@ struct ParaLook {
   std::string spacing;          // before, after and line spacing as Word lays them out
   bool page_break_before = false;
   std::vector<std::string> runs;      // per text run: East Asian font, Latin font, size, bold
+  std::vector<std::string> colours;   // per text run: the colour it shows ("auto" where none is set)
   std::vector<std::string> drawings;  // per drawing: inline or floating, and its extent
   std::optional<int> heading;   // outline level (1-9) or heading-style level, when it has one
   long long size_half_points = 0;  // size of its longest text run (0 without text)
+  /// Cells of the body section's character grid each character of that size takes; 0 where
+  /// the paragraph does not snap to such a grid.
+  long long grid_cells = 0;
   /// The height the paragraph takes on the page, estimated from its text's length, size,
   /// line spacing and spacing before and after (twips): what a change of them moves.
   long long height_twips = 0;
@@ -51,6 +55,10 @@ enum class Harm {
                          // whether a small line is a caption), on a paragraph that looks the
                          // same before and after
   TypedIndentDoubled,    // typed spaces that indent the line, and now an indent besides
+  ColourChanged,         // text shown in a colour other than black it did not show before
+                         // (no requirement asks one: a stock style's accent blue)
+  GridSpread,            // characters that take more cells of the page's character grid
+                         // than before (each in two: the lines spread over twice the pages)
 };
 /// The harm's name, for messages ("RecordOnEmpty").
 const char* harm_name(Harm h);

@@ -205,6 +205,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
       return;
     }
     // A heading that takes another style takes its look where the requirement is silent.
+    if (key_set(*hspec, "sz")) _keep_off_char_grid(detail::ParaReading(p, r.styles_map), detail::whole(_num(hspec->at("sz"))));
     _format_runs(p, *hspec, true);
     _set_para_format(p, *hspec, target);
   } else {

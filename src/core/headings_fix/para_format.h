@@ -87,7 +87,8 @@ void _set_style(Element p, std::string_view style_val);
 /// level and numbering are the new style's.
 void _set_style_keeping_look(Element p, std::string_view style_val, const docx::StylesMap& styles);
 /// Hands every run of `p` itself except comment-reference runs to _set_run_rpr; the runs of
-/// a text box anchored in `p` belong to the box's paragraphs.
+/// a text box anchored in `p` belong to the box's paragraphs. A size the record sets goes
+/// to the paragraph mark (w:pPr/w:rPr) too: Word draws the paragraph's number in it.
 void _format_runs(Element p, const level_spec& spec, bool back_to_style = false);
 /// Brings the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) to the
 /// record and keeps every other run property. What the record names is written (the
@@ -101,9 +102,15 @@ void _set_run_rpr(Element run, const level_spec& spec, bool back_to_style = fals
 /// docx::format_faults of that reading), runs first, and keeps the rest of its look: an
 /// indent stated in twips alone, right or not asked, is restated in characters where the
 /// size of the text changes, so that it keeps its width to the eye (two characters stay
-/// two).
+/// two), and a size that outgrows the cells of a character grid leaves the grid
+/// (_keep_off_char_grid).
 void _write_faults(const docx::ParaReading& before, const std::vector<docx::FormatFault>& faults,
                    const level_spec& spec);
+/// Where the paragraph read as `before` lies on its section's character grid and a size of
+/// `half_points` would take more of the grid's cells per character than its text took,
+/// the paragraph stops snapping to the grid (w:snapToGrid w:val="0"): its characters keep
+/// their own width instead of two cells each.
+void _keep_off_char_grid(const docx::ParaReading& before, long long half_points);
 /// Puts a detached run-property element into `rpr` at its schema place (after children
 /// of equal rank; unknown names and other namespaces last).
 void _insert_rpr_child(Element rpr, Element child);

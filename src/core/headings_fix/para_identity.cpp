@@ -1,5 +1,6 @@
 // para_identity.cpp: what a paragraph or a run holds: its text, its style id, whether
-// it belongs to a table of contents, whether a run holds a picture.
+// it belongs to a table of contents, whether a run holds a picture, an on/off paragraph
+// property through its style chain.
 #include "core/headings_fix/para_format.h"
 
 #include "core/common/unicode.h"
@@ -26,5 +27,13 @@ bool _is_toc_para(Element p, const StylesMap& styles, const StyleIdSet& heading_
 }
 
 bool _run_has_image(Element run) { return has_picture(run); }
+
+std::optional<bool> detail::para_toggle(Element p, const StylesMap& styles, std::string_view name) {
+  if (Element own = p.child(W_PPR).child(name)) return toggle_on(own);
+  const std::optional<std::string_view> sid = _cur_style_id(p);
+  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
+    if (Element e = st->el.child(W_PPR).child(name)) return toggle_on(e);
+  return std::nullopt;
+}
 
 }  // namespace headings_fix

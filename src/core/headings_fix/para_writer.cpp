@@ -146,11 +146,7 @@ namespace {
 // Whether the paragraph breaks the page before itself: its own w:pageBreakBefore, else
 // the nearest style of its chain that states one.
 bool breaks_page_before(Element p, const StylesMap& styles) {
-  if (Element own = p.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) return toggle_on(own);
-  const std::optional<std::string_view> sid = _cur_style_id(p);
-  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
-    if (Element e = st->el.child(W_PPR).child(W_PAGE_BREAK_BEFORE)) return toggle_on(e);
-  return false;
+  return detail::para_toggle(p, styles, W_PAGE_BREAK_BEFORE).value_or(false);
 }
 
 bool differs(const PropDict& a, const PropDict& b, std::initializer_list<std::string_view> keys) {
@@ -223,6 +219,72 @@ void pin_run(Element run, const PropDict& was, const PropDict& now) {
   }
 }
 
+// The nearest `name` child of the run properties of the style chain from `sid`, else that
+// of the document defaults' run properties; empty when none states it.
+Element chain_rpr_child(const StylesMap& styles, std::string_view sid, std::string_view name) {
+  for (const StyleRecord* st : styles.chain(sid))
+    if (Element e = st->el.child(W_RPR).child(name)) return e;
+  for (const auto& [id, rec] : styles.items())
+    if (rec.el) return rec.el.parent().child(W_DOCDEFAULTS).child(W_RPRDEFAULT).child(W_RPR).child(name);
+  return Element();
+}
+
+// The font slots of w:rFonts with their theme attributes.
+struct FontSlot {
+  const char* key;  // the PropDict key of the slot's font
+  const std::string* name;
+  std::string theme;
+};
+const std::vector<FontSlot>& font_slots() {
+  static const std::vector<FontSlot> SLOTS = {
+      {"eastAsia", &W_EASTASIA, WR + "eastAsiaTheme"}, {"ascii", &W_ASCII, WR + "asciiTheme"}, {"hAnsi", &W_HANSI, WR + "hAnsiTheme"}};
+  return SLOTS;
+}
+
+// Whether the nearest level of the chain from `sid` that names the slot's font names it
+// through the theme: the run shows the theme's font, whatever the dict of names says.
+bool slot_from_theme(const StylesMap& styles, std::string_view sid, const FontSlot& slot) {
+  for (const StyleRecord* st : styles.chain(sid)) {
+    const Element fonts = st->el.child(W_RPR).child(W_RFONTS);
+    if (fonts.has_attr(slot.theme)) return true;
+    if (fonts.has_attr(*slot.name)) return false;
+  }
+  return false;
+}
+
+// What the run's new paragraph style brings that the look kept by pin_run does not cover:
+// its colour, and fonts it names through the theme (a stock "heading 1" is accent blue in
+// the theme's heading font). The run states the colour and fonts it showed before, unless
+// it states them itself.
+void pin_style_extras(Element run, const PropDict& was, const StylesMap& styles, std::string_view old_sid,
+                      std::string_view new_sid) {
+  static const std::string W_COLOR = WR + "color";
+  Element rpr = run.child(W_RPR);
+  if (rpr.child(W_RSTYLE)) return;  // its character style decides what it shows
+  const auto own = [&]() { return rpr ? rpr : (rpr = run.insert(0, W_RPR)); };
+  const Element color_now = chain_rpr_child(styles, new_sid, W_COLOR);
+  const Element color_was = chain_rpr_child(styles, old_sid, W_COLOR);
+  if (color_now && color_now != color_was && !rpr.child(W_COLOR)) {
+    Element c = own().append(W_COLOR);
+    if (color_was)
+      for (const auto& a : color_was.attrs()) c.set(a.name, a.value);
+    else
+      c.set(W_VAL, "auto");
+    _insert_rpr_child(own(), c);
+  }
+  for (const FontSlot& slot : font_slots()) {
+    const std::string_view font = prop(was, slot.key);
+    if (font.empty() || !slot_from_theme(styles, new_sid, slot) || slot_from_theme(styles, old_sid, slot)) continue;
+    Element fonts = own().child(W_RFONTS);
+    if (fonts.has_attr(*slot.name) || fonts.has_attr(slot.theme)) continue;
+    if (!fonts) {
+      fonts = own().append(W_RFONTS);
+      _insert_rpr_child(own(), fonts);
+    }
+    fonts.set(*slot.name, font);
+  }
+}
+
 }  // namespace
 
 void _set_style_keeping_look(Element p, std::string_view style_val, const StylesMap& styles) {
@@ -234,10 +296,15 @@ void _set_style_keeping_look(Element p, std::string_view style_val, const Styles
   std::vector<PropDict> run_was;
   for (Element r : runs) run_was.push_back(was.run(r));
   const bool page_break = breaks_page_before(p, styles);
+  const std::optional<std::string_view> cur = _cur_style_id(p);
+  const std::string old_sid(cur ? *cur : styles.base_paragraph_style());
   _set_style(p, style_val);
   const detail::EffectiveFormat now(p, styles);
   pin_paragraph(p, was.ppr(), now.ppr());
-  for (std::size_t i = 0; i < runs.size(); ++i) pin_run(runs[i], run_was[i], now.run(runs[i]));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    pin_run(runs[i], run_was[i], now.run(runs[i]));
+    pin_style_extras(runs[i], run_was[i], styles, old_sid, style_val);
+  }
   if (breaks_page_before(p, styles) != page_break) {
     Element ppr = p.ensure(W_PPR);
     remove_first(ppr, W_PAGE_BREAK_BEFORE);
@@ -256,6 +323,7 @@ void _write_faults(const detail::ParaReading& before, const std::vector<docx::Fo
   const bool resized = failed(FormatProp::Size) && !failed(FormatProp::Indent) && !failed(FormatProp::NoIndent) &&
                        !failed(FormatProp::Hanging);
   const std::optional<double> kept_chars = resized ? docx::first_line_in_twips(before) : std::nullopt;
+  if (failed(FormatProp::Size)) _keep_off_char_grid(before, detail::whole(_num(spec.at("sz"))));
   const level_spec part = docx::faulty_part(spec, faults);
   const Element p = before.para();
   _format_runs(p, part);

@@ -4,7 +4,8 @@
 // leaves out of the five stays as the run had it (a record that names a Chinese font but
 // no Latin one keeps the run's Latin font slots, one that says nothing of bold keeps the
 // run's emphasis, one without a size keeps its size), unless its paragraph takes another
-// style, whose look then decides. A raised or lowered run keeps its own size.
+// style, whose look then decides. A raised or lowered run keeps its own size. A size set
+// on a paragraph's runs goes to its paragraph mark too, which Word's number takes.
 #include "core/headings_fix/para_format.h"
 
 #include <array>
@@ -142,6 +143,24 @@ void _format_runs(Element p, const level_spec& spec, bool back_to_style) {
     // box's paragraphs' own (a heading's fonts never reach a callout beside it).
     if (r == p || r.child(W_COMMENT_REFERENCE) || detail::owning_paragraph(r) != p) continue;
     set_run_rpr(r, want, back_to_style);
+  }
+  // Word draws the paragraph's list number in the paragraph mark's properties: the mark
+  // takes the text's new size, so that a reference's "[12]" is not left at the old one.
+  if (!want.half_points.empty()) {
+    Element ppr = p.ensure(W_PPR);
+    Element mark = ppr.child(W_RPR);
+    if (!mark) {
+      mark = ppr.append(W_RPR);
+      ppr.insert_ordered(mark);
+    }
+    for (const std::string* name : {&W_SZ, &W_SZCS}) {
+      Element sz = mark.child(*name);
+      if (!sz) {
+        sz = mark.append(*name);
+        _insert_rpr_child(mark, sz);
+      }
+      sz.set(W_VAL, want.half_points);
+    }
   }
 }
 

@@ -109,7 +109,8 @@ class CorpusTheses : public ::testing::Test {
   static void print_summary() {
     static const Harm ALL[] = {Harm::RecordOnEmpty,       Harm::BreakInComment, Harm::HeadingLost,
                                Harm::HeadingIndented,     Harm::CentredLost,    Harm::SizeDropped,
-                               Harm::CodeChanged,         Harm::RecordChangesNothing, Harm::TypedIndentDoubled};
+                               Harm::CodeChanged,         Harm::RecordChangesNothing, Harm::TypedIndentDoubled,
+                               Harm::ColourChanged,       Harm::GridSpread};
     for (const RealRun& r : *runs_) {
       std::cout << r.name << ": " << r.result.applied.size() + r.result.low_conf.size() << " records, "
                 << r.audit.recorded.size() << " paragraphs commented;";
