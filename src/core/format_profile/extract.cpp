@@ -118,6 +118,15 @@ static std::optional<std::string> defined_heading_style(int n, const docx::Style
   return std::nullopt;
 }
 
+/// Whether a Latin font is one the word processor wrote in place of the school's, never a
+/// requirement: the font Word gives formulas, and the stand-ins a Linux office suite puts
+/// for fonts it lacks. A heading level that shows one takes the body's Latin font.
+static bool is_stand_in_font(std::string_view font) {
+  static const std::string_view STAND_INS[] = {"Cambria Math", "DejaVu Sans", "DejaVu Serif", "Liberation Sans",
+                                               "Liberation Serif"};
+  return std::find(std::begin(STAND_INS), std::end(STAND_INS), font) != std::end(STAND_INS);
+}
+
 /// Adds every non-null pair of `spec` whose key the record does not hold yet.
 static void back_fill(Json& target, const Json& spec) {
   if (!target.is_object() || !spec.is_object()) return;
@@ -147,7 +156,16 @@ Json extract(const std::filesystem::path& path) {
     if (docx::is_contents_style(id, styles)) continue;
     if (sid == "Heading1" || sid == "Heading2" || sid == "Heading3" || HEADING_NAME.test(nm)) {
       auto level = _style_level(id, nm);
-      if (level && *level >= 1 && *level <= 3) headings[std::to_string(*level)] = style_record(sid, nm, info, styles.theme);
+      if (level && *level >= 1 && *level <= 3) {
+        // A heading is a paragraph: the character style Word links to a heading style
+        // ("标题 1 字符") stands for the paragraph style it links to.
+        const std::string linked(info.el.child(docx::WR + "link").attr(docx::W_VAL));
+        const docx::StyleRecord* para_style = info.type == "character" ? styles.find(linked) : nullptr;
+        if (para_style && para_style->type != "character")
+          headings[std::to_string(*level)] = style_record(linked, para_style->name.value_or(""), *para_style, styles.theme);
+        else if (info.type != "character")
+          headings[std::to_string(*level)] = style_record(sid, nm, info, styles.theme);
+      }
     }
     if (docx::is_body_style_name(sid) || docx::is_body_style_name(nm) || (id && *id == default_sid))
       body_cands.push_back(style_record(sid, nm, info, styles.theme));
@@ -203,21 +221,26 @@ Json extract(const std::filesystem::path& path) {
     }
   }
 
+  // The body as its samples show it; the body style only where the template has none.
+  const Json body_base =
+      samples.body.empty() ? _effective_style_spec(body_sid, styles) : _samples_spec(samples.body, paras, styles);
+  const level_spec body_level = _merge_specs(body_base, member(cats, "body"));
   // Each level as the template's own headings of that level show it; without one, as the
   // style its headings use, else as the style the template defines for that level.
   Json levels = Json::object();
   for (int n = 1; n <= 3; ++n) {
     const std::string key = std::to_string(n);
     Json base = Json::object();
-    if (!samples.heading[n - 1].empty()) base = _samples_spec(samples.heading[n - 1], paras, styles);
+    if (!samples.heading[n - 1].empty()) base = _samples_spec(samples.heading[n - 1], paras, styles, true);
     else if (hs.contains(key)) base = _effective_style_spec(hs[key].value("styleId", ""), styles);
     else if (const std::optional<std::string> sid = defined_heading_style(n, styles)) base = _effective_style_spec(*sid, styles);
+    if (is_stand_in_font(js::text_of(base, "en_font"))) {
+      if (body_level.contains("en_font")) base["en_font"] = body_level.at("en_font");
+      else base.erase("en_font");
+    }
     levels[key] = _merge_specs(base, member(cats, "h" + key));
   }
-  // The body as its samples show it; the body style only where the template has none.
-  const Json body_base =
-      samples.body.empty() ? _effective_style_spec(body_sid, styles) : _samples_spec(samples.body, paras, styles);
-  levels["body"] = _merge_specs(body_base, member(cats, "body"));
+  levels["body"] = body_level;
   for (auto it = cats.begin(); it != cats.end(); ++it) {
     const std::string& k = it.key();
     if (k == "body" || k == "1" || k == "2" || k == "3") continue;

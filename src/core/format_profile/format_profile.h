@@ -89,9 +89,12 @@ level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles);
 /// {} for no sample.
 level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights = {});
 /// _agreed_spec of the samples at `samples` (indices into `paras`), each weighted by the
-/// characters of its own text (at most 200).
+/// characters of its own text (at most 200); the Latin font as the samples holding Latin
+/// letters show it, the Chinese font as those holding Chinese show it, where any does.
+/// The samples of a `heading` level that hold no Chinese ask no Chinese font their style
+/// takes from the theme.
 level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
-                         const docx::StylesMap& styles);
+                         const docx::StylesMap& styles, bool heading = false);
 
 // ---- Body style choice -------------------------------------------------------------
 

@@ -35,6 +35,13 @@ bool is_shifted(docx::Element r) {
   return v == "superscript" || v == "subscript";
 }
 
+/// The text of the run's own text elements.
+std::string run_text(docx::Element r) {
+  std::string t;
+  for (docx::Element k : r.children(docx::W_T)) t += k.text();
+  return t;
+}
+
 /// Calls `fn` on the runs of the paragraph's own text, nested paragraphs (text boxes) left out.
 template <class Fn>
 void each_own_run(docx::Element e, Fn&& fn) {
@@ -63,21 +70,40 @@ docx::Element first_text_run(docx::Element p) {
   each_own_run(p, [&](docx::Element r) {
     if (titled || !has_own_text(r) || is_shifted(r)) return;
     if (!first) first = r;
-    std::string t;
-    for (docx::Element k : r.children(docx::W_T)) t += k.text();
-    if (!number_only(t)) titled = r;
+    if (!number_only(run_text(r))) titled = r;
   });
   return titled ? titled : first;
 }
 
-/// Whether the text holds a letter or a CJK character: a line of dots or dashes to fill
-/// in shows no text.
-bool has_word(std::string_view t) {
+/// Whether the text holds a Latin letter: a heading's digits and marks alone show no
+/// Latin font a school asks.
+bool has_latin_letter(std::string_view t) {
   for (std::size_t i = 0; i < t.size();) {
     const char32_t c = uni::next_cp(t, i);
-    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0x4E00 && c <= 0x9FFF)) return true;
+    if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) return true;
   }
   return false;
+}
+
+/// Whether the text holds a letter or a CJK character: a line of dots or dashes to fill
+/// in shows no text.
+bool has_word(std::string_view t) { return has_latin_letter(t) || uni::has_cjk(t); }
+
+/// The first run of the paragraph's own text (text boxes left out, raised or lowered
+/// runs passed over) whose text `shows` accepts; an empty handle when there is none.
+template <class Pred>
+docx::Element first_run_showing(docx::Element p, Pred&& shows) {
+  docx::Element found;
+  each_own_run(p, [&](docx::Element r) {
+    if (!found && !is_shifted(r) && shows(run_text(r))) found = r;
+  });
+  return found;
+}
+
+/// Whether the paragraph's own text shows Latin letters, and whether it shows Chinese.
+bool shows_latin(docx::Element p) { return static_cast<bool>(first_run_showing(p, has_latin_letter)); }
+bool shows_chinese(docx::Element p) {
+  return static_cast<bool>(first_run_showing(p, [](const std::string& t) { return uni::has_cjk(t); }));
 }
 
 /// Whether a body-level paragraph reads as a heading of the body: by number, Word's
@@ -97,6 +123,14 @@ bool reads_as_plain(std::string_view value) {
   for (std::size_t i = 0; i < 6; i += 2)
     if (std::stol(v.substr(i, 2), nullptr, 16) > DARKEST_NOTE_COMPONENT) return false;
   return true;
+}
+
+/// The record's keys in the order the style form gives them.
+level_spec in_form_order(const level_spec& spec) {
+  level_spec ordered = Json::object();
+  for (const char* k : detail::STYLE_FORM_KEYS)
+    if (spec.contains(k)) ordered[k] = spec.at(k);
+  return ordered;
 }
 
 }  // namespace
@@ -119,8 +153,17 @@ level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles) {
   const docx::PropDict run =
       docx::effective_run_rpr(docx::_rpr_to_dict(rpr), rpr.child(docx::W_RSTYLE).attr_opt(docx::W_VAL), under.rpr, styles);
   const docx::PropDict par = docx::props_over(docx::_ppr_to_dict(p.child(docx::W_PPR)), under.ppr);
-  return _style_spec(detail::with_latin_fonts(run.to_json(), docx::effective_latin_fonts(rpr, sid, styles)),
-                     par.to_json());
+  level_spec out = _style_spec(detail::with_latin_fonts(run.to_json(), docx::effective_latin_fonts(rpr, sid, styles)),
+                               par.to_json());
+  // The Latin font is the one the Latin letters show, which Word sets in the ascii slot:
+  // a number typed in 黑体 before a title, or a Chinese run's hAnsi, shows none.
+  if (const docx::Element latin = first_run_showing(p, has_latin_letter)) {
+    const docx::LatinFonts fonts = docx::effective_latin_fonts(latin.child(docx::W_RPR), sid, styles);
+    out.erase("en_font");
+    if (auto en = docx::normalize_en_font(!fonts.ascii.empty() ? fonts.ascii : fonts.h_ansi); en && !en->empty())
+      out["en_font"] = *en;
+  }
+  return in_form_order(out);
 }
 
 level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights) {
@@ -143,11 +186,7 @@ level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<
       if (v.second > best->second) best = &v;  // among equals the first shown wins
     for (auto it = best->first.begin(); it != best->first.end(); ++it) out[it.key()] = *it;
   }
-  // Keys in the order the style form gives them.
-  level_spec ordered = Json::object();
-  for (const char* k : detail::STYLE_FORM_KEYS)
-    if (out.contains(k)) ordered[k] = out[k];
-  return ordered;
+  return in_form_order(out);
 }
 
 std::optional<std::size_t> _body_start(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones) {
@@ -192,17 +231,43 @@ TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& para
 }
 
 level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
-                         const docx::StylesMap& styles) {
+                         const docx::StylesMap& styles, bool heading) {
   // A paragraph votes by the length of its text: the body's sentences outweigh a short
   // line to fill in ("正文内容", "(1) 单区模型").
   constexpr std::size_t MOST_CHARS_COUNTED = 200;
-  std::vector<level_spec> shown;
-  std::vector<std::size_t> weights;
+  std::vector<level_spec> shown, with_latin, with_chinese;
+  std::vector<std::size_t> weights, latin_weights, chinese_weights;
   for (std::size_t i : samples) {
     shown.push_back(_shown_spec(paras[i].el, styles));
     weights.push_back(std::min(MOST_CHARS_COUNTED, uni::length(uni::strip(docx::own_text(paras[i].el)))));
+    if (shows_latin(paras[i].el)) {
+      with_latin.push_back(shown.back());
+      latin_weights.push_back(weights.back());
+    }
+    if (shows_chinese(paras[i].el)) {
+      with_chinese.push_back(shown.back());
+      chinese_weights.push_back(weights.back());
+    }
   }
-  return _agreed_spec(shown, weights);
+  level_spec out = _agreed_spec(shown, weights);
+  // A font is what the text it serves shows: where samples hold Latin letters only they
+  // vote on the Latin font (a number's digits show none), and where samples hold Chinese
+  // only they vote on the Chinese font.
+  const auto vote_of = [&](const char* key, const std::vector<level_spec>& voters, const std::vector<std::size_t>& w) {
+    if (voters.empty()) return;
+    const level_spec agreed = _agreed_spec(voters, w);
+    if (agreed.contains(key)) out[key] = agreed.at(key);
+    else out.erase(key);
+  };
+  vote_of("en_font", with_latin, latin_weights);
+  vote_of("zh_font", with_chinese, chinese_weights);
+  // English headings show no Chinese font: the theme's East Asian font their style falls
+  // back to is no requirement the template names.
+  if (heading && with_chinese.empty() && out.contains("zh_font")) {
+    const std::string zh = js::text_of(out, "zh_font");
+    if (!zh.empty() && (zh == styles.theme.major_east_asia || zh == styles.theme.minor_east_asia)) out.erase("zh_font");
+  }
+  return in_form_order(out);
 }
 
 }  // namespace format_profile

@@ -69,6 +69,15 @@ level_spec _style_spec(const PropDict& rpr, const PropDict& ppr) {
     if (auto v = prop_int(ppr, "firstLine"))
       out["indent_chars"] = static_cast<long long>(std::floor(docx::twips_in_chars(*v, prop_int(rpr, "sz")) + 0.5));
   }
+  // A centred line takes its place from the centre: a first-line indent under it (most
+  // often the body style's, showing through) only pushes it aside and is no requirement.
+  if (out.value("align", "") == "center" && out.value("indent_type", "") == "first") {
+    const Json& chars = out.contains("indent_chars") ? out["indent_chars"] : Json();
+    if (!chars.is_number() || chars.get<double>() != 0) {
+      out.erase("indent_type");
+      out.erase("indent_chars");
+    }
+  }
 
   if (auto line = prop_int(ppr, "line")) {
     std::string_view rule = prop(ppr, "lineRule");

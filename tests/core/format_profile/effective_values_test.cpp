@@ -188,3 +188,61 @@ TEST_F(EffectiveValuesTest, LongSampleHeadingStillShowsItsStyle) {
                      styles, false);
   EXPECT_EQ(q["headingStyles"]["1"]["styleId"], "H1");
 }
+
+TEST_F(EffectiveValuesTest, AHeadingsFontsAreWhatItsOwnLettersShow) {
+  // A run of the given text with its own fonts.
+  auto run_of = [](const std::string& text, const std::string& fonts) {
+    return "<w:r><w:rPr>" + fonts + "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+  };
+  auto para_of = [](const std::string& style, const std::string& runs) {
+    return R"(<w:p><w:pPr><w:pStyle w:val=")" + style + R"("/></w:pPr>)" + runs + "</w:p>";
+  };
+  const std::string song = R"(<w:rFonts w:ascii="宋体" w:eastAsia="宋体" w:hAnsi="宋体"/>)";
+  const std::string hei_number = R"(<w:rFonts w:ascii="黑体" w:eastAsia="黑体" w:hAnsi="宋体"/>)";
+  const std::string times = R"(<w:rFonts w:ascii="Times New Roman" w:eastAsia="宋体" w:hAnsi="Times New Roman"/>)";
+  const std::string body_text = fpt::repeat(
+      para_of("a", run_of("本文研究 HCCI 燃烧的数值模拟方法，并给出评价指标与实验结果。", times)), 3);
+  const std::string styles =
+      std::string(DOC_DEFAULTS) + normal_style(R"(<w:sz w:val="24"/>)") +
+      based_style("2", "heading 1", "a", R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)") +
+      based_style("3", "heading 2", "a", R"(<w:rFonts w:ascii="DejaVu Sans" w:eastAsia="黑体" w:hAnsi="DejaVu Sans"/>)") +
+      based_style("4", "heading 3", "a", R"(<w:rFonts w:ascii="Cambria Math" w:hAnsi="Cambria Math"/>)");
+  const struct {
+    const char* name;
+    std::string body;
+    const char* level;
+    const char* key;
+    Json want;  // null: no requirement
+  } CASES[] = {
+      // The chapter's number and its Latin letters both set in 黑体 (ascii): the Latin
+      // slot's other font (hAnsi, here the theme's Calibri) is nowhere on the page.
+      {"Latin letters in a Chinese font ask no Latin font",
+       para_of("2", run_of("1  绪论", hei_number)) + body_text +
+           para_of("2", run_of("2  DME均质充量压燃", R"(<w:rFonts w:ascii="黑体" w:eastAsia="黑体"/>)")),
+       "1", "en_font", Json()},
+      {"the Latin letters' font, not the number's",
+       para_of("2", run_of("1  ", song) + run_of("HCCI", times) + run_of("数值模拟模型", song)) + body_text +
+           para_of("2", run_of("2  二级标题与较长的说明文字", song)),
+       "1", "en_font", "Times New Roman"},
+      // WPS on Linux writes DejaVu Sans into the heading style; the headings hold only
+      // their numbers beside Chinese titles.
+      {"a stand-in font beside numbers alone gives way to the body's",
+       para_of("2", run_of("1 绪论", "")) + para_of("3", run_of("1.1 研究背景", "")) + body_text, "2", "en_font",
+       "Times New Roman"},
+      {"the formula font is no heading font",
+       para_of("2", run_of("1 绪论", "")) + para_of("4", run_of("1.1.1 研究现状", "")) + body_text, "3", "en_font",
+       "Times New Roman"},
+      // The theme's 宋体 behind an English template's heading: no Chinese on its headings.
+      {"English headings ask no Chinese font the theme gives",
+       para_of("2", run_of("Introduction", "")) + body_text + para_of("2", run_of("Related Work", "")), "1", "zh_font",
+       Json()},
+      {"Chinese headings keep the style's Chinese font",
+       para_of("2", run_of("1 Introduction 绪论", "")) + body_text, "1", "zh_font", "黑体"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Json p = run(c.body, styles);
+    EXPECT_EQ(p["levels"]["body"].value("en_font", Json()), "Times New Roman");
+    EXPECT_EQ(p["levels"][c.level].value(c.key, Json()), c.want) << p["levels"][c.level].dump();
+  }
+}

@@ -140,6 +140,24 @@ TEST_F(ProfileExtractTest, LaterHeadingStyleOfOneLevelReplacesTheEarlier) {
   EXPECT_EQ(p["headings"]["2"]["styleId"], "Heading2");
 }
 
+TEST_F(ProfileExtractTest, TheCharacterStyleLinkedToAHeadingStyleIsNoHeadingStyle) {
+  // WPS writes "heading 1" under the id 2 and links "标题 1 字符" to it: the heading is
+  // the paragraph style; a character style linked to nothing names none.
+  auto linked = [](const std::string& id, const std::string& name, const std::string& to) {
+    return R"(<w:style w:type="character" w:styleId=")" + id + R"("><w:name w:val=")" + name +
+           R"("/><w:link w:val=")" + to + R"("/><w:rPr><w:sz w:val="40"/></w:rPr></w:style>)";
+  };
+  Json p = run(fpt::para("x"), fpt::style("2", "heading 1", R"(<w:sz w:val="32"/>)") + linked("10", "标题 1 字符", "2") +
+                                   fpt::style("3", "heading 2", R"(<w:sz w:val="28"/>)") + linked("20", "标题 2 Char", "3") +
+                                   fpt::style("a5", "标题 3", R"(<w:sz w:val="24"/>)") + linked("30", "标题 3 字符", ""));
+  EXPECT_EQ(keys(p["headings"]), "1,2,3");
+  EXPECT_EQ(p["headings"]["1"]["styleId"], "2");
+  EXPECT_EQ(p["headings"]["1"]["name"], "heading 1");
+  EXPECT_EQ(p["headings"]["1"]["size"], "32");
+  EXPECT_EQ(p["headings"]["2"]["styleId"], "3");
+  EXPECT_EQ(p["headings"]["3"]["styleId"], "a5");
+}
+
 TEST_F(ProfileExtractTest, StyleThatIsHeadingAndBodyCandidateStandsTwice) {
   Json p = run(fpt::para("x"), fpt::style("Heading1", "Normal Heading 1"));
   EXPECT_EQ(p["headings"]["1"]["styleId"], "Heading1");

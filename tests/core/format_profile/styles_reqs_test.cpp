@@ -67,6 +67,16 @@ TEST(StyleSpec, RecordsFromStyleProperties) {
       {"negative spacing floors down", "{}", R"({"before":"-10"})", R"({"before_pt":-1})"},
       {"alignment and key order", R"({"sz":"28","eastAsia":"宋体"})", R"({"after":"240","jc":"center"})",
        R"({"zh_font":"宋体","sz":28,"align":"center","after_pt":12})"},
+      // A centred title's first-line indent (the body style's, showing through) only
+      // pushes it off the centre: no requirement. An indent of zero still says none.
+      {"centred line asks no indent", R"({"sz":"32"})", R"({"jc":"center","firstLineChars":"200","firstLine":"643"})",
+       R"({"sz":32,"align":"center"})"},
+      {"centred line in twips asks no indent", R"({"sz":"32"})", R"({"jc":"center","firstLine":"643"})",
+       R"({"sz":32,"align":"center"})"},
+      {"centred line keeps its zero indent", "{}", R"({"jc":"center","firstLineChars":"0"})",
+       R"({"align":"center","indent_type":"first","indent_chars":0})"},
+      {"centred line keeps its hanging indent", "{}", R"({"jc":"center","hangingChars":"200"})",
+       R"({"align":"center","indent_type":"hanging","hanging_chars":2.0})"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
