@@ -291,8 +291,9 @@ namespace {
 // What a direct child of a paragraph is to a comment's range: text the range may wrap,
 // something it may hold without wrapping it (a bookmark, another comment's mark, a
 // reference run), or content it must never hold. LibreOffice drops a page or column
-// break inside a comment's range, and a range that holds a field's marks, a drawing or
-// an equation moves them: the range wraps text runs only.
+// break inside a comment's range, a range that holds a field's marks, a drawing or an
+// equation moves them, and one that holds a footnote's reference shows another footnote's
+// text under it: the range wraps text runs only.
 enum class AnchorFit { Text, Neutral, Block };
 
 bool is_math(Element e) {
@@ -314,7 +315,7 @@ bool blocks_anchor(Element e, int& depth) {
     if (type == "page" || type == "column") return true;
   }
   if (e.is(W_INSTRTEXT) || e.is(W_DRAWING) || e.is(W_PICT) || e.is(W_OBJECT) || e.is(W_FLDSIMPLE) ||
-      e.is(W_SECTPR) || is_math(e))
+      e.is(W_SECTPR) || e.is(W_FOOTNOTE_REFERENCE) || e.is(W_ENDNOTE_REFERENCE) || is_math(e))
     return true;
   bool blocked = false;
   for (Element k : e.kids()) blocked = blocks_anchor(k, depth) || blocked;

@@ -171,6 +171,8 @@ TEST(Comments, RangeWrapsTextRunsOnly) {
        TEXT + R"(<w:r><w:br w:type="column"/></w:r>)" + TEXT, "pPr S r E R r r "},
       {"a line break is text's own", R"(<w:r><w:t>甲</w:t><w:br/><w:t>乙</w:t></w:r>)", "pPr S r E R "},
       {"a field's marks and result stay outside", TEXT + FIELD, "pPr S r E R r r r r r "},
+      {"a footnote's reference stays outside", TEXT + R"(<w:r><w:footnoteReference w:id="1"/></w:r>)",
+       "pPr S r E R r "},
       {"a drawing stays outside", R"(<w:r><w:drawing/></w:r>)" + TEXT, "pPr r S r E R "},
       {"an equation stays outside",
        TEXT + R"(<m:oMath xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math"/>)" + TEXT,
