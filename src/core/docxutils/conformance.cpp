@@ -641,6 +641,19 @@ bool grid_lines_usual(const ParaReading& para, const std::optional<LineSpacing>&
   return single * shown->line * 100 >= text_line * 125 * AUTO_LINE_SINGLE;
 }
 
+// Whether the words of a paragraph are joined by no-break spaces more than by spaces (text
+// pasted from a web page): justifying it stretches the few spaces left into wide gaps, so
+// set left it shows as a justified reader expects it, and it is not asked to be justified.
+bool words_held_together(const ParaReading& para) {
+  std::size_t spaces = 0, held = 0;
+  for (const Element& r : para.runs())
+    for (const char32_t cp : uni::decode(run_own_text(r))) {
+      if (cp == U' ') ++spaces;
+      else if (cp == U'\u00A0') ++held;
+    }
+  return held > spaces;
+}
+
 // Whether a single-spaced paragraph's lines take their height from the formula objects set
 // inline in them (MathType equations), about one to a line: they stand as far apart as the
 // formulas need, and a larger spacing would open them wider than the body around them.
@@ -764,7 +777,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   if (key_set(spec, "align")) {
     const std::string want = _align(spec.at("align")), got = shown_alignment(ppr);
     const bool left_alike = (want == "both" && got == "left") || (want == "left" && got == "both");
-    if (want != got && !(left_alike && js::truthy(spec.value(ONE_LINE_KEY, Json()))))
+    if (want != got && !(left_alike && (js::truthy(spec.value(ONE_LINE_KEY, Json())) || words_held_together(para))))
       fail(FormatProp::Alignment, alignment_text(got));
   }
 

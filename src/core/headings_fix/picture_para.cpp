@@ -51,6 +51,15 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
   // are clipped by nothing, and their line stays as it is.
   if (!uni::strip(own_text(p)).empty()) return false;
   if (!uni::strip(_text_of(p)).empty() && !p.contains(WPR + "inline")) return false;
+  // A line that holds floating drawings only shows nothing of its own format: a drawing
+  // placed from the column, the margin or the page stands where it is placed, whatever the
+  // line's alignment, indent or height. One placed from the character moves with them.
+  if (p.contains(WPR + "anchor") && !p.contains(WPR + "inline") && !p.contains(W_PICT) && !p.contains(W_OBJECT)) {
+    bool placed_from_text = false;
+    for (Element anchor : p.iter(WPR + "anchor"))
+      placed_from_text = placed_from_text || anchor.child(WPR + "positionH").attr("relativeFrom") == "character";
+    if (!placed_from_text) return false;
+  }
   bool changed = false;
   Element ppr = p.child(W_PPR);
   if (!ppr) ppr = p.insert(0, W_PPR);

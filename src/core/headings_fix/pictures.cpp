@@ -155,7 +155,10 @@ bool _scale_oversized_drawing(Element drawing_el, long long max_width_emu, Eleme
   std::optional<long long> cx = num::parse_int(extent.attr("cx"));
   std::optional<long long> cy = num::parse_int(extent.attr("cy"));
   if (!extent || !cx || !cy) return false;  // a size that does not read is left alone
-  if (*cx <= max_width_emu || *cx <= 0) return false;
+  // A picture that reaches less than a millimetre into the margin shows no wider than the
+  // text: scaling it would change nothing the reader sees.
+  constexpr long long UNSEEN_OVERFLOW_EMU = 36000;
+  if (*cx <= max_width_emu + UNSEEN_OVERFLOW_EMU || *cx <= 0) return false;
 
   const double scale = static_cast<double>(max_width_emu) / static_cast<double>(*cx);
   const std::string new_cx = num::format_int(max_width_emu);

@@ -150,10 +150,11 @@ TEST(Pictures, OverWideDrawingsShrinkToTheTextWidth) {
   EXPECT_EQ(ext.attr("cy"), cy);
   EXPECT_NE(fixture::kids(inl).find("effectExtent(l=0,t=0,r=0,b=0)"), std::string::npos);
 
-  // Exactly as wide is left alone; one EMU wider is scaled.
-  for (long long cx_emu : {WIDTH, WIDTH + 1}) {
+  // As wide, or reaching less than a millimetre (36000 EMU) into the margin, is left alone;
+  // a millimetre more is scaled.
+  for (long long cx_emu : {WIDTH, WIDTH + 36000, WIDTH + 36001}) {
     auto e = fixture::doc(pic_p(drawing(false, std::to_string(cx_emu), "100")) + SECT);
-    EXPECT_EQ(_normalize_images(e.root()).size(), cx_emu > WIDTH ? 1u : 0u) << cx_emu;
+    EXPECT_EQ(_normalize_images(e.root()).size(), cx_emu > WIDTH + 36000 ? 1u : 0u) << cx_emu;
   }
 }
 
@@ -165,9 +166,10 @@ TEST(Pictures, RecordsOfThePass) {
        pic_p(drawing(false, wide, "100"), "", R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"),
        "超宽缩放 / 段落格式归一化", "（图片段落）"},
       {"floating and wide", pic_p(drawing(true, wide, "100")), "浮动→内嵌 / 超宽缩放", "（图片段落）"},
-      // Drawings that share a paragraph are laid out together: they stay floating.
+      // Drawings that share a paragraph are laid out together: they stay floating, placed
+      // from the column whatever their line's format.
       {"two floating wide drawings", pic_p(drawing(true, wide, "100") + drawing(true, wide, "100"), "", ""),
-       "超宽缩放 / 超宽缩放 / 段落格式归一化", "（图片段落）"},
+       "超宽缩放 / 超宽缩放", "（图片段落）"},
       {"VML only", "<w:p><w:r><w:pict><v:shape/></w:pict></w:r></w:p>", "段落格式归一化", "（图片段落）"},
       {"text beside a fitting inline picture", pic_p(drawing(false, "1000", "500"), "图1"), "", ""},
       {"long text cut to 40 characters", pic_p(drawing(false, wide, "500"), "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"),
@@ -318,6 +320,29 @@ TEST(Pictures, ShapesAndPicturesBesideTextKeepTheirPlaces) {
   }
 }
 
+TEST(Pictures, ALineOfFloatingDrawingsShowsNothingOfItsOwnFormat) {
+  // A left-aligned, indented line at an exact height that holds only floating shapes: a
+  // shape placed from the column stands where it is placed, one placed from the character
+  // moves with the line's alignment and indent.
+  const std::string ppr = R"(<w:pPr><w:spacing w:line="400" w:lineRule="exact"/><w:ind w:firstLine="480"/>)"
+                          R"(<w:jc w:val="left"/></w:pPr>)";
+  // Two pictures on one line stay floating.
+  const std::string two = drawing(true, "1000", "500") + drawing(true, "1000", "500");
+  std::string from_character = two;
+  for (std::size_t at; (at = from_character.find(R"(relativeFrom="column")")) != std::string::npos;)
+    from_character.replace(at, 21, R"(relativeFrom="character")");
+  const struct { const char* name; std::string body; const char* want_new; } CASES[] = {
+      {"a shape placed from the column", pic_p(shape("开始", "76200"), "", ppr), ""},
+      {"two pictures placed from the column", pic_p(two, "", ppr), ""},
+      {"two pictures placed from the character", pic_p(from_character, "", ppr), "段落格式归一化"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.body + SECT);
+    EXPECT_EQ(news(_normalize_images(d.root())), c.want_new);
+  }
+}
+
 TEST(Pictures, APictureLineShowsItsPictureWholeAndCentred) {
   // Normal fixes the line at 20 pt and indents two characters, as many school templates do.
   const std::string styles_xml =
@@ -345,7 +370,7 @@ TEST(Pictures, APictureLineShowsItsPictureWholeAndCentred) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    auto d = fixture::doc("<w:p>" + c.ppr + "<w:r>" + drawing(true, "1000", "500") + "</w:r></w:p>" + SECT);
+    auto d = fixture::doc("<w:p>" + c.ppr + "<w:r>" + drawing(false, "1000", "500") + "</w:r></w:p>" + SECT);
     Element p = fixture::first_p(d);
     EXPECT_EQ(_normalize_image_para_format(p, &styles), c.changed);
     EXPECT_EQ(fixture::kids(p.child(docx::W_PPR)), c.want);
