@@ -641,17 +641,19 @@ bool grid_lines_usual(const ParaReading& para, const std::optional<LineSpacing>&
   return single * shown->line * 100 >= text_line * 125 * AUTO_LINE_SINGLE;
 }
 
-// Whether the words of a paragraph are joined by no-break spaces more than by spaces (text
-// pasted from a web page): justifying it stretches the few spaces left into wide gaps, so
-// set left it shows as a justified reader expects it, and it is not asked to be justified.
+// Whether the words of a paragraph are held together by no-break spaces, one join in four
+// or more (text pasted from a web page): justified, the spaces left stretch into wide gaps
+// around the long unbreakable stretches, so set left it shows as a reader of a justified
+// body expects, and it is not asked to be justified.
 bool words_held_together(const ParaReading& para) {
+  constexpr std::size_t FEW = 3;  // a name or a number held by a no-break space or two
   std::size_t spaces = 0, held = 0;
   for (const Element& r : para.runs())
     for (const char32_t cp : uni::decode(run_own_text(r))) {
       if (cp == U' ') ++spaces;
       else if (cp == U'\u00A0') ++held;
     }
-  return held > spaces;
+  return held >= FEW && held * 3 >= spaces;
 }
 
 // Whether a single-spaced paragraph's lines take their height from the formula objects set

@@ -187,14 +187,16 @@ TEST(Conformance, ExactlyAndAtLeastAlikeOnOneLine) {
 
 TEST(Conformance, WordsHeldByNoBreakSpacesAreNotAskedToBeJustified) {
   // Text pasted from a web page joins its words with no-break spaces: justified, its lines
-  // would open wide gaps at the few spaces left, so set left it meets a justified body.
+  // would open wide gaps around the long unbreakable stretches, so set left it meets a
+  // justified body.
   const level_spec both = {{"align", "both"}};
   const std::string web = "Synthetic\u00A0biology\u00A0is\u00A0an\u00A0emerging\u00A0field of\u00A0research";
   const std::string plain = "Synthetic biology is an emerging field of research and\u00A0design";
   const struct { const char* name; std::string text; const char* jc; Faults want; } CASES[] = {
       {"held by no-break spaces, set left", web, "left", {}},
       {"held by no-break spaces, set centred", web, "center", {{FormatProp::Alignment, "居中"}}},
-      {"ordinary spaces, set left", plain, "left", {{FormatProp::Alignment, "左对齐"}}},
+      {"one join in four held, set left", "a\u00A0b c d\u00A0e f g\u00A0h i j k l", "left", {}},
+      {"ordinary spaces and one held, set left", plain, "left", {{FormatProp::Alignment, "左对齐"}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
