@@ -15,6 +15,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
 #include "core/docxutils/units.h"
 #include "core/docxutils/zones.h"
 
@@ -648,11 +649,10 @@ bool grid_lines_usual(const ParaReading& para, const std::optional<LineSpacing>&
 bool words_held_together(const ParaReading& para) {
   constexpr std::size_t FEW = 3;  // a name or a number held by a no-break space or two
   std::size_t spaces = 0, held = 0;
-  for (const Element& r : para.runs())
-    for (const char32_t cp : uni::decode(run_own_text(r))) {
-      if (cp == U' ') ++spaces;
-      else if (cp == U'\u00A0') ++held;
-    }
+  for (const char32_t cp : uni::decode(own_text(para.para()))) {
+    if (cp == U' ') ++spaces;
+    else if (cp == U'\u00A0') ++held;
+  }
   return held >= FEW && held * 3 >= spaces;
 }
 
