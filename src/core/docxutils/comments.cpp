@@ -296,10 +296,7 @@ namespace {
 // text under it: the range wraps text runs only.
 enum class AnchorFit { Text, Neutral, Block };
 
-bool is_math(Element e) {
-  static const std::string_view MATH_NS = "http://schemas.openxmlformats.org/officeDocument/2006/math";
-  return e.ns() == MATH_NS && (e.local() == "oMath" || e.local() == "oMathPara");
-}
+bool is_math(Element e) { return e.is(M_OMATH) || e.is(M_OMATH_PARA); }
 
 // Whether `e` or an element below it must stay outside a comment's range; a field's
 // begin and end marks move `depth`, the number of fields open after `e`.

@@ -202,16 +202,6 @@ bool is_shifted_run(Element run) {
 
 // ---- A paragraph as its reader sees it ----------------------------------------------------
 
-namespace {
-
-std::optional<std::string_view> own_style_id(Element p) {
-  const Element ps = p.child(W_PPR).child(W_PSTYLE);
-  if (!ps.has_attr(W_VAL)) return std::nullopt;
-  return ps.attr(W_VAL);
-}
-
-}  // namespace
-
 EffectiveFormat::EffectiveFormat(Element p, const StylesMap& styles)
     : styles_(styles), under_(style_defaults(own_style_id(p), styles)), own_ppr_(_ppr_to_dict(p.child(W_PPR))) {
   ppr_ = props_over(own_ppr_, under_.ppr);
@@ -601,21 +591,8 @@ bool fixed_lines_alike(const LineSpacing& want, const std::optional<LineSpacing>
 // body's section when it lays a grid of lines, and the paragraph or its style does not
 // turn snapping off; nullopt otherwise.
 std::optional<long long> snapped_line_pitch(const ParaReading& para) {
-  static const std::string W_SNAP = WR + "snapToGrid", W_DOC_GRID = WR + "docGrid", W_TYPE = WR + "type",
-                           W_LINE_PITCH = WR + "linePitch";
-  const auto snap_off = [&](Element ppr) -> std::optional<bool> {
-    const Element snap = ppr.child(W_SNAP);
-    if (!snap) return std::nullopt;
-    const std::string_view v = snap.attr(W_VAL);
-    return v == "0" || v == "false" || v == "off";
-  };
-  std::optional<bool> off = snap_off(para.para().child(W_PPR));
-  const std::optional<std::string_view> sid = own_style_id(para.para());
-  for (const StyleRecord* st : para.styles().chain(sid ? *sid : para.styles().base_paragraph_style())) {
-    if (off) break;
-    off = snap_off(st->el.child(W_PPR));
-  }
-  if (off && *off) return std::nullopt;
+  static const std::string W_LINE_PITCH = WR + "linePitch";
+  if (!para_toggle(para.para(), para.styles(), W_SNAP_TO_GRID).value_or(true)) return std::nullopt;
   Element root = para.para();
   while (root.parent()) root = root.parent();
   const Element grid = body_section(root).child(W_DOC_GRID);
@@ -779,7 +756,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   if (key_set(spec, "align")) {
     const std::string want = _align(spec.at("align")), got = shown_alignment(ppr);
     const bool left_alike = (want == "both" && got == "left") || (want == "left" && got == "both");
-    if (want != got && !(left_alike && (js::truthy(spec.value(ONE_LINE_KEY, Json())) || words_held_together(para))))
+    if (want != got && !(left_alike && (one_line || words_held_together(para))))
       fail(FormatProp::Alignment, alignment_text(got));
   }
 

@@ -64,6 +64,8 @@ inline const std::string W_TCPR = WR + "tcPr";
 inline const std::string W_TCBORDERS = WR + "tcBorders";
 inline const std::string W_VMERGE = WR + "vMerge";
 inline const std::string W_SECTPR = WR + "sectPr";
+inline const std::string W_DOC_GRID = WR + "docGrid";
+inline const std::string W_SNAP_TO_GRID = WR + "snapToGrid";
 inline const std::string W_PGMAR = WR + "pgMar";
 inline const std::string W_PGSZ = WR + "pgSz";
 inline const std::string W_DRAWING = WR + "drawing";
@@ -96,6 +98,7 @@ inline const std::string W_BOOKMARK_START = WR + "bookmarkStart";
 inline const std::string W_BOOKMARK_END = WR + "bookmarkEnd";
 inline const std::string W_OBJECT = WR + "object";
 inline const std::string M_OMATH = "{http://schemas.openxmlformats.org/officeDocument/2006/math}oMath";
+inline const std::string M_OMATH_PARA = "{http://schemas.openxmlformats.org/officeDocument/2006/math}oMathPara";
 inline const std::string W_SDT = WR + "sdt";
 inline const std::string W_SDTPR = WR + "sdtPr";
 inline const std::string W_DOCPARTOBJ = WR + "docPartObj";
@@ -133,7 +136,8 @@ inline const std::string* const KNOWN_NAMES[] = {
     &W_ENDNOTE_REFERENCE, &W_BOOKMARK_START, &W_BOOKMARK_END, &W_OBJECT, &W_SDT, &W_SDTPR, &W_DOCPARTOBJ,
     &W_DOCPARTGALLERY, &W_ID, &W_OUTLINELVL, &W_NUMPR, &W_NUMID, &W_PAGE_BREAK_BEFORE, &W_ILVL, &W_TYPE,
     &W_DEFAULT, &W_DOCDEFAULTS, &W_PPRDEFAULT, &W_RPRDEFAULT, &W_TXBXCONTENT, &W_SDTCONTENT, &W_PTAB,
-    &W_TBLLOOK, &W_SHD, &W_FILL, &MC_FALLBACK, &XML_SPACE, &M_OMATH
+    &W_TBLLOOK, &W_SHD, &W_FILL, &MC_FALLBACK, &XML_SPACE, &M_OMATH,
+    &W_DOC_GRID, &W_SNAP_TO_GRID, &M_OMATH_PARA
 };
 
 }  // namespace docx

@@ -393,6 +393,20 @@ bool toggle_on(Element e) {
   return !v || (*v != "false" && *v != "0" && *v != "off");
 }
 
+std::optional<std::string_view> own_style_id(Element p) {
+  const Element ps = p.child(W_PPR).child(W_PSTYLE);
+  if (!ps.has_attr(W_VAL)) return std::nullopt;
+  return ps.attr(W_VAL);
+}
+
+std::optional<bool> para_toggle(Element p, const StylesMap& styles, std::string_view name) {
+  if (Element own = p.child(W_PPR).child(name)) return toggle_on(own);
+  const std::optional<std::string_view> sid = own_style_id(p);
+  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
+    if (Element e = st->el.child(W_PPR).child(name)) return toggle_on(e);
+  return std::nullopt;
+}
+
 std::string para_text(Element e) {
   std::string out;
   e.walk(W_T, [&](Element t) { out += t.text(); });

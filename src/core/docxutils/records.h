@@ -24,6 +24,8 @@ namespace docx {
 /// Whether an on/off property element (w:b) turns its property on: present, and its
 /// w:val (if any) is not "false", "0" or "off" as written. False for an empty handle.
 bool toggle_on(Element e);
+/// The paragraph's own style id (its w:pStyle's w:val); nullopt where it names none.
+std::optional<std::string_view> own_style_id(Element p);
 /// Whether the run (or any element: a paragraph) holds a picture (w:drawing or w:pict at
 /// any depth).
 bool has_picture(Element run);
@@ -170,6 +172,9 @@ struct StyleDefaults {
   PropDict ppr;
 };
 StyleDefaults style_defaults(std::optional<std::string_view> para_style, const StylesMap& styles);
+/// The paragraph's on/off property `name` (w:pageBreakBefore, w:snapToGrid): its own,
+/// else that of the nearest style of its chain that states it; nullopt where none does.
+std::optional<bool> para_toggle(Element p, const StylesMap& styles, std::string_view name);
 /// The set keys of `own`, then those of `under` that `own` leaves unset: how a reader
 /// sees properties written over inherited ones (effective_ppr's reading).
 PropDict props_over(const PropDict& own, const PropDict& under);

@@ -18,8 +18,6 @@ using namespace docx;
 
 namespace {
 
-const std::string W_DOC_GRID = WR + "docGrid";
-const std::string W_SNAP_TO_GRID = WR + "snapToGrid";
 const std::string W_CHAR_SPACE = WR + "charSpace";
 
 /// Word's size where neither the Normal style nor the document defaults state one.
@@ -53,7 +51,7 @@ long long normal_half_points(const StylesMap& styles) {
 /// Whether the paragraph snaps to the grid: its own w:snapToGrid, else its style chain's;
 /// on where none says.
 bool snaps_to_grid(Element p, const StylesMap& styles) {
-  return detail::para_toggle(p, styles, W_SNAP_TO_GRID).value_or(true);
+  return docx::para_toggle(p, styles, W_SNAP_TO_GRID).value_or(true);
 }
 
 /// The width of one cell of the character grid of the section holding `p` (half-points);

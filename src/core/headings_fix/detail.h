@@ -72,9 +72,6 @@ bool any_below(docx::Element e, std::string_view name, F&& f) {
     if (any_below(k, name, f)) return true;
   return false;
 }
-/// The paragraph's on/off property `name` (w:pageBreakBefore, w:snapToGrid): its own,
-/// else that of the nearest style of its chain that states it; nullopt where none does.
-std::optional<bool> para_toggle(docx::Element p, const docx::StylesMap& styles, std::string_view name);
 /// The text trimmed of Unicode white space and cut to its first `n` characters.
 std::string excerpt(std::string_view text, std::size_t n);
 

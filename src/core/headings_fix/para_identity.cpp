@@ -14,11 +14,7 @@ using namespace docx;
 
 std::string _text_of(Element p) { return para_text(p); }
 
-std::optional<std::string_view> _cur_style_id(Element p) {
-  const Element ps = p.child(W_PPR).child(W_PSTYLE);
-  if (!ps.has_attr(W_VAL)) return std::nullopt;
-  return ps.attr(W_VAL);
-}
+std::optional<std::string_view> _cur_style_id(Element p) { return docx::own_style_id(p); }
 
 bool _is_toc_para(Element p, const StylesMap& styles, const StyleIdSet& heading_sids) {
   if (is_toc_residue(uni::strip(_text_of(p)))) return true;
@@ -27,13 +23,5 @@ bool _is_toc_para(Element p, const StylesMap& styles, const StyleIdSet& heading_
 }
 
 bool _run_has_image(Element run) { return has_picture(run); }
-
-std::optional<bool> detail::para_toggle(Element p, const StylesMap& styles, std::string_view name) {
-  if (Element own = p.child(W_PPR).child(name)) return toggle_on(own);
-  const std::optional<std::string_view> sid = _cur_style_id(p);
-  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
-    if (Element e = st->el.child(W_PPR).child(name)) return toggle_on(e);
-  return std::nullopt;
-}
 
 }  // namespace headings_fix

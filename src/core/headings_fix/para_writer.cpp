@@ -146,7 +146,7 @@ namespace {
 // Whether the paragraph breaks the page before itself: its own w:pageBreakBefore, else
 // the nearest style of its chain that states one.
 bool breaks_page_before(Element p, const StylesMap& styles) {
-  return detail::para_toggle(p, styles, W_PAGE_BREAK_BEFORE).value_or(false);
+  return docx::para_toggle(p, styles, W_PAGE_BREAK_BEFORE).value_or(false);
 }
 
 bool differs(const PropDict& a, const PropDict& b, std::initializer_list<std::string_view> keys) {
