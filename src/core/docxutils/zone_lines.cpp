@@ -62,23 +62,27 @@ void mark_typed_list_items(const Reading& r) {
     if (flows(zones[i]) && zones[i].role != Role::Empty && zones[i].role != Role::Caption &&
         zones[i].role != Role::Formula)
       text.push_back(i);
-  const auto enumerated = [&](std::size_t i) {
-    return (zones[i].role == Role::Prose && !zones[i].heading_level && opens_with_typed_enumeration(r.texts[i])) ||
-           (zones[i].role == Role::ListItem && zones[i].word_numbered);
-  };
+  // Per paragraph of `text`: a typed enumeration read as prose (a candidate), and whether it
+  // stands as an item of a list (a candidate, or an item Word numbers); read once, as the
+  // roles change only after the walk.
+  std::vector<bool> typed(text.size()), listed(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const ParaZone& z = zones[text[k]];
+    typed[k] = z.role == Role::Prose && !z.heading_level && opens_with_typed_enumeration(r.texts[text[k]]);
+    listed[k] = typed[k] || (z.role == Role::ListItem && z.word_numbered);
+  }
   std::vector<std::size_t> items;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const std::size_t i = text[k];
-    const ParaZone& z = zones[i];
-    if (z.role != Role::Prose || z.heading_level || !opens_with_typed_enumeration(r.texts[i])) continue;
+    if (!typed[k]) continue;
     const std::size_t chars = uni::length(r.texts[i]);
     if (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el)) continue;
-    const bool beside = (k > 0 && enumerated(text[k - 1])) || (k + 1 < text.size() && enumerated(text[k + 1]));
+    const bool beside = (k > 0 && listed[k - 1]) || (k + 1 < text.size() && listed[k + 1]);
     const bool led_in = k > 0 && (r.texts[text[k - 1]].ends_with("：") || r.texts[text[k - 1]].ends_with(":"));
     bool labels = false;
     if (chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]))
       for (std::size_t d = 2; d <= LABEL_REACH + 1 && !labels; ++d)
-        labels = (k + d < text.size() && enumerated(text[k + d])) || (k >= d && enumerated(text[k - d]));
+        labels = (k + d < text.size() && listed[k + d]) || (k >= d && listed[k - d]);
     if (beside || led_in || labels) items.push_back(i);
   }
   for (const std::size_t i : items) zones[i].role = Role::ListItem;

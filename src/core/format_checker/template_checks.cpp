@@ -309,8 +309,9 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
   // generic rules ask for a heading's look (as the fix applies them).
   const bool school_styles = heading_styles.is_object() && !heading_styles.empty();
   // A profile that states no body requirement leaves the body to the generic rules.
-  const Json body_spec = body_requirement(with_profile ? _eff_level_spec(profile, "body", "body") : Json::object());
-  const bool generic_body = !with_profile || _eff_level_spec(profile, "body", "body").empty();
+  const Json school_body = with_profile ? _eff_level_spec(profile, "body", "body") : Json::object();
+  const Json body_spec = body_requirement(school_body);
+  const bool generic_body = school_body.empty();
   Json body_without_indent = body_spec;
   for (const char* k : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) body_without_indent.erase(k);
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
