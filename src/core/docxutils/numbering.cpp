@@ -178,12 +178,15 @@ void each_defined_level(const std::vector<ParagraphRecord>& paras, const StylesM
 }  // namespace
 
 std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,
-                                                   const StylesMap& styles, Element numbering_root) {
+                                                   const StylesMap& styles, Element numbering_root,
+                                                   std::vector<bool>* bullets) {
   std::vector<std::optional<WordNumber>> out(paras.size());
+  if (bullets) bullets->assign(paras.size(), false);
   if (!numbering_root) return out;
   const Definitions defs(numbering_root);
   std::map<std::string, Counters> counters;
   each_defined_level(paras, styles, defs, [&](std::size_t i, const std::string& num_id, long long ilvl, const Level& level) {
+    if (bullets) (*bullets)[i] = level.format == "bullet" && level.text && !level.text->empty();
     if (!level.numbered) return;
     Counters& c = counters[num_id];
     const auto at = static_cast<std::size_t>(ilvl);
@@ -191,17 +194,6 @@ std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphR
     for (std::size_t deeper = at + 1; deeper < LEVELS; ++deeper) c[deeper].reset();
     out[i] = WordNumber{*c[at], static_cast<int>(ilvl), label_of(defs, num_id, level, c)};
   });
-  return out;
-}
-
-std::vector<bool> word_bullets(const std::vector<ParagraphRecord>& paras, const StylesMap& styles,
-                               Element numbering_root) {
-  std::vector<bool> out(paras.size(), false);
-  if (!numbering_root) return out;
-  each_defined_level(paras, styles, Definitions(numbering_root),
-                     [&](std::size_t i, const std::string&, long long, const Level& level) {
-                       out[i] = level.format == "bullet" && level.text && !level.text->empty();
-                     });
   return out;
 }
 

@@ -30,12 +30,11 @@ struct WordNumber {
 /// order per numbering instance and level, from the level's start (or the instance's
 /// start override); a deeper level starts again after each paragraph of a shallower one,
 /// and a level not used yet shows its start. `numbering_root` empty: all nullopt.
+/// `bullets`, where given, gets for each record whether Word shows a bullet before it: its
+/// numbering is a defined level in bullet format with a glyph to show (read in the same
+/// walk; all false without numbering).
 std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,
-                                                   const StylesMap& styles, Element numbering_root);
-
-/// For each record, whether Word shows a bullet before it: its numbering (as word_numbers
-/// finds it) is a defined level in bullet format with a glyph to show.
-std::vector<bool> word_bullets(const std::vector<ParagraphRecord>& paras, const StylesMap& styles,
-                               Element numbering_root);
+                                                   const StylesMap& styles, Element numbering_root,
+                                                   std::vector<bool>* bullets = nullptr);
 
 }  // namespace docx

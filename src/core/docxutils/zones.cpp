@@ -103,8 +103,8 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   dz.base_style = styles.base_paragraph_style();
   StyleFactsCache facts(styles);
   const OwnScan scan = scan_own_elements(paras);
-  const std::vector<std::optional<WordNumber>> labels = word_numbers(paras, styles, numbering_root);
-  const std::vector<bool> bullets = word_bullets(paras, styles, numbering_root);
+  std::vector<bool> bullets;
+  const std::vector<std::optional<WordNumber>> labels = word_numbers(paras, styles, numbering_root, &bullets);
   std::vector<std::string_view> texts(paras.size());  // stripped, a text box's anchor without the box
   std::vector<bool> residue(paras.size(), false);
   const Reading reading{paras, texts, scan, facts, dz.paras};
