@@ -404,10 +404,10 @@ std::string indent_text(const std::optional<double>& hundredths) {
 }
 
 // What a run's own text holds that decides how the paragraph looks: Chinese characters
-// (the East Asian slot), Latin letters and digits (the Latin slot), and every visible
-// character; punctuation and blanks decide no font.
+// (the East Asian slot), Latin letters and digits (the Latin slot; the letters among
+// them apart), and every visible character; punctuation and blanks decide no font.
 struct CharCounts {
-  std::size_t ideographs = 0, latin = 0, visible = 0;
+  std::size_t ideographs = 0, latin = 0, letters = 0, visible = 0;
 };
 
 bool is_ideograph(char32_t cp) {
@@ -415,8 +415,8 @@ bool is_ideograph(char32_t cp) {
          (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
-bool is_latin_letter_or_digit(char32_t cp) {
-  if (cp < 0x80) return (cp >= '0' && cp <= '9') || (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+bool is_latin_letter(char32_t cp) {
+  if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
   return (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x391 && cp <= 0x3C9);
 }
 
@@ -428,7 +428,8 @@ CharCounts own_char_counts(Element r) {
       if (uni::is_space(cp)) continue;
       ++n.visible;
       if (is_ideograph(cp)) ++n.ideographs;
-      else if (is_latin_letter_or_digit(cp)) ++n.latin;
+      else if (is_latin_letter(cp)) ++n.latin, ++n.letters;
+      else if (cp >= '0' && cp <= '9') ++n.latin;
     }
     return false;
   });
@@ -658,6 +659,40 @@ std::optional<double> first_line_in_twips(const ParaReading& para) {
   return first_line_hundredths(first, para.runs().empty() ? eff.run(Element{}) : para.run_props(0));
 }
 
+std::optional<long long> shown_first_line_twips(const ParaReading& para) {
+  const PropDict& first = first_line_source(para.format());
+  if (nonzero(first, "hangingChars") || nonzero(first, "hanging")) return std::nullopt;
+  const PropDict first_run = para.runs().empty() ? para.format().run(Element{}) : para.run_props(0);
+  if (const std::optional<long long> chars = int_prop(first, "firstLineChars"); chars && *chars != 0) {
+    const std::optional<long long> half_points = int_prop(first_run, "sz");
+    if (!half_points || *half_points <= 0) return std::nullopt;
+    return num::round_half_even(static_cast<double>(*chars * *half_points * 10) / HUNDREDTHS_PER_CHAR);
+  }
+  return int_prop(first, "firstLine");
+}
+
+double shown_left_hundredths(const ParaReading& para) {
+  return left_hundredths(para, para.runs().empty() ? para.format().run(Element{}) : para.run_props(0));
+}
+
+namespace {
+
+// Whether the paragraph's first line stands where one of the template's own paragraphs
+// of its level stands (SHOWN_FIRST_LINES_KEY): within a few twips of it.
+bool template_first_line(const ParaReading& para, const level_spec& spec) {
+  constexpr long long FEW_TWIPS = 15;  // less than a tenth of a character of 五号
+  const Json* shown = js::find_member(spec, SHOWN_FIRST_LINES_KEY);
+  if (!shown || !shown->is_array()) return false;
+  const std::optional<long long> have = shown_first_line_twips(para);
+  if (!have || *have == 0) return false;
+  for (const Json& v : *shown)
+    if (const std::optional<double> twips = read_num(v); twips && std::fabs(*twips - static_cast<double>(*have)) <= FEW_TWIPS)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec& spec) {
   const StylesMap& styles = para.styles();
   std::vector<FormatFault> faults;
@@ -690,14 +725,16 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     if (is_shifted_run(r) || is_inline_formula_run(r, styles)) continue;
     const CharCounts n = own_char_counts(r);
     // A font slot shows only on the characters it serves: the East Asian font on Chinese
-    // characters, the Latin font on Latin letters and digits; code set in a monospace
-    // face is deliberate.
+    // characters, the Latin font on Latin letters and digits, but digits set in a Chinese
+    // font (a number typed amid Chinese text, 324米) read as the text around them and show
+    // no Latin font; code set in a monospace face is deliberate.
     if ((want_zh || want_en_font) && !is_symbol_run(r) && !is_code_run(r)) {
       if (want_zh) east_asian.add(std::string(prop(rp, "eastAsia")), n.ideographs);
       if (want_en_font) {
         std::string font = shown_latin_font(r, para.para(), styles);
         if (font.empty()) font = latin_font(rp);  // styles read without their elements
-        latin.add(std::move(font), n.latin);
+        const std::size_t deciding = is_cjk_font(font) ? n.letters : n.latin;
+        latin.add(std::move(font), deciding);
       }
     }
     if (want_sz) size.add(std::string(prop(rp, "sz")), n.ideographs + n.latin, n.visible);
@@ -732,7 +769,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     if (const double left = one_line ? left_hundredths(para, first_run) : 0; left != 0) have = have.value_or(0) + left;
     const double tolerance = _num(spec.value(INDENT_TOLERANCE_KEY, Json()), DEFAULT_INDENT_TOLERANCE);
     const bool hanging = nonzero(first, "hangingChars") || nonzero(first, "hanging");
-    if (!have || std::fabs(*have - want) > tolerance || hanging)
+    if ((!have || std::fabs(*have - want) > tolerance || hanging) && !template_first_line(para, spec))
       fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
   }
   if (no_indent && !own_first_line && has_first_line_indent(first)) fail(FormatProp::NoIndent, indent_text(first_line_hundredths(first, first_run)));

@@ -162,17 +162,29 @@ inline constexpr const char* INDENT_TOLERANCE_KEY = "_indent_tolerance";
 /// Key the check and the fix set on a paragraph that stands on one line: justified and
 /// left alignment look alike there, so either meets a record that asks the other.
 inline constexpr const char* ONE_LINE_KEY = "_one_line";
+/// Key of a profile's record: the first-line indents, in twips, the template's own
+/// paragraphs of the level show (a school that sets its headings 0.75 cm in writes 425
+/// twips, whatever characters that makes at their size). An indent within a few twips
+/// of one of them is the template's own and meets the record.
+inline constexpr const char* SHOWN_FIRST_LINES_KEY = "first_line_twips";
 
 /// The properties of `spec` the paragraph fails, in the order of FormatProp, each once;
 /// empty when it meets the record. Fonts are judged slot by slot where the record names
-/// one (the Chinese font on Chinese text, the Latin font on Latin letters and digits; a
-/// font under its other name is the same font); a value that does not read as a whole
-/// number counts as failing.
+/// one (the Chinese font on Chinese text, the Latin font on Latin letters and digits,
+/// digits set in a Chinese font showing none; a font under its other name is the same
+/// font); a value that does not read as a whole number counts as failing.
 std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec& spec);
 /// The first-line indent of a paragraph that states it in twips alone (w:firstLine, no
 /// character count), in hundredths of a character of its first text run's size: an indent
 /// that spans fewer or more characters once that size changes. nullopt for any other.
 std::optional<double> first_line_in_twips(const ParaReading& para);
+/// The first-line indent a paragraph shows, in twips: its characters (firstLineChars, not
+/// zero) at its first text run's size, else its w:firstLine; nullopt where it sets none
+/// or a hanging indent, or the size of its characters is unknown.
+std::optional<long long> shown_first_line_twips(const ParaReading& para);
+/// The left indent a paragraph shows, its own w:ind over its style chain's, in hundredths
+/// of a character of its first text run's size; 0 where none is set.
+double shown_left_hundredths(const ParaReading& para);
 /// The part of `spec` that names the properties of `faults`: what a writer writes so that
 /// the paragraph meets the record and keeps everything else.
 level_spec faulty_part(const level_spec& spec, const std::vector<FormatFault>& faults);

@@ -10,6 +10,7 @@
 #include "detail.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
@@ -239,6 +240,10 @@ Json extract(const std::filesystem::path& path) {
       else base.erase("en_font");
     }
     levels[key] = _merge_specs(base, member(cats, "h" + key));
+    // A comment that asks an indent outranks what the samples show.
+    const Json& asked = member(cats, "h" + key);
+    if (asked.is_object() && (asked.contains("indent_chars") || asked.contains("indent_type")))
+      levels[key].erase(docx::SHOWN_FIRST_LINES_KEY);
   }
   levels["body"] = body_level;
   for (auto it = cats.begin(); it != cats.end(); ++it) {

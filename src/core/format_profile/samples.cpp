@@ -11,6 +11,7 @@
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/punct.h"
@@ -267,7 +268,20 @@ level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vec
     const std::string zh = js::text_of(out, "zh_font");
     if (!zh.empty() && (zh == styles.theme.major_east_asia || zh == styles.theme.minor_east_asia)) out.erase("zh_font");
   }
-  return in_form_order(out);
+  out = in_form_order(out);
+  // A heading's first-line indent as its samples show it, in twips: the characters the
+  // record states count at the heading's size, where the school may have set it at
+  // another (0.75 cm is two characters of the body's 五号, one and a half of a 四号 heading).
+  if (heading && out.value("indent_type", "") == "first") {
+    Json twips = Json::array();
+    for (std::size_t i : samples) {
+      const std::optional<long long> t = docx::shown_first_line_twips(docx::ParaReading(paras[i].el, styles));
+      if (t && *t > 0 && std::find(twips.begin(), twips.end(), Json(*t)) == twips.end()) twips.push_back(*t);
+    }
+    std::sort(twips.begin(), twips.end());
+    if (!twips.empty()) out[docx::SHOWN_FIRST_LINES_KEY] = std::move(twips);
+  }
+  return out;
 }
 
 }  // namespace format_profile

@@ -328,6 +328,10 @@ void _write_faults(const detail::ParaReading& before, const std::vector<docx::Fo
   const Element p = before.para();
   _format_runs(p, part);
   _set_para_format(p, part);
+  // A first-line indent is the whole of the indent the record asks: a left indent the
+  // style chain still gives the paragraph would push its first line in by both.
+  if (failed(FormatProp::Indent) && docx::shown_left_hundredths(detail::ParaReading(p, before.styles())) != 0)
+    p.ensure(W_PPR).ensure(W_IND).set(W_LEFT_CHARS, "0").set(W_LEFT, "0");
   if (!kept_chars) return;
   const long long hundredths = std::llround(*kept_chars);
   const long long half_points = detail::whole(_num(spec.at("sz")));

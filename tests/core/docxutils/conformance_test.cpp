@@ -73,6 +73,8 @@ level_spec one_line(level_spec spec) {
 
 const std::string BODY_PPR = "<w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:ind w:firstLineChars=\"200\"/>";
 const std::string TEXT = "本文采用的社区划分算法是有向图快速层次聚类算法";
+// Run properties that set Latin text in 宋体 at 小四.
+const std::string SONG_LATIN = "<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\"/><w:sz w:val=\"24\"/>";
 
 }  // namespace
 
@@ -97,8 +99,13 @@ TEST(Conformance, SizeAndFontsAreWhatMostOfTheTextShows) {
       {"a paragraph wholly in 11 pt", run("由于各种原因引起的", "22") + run(TEXT, "22"), {{FormatProp::Size, "11pt"}}},
       {"most of the text in 10.5 pt beside one word of 12 pt", run("得益于") + run(TEXT, "21"),
        {{FormatProp::Size, "10.5pt"}}},
-      {"Latin letters set in 宋体", run(TEXT) + raw_run("<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\"/><w:sz w:val=\"24\"/>", "HEAD LSHO"),
+      {"Latin letters set in 宋体", run(TEXT) + raw_run(SONG_LATIN, "HEAD LSHO"),
        {{FormatProp::LatinFont, "宋体"}}},
+      {"a number in 宋体 the only Latin-slot text", run(TEXT) + raw_run(SONG_LATIN, "324") + run("米高的埃菲尔铁塔"), {}},
+      {"digits in 宋体 outnumber the letters of a word in Times New Roman",
+       run("式") + raw_run(SONG_LATIN, "3738") + run("中的CMC" + TEXT) + raw_run(SONG_LATIN, "2392"), {}},
+      {"a number in Calibri where Times New Roman is asked", run(TEXT) + raw_run("<w:sz w:val=\"24\"/>", "2392") + run(TEXT),
+       {{FormatProp::LatinFont, "Calibri"}}},
       {"a colon the only Latin-slot character",
        raw_run("<w:rFonts w:ascii=\"宋体\" w:hAnsi=\"宋体\" w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/>", "阶段一公式:"), {}},
       {"inline code in Consolas", run("the minimiser ") + raw_run("<w:rFonts w:ascii=\"Consolas\" w:hAnsi=\"Consolas\"/><w:sz w:val=\"24\"/>",
@@ -137,6 +144,31 @@ TEST(Conformance, TheFirstLineStandsWhereItsFirstCharacterStands) {
   EXPECT_EQ(OnePara("", "<w:r><w:tab/></w:r>" + run("3.2.1 STM32F411芯片")).faults(flush), Faults{});
   EXPECT_EQ(OnePara("<w:ind w:firstLine=\"420\"/>", run("3.2.1 STM32F411芯片")).faults(flush),
             (Faults{{FormatProp::NoIndent, "首行缩进1.75字符"}}));
+}
+
+// A school's template may set a heading's first line in by a length (0.75 cm, 425 twips)
+// that is two characters of its body and fewer of the heading: the record keeps the
+// twips its own headings show, and a heading set where they stand meets it.
+TEST(Conformance, AFirstLineWhereTheTemplatesOwnStandsMeetsTheRecord) {
+  const level_spec heading2 = {{"sz", 28}, {"indent_type", "first"}, {"indent_chars", 2}, {SHOWN_FIRST_LINES_KEY, {425}}};
+  const level_spec heading3 = {{"sz", 24}, {"indent_type", "first"}, {"indent_chars", 2}, {SHOWN_FIRST_LINES_KEY, {410, 480}}};
+  level_spec no_twips = heading2;
+  no_twips.erase(SHOWN_FIRST_LINES_KEY);
+  const struct { const char* name; std::string ppr; std::string sz; level_spec spec; Faults want; } CASES[] = {
+      {"the template's 425 twips at 四号", "<w:ind w:firstLine=\"425\"/>", "28", heading2, {}},
+      {"420 twips, a few short of them", "<w:ind w:firstLine=\"420\"/>", "28", heading2, {}},
+      {"1.75 characters of 小四 against the template's 1.71", "<w:ind w:firstLine=\"420\"/>", "24", heading3, {}},
+      {"342 twips, short of the template's", "<w:ind w:firstLine=\"342\"/>", "28", heading2,
+       {{FormatProp::Indent, "首行缩进1.22字符"}}},
+      {"no indent at all", "", "28", heading2, {{FormatProp::Indent, "无缩进"}}},
+      {"a hanging indent of 425 twips", "<w:ind w:hanging=\"425\"/>", "28", heading2, {{FormatProp::Indent, "悬挂缩进"}}},
+      {"425 twips where the record keeps none", "<w:ind w:firstLine=\"425\"/>", "28", no_twips,
+       {{FormatProp::Indent, "首行缩进1.52字符"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara(c.ppr, run("2.1 SPH算法", c.sz)).faults(c.spec), c.want);
+  }
 }
 
 TEST(Conformance, LinesStandAsFarApartAsThePageLaysThem) {

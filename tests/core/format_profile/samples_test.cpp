@@ -162,3 +162,27 @@ TEST_F(SamplesTest, PageIsTheSectionThatHoldsTheChapters) {
     EXPECT_EQ(p["page_section"].dump(), c.want_section);
   }
 }
+
+TEST_F(SamplesTest, AHeadingLevelKeepsTheFirstLinesItsSamplesShowInTwips) {
+  // 0.75 cm (425 twips) before each level-2 heading, 1.71 and 2 characters of 小四 before
+  // the level-3 ones, as a school sets them by hand.
+  const auto heading = [](const std::string& text, const std::string& sz, const std::string& ind) {
+    return fpt::para(text, "", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val=")" + sz + R"("/>)", ind);
+  };
+  const std::string body =
+      fpt::para("1 绪论", "H1") + heading("1.1 HCCI研究现状", "28", R"(<w:ind w:firstLine="425"/>)") +
+      fpt::para(SENTENCE) + heading("1.1.1 HCCI数值模拟模型", "24", R"(<w:ind w:firstLineChars="171"/>)") + fpt::para(SENTENCE) +
+      heading("2.1 二级标题", "28", R"(<w:ind w:firstLine="425"/>)") + fpt::para(SENTENCE) +
+      heading("2.1.1 三级标题", "24", R"(<w:ind w:firstLineChars="200"/>)") + fpt::para(SENTENCE);
+  const Json p = run(body, NORMAL + HEADINGS);
+  EXPECT_EQ(p["levels"]["2"]["indent_chars"], 2) << "425 twips are two characters of the body's 五号";
+  EXPECT_EQ(p["levels"]["2"]["first_line_twips"].dump(), "[425]");
+  EXPECT_EQ(p["levels"]["3"]["first_line_twips"].dump(), "[410,480]");
+  EXPECT_FALSE(p["levels"]["1"].contains("first_line_twips")) << "the chapter title states no first-line indent";
+
+  // A comment that asks the level an indent outranks what its samples show.
+  const Json asked =
+      extract(fpt::write_template(dir / "c.docx", body, NORMAL + HEADINGS, {"二级标题：四号黑体，首行缩进2字符"}));
+  EXPECT_FALSE(asked["levels"]["2"].contains("first_line_twips")) << asked["levels"]["2"].dump();
+  EXPECT_EQ(asked["levels"]["3"]["first_line_twips"].dump(), "[410,480]");
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/docxutils/conformance.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
+#include "styles_fixture.h"
 
 using namespace headings_fix;
 using docx::W_PPR;
@@ -124,4 +126,35 @@ TEST(ParaWriter, FormatRunsSkipsCommentReferences) {
   EXPECT_EQ(fixture::kids(runs[0].child(W_RPR)), "sz(val=24) szCs(val=24)");
   EXPECT_EQ(fixture::kids(runs[1].child(W_RPR)), "sz(val=24) szCs(val=24)");
   EXPECT_EQ(fixture::kids(runs[2].child(W_RPR)), "rStyle(val=CommentReference)");
+}
+
+// The fix sets the first line where the record asks, from the margin: a left indent the
+// paragraph or its style gives (a formula style's 420 twips) goes with it, never adds to it.
+TEST(ParaWriter, AFirstLineIndentIsTheWholeIndent) {
+  const docx::StylesMap styles = testsupport::kept_styles(docx::XmlDoc::parse(
+      std::string("<w:styles ") + testsupport::WORD_NS_DECLS +
+      R"(><w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/></w:pPr><w:rPr><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="f"><w:name w:val="公式"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:ind w:left="420" w:firstLine="60"/></w:pPr></w:style></w:styles>)"));
+  const level_spec body = docx::generic_body_requirement();
+  const struct { const char* name; const char* ppr; const char* want; } CASES[] = {
+      {"own left indent, style's left beneath", R"(<w:pStyle w:val="f"/><w:ind w:left="480" w:firstLine="0"/>)",
+       "pStyle(val=f) ind(firstLineChars=200,firstLine=480,leftChars=0,left=0)"},
+      {"left indent from the style alone", R"(<w:pStyle w:val="f"/>)",
+       "pStyle(val=f) ind(firstLineChars=200,firstLine=480,leftChars=0,left=0)"},
+      {"no left indent anywhere", "", "ind(firstLineChars=200,firstLine=480)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(std::string("<w:p><w:pPr>") + c.ppr +
+                          "</w:pPr><w:r><w:t>引入了注意力机制，允许模型对邻居节点赋予不同的权重，并在此基础上继续展开讨论。</w:t></w:r></w:p>");
+    const docx::ParaReading before(fixture::first_p(d), styles);
+    const std::vector<docx::FormatFault> faults = docx::format_faults(before, body);
+    ASSERT_FALSE(faults.empty());
+    _write_faults(before, faults, body);
+    EXPECT_EQ(fixture::kids(fixture::first_p(d).child(W_PPR)), c.want);
+    const docx::ParaReading after(fixture::first_p(d), styles);
+    EXPECT_EQ(docx::format_faults(after, body), std::vector<docx::FormatFault>{}) << "a second fix changes nothing";
+  }
 }
