@@ -12,6 +12,7 @@
 #include "core/docxutils/comments.h"
 #include "core/docxutils/conformance.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/numbering.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/punct.h"
 #include "core/docxutils/records.h"
@@ -226,14 +227,35 @@ ParaLook look_of(const Side& s, Element p) {
   if (jc == "end") jc = "right";
   l.align = jc;
 
-  // Each attribute of the indent comes from the nearest level that states it; one in
-  // characters that is not zero holds over one in twips, and a hanging indent over a
-  // first-line one.
-  const auto ind_attr = [&](const std::string& a) { return int_or(nearest_attr(levels, docx::W_IND, a), 0); };
-  if (const long long hc = ind_attr(W_HANGING_CHARS)) l.first_line = -hc;
-  else if (const long long h = ind_attr(W_HANGING)) l.first_line = -twips_to_hundredths(h, char_sz);
-  else if (const long long fc = ind_attr(W_FIRST_LINE_CHARS)) l.first_line = fc;
-  else l.first_line = twips_to_hundredths(ind_attr(W_FIRST_LINE), char_sz);
+  // The indent as Word lays it out: the first line in characters and in twips are two
+  // properties, each from the nearest level that states it (a hanging indent or a
+  // first-line one, which exclude each other at one level): the paragraph's own, its
+  // numbering level's, its style chain's. One in characters that is not zero holds over
+  // the one in twips. The left indent is read the same way, attribute by attribute.
+  const docx::PropDict numbered = docx::numbering_indent(p, docx::own_style_id(p), s.styles());
+  const Element own_ind = levels.front().child(docx::W_IND);
+  const auto from_levels = [&](const std::string& hang, const std::string& first, const char* hang_key,
+                               const char* first_key) -> long long {
+    if (own_ind.has_attr(hang)) return -int_or(own_ind.attr(hang), 0);
+    if (own_ind.has_attr(first)) return int_or(own_ind.attr(first), 0);
+    if (docx::prop_set(numbered, hang_key)) return -int_or(docx::prop(numbered, hang_key), 0);
+    if (docx::prop_set(numbered, first_key)) return int_or(docx::prop(numbered, first_key), 0);
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      const Element ind = levels[i].child(docx::W_IND);
+      if (ind.has_attr(hang)) return -int_or(ind.attr(hang), 0);
+      if (ind.has_attr(first)) return int_or(ind.attr(first), 0);
+    }
+    return 0;
+  };
+  const long long first_chars = from_levels(W_HANGING_CHARS, W_FIRST_LINE_CHARS, "hangingChars", "firstLineChars");
+  l.first_line = first_chars ? first_chars
+                             : twips_to_hundredths(from_levels(W_HANGING, W_FIRST_LINE, "hanging", "firstLine"), char_sz);
+  const auto ind_attr = [&](const std::string& a) {
+    if (own_ind.has_attr(a)) return int_or(own_ind.attr(a), 0);
+    const char* key = a == W_LEFT || a == W_START ? "left" : "leftChars";
+    if (docx::prop_set(numbered, key)) return int_or(docx::prop(numbered, key), 0);
+    return int_or(nearest_attr(levels, docx::W_IND, a), 0);
+  };
   long long left_chars = ind_attr(W_LEFT_CHARS);
   if (!left_chars) left_chars = ind_attr(W_START_CHARS);
   long long left_twips = ind_attr(W_LEFT);
@@ -520,10 +542,9 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     if (b.heading && !af.heading && zone.body_level() && !text.empty() && !zone.reads_as_body)
       a.harms.push_back(Harm::HeadingLost);
     const bool asks_indent = req.is_object() && req.value("indent_type", "") == "first";
-    // A short line centred before and after, outside the body's prose, is a title:
-    // whatever a requirement asks, an indent pushes it off the middle.
-    const bool centred_title = b.align == "center" && af.align == "center" && !text.empty() && uni::length(text) <= 40 &&
-                               (zone.role == docx::Role::Heading || zone.matter != docx::Matter::Body);
+    // A short line centred before and after, a title or a result set apart among the
+    // body's prose: whatever a requirement asks, an indent pushes it off the middle.
+    const bool centred_title = b.align == "center" && af.align == "center" && !text.empty() && uni::length(text) <= 40;
     if (((zone.role == docx::Role::Heading && !asks_indent) || centred_title) &&
         (af.first_line > std::max(b.first_line, 0LL) + 50 || af.left > b.left + 50))
       a.harms.push_back(Harm::HeadingIndented);

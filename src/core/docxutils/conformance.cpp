@@ -15,6 +15,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/numbering.h"
 #include "core/docxutils/punct.h"
 #include "core/docxutils/units.h"
 #include "core/docxutils/zones.h"
@@ -204,7 +205,7 @@ bool is_shifted_run(Element run) {
 
 EffectiveFormat::EffectiveFormat(Element p, const StylesMap& styles)
     : styles_(styles), under_(style_defaults(own_style_id(p), styles)), own_ppr_(_ppr_to_dict(p.child(W_PPR))) {
-  ppr_ = props_over(own_ppr_, under_.ppr);
+  ppr_ = props_over(own_ppr_, indent_over_chain(numbering_indent(p, own_style_id(p), styles), under_.ppr));
 }
 
 PropDict EffectiveFormat::run(Element r) const {

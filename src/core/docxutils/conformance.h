@@ -90,8 +90,9 @@ bool is_shifted_run(Element run);
 // ---- A paragraph as its reader sees it ----------------------------------------------------
 
 /// A paragraph's formatting as its reader sees it, read from the tree as it stands: its
-/// own properties over its style's chain over the document defaults (effective_ppr's
-/// reading), and each run's own properties over its character style over that.
+/// own properties over its numbering level's indent over its style's chain over the
+/// document defaults (effective_ppr's reading), and each run's own properties over its
+/// character style over that.
 class EffectiveFormat {
  public:
   EffectiveFormat(Element p, const StylesMap& styles);

@@ -33,14 +33,15 @@ struct NumRef {
   std::optional<long long> ilvl;
 };
 
-// The paragraph's numbering: its own w:numPr, completed from its style's chain.
-NumRef paragraph_num_ref(const ParagraphRecord& rec, const StylesMap& styles) {
-  Element np = rec.el.child(W_PPR).child(W_NUMPR);
+// The numbering of paragraph `p` of style `style`: its own w:numPr, completed from its
+// style's chain.
+NumRef paragraph_num_ref(Element p, std::optional<std::string_view> style, const StylesMap& styles) {
+  Element np = p.child(W_PPR).child(W_NUMPR);
   NumRef r;
   if (Element id = np.child(W_NUMID)) r.num_id = std::string(id.attr(W_VAL));
   if (Element lv = np.child(W_ILVL)) r.ilvl = num::parse_int(lv.attr(W_VAL));
-  std::set<std::string> seen;
-  for (std::optional<std::string> cur = rec.style; (!r.num_id || !r.ilvl) && cur && seen.insert(*cur).second;) {
+  std::set<std::string, std::less<>> seen;
+  for (std::optional<std::string_view> cur = style; (!r.num_id || !r.ilvl) && cur && seen.emplace(*cur).second;) {
     const StyleRecord* st = styles.find(*cur);
     if (!st) break;
     if (!r.num_id) r.num_id = st->num_id;
@@ -48,6 +49,29 @@ NumRef paragraph_num_ref(const ParagraphRecord& rec, const StylesMap& styles) {
     cur = st->based_on;
   }
   return r;
+}
+
+NumRef paragraph_num_ref(const ParagraphRecord& rec, const StylesMap& styles) {
+  return paragraph_num_ref(rec.el, rec.style ? std::optional<std::string_view>(*rec.style) : std::nullopt, styles);
+}
+
+// The indent attributes of a numbering level's w:ind, each as written; a hanging indent
+// hides the first-line one of its own unit, as Word reads a w:ind that holds both.
+PropDict level_indent(Element ind) {
+  static const std::pair<const char*, std::string> KEYS[] = {
+      {"hangingChars", WR + "hangingChars"}, {"leftChars", WR + "leftChars"}, {"hanging", WR + "hanging"},
+      {"left", WR + "left"}, {"firstLineChars", WR + "firstLineChars"}, {"firstLine", WR + "firstLine"}};
+  static const std::pair<const char*, std::string> START_KEYS[] = {{"leftChars", WR + "startChars"},
+                                                                   {"left", WR + "start"}};
+  PropDict out;
+  for (const auto& [key, name] : KEYS) {
+    const std::string_view k = key;
+    if ((k == "firstLine" && out.contains("hanging")) || (k == "firstLineChars" && out.contains("hangingChars"))) continue;
+    if (const std::string_view v = ind.attr(name); !v.empty()) out.put_text(key, v);
+  }
+  for (const auto& [key, name] : START_KEYS)
+    if (const std::string_view v = ind.attr(name); !v.empty() && !out.contains(key)) out.put_text(key, v);
+  return out;
 }
 
 // One level of a numbering instance: its first number (the standard's default is 0), its
@@ -72,6 +96,18 @@ struct Definitions {
   static Element find(const std::map<std::string, Element, std::less<>>& m, std::string_view id) {
     auto it = m.find(id);
     return it == m.end() ? Element() : it->second;
+  }
+
+  // The w:lvl element of level `ilvl` that instance `num` shows: its w:lvlOverride's own
+  // w:lvl where it gives one, else its abstract numbering's; empty when none is defined.
+  Element level_element(Element num, long long ilvl) const {
+    for (Element o : num.children(W_LVLOVERRIDE))
+      if (num::parse_int(o.attr(W_ILVL)) == ilvl)
+        if (Element l = o.child(W_LVL)) return l;
+    Element lvl;
+    for (Element l : find(abstracts, num.child(W_ABSTRACTNUMID).attr(W_VAL)).children(W_LVL))
+      if (num::parse_int(l.attr(W_ILVL)) == ilvl) lvl = l;
+    return lvl;
   }
 
   // The level `ilvl` of numbering instance `num_id`; nullopt when none is defined.
@@ -176,6 +212,24 @@ void each_defined_level(const std::vector<ParagraphRecord>& paras, const StylesM
 }
 
 }  // namespace
+
+void read_numbering_indents(Element numbering_root, StylesMap& styles) {
+  if (!numbering_root) return;
+  const Definitions defs(numbering_root);
+  for (const auto& [num_id, num] : defs.nums)
+    for (long long ilvl = 0; ilvl < static_cast<long long>(LEVELS); ++ilvl)
+      if (const Element ind = defs.level_element(num, ilvl).child(W_PPR).child(W_IND))
+        if (PropDict d = level_indent(ind); !d.empty())
+          styles.numbering_indents.emplace(std::pair{num_id, static_cast<int>(ilvl)}, std::move(d));
+}
+
+PropDict numbering_indent(Element p, std::optional<std::string_view> style, const StylesMap& styles) {
+  if (styles.numbering_indents.empty()) return {};
+  const NumRef ref = paragraph_num_ref(p, style, styles);
+  if (!ref.num_id || *ref.num_id == "0") return {};
+  const auto it = styles.numbering_indents.find(std::pair{*ref.num_id, static_cast<int>(ref.ilvl.value_or(0))});
+  return it == styles.numbering_indents.end() ? PropDict{} : it->second;
+}
 
 std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,
                                                    const StylesMap& styles, Element numbering_root,

@@ -7,6 +7,7 @@
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/numbering.h"
 #include "core/docxutils/package.h"
 
 namespace docx {
@@ -180,6 +181,8 @@ void StylesMap::forget_elements() {
 StylesMap package_styles(const Package& pkg, Element styles_root) {
   StylesMap styles = styles_root ? styles_from_root(styles_root) : StylesMap{};
   styles.theme = read_theme_fonts(pkg);
+  if (const std::optional<XmlDoc> numbering = read_part_or_none(pkg, "word/numbering.xml"))
+    read_numbering_indents(numbering->root(), styles);
   return styles;
 }
 
@@ -328,9 +331,32 @@ static PropDict own_over_chain(const PropDict& own, const PropDict& chain, PropP
   return d.dict(pool);
 }
 
+PropDict indent_over_chain(const PropDict& indent, const PropDict& chain) {
+  if (indent.empty()) return chain;
+  const auto sets = [&](std::string_view a, std::string_view b) { return prop_set(indent, a) || prop_set(indent, b); };
+  const bool twips = sets("firstLine", "hanging"), chars = sets("firstLineChars", "hangingChars");
+  const auto hidden = [&](std::string_view key) {
+    if (key == "firstLine" || key == "hanging") return twips;
+    if (key == "firstLineChars" || key == "hangingChars") return chars;
+    return (key == "left" || key == "leftChars") && prop_set(indent, key);
+  };
+  DictEntries d;
+  for (const PropDict::Entry& e : indent)
+    if (e.is_set()) d.items[d.count++] = e;
+  for (const PropDict::Entry& e : chain)
+    if (e.is_set() && !hidden(e.key) && !prop_set(indent, e.key)) d.items[d.count++] = e;
+  return d.dict();
+}
+
+// What a paragraph's chain gives it once its numbering level's indent is laid over.
+static PropDict chain_with_numbering(const ParagraphRecord& p, const PropDict& chain, const StylesMap& styles) {
+  const std::optional<std::string_view> style = p.style ? std::optional<std::string_view>(*p.style) : std::nullopt;
+  return indent_over_chain(numbering_indent(p.el, style, styles), chain);
+}
+
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
   const std::string base = styles.base_paragraph_style();
-  return own_over_chain(p.ppr, chain_ppr(chain_start(p, base), styles));
+  return own_over_chain(p.ppr, chain_with_numbering(p, chain_ppr(chain_start(p, base), styles), styles));
 }
 
 PropDict effective_style_ppr(const std::optional<std::string>& style_id, const StylesMap& styles) {
@@ -379,7 +405,7 @@ void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& 
       it = chains.emplace(start, std::move(c)).first;
     }
     const ChainProps& chain = it->second;
-    p.eff_ppr = own_over_chain(p.ppr, chain.ppr, &pool);
+    p.eff_ppr = own_over_chain(p.ppr, chain_with_numbering(p, chain.ppr, styles), &pool);
     const std::string_view own_sz = prop(p.rpr, "sz");
     p.eff_sz = own_sz.empty() ? chain.sz : std::string(own_sz);
     std::string own_font = east_asia_slot(p.rpr, styles.theme);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,11 @@ class StylesMap {
   /// The fonts of the package's theme, which rFonts' theme attributes name; the reader
   /// that has the package fills them (load_styles does), empty otherwise.
   ThemeFonts theme;
+  /// The indent each level of Word's numbering sets (w:lvl/w:pPr/w:ind), by numbering
+  /// instance id and level: the keys left, leftChars, hanging, hangingChars, firstLine and
+  /// firstLineChars, each as its level writes it. The reader that has the package fills
+  /// them (package_styles does, read_numbering_indents), empty otherwise.
+  std::map<std::pair<std::string, int>, PropDict, std::less<>> numbering_indents;
 
  private:
   std::vector<std::pair<std::optional<std::string>, StyleRecord>> items_;
@@ -178,6 +184,12 @@ std::optional<bool> para_toggle(Element p, const StylesMap& styles, std::string_
 /// The set keys of `own`, then those of `under` that `own` leaves unset: how a reader
 /// sees properties written over inherited ones (effective_ppr's reading).
 PropDict props_over(const PropDict& own, const PropDict& under);
+/// `chain` (what the style chain gives a paragraph) with the numbering level's `indent`
+/// over it, each attribute on its own: a level that sets the first line in twips
+/// (firstLine or hanging) hides both of the chain's, one that sets it in characters
+/// (firstLineChars or hangingChars) both of those, and left and leftChars each their own.
+/// Word lays a numbered paragraph out this way, its own w:ind over the result.
+PropDict indent_over_chain(const PropDict& indent, const PropDict& chain);
 /// A run's properties as its reader sees them: `own` over the chain of its character
 /// style `run_style` over `para_rpr` (StyleDefaults::rpr of its paragraph). The East
 /// Asian slot is one property: the nearest level that names a font, by name or through
@@ -194,8 +206,9 @@ inline PropDict char_style_rpr(const std::optional<std::string>& run_style, cons
 /// (base_paragraph_style).
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles);
 /// Paragraph properties as a reader sees them: each key of the paragraph's own ppr_dict
-/// when set, else the nearest style of its chain that sets it, else the document
-/// defaults. Keys follow ppr_dict; a key no level sets is absent.
+/// when set, else the indent of its numbering level (indent_over_chain), else the nearest
+/// style of its chain that sets it, else the document defaults. Keys follow ppr_dict; a
+/// key no level sets is absent.
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles);
 /// One record per w:p inside `root`, in document order.
 std::vector<ParagraphRecord> paragraphs(Element root);

@@ -263,14 +263,16 @@ struct FormatTarget {
   bool own_first_line = false;
   /// Its text against its line; nullopt where the line's width or the text's size is unknown.
   std::optional<LineFit> fit;
-  /// A heading shown in the middle of its line (its own format over its style's).
+  /// Shown in the middle of its line (its own format over its style's): a centred
+  /// heading, or a centred line among the body's prose (a result set apart on its line).
   bool centred = false;
 
   /// Whether the paragraph stands on one line at the size `spec` asks (else at its own):
   /// justified and left alignment look alike there.
   bool one_line(const Json& spec) const;
   /// `spec` as this paragraph is judged by it (docx::ONE_LINE_KEY set where it stands on
-  /// one line; a centred heading as centred_title_requirement reads it); an empty record
+  /// one line; a centred heading or body line as centred_title_requirement reads it: the
+  /// body's first-line indent is for prose that starts at the margin); an empty record
   /// stays empty.
   Json requirement(const Json& spec) const;
 };

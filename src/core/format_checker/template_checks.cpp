@@ -218,7 +218,7 @@ bool FormatTarget::one_line(const Json& spec) const {
 }
 
 Json FormatTarget::requirement(const Json& spec) const {
-  Json out = kind == Kind::Heading ? centred_title_requirement(spec, centred) : spec;
+  Json out = centred_title_requirement(spec, centred);
   if (!out.is_object() || out.empty() || !one_line(out)) return out;
   out[docx::ONE_LINE_KEY] = true;
   return out;
@@ -289,7 +289,8 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
                                                          docx::_looks_like_body_despite_heading_style(t));
   if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line)
-    return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, line_fit(p, zone, styles_, text_width_)};
+    return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, line_fit(p, zone, styles_, text_width_),
+            shows_centred(p.el, styles_)};
   return {};
 }
 

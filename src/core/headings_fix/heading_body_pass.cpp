@@ -10,6 +10,7 @@
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/numbering.h"
 #include "core/docxutils/punct.h"
 #include "core/headings_fix/detail.h"
 #include "core/format_checker/format_checker.h"
@@ -89,6 +90,36 @@ void keep_style_number(Element p, const std::optional<StyleNumbering>& was, cons
   numpr.ensure(docx::W_ILVL).set(docx::W_VAL, std::to_string(was->ilvl));
   numpr.ensure(docx::W_NUMID).set(docx::W_VAL, was->num_id);
 }
+
+/// Whether a heading's requirement asks an indent of its own (a first-line or hanging one,
+/// or none).
+bool asks_indent(const std::optional<level_spec>& spec) {
+  if (!spec || !spec->is_object()) return false;
+  for (const char* key : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars"})
+    if (spec->contains(key) && !(*spec)[key].is_null()) return true;
+  return false;
+}
+
+/// The indent a heading states itself (its w:ind, as written), kept across a change of
+/// style. A heading Word numbers sets its text and number over its numbering level's
+/// indent this way: where it takes another style and the requirement asks no indent of
+/// it, the level's indent would show through once its own went with the old style.
+class OwnIndent {
+ public:
+  OwnIndent(Element p, bool keep) {
+    if (!keep) return;
+    for (const auto& a : p.child(docx::W_PPR).child(docx::W_IND).attrs()) attrs_.emplace_back(a.name, std::string(a.value));
+  }
+  /// States the kept indent again where the paragraph no longer states one.
+  void restore(Element p) const {
+    if (attrs_.empty() || p.child(docx::W_PPR).child(docx::W_IND)) return;
+    Element ind = p.child(docx::W_PPR).ensure(docx::W_IND);
+    for (const auto& [name, value] : attrs_) ind.set(name, value);
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> attrs_;
+};
 
 /// A heading style that Word numbers would put its number in front of a heading found by
 /// the number typed in its text ("1. 1 绪论"): such a heading switches the numbering off.
@@ -189,6 +220,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
 
   const bool restyled = cur != target;
   const std::optional<StyleNumbering> numbered = numbering_from_style(r, p);
+  const OwnIndent own_indent(p, restyled && !asks_indent(hspec));
   if (hspec && !hspec->empty()) {
     if (!_heading_needs_fix(p, *hspec, target, r.styles_map)) {
       ++r.already_ok;
@@ -217,6 +249,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_para_format(p, Json::object(), target);
   }
   keep_style_number(p, numbered, numbering_from_style(r, p));
+  if (!docx::numbering_indent(p, _cur_style_id(p), r.styles_map).empty()) own_indent.restore(p);
   keep_typed_number_alone(r, p, idx, target);
   // A style the thesis does not define would show the heading as body text: finishing
   // defines it, unless a template definition goes in under that id.

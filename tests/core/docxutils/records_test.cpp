@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
 #include "docx_fixture.h"
@@ -435,5 +436,67 @@ TEST(Records, TableBordersWithTheCellsOwn) {
     SCOPED_TRACE(c.name);
     XmlDoc d = body(c.tbl);
     EXPECT_EQ(table_borders(d.root().find(W_TBL), StylesMap{}).dump(), c.want);
+  }
+}
+
+// The indent a level of Word's numbering sets lies over the style chain's and under the
+// paragraph's own, each attribute on its own: a level that hangs by twips hides the
+// style's first line in twips but not in characters; the numbering comes from the
+// paragraph's w:numPr or its style's, numId 0 switches it off, a w:lvlOverride's level
+// replaces the abstract one, and w:start reads as left. The records, effective_ppr and
+// the tree's reading (EffectiveFormat) see the same.
+TEST(Records, TheIndentOfANumberingLevelLiesBetweenStyleAndParagraph) {
+  TempDir dir;
+  const auto numbered = [](const char* num_id, const char* ilvl, const std::string& ind) {
+    return std::string(R"(<w:p><w:pPr><w:pStyle w:val="List"/><w:numPr><w:ilvl w:val=")") + ilvl + R"("/><w:numId w:val=")" +
+           num_id + R"("/></w:numPr>)" + ind + R"(</w:pPr><w:r><w:t>条目</w:t></w:r></w:p>)";
+  };
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(
+      numbered("1", "2", R"(<w:ind w:firstLineChars="0"/>)") + numbered("1", "2", "") +
+      numbered("1", "0", R"(<w:ind w:left="200" w:hanging="100"/>)") + numbered("0", "2", "") +
+      numbered("2", "1", "") + numbered("2", "0", "") +
+      R"(<w:p><w:pPr><w:pStyle w:val="Numbered"/></w:pPr><w:r><w:t>样式编号</w:t></w:r></w:p>)" +
+      R"(<w:p><w:r><w:t>无编号</w:t></w:r></w:p>)");
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" +
+                 R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+                 R"(<w:style w:type="paragraph" w:styleId="List"><w:name w:val="List Paragraph"/>)"
+                 R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="420"/></w:pPr></w:style>)"
+                 R"(<w:style w:type="paragraph" w:styleId="Numbered"><w:name w:val="numbered"/><w:basedOn w:val="List"/>)"
+                 R"(<w:pPr><w:numPr><w:ilvl w:val="1"/><w:numId w:val="1"/></w:numPr></w:pPr></w:style>)" +
+                 "</w:styles>";
+  parts.extra["word/numbering.xml"] =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:pPr><w:ind w:start="468" w:hanging="468"/></w:pPr></w:lvl>)"
+      R"(<w:lvl w:ilvl="1"><w:pPr><w:ind w:leftChars="300" w:hangingChars="300" w:firstLineChars="100"/></w:pPr></w:lvl>)"
+      R"(<w:lvl w:ilvl="2"><w:pPr><w:ind w:left="1080" w:hanging="1080"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)"
+      R"(<w:num w:numId="2"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0"><w:lvl w:ilvl="0"><w:pPr>)"
+      R"(<w:ind w:left="720" w:firstLine="0"/></w:pPr></w:lvl></w:lvlOverride></w:num></w:numbering>)";
+  const auto path = testsupport::write_docx(dir / "numbered.docx", parts);
+  LoadedDocx doc = load(path);
+  const StylesMap styles = load_styles(path);
+  std::vector<ParagraphRecord> paras = paragraphs(doc.root());
+  effective_text_props(paras, styles);
+  const char* const WANT[] = {
+      // Its own zero characters over the level's hanging indent: the list's own layout.
+      R"({"firstLineChars":"0","hanging":"1080","left":"1080"})",
+      // The style's two characters still show through a level set in twips.
+      R"({"hanging":"1080","left":"1080","firstLineChars":"200"})",
+      // Its own hanging indent over the level's and the style's.
+      R"({"hanging":"100","left":"200","firstLineChars":"200"})",
+      R"({"firstLineChars":"200","firstLine":"420"})",
+      // A level the instance does not override is the abstract one's.
+      R"({"hangingChars":"300","leftChars":"300","firstLine":"420"})",
+      R"({"left":"720","firstLine":"0","firstLineChars":"200"})",
+      R"({"hangingChars":"300","leftChars":"300","firstLine":"420"})",
+      "{}",
+  };
+  ASSERT_EQ(paras.size(), std::size(WANT));
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(paras[i].eff_ppr.dump(), WANT[i]);
+    EXPECT_EQ(paras[i].eff_ppr, effective_ppr(paras[i], styles));
+    EXPECT_EQ(EffectiveFormat(paras[i].el, styles).ppr(), paras[i].eff_ppr);
   }
 }

@@ -516,11 +516,11 @@ TEST(TemplateChecks, FontNamesOfOneFontAgree) {
                     {"低", "正文「正文三。…」中文字体应为 SimSun（模板），实为 楷体。"}}));
 }
 
-// A heading in the middle of its line, as it shows or as the requirement sets it, is asked
-// no first-line indent, whatever the requirement says: the indent would push it off the
+// A heading or a line of the body in the middle of its line, as it shows or as the
+// requirement sets it, is asked no first-line indent, whatever the requirement says: the indent would push it off the
 // middle. One at the left is asked the indent; one the requirement sets at the left will
 // stand there, and is asked it too.
-TEST(TemplateChecks, ACentredHeadingIsAskedNoIndent) {
+TEST(TemplateChecks, ACentredHeadingOrBodyLineIsAskedNoIndent) {
   const std::string CENTRE = R"(<w:jc w:val="center"/>)";
   const struct { const char* name; std::string ppr; const char* align; bool asked; } CASES[] = {
       {"shown centred", CENTRE, nullptr, false},
@@ -529,18 +529,26 @@ TEST(TemplateChecks, ACentredHeadingIsAskedNoIndent) {
       {"at the left", "", nullptr, true},
       {"shown centred, asked at the left", CENTRE, "left", true},
   };
-  for (const auto& c : CASES) {
-    SCOPED_TRACE(c.name);
-    checkerfix::Thesis t(checkerfix::para("第一章 绪论", c.ppr) + checkerfix::para("正文内容。"));
-    Json h1 = {{"indent_type", "first"}, {"indent_chars", 2}};
-    if (c.align) h1["align"] = c.align;
-    const Json profile = {{"levels", {{"1", h1}}}};
-    const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
-    bool indent_asked = false;
-    for (const check_issue& i : template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map))
-      indent_asked = indent_asked || i.msg.find("一级标题「第一章 绪论」缩进应为") != std::string::npos;
-    EXPECT_EQ(indent_asked, c.asked);
-  }
+  // A short result set on a line of its own in the middle of the body ("306127·C" between
+  // two sentences) is judged the same way by the body's requirement.
+  const struct { const char* kind; const char* level; const char* message; } KINDS[] = {
+      {"heading", "1", "一级标题「第一章 绪论」"}, {"body line", "body", "正文「306127·C"}};
+  for (const auto& k : KINDS)
+    for (const auto& c : CASES) {
+      SCOPED_TRACE(std::string(k.kind) + ", " + c.name);
+      const bool heading = std::string(k.level) == "1";
+      const std::string body = checkerfix::para("正文内容，写得长一些，前面缩进两个字符。", R"(<w:ind w:firstLineChars="200"/>)");
+      checkerfix::Thesis t(heading ? checkerfix::para("第一章 绪论", c.ppr) + body
+                                   : checkerfix::para("第一章 绪论") + body + checkerfix::para("306127·C", c.ppr) + body);
+      Json asked = {{"indent_type", "first"}, {"indent_chars", 2}};
+      if (c.align) asked["align"] = c.align;
+      const Json profile = {{"levels", {{k.level, asked}}}};
+      const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
+      bool indent_asked = false;
+      for (const check_issue& i : template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map))
+        indent_asked = indent_asked || (i.msg.find(k.message) != std::string::npos && i.msg.find("缩进应为") != std::string::npos);
+      EXPECT_EQ(indent_asked, c.asked);
+    }
   // What the record forbids, or a hanging indent, stays asked of a centred title.
   for (const char* type : {"none", "hanging"}) {
     const Json spec = {{"indent_type", type}, {"indent_chars", 2}, {"align", "center"}};

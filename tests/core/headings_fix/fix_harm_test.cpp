@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/zones.h"
 #include "core/headings_fix/para_format.h"
@@ -328,11 +329,14 @@ TEST(StyleInjection, ARestyledHeadingKeepsTheNumberWordDrewForIt) {
       R"(<w:pPr><w:numPr><w:numId w:val="2"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)";
   const std::string numbering =
       R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
-      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="第%1章"/></w:lvl></w:abstractNum>)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="第%1章"/>)"
+      R"(<w:pPr><w:ind w:left="1418" w:hanging="567"/></w:pPr></w:lvl></w:abstractNum>)"
       R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="节%1"/></w:lvl></w:abstractNum>)"
       R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
   testsupport::DocxParts parts;
-  parts.document = testsupport::document_xml(styled("绪论", "a5") + p("正文一段，写得长一些。"));
+  // The heading sets its text in from the margin by its own indent, over its level's.
+  parts.document = testsupport::document_xml(p("绪论", R"(<w:pStyle w:val="a5"/><w:ind w:left="567"/>)") +
+                                             p("正文一段，写得长一些。"));
   parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
   parts.extra["word/numbering.xml"] = numbering;
   const fs::path src = testsupport::write_docx(dir / "numbered.docx", parts);
@@ -347,6 +351,9 @@ TEST(StyleInjection, ARestyledHeadingKeepsTheNumberWordDrewForIt) {
   const Element numpr = after.paras[0].el.child(docx::W_PPR).child(docx::W_NUMPR);
   EXPECT_EQ(numpr.child(docx::W_NUMID).attr(docx::W_VAL), "1");
   EXPECT_EQ(numpr.child(docx::W_ILVL).attr(docx::W_VAL), "0");
+  // The number and the text stand where they stood: the heading's own indent stays over
+  // the level's, which would set the text at 1418 twips.
+  EXPECT_EQ(after.paras[0].el.child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "left"), "567");
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
@@ -487,6 +494,60 @@ fs::path numbered_thesis(const testsupport::TempDir& dir, const std::string& nam
   parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
   parts.extra["word/numbering.xml"] = numbering;
   return testsupport::write_docx(dir / name, parts);
+}
+
+// Headings set in List Paragraph and numbered by Word ("4.1.2 网络构建"): the numbering's
+// level hangs the number out from its indent, and the paragraph cancels the style's two
+// characters with firstLineChars 0. Given a heading style, each heading stands where it
+// stood: the indent the fix keeps is the one Word showed, not the style's 420 twips
+// written over the list's hanging indent. A centred result line among the body's prose
+// ("306127·C") is not indented like the prose beside it.
+TEST(WhatTheReaderSees, NumberedListHeadingsAndCentredLinesKeepWhereTheyStand) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="a7"><w:name w:val="List Paragraph"/><w:basedOn w:val="Normal"/>)"
+      R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="420"/></w:pPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:abstractNum w:abstractNumId="0">)"
+      R"(<w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1"/><w:pPr><w:ind w:left="468" w:hanging="468"/></w:pPr></w:lvl>)"
+      R"(<w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1.%2"/><w:pPr><w:ind w:left="720" w:hanging="720"/></w:pPr></w:lvl>)"
+      R"(<w:lvl w:ilvl="2"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1.%2.%3"/><w:pPr><w:ind w:left="1080" w:hanging="1080"/></w:pPr></w:lvl>)"
+      R"(</w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const auto heading = [](const std::string& text, int ilvl, const char* sz) {
+    return p(text,
+             R"(<w:pStyle w:val="a7"/><w:numPr><w:ilvl w:val=")" + std::to_string(ilvl) +
+                 R"("/><w:numId w:val="1"/></w:numPr><w:ind w:firstLineChars="0"/><w:spacing w:line="360" w:lineRule="auto"/>)",
+             std::string(R"(<w:rFonts w:ascii="黑体" w:eastAsia="黑体" w:hAnsi="黑体"/><w:sz w:val=")") + sz + R"("/>)");
+  };
+  const std::string prose = p("正文一段，写得长一些，说明这一节要做的事情和它的结果。",
+                              R"(<w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/>)");
+  const std::string result = p("306127·C", R"(<w:spacing w:line="360" w:lineRule="auto"/><w:jc w:val="center"/>)");
+  const std::string body = heading("绪论", 0, "32") + prose + heading("研究背景", 1, "30") + prose +
+                           heading("网络构建", 2, "28") + prose + result + prose + heading("实验结果", 2, "28") + prose;
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+  parts.extra["word/numbering.xml"] = numbering;
+  const fs::path src = testsupport::write_docx(dir / "list_headings.docx", parts);
+  const Fixed f = fix_twice(dir, src, Json(), "list_headings");
+  const Written before = read_written(src), after = read_written(f.out);
+  ASSERT_EQ(after.paras.size(), before.paras.size());
+  const auto indent = [](const Written& w, std::size_t i) {
+    const docx::PropDict ppr = docx::EffectiveFormat(w.paras[i].el, w.styles).ppr();
+    std::string out;
+    for (const char* key : {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})
+      out += std::string(key) + "=" + std::string(docx::prop(ppr, key)) + " ";
+    return out;
+  };
+  for (std::size_t i : {0u, 2u, 4u, 6u, 8u}) {
+    SCOPED_TRACE(before.paras[i].text);
+    EXPECT_EQ(indent(after, i), indent(before, i)) << record_list(f.first);
+  }
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list) EXPECT_NE(c.text, "306127·C") << record_list(f.first);
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
 // Two shapes of a school's template: an empty chapter-styled line that holds a section
