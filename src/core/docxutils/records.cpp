@@ -634,18 +634,25 @@ std::vector<Element> live_sections(Element root) {
   return out;
 }
 
-std::vector<std::size_t> paragraph_sections(Element root, const std::vector<ParagraphRecord>& paras) {
+std::vector<std::size_t> paragraph_sections(Element root, const std::vector<Element>& paras) {
   std::vector<std::size_t> out(paras.size(), 0);
   std::size_t next = 0, section = 0;
   // A paragraph is met before the properties its own w:pPr holds, which close its section.
   root.walk({}, [&](Element e) {
-    if (next < paras.size() && e == paras[next].el) out[next++] = section;
+    if (next < paras.size() && e == paras[next]) out[next++] = section;
     else if (e.is(W_SECTPR) && !in_tracked_change(e)) ++section;
   });
   const std::size_t count = live_sections(root).size();
   if (count > 0)
     for (std::size_t& s : out) s = std::min(s, count - 1);
   return out;
+}
+
+std::vector<std::size_t> paragraph_sections(Element root, const std::vector<ParagraphRecord>& paras) {
+  std::vector<Element> els;
+  els.reserve(paras.size());
+  for (const ParagraphRecord& r : paras) els.push_back(r.el);
+  return paragraph_sections(root, els);
 }
 
 // The last element in document order below `e` (itself included) that `accept` takes. The

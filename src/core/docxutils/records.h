@@ -248,6 +248,8 @@ std::vector<Element> live_sections(Element root);
 /// it, so a paragraph belongs to the first section whose w:sectPr follows it or is its
 /// own. A paragraph after the last one (no final w:sectPr) takes the last index.
 std::vector<std::size_t> paragraph_sections(Element root, const std::vector<ParagraphRecord>& paras);
+/// The same for paragraph elements in document order (all_paragraphs(root) or part of it).
+std::vector<std::size_t> paragraph_sections(Element root, const std::vector<Element>& paras);
 /// page_margins of one section's properties; {} for an empty handle or no w:pgMar.
 Json section_margins(Element sect);
 /// The section properties that govern the body text: the last w:sectPr in force (one

@@ -155,6 +155,13 @@ struct ImageError : std::runtime_error {
 /// Throws ImageError.
 long long _text_area_width_emu(docx::Element root, const Json& profile = Json());
 
+/// Width in EMU of the text a paragraph of section `sect` is set in: the section's page
+/// width less its side margins (the profile's spec.page margins first, else the
+/// section's, else 1800 twips) and its gutter, at least half the default width; with
+/// columns, the width of one column. `fallback_emu` when the section states no page width.
+/// Throws ImageError.
+long long _section_text_width_emu(docx::Element sect, const Json& profile, long long fallback_emu);
+
 /// Turns the drawing's floating wp:anchor into a wp:inline; false when it has none.
 bool _convert_anchor_to_inline(docx::Element drawing_el);
 

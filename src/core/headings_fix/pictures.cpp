@@ -1,8 +1,10 @@
 // pictures.cpp: the picture pass. A floating picture that stands alone on its line
 // becomes inline so that it flows with the text, unless it already shows as a picture
 // line (text above and below only, centred, at its paragraph): the reader sees nothing
-// wrong there, and the check reports nothing. Drawings wider than the text area
-// shrink to its width with their aspect ratio, and picture paragraphs without text get
+// wrong there, and the check reports nothing; nor does one that lies over the blank
+// lines its author left for it. Drawings wider than the text of their own section (a
+// cover's narrow section says nothing of the body's) shrink to its width with their
+// aspect ratio, and picture paragraphs without text get
 // the format of a picture line. Shapes, groups of shapes, drawings beside text and
 // several drawings sharing a paragraph stay floating: their places are the layout (a
 // flowchart of separate boxes would collapse into one row, a picture anchored in a
@@ -49,6 +51,35 @@ std::optional<long long> profile_margin_emu(const Json& page, const char* key) {
                                               : std::nullopt;
   if (!cm || !std::isfinite(*cm)) throw ImageError(std::string("profile margin ") + key + " is not a number");
   return num::round_half_even(*cm * EMU_PER_CM);
+}
+
+// The profile's left and right margins (spec.page left_cm, right_cm) as EMU; each
+// nullopt when the profile does not give it.
+std::pair<std::optional<long long>, std::optional<long long>> profile_side_margins(const Json& profile) {
+  if (!profile.is_object() || profile.empty()) return {};
+  const Json* spec = js::find_member(profile, "spec");
+  const Json* page = spec ? js::find_member(*spec, "page") : nullptr;
+  if (!page || !page->is_object()) return {};
+  return {profile_margin_emu(*page, "left_cm"), profile_margin_emu(*page, "right_cm")};
+}
+
+// A page value in twips as EMU, `absent_twips` when the attribute is missing or empty.
+long long twips_or(Element e, std::string_view name, long long absent_twips) {
+  return e && !e.attr(name).empty() ? twips_attr_emu(e, name) : absent_twips * EMU_PER_TWIP;
+}
+
+// The width of one column of `text_emu` as the section's w:cols divides it: equal columns
+// share what their spaces leave; columns of their own widths give the widest of them.
+long long column_width_emu(Element cols, long long text_emu) {
+  long long widest = 0;
+  for (Element col : cols.children(WR + "col")) widest = std::max(widest, twips_or(col, WR + "w", 0));
+  if (cols.attr(WR + "equalWidth") == "0" && widest > 0) return std::min(widest, text_emu);
+  const long long num = num::parse_int(cols.attr(WR + "num")).value_or(1);
+  if (num <= 1) return text_emu;
+  constexpr long long DEFAULT_COLUMN_SPACE_TWIPS = 720;
+  const long long space = twips_or(cols, WR + "space", DEFAULT_COLUMN_SPACE_TWIPS);
+  const long long each = (text_emu - (num - 1) * space) / num;
+  return each > 0 ? each : text_emu;
 }
 
 // Whether the element lies in a text box: the box lays out what it holds.
@@ -103,18 +134,30 @@ bool shows_as_picture_line(Element drawing) {
   return v.child(WPR + "align") ? v_at == "top" : num::parse_int(v_at) == std::optional<long long>(0);
 }
 
+// Whether a floating drawing lies over blank lines: the author made its room with the
+// empty paragraphs after its own, which sit beside or under it. Made inline, it would
+// push them below itself and open a gap of as many lines under the picture; it keeps
+// floating, and the page stays as it was. Text wrapped above and below only never sits
+// under the drawing, so its blank lines stand below it either way.
+bool lies_over_blank_lines(Element p, Element drawing) {
+  const Element anchor = drawing.child(WP_ANCHOR);
+  if (!anchor || anchor.child(WPR + "wrapTopAndBottom")) return false;
+  const Element next = p.parent().child_at(p.index() + 1);
+  return next.is(W_P) && uni::strip(_text_of(next)).empty() && !_has_image(next);
+}
+
+// The text width of each section in force (live_sections), read before anything changes.
+std::vector<long long> section_widths_emu(Element root, const Json& profile, long long fallback_emu) {
+  std::vector<long long> out;
+  for (Element sect : live_sections(root)) out.push_back(_section_text_width_emu(sect, profile, fallback_emu));
+  return out;
+}
+
 }  // namespace
 
 long long _text_area_width_emu(Element root, const Json& profile) {
-  std::optional<long long> pg_w, left, right;
-  if (profile.is_object() && !profile.empty()) {
-    const Json* spec = js::find_member(profile, "spec");
-    const Json* page = spec ? js::find_member(*spec, "page") : nullptr;
-    if (page && page->is_object()) {
-      left = profile_margin_emu(*page, "left_cm");
-      right = profile_margin_emu(*page, "right_cm");
-    }
-  }
+  std::optional<long long> pg_w;
+  auto [left, right] = profile_side_margins(profile);
   for (Element sect : root.iter(W_SECTPR)) {
     Element sz = sect.child(W_PGSZ);
     if (sz && !pg_w && !sz.attr(WR + "w").empty()) pg_w = twips_attr_emu(sz, WR + "w");
@@ -128,6 +171,18 @@ long long _text_area_width_emu(Element root, const Json& profile) {
   const long long l = left.value_or(DEFAULT_MARGIN_TWIPS * EMU_PER_TWIP);
   const long long r = right.value_or(DEFAULT_MARGIN_TWIPS * EMU_PER_TWIP);
   return std::max(*pg_w - l - r, _DEFAULT_TEXT_WIDTH_EMU / 2);
+}
+
+long long _section_text_width_emu(Element sect, const Json& profile, long long fallback_emu) {
+  const Element size = sect.child(W_PGSZ);
+  if (!size || size.attr(WR + "w").empty()) return fallback_emu;
+  const Element mar = sect.child(W_PGMAR);
+  const auto [profile_left, profile_right] = profile_side_margins(profile);
+  const long long left = profile_left.value_or(twips_or(mar, WR + "left", DEFAULT_MARGIN_TWIPS));
+  const long long right = profile_right.value_or(twips_or(mar, WR + "right", DEFAULT_MARGIN_TWIPS));
+  const long long text = std::max(twips_attr_emu(size, WR + "w") - left - right - twips_or(mar, WR + "gutter", 0),
+                                  _DEFAULT_TEXT_WIDTH_EMU / 2);
+  return column_width_emu(sect.child(WR + "cols"), text);
 }
 
 bool _convert_anchor_to_inline(Element drawing_el) {
@@ -176,18 +231,26 @@ bool _scale_oversized_drawing(Element drawing_el, long long max_width_emu, Eleme
 std::vector<change_record> _normalize_images(Element root, const Json& profile, const ParaSet& skip_paras,
                                              const StylesMap* styles, const std::vector<Element>* paras) {
   reg_ns();
-  const long long max_w = _text_area_width_emu(root, profile);
+  // A picture fits the text of the section it stands in: a cover's narrow section says
+  // nothing of the body's width.
+  const long long doc_w = _text_area_width_emu(root, profile);
+  const std::vector<long long> widths = section_widths_emu(root, profile, doc_w);
   std::vector<change_record> changes;
   std::vector<Element> own_paras;
-  for (Element p : detail::paragraphs_of(root, paras, own_paras)) {
+  const std::vector<Element>& all = detail::paragraphs_of(root, paras, own_paras);
+  const std::vector<std::size_t> section_of = paragraph_sections(root, all);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Element p = all[i];
     if (skip_paras.count(p) || detail::in_fallback(p) || in_text_box(p) || !_has_image(p)) continue;
+    const long long max_w = widths.empty() ? doc_w : widths[section_of[i]];
     const std::vector<Element> graphics = own_graphics(p);
     // Only a picture alone on a line without text comes inline.
     const bool alone = graphics.size() == 1 && uni::strip(_text_of(p)).empty();
     std::vector<std::string> details;
     for (Element drawing : graphics) {
       if (!drawing.is(W_DRAWING)) continue;
-      if (alone && is_picture_drawing(drawing) && !shows_as_picture_line(drawing) && _convert_anchor_to_inline(drawing))
+      if (alone && is_picture_drawing(drawing) && !shows_as_picture_line(drawing) && !lies_over_blank_lines(p, drawing) &&
+          _convert_anchor_to_inline(drawing))
         details.push_back("浮动→内嵌");
       if (_scale_oversized_drawing(drawing, max_w)) details.push_back("超宽缩放");
     }

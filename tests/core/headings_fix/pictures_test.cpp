@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/common/numbers.h"
 #include "core/docxutils/names.h"
 #include "core/headings_fix/passes.h"
 #include "fixture.h"
@@ -268,6 +269,8 @@ TEST(Pictures, APictureThatFillsItsLineKeepsItsAlignment) {
   const struct { const char* name; std::string ppr; const char* cx; const char* want_jc; const char* record; } CASES[] = {
       {"as wide as the text", JUSTIFIED, "5274310", "both", ""},
       {"within a hundredth of it", JUSTIFIED, "5230000", "both", ""},
+      {"a little wider, still not scaled", JUSTIFIED, "5300000", "both", ""},
+      {"0.3 cm short of it", JUSTIFIED, "5166310", "center", "段落格式归一化"},
       {"at the left by default", "", "5274310", "", ""},
       {"narrower", JUSTIFIED, "4000000", "center", "段落格式归一化"},
       {"on an indented line", R"(<w:pPr><w:ind w:left="420"/><w:jc w:val="both"/></w:pPr>)", "5274310", "center",
@@ -335,6 +338,12 @@ TEST(Pictures, ALineOfFloatingDrawingsShowsNothingOfItsOwnFormat) {
       {"a shape placed from the column", pic_p(shape("开始", "76200"), "", ppr), ""},
       {"two pictures placed from the column", pic_p(two, "", ppr), ""},
       {"two pictures placed from the character", pic_p(from_character, "", ppr), "段落格式归一化"},
+      // Word writes a VML copy of each shape for older readers; nobody sees it.
+      {"a shape placed from the column, with its VML fallback",
+       pic_p("<mc:AlternateContent><mc:Choice Requires=\"wps\">" + shape("", "76200") +
+                 "</mc:Choice><mc:Fallback><w:pict><v:rect/></w:pict></mc:Fallback></mc:AlternateContent>",
+             "", ppr),
+       ""},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -387,5 +396,109 @@ TEST(Pictures, APictureLineShowsItsPictureWholeAndCentred) {
     auto d = fixture::doc(R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r>)" + drawn + "</w:r></w:p>" + SECT);
     Element p = fixture::first_p(d);
     EXPECT_EQ(_normalize_image_para_format(p, &styles), changed);
+  }
+}
+
+namespace {
+
+/// A paragraph that closes an A4 section with these margins (w:pgMar attributes) and extras.
+std::string section_break(const std::string& pgmar, const std::string& extra = "") {
+  return R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar )" + pgmar + "/>" + extra +
+         "</w:sectPr></w:pPr></w:p>";
+}
+
+/// The same section properties closing the body.
+std::string sect(const std::string& pgmar, const std::string& extra = "") {
+  return R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar )" + pgmar + "/>" + extra + "</w:sectPr>";
+}
+
+}  // namespace
+
+TEST(Pictures, SectionTextWidth) {
+  const long long FALLBACK = 123;
+  const std::string MAR = R"(w:left="1800" w:right="1800")";
+  const Json margins = fixture::spec(R"({"spec":{"page":{"left_cm":3.0,"right_cm":"2.5"}}})");
+  const struct { const char* name; std::string sect; Json profile; long long want; } CASES[] = {
+      {"page less margins", sect(MAR), Json(), WIDTH},
+      {"the gutter narrows the text", sect(R"(w:left="1588" w:right="1588" w:gutter="284")"), Json(),
+       (A4_W - 1588 * 2 - 284) * 635},
+      {"profile margins first", sect(MAR), margins, A4_W * 635 - 1080000 - 900000},
+      {"two equal columns share what the space leaves", sect(MAR, R"(<w:cols w:num="2" w:space="420"/>)"), Json(),
+       (WIDTH - 420 * 635) / 2},
+      {"columns of their own widths: the widest",
+       sect(MAR, R"(<w:cols w:num="2" w:equalWidth="0"><w:col w:w="3000" w:space="300"/><w:col w:w="5000"/></w:cols>)"),
+       Json(), 5000 * 635},
+      {"one column", sect(MAR, R"(<w:cols w:space="425"/>)"), Json(), WIDTH},
+      {"no page width", R"(<w:sectPr><w:pgMar w:left="1"/></w:sectPr>)", Json(), FALLBACK},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.sect);
+    EXPECT_EQ(_section_text_width_emu(d.root().find(docx::W_SECTPR), c.profile, FALLBACK), c.want);
+  }
+}
+
+TEST(Pictures, APictureFitsTheSectionItStandsIn) {
+  // A cover section with wide margins (8.5 cm of text), then the body's 1800-twip margins.
+  const std::string COVER = section_break(R"(w:left="3402" w:right="3119")");
+  const long long cover_w = (A4_W - 3402 - 3119) * 635;
+  auto d = fixture::doc(pic_p(drawing(false, "4000000", "1000")) + COVER + pic_p(drawing(false, "5273040", "1737360")) +
+                        pic_p(drawing(false, "6000000", "1000")) + sect(R"(w:left="1800" w:right="1800")"));
+  const std::vector<Element> pics = d.root().iter(docx::WPR + "extent");
+  _normalize_images(d.root());
+  EXPECT_EQ(pics[0].attr("cx"), num::format_int(cover_w));  // wider than the cover's text
+  EXPECT_EQ(pics[1].attr("cx"), "5273040");                  // fits the body, whatever the cover
+  EXPECT_EQ(pics[2].attr("cx"), num::format_int(WIDTH));
+}
+
+TEST(Pictures, AFloatingPictureOverBlankLinesKeepsFloating) {
+  // The author made room for a floating chart with empty lines; made inline, the chart
+  // would push them under itself and open a gap before its caption.
+  const std::string BLANK = R"(<w:p><w:pPr><w:ind w:firstLine="480"/></w:pPr></w:p>)";
+  const std::string CAPTION = "<w:p><w:r><w:t>图4-13 右比目鱼肌新陈代谢率对比</w:t></w:r></w:p>";
+  std::string top_and_bottom = drawing(true, "1000", "500");
+  top_and_bottom.replace(top_and_bottom.find(R"(<wp:wrapSquare wrapText="bothSides"/>)"), 37, "<wp:wrapTopAndBottom/>");
+  const struct { const char* name; std::string body; std::size_t anchors_left; const char* record; } CASES[] = {
+      {"wrapped around, over blank lines", pic_p(drawing(true, "1000", "500")) + BLANK + BLANK + CAPTION, 1, ""},
+      {"wrapped around, its caption next", pic_p(drawing(true, "1000", "500")) + CAPTION, 0, "浮动→内嵌"},
+      {"above and below only: the blank lines stand below it either way", pic_p(top_and_bottom) + BLANK + CAPTION, 0,
+       "浮动→内嵌"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.body + SECT);
+    const std::size_t paras_before = d.root().iter(docx::W_P).size();
+    EXPECT_EQ(news(_normalize_images(d.root())), c.record);
+    EXPECT_EQ(d.root().iter(docx::WPR + "anchor").size(), c.anchors_left);
+    EXPECT_EQ(d.root().iter(docx::W_P).size(), paras_before);
+  }
+}
+
+TEST(Pictures, APictureKeepsTheAlignmentItSharesWithWhatStandsBesideIt) {
+  const std::string LEFT = R"(<w:pPr><w:jc w:val="both"/></w:pPr>)";
+  const auto cell = [&](const std::string& label_ppr) {
+    return R"(<w:tbl><w:tr><w:tc><w:tcPr><w:tcW w:w="4300" w:type="dxa"/></w:tcPr>)" +
+           pic_p(drawing(false, "2519680", "2369185"), "", LEFT) +
+           (label_ppr == "none" ? "" : "<w:p>" + label_ppr + "<w:r><w:t>(a) 田径</w:t></w:r></w:p>") +
+           "</w:tc></w:tr></w:tbl><w:p/>";
+  };
+  // Arrows placed from the column between a row of inline boxes: moving the row parts it
+  // from its arrows.
+  const std::string ROW = pic_p(shape("", "515620") + drawing(false, "1549400", "1061720") + drawing(false, "1808480", "1061720"), "",
+                                R"(<w:pPr><w:spacing w:line="400" w:lineRule="exact"/><w:ind w:firstLine="480"/>)"
+                                R"(<w:jc w:val="left"/></w:pPr>)");
+  const struct { const char* name; std::string body; const char* want_jc; const char* record; } CASES[] = {
+      {"a sub-figure above its justified label", cell(LEFT), "both", ""},
+      {"a sub-figure above its centred label", cell(R"(<w:pPr><w:jc w:val="center"/></w:pPr>)"), "center",
+       "段落格式归一化"},
+      {"a picture alone in its cell", cell("none"), "center", "段落格式归一化"},
+      {"a row of boxes among floating arrows", ROW, "left", "段落格式归一化"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.body + SECT);
+    EXPECT_EQ(news(_normalize_images(d.root())), c.record);
+    const Element line = docx::owning_paragraph(d.root().find(docx::WPR + "inline"));
+    EXPECT_EQ(line.child(docx::W_PPR).child(docx::W_JC).attr(docx::W_VAL), c.want_jc);
   }
 }
