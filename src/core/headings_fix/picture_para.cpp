@@ -1,11 +1,13 @@
 // picture_para.cpp: the paragraph format of a stand-alone picture line: centred (unless
-// its pictures fill the line, where alignment shows nothing), no exact line height (which
-// would clip the picture), no first-line indent. A paragraph
+// its pictures fill the line, where alignment shows nothing), no exact line height that
+// would clip the picture, no first-line indent (unless its centred caption shares it and
+// keeps it: the two stand aligned). A paragraph
 // that also carries text keeps its format: a heading with a picture is the heading
 // pass's to format. What the style gives counts as the paragraph's own: an exact 20 pt
 // of Normal clips an inline picture as surely as one written on the paragraph.
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/comments.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/punct.h"
 #include "core/docxutils/records.h"
@@ -43,9 +45,54 @@ bool fills_its_line(Element p, const PropDict& inherited, long long line_width_e
   return width * SHARE >= line_width_emu * (SHARE - 1) && width <= line_width_emu;
 }
 
+// The first-line indent a paragraph shows: "c" and its characters, or "t" and its twips,
+// each attribute its own where it states it, else its style's; "" for none.
+std::string shown_first_line(Element p, const PropDict& inherited) {
+  const Element ind = p.child(W_PPR).child(W_IND);
+  const auto value = [&](const char* name) {
+    return ind.has_attr(WR + name) ? std::string(ind.attr(WR + name)) : std::string(prop(inherited, name));
+  };
+  if (ind.has_attr(WR + "hanging") || ind.has_attr(WR + "hangingChars")) return "";
+  if (const std::string chars = value("firstLineChars"); indents(chars)) return "c" + chars;
+  if (const std::string twips = value("firstLine"); indents(twips)) return "t" + twips;
+  return "";
+}
+
+bool shows_centred(Element p, const PropDict& inherited) {
+  const Element jc = p.child(W_PPR).child(W_JC);
+  return (jc ? jc.attr(W_VAL) : prop(inherited, "jc")) == "center";
+}
+
+// Whether a centred picture line stands aligned with its caption: the caption, centred
+// too, shows the same first-line indent, and keeps it.
+bool indented_with_caption(Element p, const PropDict& inherited, const StylesMap* styles, const ParaSet* steady_captions) {
+  if (!styles || !steady_captions || !shows_centred(p, inherited)) return false;
+  const std::string first = shown_first_line(p, inherited);
+  if (first.empty()) return false;
+  const Element caption = comment_anchor(p);
+  if (caption == p || !steady_captions->count(caption)) return false;
+  const PropDict caption_inherited = inherited_ppr(caption, *styles);
+  return shows_centred(caption, caption_inherited) && shown_first_line(caption, caption_inherited) == first;
+}
+
+// Whether an exact line height leaves the paragraph's pictures whole: all of them inline
+// DrawingML pictures no taller than the line.
+bool line_holds_pictures(Element p, std::string_view line_twips) {
+  const std::optional<long long> line = num::parse_int(line_twips);
+  if (!line || p.contains(WPR + "anchor") || p.contains(W_PICT) || p.contains(W_OBJECT)) return false;
+  bool any = false;
+  for (Element inl : p.iter(WPR + "inline")) {
+    const std::optional<long long> cy = num::parse_int(inl.child(WPR + "extent").attr("cy"));
+    if (!cy || *cy > *line * EMU_PER_TWIP) return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
-bool _normalize_image_para_format(Element p, const StylesMap* styles, long long line_width_emu) {
+bool _normalize_image_para_format(Element p, const StylesMap* styles, long long line_width_emu,
+                                  const ParaSet* steady_captions) {
   // The words in a drawing's boxes (a flowchart's steps) are the drawing's, not the
   // line's: an inline drawing that holds them is clipped like any picture. Floating boxes
   // are clipped by nothing, and their line stays as it is.
@@ -67,6 +114,7 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
   // A picture its style already centres is centred; one that fills its line shows the
   // same wherever it is aligned, and keeps its alignment.
   const PropDict inherited = styles ? inherited_ppr(p, *styles) : PropDict();
+  const bool keeps_indent = indented_with_caption(p, inherited, styles, steady_captions);
   if (!fills_its_line(p, inherited, line_width_emu)) {
     Element jc = ppr.child(W_JC);
     if (!jc) {
@@ -82,11 +130,14 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
 
   Element sp = ppr.child(W_SPACING);
   const std::optional<std::string> rule = sp.attr_opt(WR + "lineRule");
-  if (rule == std::optional<std::string>("exact") || (!rule && prop(inherited, "lineRule") == "exact")) {
+  const bool exact = rule == std::optional<std::string>("exact") || (!rule && prop(inherited, "lineRule") == "exact");
+  const std::string line = sp.has_attr(WR + "line") ? std::string(sp.attr(WR + "line")) : std::string(prop(inherited, "line"));
+  if (exact && !line_holds_pictures(p, line)) {
     ppr.ensure(W_SPACING).set(WR + "lineRule", "auto").set(WR + "line", "240");
     changed = true;
   }
 
+  if (keeps_indent) return changed;
   Element ind = ppr.child(W_IND);
   for (const std::string& name : {WR + "firstLine", WR + "firstLineChars"}) {
     if (ind && ind.has_attr(name) && indents(ind.attr(name))) {

@@ -62,6 +62,40 @@ std::string image_records(const fix_result& r) {
   return out;
 }
 
+// The picture's first-line indent on a centred line moves it half that indent right; its
+// caption, indented alike, moves with it. Taking the picture's indent alone would set it a
+// character left of its caption.
+TEST(PictureAndCaption, ACentredPairIndentedAlikeStaysAligned) {
+  const Json figure_without_indent = js::parse(R"({"levels": {"figure": {"align": "center", "indent_type": "none"}}})");
+  const struct {
+    const char* name;
+    std::string picture_ppr, caption_ppr;
+    Json profile;
+    const char* picture_indent, *caption_indent;  // firstLineChars after the fix, through their styles
+    const char* records;
+  } CASES[] = {
+      {"both indented by Normal", CENTRED, CENTRED, Json(), "200", "200", ""},
+      {"both indented on their own", CENTRED + R"(<w:ind w:firstLineChars="200"/>)", CENTRED + R"(<w:ind w:firstLineChars="200"/>)",
+       Json(), "200", "200", ""},
+      {"the caption not indented", CENTRED, NO_INDENT + CENTRED, Json(), "0", "0", "段落格式归一化;"},
+      {"the caption indented otherwise", CENTRED, CENTRED + R"(<w:ind w:firstLineChars="100"/>)", Json(), "0", "100",
+       "段落格式归一化;"},
+      {"the caption not centred", CENTRED, "", Json(), "0", "200", "段落格式归一化;"},
+      {"the caption's indent taken by the fix", CENTRED, CENTRED, figure_without_indent, "0", "0", "段落格式归一化;"},
+  };
+  testsupport::TempDir dir;
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const fs::path src = thesis(dir, "pair", c.picture_ppr, c.caption_ppr), out = dir / "pair_fixed.docx";
+    std::ostringstream err;
+    const fix_result r = fix(src, out, c.profile, {}, err);
+    EXPECT_EQ(image_records(r), c.records) << err.str();
+    EXPECT_EQ(first_line_of(out, 2), c.picture_indent);
+    EXPECT_EQ(first_line_of(out, 3), c.caption_indent);
+    EXPECT_EQ(image_records(fix(out, dir / "pair_again.docx", c.profile, {}, err)), "");
+  }
+}
+
 // The picture record's comment sits on the caption; the audit shows and judges the
 // picture's line it speaks for, keeping the print's "#N Role [words]", "before:",
 // "after:" and "comment:" lines.
