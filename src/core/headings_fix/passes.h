@@ -174,7 +174,7 @@ bool _scale_oversized_drawing(docx::Element drawing_el, long long max_width_emu,
 /// (all inline) clips nothing and stays. With `styles` and `steady_captions` (the figure
 /// captions whose indent the fix keeps), a centred line whose caption (the paragraph its
 /// comment marks) is one of them, centred with the same first-line indent, keeps that
-/// indent. True when it changed something.
+/// indent where its pictures fit beside it. True when it changed something.
 bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles = nullptr, long long line_width_emu = 0,
                                   const ParaSet* steady_captions = nullptr);
 

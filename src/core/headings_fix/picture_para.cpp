@@ -63,12 +63,25 @@ bool shows_centred(Element p, const PropDict& inherited) {
   return (jc ? jc.attr(W_VAL) : prop(inherited, "jc")) == "center";
 }
 
+// Whether the line's inline pictures fit beside a first-line indent `first` (as
+// shown_first_line gives it) within `line_width_emu`; a character counts as one of 12 pt.
+bool fit_beside(Element p, const std::string& first, long long line_width_emu) {
+  constexpr long long CHAR_TWIPS = 240;
+  const long long value = num::parse_int(std::string_view(first).substr(1)).value_or(0);
+  const long long indent_emu = (first[0] == 'c' ? value * CHAR_TWIPS / 100 : value) * EMU_PER_TWIP;
+  long long width = 0;
+  for (Element inl : p.iter(WPR + "inline")) width += num::parse_int(inl.child(WPR + "extent").attr("cx")).value_or(0);
+  return line_width_emu <= 0 || width + indent_emu <= line_width_emu;
+}
+
 // Whether a centred picture line stands aligned with its caption: the caption, centred
-// too, shows the same first-line indent, and keeps it.
-bool indented_with_caption(Element p, const PropDict& inherited, const StylesMap* styles, const ParaSet* steady_captions) {
+// too, shows the same first-line indent, and keeps it; the pictures fit beside it (one as
+// wide as the text would be pushed into the margin).
+bool indented_with_caption(Element p, const PropDict& inherited, const StylesMap* styles, const ParaSet* steady_captions,
+                           long long line_width_emu) {
   if (!styles || !steady_captions || !shows_centred(p, inherited)) return false;
   const std::string first = shown_first_line(p, inherited);
-  if (first.empty()) return false;
+  if (first.empty() || !fit_beside(p, first, line_width_emu)) return false;
   const Element caption = comment_anchor(p);
   if (caption == p || !steady_captions->count(caption)) return false;
   const PropDict caption_inherited = inherited_ppr(caption, *styles);
@@ -114,7 +127,7 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
   // A picture its style already centres is centred; one that fills its line shows the
   // same wherever it is aligned, and keeps its alignment.
   const PropDict inherited = styles ? inherited_ppr(p, *styles) : PropDict();
-  const bool keeps_indent = indented_with_caption(p, inherited, styles, steady_captions);
+  const bool keeps_indent = indented_with_caption(p, inherited, styles, steady_captions, line_width_emu);
   if (!fills_its_line(p, inherited, line_width_emu)) {
     Element jc = ppr.child(W_JC);
     if (!jc) {

@@ -29,20 +29,22 @@ const std::string STYLES =
 const std::string CENTRED = R"(<w:jc w:val="center"/>)";
 const std::string NO_INDENT = R"(<w:ind w:firstLineChars="0" w:firstLine="0"/>)";
 
-/// A picture line: an inline picture 80 by 50 mm, its paragraph properties `ppr`.
-std::string picture_line(const std::string& ppr) {
+/// A picture line: an inline picture `cx` EMU wide (80 mm by default) and 50 mm high, its
+/// paragraph properties `ppr`.
+std::string picture_line(const std::string& ppr, const std::string& cx) {
   return "<w:p><w:pPr>" + ppr +
-         R"(</w:pPr><w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="2880000" cy="1800000"/>)"
-         R"(<wp:docPr id="1" name="图片 1"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+         R"(</w:pPr><w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx=")" + cx +
+         R"(" cy="1800000"/><wp:docPr id="1" name="图片 1"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
          R"(<pic:pic><pic:nvPicPr><pic:cNvPr id="1" name="p"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rIdImg"/></pic:blipFill>)"
-         R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="2880000" cy="1800000"/></a:xfrm><a:prstGeom prst="rect"/></pic:spPr>)"
+         R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx=")" + cx +
+         R"(" cy="1800000"/></a:xfrm><a:prstGeom prst="rect"/></pic:spPr>)"
          R"(</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)";
 }
 
 /// A chapter with a picture line and its caption below it.
 fs::path thesis(const testsupport::TempDir& dir, const std::string& name, const std::string& picture_ppr,
-                const std::string& caption_ppr) {
-  const std::string body = styled("第一章 绪论", "Heading1") + p("正文一段，介绍系统的结构。") + picture_line(picture_ppr) +
+                const std::string& caption_ppr, const std::string& cx = "2880000") {
+  const std::string body = styled("第一章 绪论", "Heading1") + p("正文一段，介绍系统的结构。") + picture_line(picture_ppr, cx) +
                            p("图1-1 系统结构图", caption_ppr) + p("正文二段，说明各部分的作用。");
   return testsupport::docx_with_body(dir / (name + ".docx"), body, STYLES);
 }
@@ -73,6 +75,7 @@ TEST(PictureAndCaption, ACentredPairIndentedAlikeStaysAligned) {
     Json profile;
     const char* picture_indent, *caption_indent;  // firstLineChars after the fix, through their styles
     const char* records;
+    std::string cx = "2880000";
   } CASES[] = {
       {"both indented by Normal", CENTRED, CENTRED, Json(), "200", "200", ""},
       {"both indented on their own", CENTRED + R"(<w:ind w:firstLineChars="200"/>)", CENTRED + R"(<w:ind w:firstLineChars="200"/>)",
@@ -82,11 +85,13 @@ TEST(PictureAndCaption, ACentredPairIndentedAlikeStaysAligned) {
        "段落格式归一化;"},
       {"the caption not centred", CENTRED, "", Json(), "0", "200", "段落格式归一化;"},
       {"the caption's indent taken by the fix", CENTRED, CENTRED, figure_without_indent, "0", "0", "段落格式归一化;"},
+      // Scaled to the text's width, the picture has no room beside an indent.
+      {"a picture as wide as the text", CENTRED, CENTRED, Json(), "0", "200", "超宽缩放 / 段落格式归一化;", "6000000"},
   };
   testsupport::TempDir dir;
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    const fs::path src = thesis(dir, "pair", c.picture_ppr, c.caption_ppr), out = dir / "pair_fixed.docx";
+    const fs::path src = thesis(dir, "pair", c.picture_ppr, c.caption_ppr, c.cx), out = dir / "pair_fixed.docx";
     std::ostringstream err;
     const fix_result r = fix(src, out, c.profile, {}, err);
     EXPECT_EQ(image_records(r), c.records) << err.str();
