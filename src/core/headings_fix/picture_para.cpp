@@ -31,6 +31,13 @@ PropDict inherited_ppr(Element p, const StylesMap& styles) {
   return effective_ppr(rec, styles);
 }
 
+// The width of the paragraph's inline drawings side by side, in EMU.
+long long inline_width(Element p) {
+  long long width = 0;
+  for (Element inl : p.iter(WPR + "inline")) width += num::parse_int(inl.child(WPR + "extent").attr("cx")).value_or(0);
+  return width;
+}
+
 // Whether the paragraph's inline pictures fill its line: together as wide as the text, to
 // within a hundredth of it, on a line no indent narrows. At the left, justified or centred,
 // such a line looks the same.
@@ -39,9 +46,7 @@ bool fills_its_line(Element p, const PropDict& inherited, long long line_width_e
   constexpr long long SHARE = 100;  // the hundredth of the line that no eye tells apart
   for (const char* side : {"left", "right", "leftChars", "rightChars", "start", "end"})
     if (indents(prop(inherited, side)) || indents(p.child(W_PPR).child(W_IND).attr(WR + side))) return false;
-  long long width = 0;
-  for (Element inl : p.iter(WPR + "inline"))
-    width += num::parse_int(inl.child(WPR + "extent").attr("cx")).value_or(0);
+  const long long width = inline_width(p);
   return width * SHARE >= line_width_emu * (SHARE - 1) && width <= line_width_emu;
 }
 
@@ -69,9 +74,7 @@ bool fit_beside(Element p, const std::string& first, long long line_width_emu) {
   constexpr long long CHAR_TWIPS = 240;
   const long long value = num::parse_int(std::string_view(first).substr(1)).value_or(0);
   const long long indent_emu = (first[0] == 'c' ? value * CHAR_TWIPS / 100 : value) * EMU_PER_TWIP;
-  long long width = 0;
-  for (Element inl : p.iter(WPR + "inline")) width += num::parse_int(inl.child(WPR + "extent").attr("cx")).value_or(0);
-  return line_width_emu <= 0 || width + indent_emu <= line_width_emu;
+  return line_width_emu <= 0 || inline_width(p) + indent_emu <= line_width_emu;
 }
 
 // Whether a centred picture line stands aligned with its caption: the caption, centred
