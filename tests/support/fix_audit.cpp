@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -187,6 +188,16 @@ long long estimated_height(const ParaLook& l, const std::vector<Element>& levels
   return static_cast<long long>(lines * line_twips + space(W_BEFORE_LINES, W_BEFORE) + space(W_AFTER_LINES, W_AFTER));
 }
 
+// An extent in EMU as millimetres to a tenth; the text itself when it does not read.
+std::string emu_mm(std::string_view emu) {
+  constexpr double EMU_PER_MM = 36000;
+  const std::optional<long long> n = num::parse_int(emu);
+  if (!n) return std::string(emu);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(*n) / EMU_PER_MM);
+  return buf;
+}
+
 ParaLook look_of(const Side& s, Element p) {
   ParaLook l;
   l.text = docx::own_text(p);
@@ -215,8 +226,8 @@ ParaLook look_of(const Side& s, Element p) {
     if (e.is(docx::W_DRAWING)) {
       const Element inl = e.child(WP_INLINE), anc = e.child(WP_ANCHOR);
       const Element ext = (inl ? inl : anc).child(WP_EXTENT);
-      l.drawings.push_back(std::string(inl ? "inline " : "floating ") + std::string(ext.attr(W_EXTENT_CX)) + "x" +
-                           std::string(ext.attr(W_EXTENT_CY)));
+      l.drawings.push_back(std::string(inl ? "inline " : "floating ") + emu_mm(ext.attr(W_EXTENT_CX)) + "x" +
+                           emu_mm(ext.attr(W_EXTENT_CY)) + "mm");
     }
     if (e.is(docx::W_PICT)) l.drawings.push_back("pict");
   });
@@ -427,11 +438,20 @@ std::size_t FixAudit::count(Harm h) const {
   return n;
 }
 
+static bool is_picture_comment(const std::string& c) { return c.rfind("图片处理", 0) == 0; }
+
 static std::string describe_para(const AuditPara& p) {
   std::string out = "#" + num::format_int(static_cast<long long>(p.index)) + " " + p.role + " [" +
                     uni::left(uni::strip(p.before.text), 30) + "]";
   for (Harm h : p.harms) out += std::string(" ") + harm_name(h);
-  out += "\n    before: " + p.before.describe() + "\n    after:  " + p.after.describe() + "\n";
+  out += "\n";
+  // A paragraph whose only comments are picture records shows the picture lines they
+  // speak for; one with records of its own shows itself first.
+  const bool own_records = p.pictures.empty() || !std::all_of(p.comments.begin(), p.comments.end(), is_picture_comment);
+  if (own_records) out += "    before: " + p.before.describe() + "\n    after:  " + p.after.describe() + "\n";
+  for (const PictureLine& l : p.pictures)
+    out += "    picture: #" + num::format_int(static_cast<long long>(l.index)) + "\n    before: " + l.before.describe() +
+           "\n    after:  " + l.after.describe() + "\n";
   for (const std::string& c : p.comments) out += "    comment: " + uni::left(c, 60) + "\n";
   return out;
 }
@@ -476,18 +496,16 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     looks_in.push_back(look_of(in, pin[i].el));
     looks_out.push_back(look_of(out, pout[i].el));
   }
-  // Whether a picture's line within two places of paragraph `i` among its siblings (its
-  // comment marks the line beside it) changed: its size, its placement or its format.
-  const auto picture_changed_near = [&](std::size_t i) {
-    const Element p = pin[i].el;
-    const std::size_t at = p.index();
-    for (std::size_t j = 0; j < pin.size(); ++j) {
-      const Element k = pin[j].el;
-      if (k.parent() != p.parent() || k.index() + 2 < at || k.index() > at + 2) continue;
-      if (!looks_in[j].drawings.empty() && !(looks_in[j] == looks_out[j])) return true;
-    }
-    return false;
-  };
+  // The picture lines a comment on each paragraph speaks for: those whose comment it marks
+  // (a line without text has its caption, or the nearest line with text, hold it).
+  std::map<const void*, std::size_t> index_of;
+  for (std::size_t i = 0; i < pout.size(); ++i) index_of[pout[i].el.node()] = i;
+  std::map<std::size_t, std::vector<std::size_t>> picture_lines_of;
+  for (std::size_t j = 0; j < pout.size(); ++j) {
+    if (looks_in[j].drawings.empty() && looks_out[j].drawings.empty()) continue;
+    const auto at = index_of.find(docx::comment_anchor(pout[j].el).node());
+    if (at != index_of.end()) picture_lines_of[at->second].push_back(j);
+  }
 
   std::set<std::string> open;  // the tool's comment ranges open at this point of the copy
   for (std::size_t i = 0; i < pin.size(); ++i) {
@@ -526,15 +544,24 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     // that differs from its style's).
     const Json req = requirement_for(profile, change_comments, af, zone.heading_level ? zone.heading_level : af.heading);
     // A converted table's comment, and a picture's on the line beside it, tell of a change
-    // to something other than the paragraph they mark: the picture's must show on a
-    // picture's line near it.
+    // to something other than the paragraph they mark.
     const auto commented = [&](const char* head) {
       return std::any_of(change_comments.begin(), change_comments.end(),
                          [&](const std::string& c) { return c.rfind(head, 0) == 0; });
     };
-    const bool picture_record = commented("图片处理");
-    const bool other_record = commented("表格三线化") || picture_record;
-    if (picture_record && !picture_changed_near(i)) a.harms.push_back(Harm::RecordChangesNothing);
+    // A picture record is judged on the picture lines it speaks for; the paragraph's own
+    // records on the paragraph.
+    if (commented("图片处理")) {
+      for (std::size_t j : picture_lines_of[i])
+        if (!(looks_in[j] == looks_out[j])) a.pictures.push_back({j, looks_in[j], looks_out[j]});
+      if (a.pictures.empty()) {
+        a.harms.push_back(Harm::RecordChangesNothing);
+        for (std::size_t j : picture_lines_of[i]) a.pictures.push_back({j, looks_in[j], looks_out[j]});
+      }
+    }
+    const bool own_record = std::any_of(change_comments.begin(), change_comments.end(), [](const std::string& c) {
+      return !is_picture_comment(c) && c.rfind("表格三线化", 0) != 0;
+    });
 
     if (!a.comments.empty() && text.empty() && b.drawings.empty() && !has_math_or_object(p_in))
       a.harms.push_back(Harm::RecordOnEmpty);
@@ -554,7 +581,7 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     if (af.size_half_points && b.size_half_points - af.size_half_points >= 3 && !asks_size(req, af.size_half_points))
       a.harms.push_back(Harm::SizeDropped);
     if (zone.role == docx::Role::Code && !(b == af)) a.harms.push_back(Harm::CodeChanged);
-    if (!change_comments.empty() && !other_record && b == af) a.harms.push_back(Harm::RecordChangesNothing);
+    if (own_record && b == af) a.harms.push_back(Harm::RecordChangesNothing);
     // A note stands with a change, or asks what the check asks too (whether a short small
     // line beside a table or picture is a caption: "此段…"); alone it changes nothing.
     const bool lone_note = change_comments.empty() && std::any_of(a.comments.begin(), a.comments.end(), [](const std::string& c) {

@@ -26,7 +26,7 @@ struct ParaLook {
   bool page_break_before = false;
   std::vector<std::string> runs;      // per text run: East Asian font, Latin font, size, bold
   std::vector<std::string> colours;   // per text run: the colour it shows ("auto" where none is set)
-  std::vector<std::string> drawings;  // per drawing: inline or floating, and its extent
+  std::vector<std::string> drawings;  // per drawing: inline or floating, and its extent in mm
   std::optional<int> heading;   // outline level (1-9) or heading-style level, when it has one
   long long size_half_points = 0;  // size of its longest text run (0 without text)
   /// Cells of the body section's character grid each character of that size takes; 0 where
@@ -53,7 +53,8 @@ enum class Harm {
   CodeChanged,           // a line of code whose look changed
   RecordChangesNothing,  // a change comment, or a note without one (other than the question
                          // whether a small line is a caption), on a paragraph that looks the
-                         // same before and after
+                         // same before and after; a picture record whose picture lines
+                         // (the lines without text its comment speaks for) look the same
   TypedIndentDoubled,    // typed spaces that indent the line, and now an indent besides
   ColourChanged,         // text shown in a colour other than black it did not show before
                          // (no requirement asks one: a stock style's accent blue)
@@ -63,12 +64,22 @@ enum class Harm {
 /// The harm's name, for messages ("RecordOnEmpty").
 const char* harm_name(Harm h);
 
+/// A picture's line that a picture record's comment on another paragraph (its caption)
+/// speaks for: the line has no text to hold the comment.
+struct PictureLine {
+  std::size_t index = 0;
+  ParaLook before, after;
+};
+
 /// One paragraph of the audit.
 struct AuditPara {
   std::size_t index = 0;  // place among all paragraphs, in document order
   ParaLook before, after;
   std::string role;       // the reading's role of it in the input ("Prose", "Heading", ...)
   std::vector<std::string> comments;  // texts of the tool's comments on it in the copy
+  /// The picture lines its picture records speak for (the changed ones, where any changed):
+  /// what those records are judged and shown on.
+  std::vector<PictureLine> pictures;
   std::vector<Harm> harms;
 };
 
@@ -85,7 +96,9 @@ struct FixAudit {
   /// changed size or spacing explains.
   long long height_change_twips = 0;
   std::size_t count(Harm h) const;
-  /// Each harmed paragraph on a line: index, harm names, role, looks before and after.
+  /// Each harmed paragraph on a line: index, harm names, role, looks before and after (for
+  /// a paragraph whose only change comments are picture records, its picture lines' looks,
+  /// each after a line "picture: #index").
   std::string describe_harms(std::size_t limit = 40) const;
   /// `count` of the commented paragraphs, spread evenly over them, the same way.
   std::string describe_sample(std::size_t count) const;

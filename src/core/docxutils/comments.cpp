@@ -11,6 +11,7 @@
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/punct.h"
 
 namespace docx {
 
@@ -450,6 +451,24 @@ void CommentWriter::add(Element para, long long comment_id, std::string_view com
     out += text_xml_;
     out += "</w:t></w:r></w:p></w:comment>";
   }
+}
+
+Element comment_anchor(Element p) {
+  constexpr int NEAREST = 2;  // paragraphs looked at on each side
+  if (!uni::strip(own_text(p)).empty()) return p;
+  for (const bool after : {true, false}) {
+    Element parent = p.parent();
+    std::size_t at = p.index();
+    for (int seen = 0; seen < NEAREST;) {
+      if (after ? at + 1 >= parent.child_count() : at == 0) break;
+      at = after ? at + 1 : at - 1;
+      const Element k = parent.child_at(at);
+      if (!k.is(W_P)) break;  // a table or a section's end stands between
+      ++seen;
+      if (!uni::strip(own_text(k)).empty()) return k;
+    }
+  }
+  return p;
 }
 
 }  // namespace docx

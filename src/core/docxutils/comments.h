@@ -105,6 +105,13 @@ CommentsPart ensure_comments_part(const Package& z, Replacements& replacements);
 /// ones, whose text moves into the stored text (store a part once, when all are added).
 void store_comments_part(CommentsPart& part, Replacements& replacements);
 
+/// The paragraph a comment on `p` marks: `p` itself when it has text of its own, else (a
+/// picture's line) the nearest paragraph beside it with text, within two on each side and
+/// the ones after first (its caption), with no table or section end between; `p` when
+/// there is none. A comment's mark beside a picture as wide as the text would take a line
+/// of its own.
+Element comment_anchor(Element p);
+
 /// Marks the text of paragraph `para` as commented: the range wraps its first stretch of
 /// text runs (a page or column break, a field's marks, a drawing or an equation stays
 /// outside it: LibreOffice drops a break inside a range), an earlier comment's range

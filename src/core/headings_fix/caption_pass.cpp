@@ -1,7 +1,10 @@
 // caption_pass.cpp: captions and notes of tables and figures take the profile's
 // requirement of their category, in the body zone only; footnote paragraphs take the
 // "footnote" requirement in their own part, which is replaced only when one changed.
+#include <algorithm>
+
 #include "core/common/unicode.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/names.h"
 #include "core/headings_fix/fix_run.h"
 
@@ -16,21 +19,44 @@ const std::string FOOTNOTES_PART = "word/footnotes.xml";
 
 }  // namespace
 
+const Json* caption_requirement(const FixRun& r, std::size_t idx) {
+  if (!r.has_profile() || r.zones.passed_over(idx)) return nullptr;
+  const Element p = r.zones.paras_list[idx];
+  auto tgt = r.cap_targets.find(p);
+  if (tgt == r.cap_targets.end()) return nullptr;
+  const Json* spec = r.requirement(tgt->second.category);
+  if (!spec || !r.zones.in_body(idx)) return nullptr;
+  const std::string& kind = tgt->second.kind;
+  if ((kind == "figure_caption" || kind == "figure_note") && uni::length(uni::strip(_text_of(p))) > MAX_FIGURE_CAPTION_CHARS)
+    return nullptr;
+  if (_has_image(p)) return nullptr;  // a picture taken for a caption is never reformatted
+  return spec;
+}
+
+ParaSet captions_keeping_indent(const FixRun& r) {
+  ParaSet out;
+  for (std::size_t idx = 0; idx < r.zones.paras_list.size(); ++idx) {
+    const Element p = r.zones.paras_list[idx];
+    auto tgt = r.cap_targets.find(p);
+    if (tgt == r.cap_targets.end() || tgt->second.kind != "figure_caption") continue;
+    const Json* spec = caption_requirement(r, idx);
+    const std::vector<docx::FormatFault> faults =
+        spec ? docx::format_faults(docx::ParaReading(p, r.styles_map), *spec) : std::vector<docx::FormatFault>();
+    if (std::none_of(faults.begin(), faults.end(), [](const docx::FormatFault& f) {
+          return f.prop == docx::FormatProp::Indent || f.prop == docx::FormatProp::NoIndent;
+        }))
+      out.insert(p);
+  }
+  return out;
+}
+
 void caption_pass(FixRun& r) {
-  if (!r.has_profile()) return;
   const auto& paras = r.zones.paras_list;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
+    const Json* spec = caption_requirement(r, idx);
+    if (!spec) continue;
     Element p = paras[idx];
-    if (r.zones.passed_over(idx)) continue;
-    auto tgt = r.cap_targets.find(p);
-    if (tgt == r.cap_targets.end()) continue;
-    const Json* spec = r.requirement(tgt->second.category);
-    if (!spec || !r.zones.in_body(idx)) continue;
-    const std::string& kind = tgt->second.kind;
-    const std::string text = uni::strip(_text_of(p));
-    if ((kind == "figure_caption" || kind == "figure_note") && uni::length(text) > MAX_FIGURE_CAPTION_CHARS) continue;
-    if (_has_image(p)) continue;  // a picture taken for a caption is never reformatted
-    rewrite_to(r, p, text, *spec, kind.c_str(), CAPTION_EXCERPT, CAPTION_CONF);
+    rewrite_to(r, p, uni::strip(_text_of(p)), *spec, r.cap_targets.at(p).kind.c_str(), CAPTION_EXCERPT, CAPTION_CONF);
   }
 }
 

@@ -110,31 +110,6 @@ std::set<std::string> _drop_notes_already_given(const Package& z, std::vector<ch
   return kept;
 }
 
-namespace {
-
-// The paragraph a record's comment marks: its own, or, for one without text (a picture's
-// line), the nearest paragraph beside it that has text, its caption first. A comment's
-// mark beside a picture as wide as the text would take a line of its own.
-Element comment_anchor(Element p) {
-  constexpr int NEAREST = 2;  // paragraphs looked at on each side
-  if (!uni::strip(docx::own_text(p)).empty()) return p;
-  for (const bool after : {true, false}) {
-    Element parent = p.parent();
-    std::size_t at = p.index();
-    for (int seen = 0; seen < NEAREST;) {
-      if (after ? at + 1 >= parent.child_count() : at == 0) break;
-      at = after ? at + 1 : at - 1;
-      const Element k = parent.child_at(at);
-      if (!k.is(W_P)) break;  // a table or a section's end stands between
-      ++seen;
-      if (!uni::strip(docx::own_text(k)).empty()) return k;
-    }
-  }
-  return p;
-}
-
-}  // namespace
-
 int _apply_comments(const Package& z, Element root, const std::vector<change_record>& changes,
                     Replacements& replacements, const std::optional<std::string>& /*author*/, const Clock& clock) {
   std::vector<const change_record*> para_changes;

@@ -22,7 +22,8 @@ void prepare(FixRun& r) {
     if ((r.zones.first_chap && i <= *r.zones.first_chap) || r.zones.shared[i].role == docx::Role::Formula)
       kept.insert(r.zones.paras_list[i]);
   guarded(r, "[图片归一化跳过] ", "the picture pass", [&] {
-    r.add(_normalize_images(r.root(), r.profile, kept, &r.styles_map, &r.zones.paras_list));
+    const ParaSet steady_captions = captions_keeping_indent(r);
+    r.add(_normalize_images(r.root(), r.profile, kept, &r.styles_map, &r.zones.paras_list, &steady_captions));
   });
 
   const Json* sz = js::find_member(r.body_spec, "sz");

@@ -118,6 +118,14 @@ bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_s
 /// to fill; the record is added to the run's changes only when something was rewritten.
 bool rewrite_to(FixRun& r, const docx::ParaReading& before, const level_spec& spec, change_record c);
 
+/// The requirement the caption pass rewrites paragraph `idx` to: a caption or note of the
+/// body, not too long and holding no picture, with a requirement in the profile; null for
+/// every other paragraph and without a profile.
+const Json* caption_requirement(const FixRun& r, std::size_t idx);
+/// The figure captions whose indent the caption pass leaves as it is: the picture above
+/// one that shares its indent keeps it too, the pair standing aligned.
+ParaSet captions_keeping_indent(const FixRun& r);
+
 // The run, step by step.
 void set_up(FixRun& r);                    // profile, mode, heading styles, definitions
 void prepare(FixRun& r);                   // body requirement, clusters, captions, pictures, small text

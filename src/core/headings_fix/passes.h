@@ -177,8 +177,13 @@ bool _scale_oversized_drawing(docx::Element drawing_el, long long max_width_emu,
 /// defaults give is overridden in the paragraph (single spacing, zero indent). A line
 /// whose inline pictures fill `line_width_emu` (the text's width; 0 when unknown) to
 /// within a hundredth, with no indent at its sides, keeps its alignment: it shows the same
-/// at the left as centred. True when it changed something.
-bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles = nullptr, long long line_width_emu = 0);
+/// at the left as centred. An exact line height no lower than the paragraph's pictures
+/// (all inline) clips nothing and stays. With `styles` and `steady_captions` (the figure
+/// captions whose indent the fix keeps), a centred line whose caption (the paragraph its
+/// comment marks) is one of them, centred with the same first-line indent, keeps that
+/// indent where its pictures fit beside it. True when it changed something.
+bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles = nullptr, long long line_width_emu = 0,
+                                  const ParaSet* steady_captions = nullptr);
 
 /// The picture pass: every picture paragraph outside `skip_paras` and outside text
 /// boxes gets its over-wide drawings scaled and, without text, its paragraph format
@@ -190,11 +195,13 @@ bool _normalize_image_para_format(docx::Element p, const docx::StylesMap* styles
 /// record per changed paragraph. Content of an mc:Fallback is not visited (its
 /// mc:Choice is). Throws ImageError before changing anything when the text width cannot
 /// be read.
-/// `paras`: all_paragraphs(root) when the caller has them, read here when not given.
+/// `paras`: all_paragraphs(root) when the caller has them, read here when not given;
+/// `steady_captions` as for _normalize_image_para_format.
 std::vector<change_record> _normalize_images(docx::Element root, const Json& profile = Json(),
                                              const ParaSet& skip_paras = {},
                                              const docx::StylesMap* styles = nullptr,
-                                             const std::vector<docx::Element>* paras = nullptr);
+                                             const std::vector<docx::Element>* paras = nullptr,
+                                             const ParaSet* steady_captions = nullptr);
 
 // ---- Change comments ---------------------------------------------------------------
 

@@ -1,13 +1,14 @@
 // picture_para.cpp: the paragraph format of a stand-alone picture line: centred (unless
 // its pictures fill the line, where alignment shows nothing, or line up with what stands
 // beside them: a sub-figure's label in its table cell, floating arrows between a row of
-// boxes), no exact line height (which
-// would clip the picture), no first-line indent. A paragraph
+// boxes), no exact line height that would clip the picture, no first-line indent (unless
+// its centred caption shares it and keeps it: the two stand aligned). A paragraph
 // that also carries text keeps its format: a heading with a picture is the heading
 // pass's to format. What the style gives counts as the paragraph's own: an exact 20 pt
 // of Normal clips an inline picture as surely as one written on the paragraph.
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/comments.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/punct.h"
 #include "core/docxutils/records.h"
@@ -32,6 +33,13 @@ PropDict inherited_ppr(Element p, const StylesMap& styles) {
   return effective_ppr(rec, styles);
 }
 
+// The width of the paragraph's inline drawings side by side, in EMU.
+long long inline_width(Element p) {
+  long long width = 0;
+  for (Element inl : p.iter(WPR + "inline")) width += num::parse_int(inl.child(WPR + "extent").attr("cx")).value_or(0);
+  return width;
+}
+
 // Whether the paragraph's inline pictures fill its line: together as wide as the text, to
 // within a quarter of a centimetre either way, on a line no indent narrows. At the left,
 // justified or centred, such a line looks the same.
@@ -40,17 +48,17 @@ bool fills_its_line(Element p, const PropDict& inherited, long long line_width_e
   constexpr long long UNSEEN_EMU = EMU_PER_CM / 4;  // the offset no eye tells apart on a page
   for (const char* side : {"left", "right", "leftChars", "rightChars", "start", "end"})
     if (indents(prop(inherited, side)) || indents(p.child(W_PPR).child(W_IND).attr(WR + side))) return false;
-  long long width = 0;
-  for (Element inl : p.iter(WPR + "inline"))
-    width += num::parse_int(inl.child(WPR + "extent").attr("cx")).value_or(0);
+  const long long width = inline_width(p);
   return width >= line_width_emu - UNSEEN_EMU && width <= line_width_emu + UNSEEN_EMU;
 }
 
-// The alignment a paragraph shows: its own, else its style chain's; "" when none says.
-std::string shown_alignment(Element p, const StylesMap* styles) {
+// The alignment a paragraph shows: its own, else what it inherits; "" when none says.
+std::string shown_alignment(Element p, const PropDict& inherited) {
   if (const Element jc = p.child(W_PPR).child(W_JC)) return std::string(jc.attr(W_VAL));
-  return styles ? std::string(prop(inherited_ppr(p, *styles), "jc")) : std::string();
+  return std::string(prop(inherited, "jc"));
 }
+
+bool shows_centred(Element p, const PropDict& inherited) { return shown_alignment(p, inherited) == "center"; }
 
 // Whether a picture in a table cell lines up with the cell's text lines (a sub-figure and
 // its label "(a) ..."): when they are not centred, centring the picture alone would set it
@@ -61,7 +69,7 @@ bool lines_up_with_its_cell(Element p, const StylesMap* styles) {
   if (!cell) return false;
   for (Element q : cell.iter(W_P)) {
     if (q == p || _has_image(q) || uni::strip(_text_of(q)).empty()) continue;
-    if (shown_alignment(q, styles) != "center") return true;
+    if (shown_alignment(q, styles ? inherited_ppr(q, *styles) : PropDict()) != "center") return true;
   }
   return false;
 }
@@ -86,9 +94,61 @@ bool placed_by_the_page(Element p) {
   return any;
 }
 
+// The first-line indent a paragraph shows: "c" and its characters, or "t" and its twips,
+// each attribute its own where it states it, else its style's; "" for none.
+std::string shown_first_line(Element p, const PropDict& inherited) {
+  const Element ind = p.child(W_PPR).child(W_IND);
+  const auto value = [&](const char* name) {
+    return ind.has_attr(WR + name) ? std::string(ind.attr(WR + name)) : std::string(prop(inherited, name));
+  };
+  if (ind.has_attr(WR + "hanging") || ind.has_attr(WR + "hangingChars")) return "";
+  if (const std::string chars = value("firstLineChars"); indents(chars)) return "c" + chars;
+  if (const std::string twips = value("firstLine"); indents(twips)) return "t" + twips;
+  return "";
+}
+
+
+// Whether the line's inline pictures fit beside a first-line indent `first` (as
+// shown_first_line gives it) within `line_width_emu`; a character counts as one of 12 pt.
+bool fit_beside(Element p, const std::string& first, long long line_width_emu) {
+  constexpr long long CHAR_TWIPS = 240;
+  const long long value = num::parse_int(std::string_view(first).substr(1)).value_or(0);
+  const long long indent_emu = (first[0] == 'c' ? value * CHAR_TWIPS / 100 : value) * EMU_PER_TWIP;
+  return line_width_emu <= 0 || inline_width(p) + indent_emu <= line_width_emu;
+}
+
+// Whether a centred picture line stands aligned with its caption: the caption, centred
+// too, shows the same first-line indent, and keeps it; the pictures fit beside it (one as
+// wide as the text would be pushed into the margin).
+bool indented_with_caption(Element p, const PropDict& inherited, const StylesMap* styles, const ParaSet* steady_captions,
+                           long long line_width_emu) {
+  if (!styles || !steady_captions || !shows_centred(p, inherited)) return false;
+  const std::string first = shown_first_line(p, inherited);
+  if (first.empty() || !fit_beside(p, first, line_width_emu)) return false;
+  const Element caption = comment_anchor(p);
+  if (caption == p || !steady_captions->count(caption)) return false;
+  const PropDict caption_inherited = inherited_ppr(caption, *styles);
+  return shows_centred(caption, caption_inherited) && shown_first_line(caption, caption_inherited) == first;
+}
+
+// Whether an exact line height leaves the paragraph's pictures whole: all of them inline
+// DrawingML pictures no taller than the line.
+bool line_holds_pictures(Element p, std::string_view line_twips) {
+  const std::optional<long long> line = num::parse_int(line_twips);
+  if (!line || p.contains(WPR + "anchor") || p.contains(W_PICT) || p.contains(W_OBJECT)) return false;
+  bool any = false;
+  for (Element inl : p.iter(WPR + "inline")) {
+    const std::optional<long long> cy = num::parse_int(inl.child(WPR + "extent").attr("cy"));
+    if (!cy || *cy > *line * EMU_PER_TWIP) return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
-bool _normalize_image_para_format(Element p, const StylesMap* styles, long long line_width_emu) {
+bool _normalize_image_para_format(Element p, const StylesMap* styles, long long line_width_emu,
+                                  const ParaSet* steady_captions) {
   // The words in a drawing's boxes (a flowchart's steps) are the drawing's, not the
   // line's: an inline drawing that holds them is clipped like any picture. Floating boxes
   // are clipped by nothing, and their line stays as it is.
@@ -110,6 +170,7 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
   // Inline drawings that stand among floating ones placed from the column (the arrows
   // between a row of boxes) keep their places: moving them would part them from the rest.
   const bool laid_out_with_floating = placed && shows(p, WPR + "inline");
+  const bool keeps_indent = indented_with_caption(p, inherited, styles, steady_captions, line_width_emu);
   if (!laid_out_with_floating && !fills_its_line(p, inherited, line_width_emu) && !lines_up_with_its_cell(p, styles)) {
     Element jc = ppr.child(W_JC);
     if (!jc) {
@@ -125,12 +186,15 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
 
   Element sp = ppr.child(W_SPACING);
   const std::optional<std::string> rule = sp.attr_opt(WR + "lineRule");
-  if (rule == std::optional<std::string>("exact") || (!rule && prop(inherited, "lineRule") == "exact")) {
+  const bool exact = rule == std::optional<std::string>("exact") || (!rule && prop(inherited, "lineRule") == "exact");
+  const std::string line = sp.has_attr(WR + "line") ? std::string(sp.attr(WR + "line")) : std::string(prop(inherited, "line"));
+  if (exact && !line_holds_pictures(p, line)) {
     ppr.ensure(W_SPACING).set(WR + "lineRule", "auto").set(WR + "line", "240");
     changed = true;
   }
   if (laid_out_with_floating) return changed;
 
+  if (keeps_indent) return changed;
   Element ind = ppr.child(W_IND);
   for (const std::string& name : {WR + "firstLine", WR + "firstLineChars"}) {
     if (ind && ind.has_attr(name) && indents(ind.attr(name))) {

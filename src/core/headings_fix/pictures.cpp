@@ -229,7 +229,8 @@ bool _scale_oversized_drawing(Element drawing_el, long long max_width_emu, Eleme
 }
 
 std::vector<change_record> _normalize_images(Element root, const Json& profile, const ParaSet& skip_paras,
-                                             const StylesMap* styles, const std::vector<Element>* paras) {
+                                             const StylesMap* styles, const std::vector<Element>* paras,
+                                             const ParaSet* steady_captions) {
   reg_ns();
   // A picture fits the text of the section it stands in: a cover's narrow section says
   // nothing of the body's width.
@@ -254,7 +255,7 @@ std::vector<change_record> _normalize_images(Element root, const Json& profile, 
         details.push_back("浮动→内嵌");
       if (_scale_oversized_drawing(drawing, max_w)) details.push_back("超宽缩放");
     }
-    if (_normalize_image_para_format(p, styles, max_w)) details.push_back("段落格式归一化");
+    if (_normalize_image_para_format(p, styles, max_w, steady_captions)) details.push_back("段落格式归一化");
     if (details.empty()) continue;
 
     std::string joined;

@@ -248,7 +248,7 @@ TEST(Pictures, PictureParagraphFormat) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    auto d = fixture::doc("<w:p>" + c.ppr + "<w:r><w:t>\u3000 </w:t>" + drawing(false, "1", "1") + "</w:r></w:p>");
+    auto d = fixture::doc("<w:p>" + c.ppr + "<w:r><w:t>\u3000 </w:t>" + drawing(false, "1000000", "1000000") + "</w:r></w:p>");
     Element p = fixture::first_p(d);
     EXPECT_EQ(_normalize_image_para_format(p), c.changed);
     EXPECT_TRUE(p.child_at(0).is(docx::W_PPR));
@@ -379,11 +379,22 @@ TEST(Pictures, APictureLineShowsItsPictureWholeAndCentred) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    auto d = fixture::doc("<w:p>" + c.ppr + "<w:r>" + drawing(false, "1000", "500") + "</w:r></w:p>" + SECT);
+    auto d = fixture::doc("<w:p>" + c.ppr + "<w:r>" + drawing(false, "2000000", "1500000") + "</w:r></w:p>" + SECT);
     Element p = fixture::first_p(d);
     EXPECT_EQ(_normalize_image_para_format(p, &styles), c.changed);
     EXPECT_EQ(fixture::kids(p.child(docx::W_PPR)), c.want);
     EXPECT_FALSE(_normalize_image_para_format(p, &styles));  // a second run changes nothing
+  }
+  // An exact height clips only what is taller than it: an icon no taller than the 20 pt
+  // line (254000 EMU) shows whole, and its line keeps its height; one a point taller loses it.
+  const std::string centred = R"(<w:pPr><w:ind w:firstLine="0" w:firstLineChars="0"/><w:jc w:val="center"/></w:pPr>)";
+  for (const auto& [cy, own_exact, changed] : {std::tuple{"254000", false, false}, std::tuple{"254000", true, false},
+                                                std::tuple{"266700", false, true}, std::tuple{"266700", true, true}}) {
+    SCOPED_TRACE(std::string(cy) + (own_exact ? " own exact" : " Normal's exact"));
+    std::string ppr = centred;
+    if (own_exact) ppr.insert(7, R"(<w:spacing w:line="400" w:lineRule="exact"/>)");
+    auto d = fixture::doc("<w:p>" + ppr + "<w:r>" + drawing(false, "300000", cy) + "</w:r></w:p>" + SECT);
+    EXPECT_EQ(_normalize_image_para_format(fixture::first_p(d), &styles), changed);
   }
   // An inline drawing whose boxes hold words (a flowchart's steps) is a picture line all
   // the same; a floating box's line clips nothing and stays.
