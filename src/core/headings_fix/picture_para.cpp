@@ -170,8 +170,13 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
   // Inline drawings that stand among floating ones placed from the column (the arrows
   // between a row of boxes) keep their places: moving them would part them from the rest.
   const bool laid_out_with_floating = placed && shows(p, WPR + "inline");
+  // A row of blanks typed beside the pictures (their only text; a stray one or two are
+  // no placing) is where the author put them: centring the line, or taking its indent,
+  // would move them past the middle.
+  constexpr std::size_t PLACING_BLANKS = 4;
+  const bool placed_by_blanks = uni::length(own_text(p)) >= PLACING_BLANKS;
   const bool keeps_indent = indented_with_caption(p, inherited, styles, steady_captions, line_width_emu);
-  if (!laid_out_with_floating && !fills_its_line(p, inherited, line_width_emu) && !lines_up_with_its_cell(p, styles)) {
+  if (!laid_out_with_floating && !placed_by_blanks && !fills_its_line(p, inherited, line_width_emu) && !lines_up_with_its_cell(p, styles)) {
     Element jc = ppr.child(W_JC);
     if (!jc) {
       if (prop(inherited, "jc") != "center") {
@@ -192,9 +197,7 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
     ppr.ensure(W_SPACING).set(WR + "lineRule", "auto").set(WR + "line", "240");
     changed = true;
   }
-  if (laid_out_with_floating) return changed;
-
-  if (keeps_indent) return changed;
+  if (laid_out_with_floating || placed_by_blanks || keeps_indent) return changed;
   Element ind = ppr.child(W_IND);
   for (const std::string& name : {WR + "firstLine", WR + "firstLineChars"}) {
     if (ind && ind.has_attr(name) && indents(ind.attr(name))) {

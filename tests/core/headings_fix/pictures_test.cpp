@@ -498,8 +498,13 @@ TEST(Pictures, APictureKeepsTheAlignmentItSharesWithWhatStandsBesideIt) {
   const std::string ROW = pic_p(shape("", "515620") + drawing(false, "1549400", "1061720") + drawing(false, "1808480", "1061720"), "",
                                 R"(<w:pPr><w:spacing w:line="400" w:lineRule="exact"/><w:ind w:firstLine="480"/>)"
                                 R"(<w:jc w:val="left"/></w:pPr>)");
+  // A picture its author moved towards the middle with typed blanks: centring the line
+  // would push it past the middle by the blanks' width.
+  const std::string SPACED = "<w:p>" + LEFT + R"(<w:r><w:t xml:space="preserve">                  </w:t></w:r><w:r>)" +
+                             drawing(false, "2519680", "2369185") + "</w:r></w:p><w:p/>";
   const struct { const char* name; std::string body; const char* want_jc; const char* record; } CASES[] = {
       {"a sub-figure above its justified label", cell(LEFT), "both", ""},
+      {"a picture placed by typed blanks", SPACED, "both", ""},
       {"a sub-figure above its centred label", cell(R"(<w:pPr><w:jc w:val="center"/></w:pPr>)"), "center",
        "段落格式归一化"},
       {"a picture alone in its cell", cell("none"), "center", "段落格式归一化"},
