@@ -44,8 +44,16 @@ static Json style_record(const std::string& sid, const std::string& name, const 
   return rec;
 }
 
-/// The table verdict: one three-line sample decides for true; tables with drawn
-/// vertical or inner lines and none three-line give false; otherwise no verdict.
+/// Whether a sampled table shows how the school rules its data tables: a layout grid of
+/// pictures or formulas, or a box of one column (an algorithm or a note set out in a
+/// table, ruled above and below alone), has no row of column headings and is no sample.
+static bool is_data_table_sample(const three_line::table_sample& s, docx::Element tbl) {
+  return s.cols >= 2 && !docx::is_layout_table(tbl);
+}
+
+/// The table verdict, from the template's data tables: one three-line sample decides
+/// for true; tables with drawn vertical or inner lines and none three-line give false;
+/// otherwise no verdict.
 static std::pair<Json, const char*> table_verdict(docx::Element styles_root, docx::Element root) {
   std::vector<three_line::table_sample> samples;
   try {
@@ -54,6 +62,12 @@ static std::pair<Json, const char*> table_verdict(docx::Element styles_root, doc
     // A table the sampler cannot judge must not cost the whole profile.
     samples.clear();
   }
+  // A sample's index counts every table below the root, as this walk does.
+  const std::vector<docx::Element> tables = root.iter(docx::W_TBL);
+  std::erase_if(samples, [&](const three_line::table_sample& s) {
+    return !s.index || *s.index < 1 || static_cast<std::size_t>(*s.index) > tables.size() ||
+           !is_data_table_sample(s, tables[static_cast<std::size_t>(*s.index) - 1]);
+  });
   bool any_lines = false;
   for (const auto& s : samples) {
     if (s.three_line) return {true, NOTE_THREE_LINE};

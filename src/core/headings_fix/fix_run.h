@@ -51,6 +51,12 @@ struct FixRun {
   std::map<int, std::pair<std::optional<std::string>, std::string>> disp;  // styleId, display name
   std::string tmpl_name;
   NeedDefs need_defs;
+  /// The styles part as the copy will hold it, the school's definitions placed in it;
+  /// absent without definitions or when they do not go in. `styles_shown` points into it.
+  std::optional<docx::XmlDoc> styles_after_doc;
+  docx::StylesMap styles_after;
+  /// The styles the copy's paragraphs will show: the placed definitions over the thesis's.
+  const docx::StylesMap& styles_shown() const { return styles_after_doc ? styles_after : styles_map; }
   para_zones zones;
 
   // Requirements and preparatory sets.

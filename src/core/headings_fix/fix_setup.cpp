@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "core/common/fileio.h"
 #include "core/common/numbers.h"
@@ -98,6 +99,21 @@ static void place_definitions(FixRun& r, const Json& hs) {
   r.heading_sids = std::move(sids);
 }
 
+/// The styles as the copy will show them, so that a heading moved onto a placed
+/// definition is measured against the look that definition gives it. Finishing writes
+/// the definitions and reports those it skips; nothing is reported twice.
+static void read_styles_after(FixRun& r) {
+  if (r.need_defs.empty()) return;
+  std::ostringstream reported_when_written;
+  try {
+    r.styles_after_doc = _styles_with_defs(r.doc.pkg, r.need_defs, reported_when_written);
+    r.styles_after = docx::package_styles(r.doc.pkg, r.styles_after_doc->root());
+  } catch (const std::exception&) {
+    // Definitions that do not go in leave the thesis's styles as the copy shows them.
+    r.styles_after_doc.reset();
+  }
+}
+
 const Json& FixRun::levels() const {
   const Json* lv = has_profile() ? js::find_member(profile, "levels") : nullptr;
   return lv && lv->is_object() ? *lv : EMPTY_OBJECT;
@@ -175,6 +191,7 @@ void set_up(FixRun& r) {
     }
     r.need_defs = _build_need_defs(r.profile, *r.err);
     place_definitions(r, *hs);
+    read_styles_after(r);
   } else {
     r.style_for = STYLE_FOR;
     r.disp = DISP_GENERIC;

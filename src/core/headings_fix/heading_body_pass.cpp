@@ -177,7 +177,7 @@ void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const s
   c.old = cur && !cur->empty() ? style_display(r, *cur) : "（无/自定义样式）";
   c._para = p;
   const std::optional<StyleNumbering> numbered = numbering_from_style(r, p);
-  _set_style_keeping_look(p, target, r.styles_map);
+  _set_style_keeping_look(p, target, r.styles_map, KeptLook::All, &r.styles_shown());
   keep_style_number(p, numbered, numbering_from_style(r, p));
   keep_typed_number_alone(r, p, idx, target);
   if (!look_ok) write_faulty_part(p, look, r.styles_map);
@@ -236,10 +236,14 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
       rewrite_to(r, detail::ParaReading(p, r.styles_map), *hspec, std::move(c));
       return;
     }
-    // A heading that takes another style takes its look where the requirement is silent.
+    // A heading that takes another style keeps the face, size and colour it showed where
+    // the requirement is silent (the thesis's 黑体 style swapped for a school's heading
+    // style that names no Chinese font); its alignment, spacing and indent are the new
+    // style's where the requirement is silent.
     if (key_set(*hspec, "sz")) _keep_off_char_grid(detail::ParaReading(p, r.styles_map), detail::whole(_num(hspec->at("sz"))));
-    _format_runs(p, *hspec, true);
-    _set_para_format(p, *hspec, target);
+    _set_style_keeping_look(p, target, r.styles_map, KeptLook::Runs, &r.styles_shown());
+    _format_runs(p, *hspec);
+    _set_para_format(p, *hspec);
   } else {
     if (cur == target) {
       ++r.already_ok;

@@ -81,23 +81,28 @@ void _set_para_format(Element p, const level_spec& spec,
                       const std::optional<std::string>& style_val = std::nullopt);
 /// Sets the paragraph's style reference and nothing else.
 void _set_style(Element p, std::string_view style_val);
+/// What a paragraph that takes another style keeps of its look: all of it, or its runs'
+/// look alone (the new style then shows its alignment, spacing and indent).
+enum class KeptLook { All, Runs };
 /// Gives the paragraph another style and keeps its look: where the new style would show
-/// another alignment, indent, spacing, page break before, or another font, size or weight
-/// on a text run, the paragraph or the run states what it showed before. Its outline
-/// level and numbering are the new style's.
-void _set_style_keeping_look(Element p, std::string_view style_val, const docx::StylesMap& styles);
+/// another alignment, indent, spacing, page break before, or another font, size, weight
+/// or colour on a text run, the paragraph or the run states what it showed before. Its
+/// outline level and numbering are the new style's. `styles` is what the paragraph shows
+/// now; `styles_after`, when given, the styles the new style id resolves in once the
+/// copy is written (a school's definition placed over the thesis's).
+void _set_style_keeping_look(Element p, std::string_view style_val, const docx::StylesMap& styles,
+                             KeptLook kept = KeptLook::All, const docx::StylesMap* styles_after = nullptr);
 /// Hands every run of `p` itself except comment-reference runs to _set_run_rpr; the runs of
 /// a text box anchored in `p` belong to the box's paragraphs. A size the record sets goes
 /// to the paragraph mark (w:pPr/w:rPr) too: Word draws the paragraph's number in it.
-void _format_runs(Element p, const level_spec& spec, bool back_to_style = false);
+void _format_runs(Element p, const level_spec& spec);
 /// Brings the run's fonts, bold and size (w:rFonts, w:b, w:bCs, w:sz, w:szCs) to the
 /// record and keeps every other run property. What the record names is written (the
 /// Latin slots take _eff_en when it names a Latin font); what it leaves out of the five
-/// stays as the run had it, or, with `back_to_style` (its paragraph takes another style),
-/// goes so that the style decides; the run's own bold stays unless the record speaks of
-/// bold. Picture runs, and records that set none of zh_font, en_font, bold and sz, leave
+/// stays as the run had it; the run's own bold stays unless the record speaks of bold.
+/// Picture runs, and records that set none of zh_font, en_font, bold and sz, leave
 /// the run unchanged.
-void _set_run_rpr(Element run, const level_spec& spec, bool back_to_style = false);
+void _set_run_rpr(Element run, const level_spec& spec);
 /// Writes the part of `spec` that the paragraph read as `before` fails (`faults`, from
 /// docx::format_faults of that reading), runs first, and keeps the rest of its look: an
 /// indent stated in twips alone, right or not asked, is restated in characters where the

@@ -71,6 +71,13 @@ static void set_spacing_side(Element sp, const level_spec& spec, bool before) {
   sp.remove_attr(before ? W_BEFORE_AUTO : W_AFTER_AUTO);
 }
 
+// The paragraph's direct alignment, spacing and indent go, so that its new style shows them.
+static void drop_direct_layout(Element ppr) {
+  remove_first(ppr, W_JC);
+  remove_first(ppr, W_SPACING);
+  remove_first(ppr, W_IND);
+}
+
 void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val) {
   Element ppr = p.ensure(W_PPR);
   const std::optional<std::string_view> cur_view = _cur_style_id(p);
@@ -84,10 +91,10 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   const Json ic = spec.is_object() ? spec.value("indent_chars", Json()) : Json();
   const bool force_no_indent = no_indent_type || (ic.is_number() && ic.get<double>() == 0.0);
 
-  if (restyled || key_set(spec, "align")) remove_first(ppr, W_JC);
-  if (restyled) remove_first(ppr, W_SPACING);
+  if (restyled) drop_direct_layout(ppr);
+  if (key_set(spec, "align")) remove_first(ppr, W_JC);
   if (Element old_ind = ppr.child(W_IND)) {
-    if (hanging_form || first_form || restyled || force_no_indent) old_ind.remove();
+    if (hanging_form || first_form || force_no_indent) old_ind.remove();
   }
 
   if (key_set(spec, "align")) {
@@ -256,13 +263,13 @@ bool slot_from_theme(const StylesMap& styles, std::string_view sid, const FontSl
 // its colour, and fonts it names through the theme (a stock "heading 1" is accent blue in
 // the theme's heading font). The run states the colour and fonts it showed before, unless
 // it states them itself.
-void pin_style_extras(Element run, const PropDict& was, const StylesMap& styles, std::string_view old_sid,
-                      std::string_view new_sid) {
+void pin_style_extras(Element run, const PropDict& was, const StylesMap& styles, const StylesMap& styles_now,
+                      std::string_view old_sid, std::string_view new_sid) {
   static const std::string W_COLOR = WR + "color";
   Element rpr = run.child(W_RPR);
   if (rpr.child(W_RSTYLE)) return;  // its character style decides what it shows
   const auto own = [&]() { return rpr ? rpr : (rpr = run.insert(0, W_RPR)); };
-  const Element color_now = chain_rpr_child(styles, new_sid, W_COLOR);
+  const Element color_now = chain_rpr_child(styles_now, new_sid, W_COLOR);
   const Element color_was = chain_rpr_child(styles, old_sid, W_COLOR);
   if (color_now && color_now != color_was && !rpr.child(W_COLOR)) {
     Element c = own().append(W_COLOR);
@@ -274,7 +281,7 @@ void pin_style_extras(Element run, const PropDict& was, const StylesMap& styles,
   }
   for (const FontSlot& slot : font_slots()) {
     const std::string_view font = prop(was, slot.key);
-    if (font.empty() || !slot_from_theme(styles, new_sid, slot) || slot_from_theme(styles, old_sid, slot)) continue;
+    if (font.empty() || !slot_from_theme(styles_now, new_sid, slot) || slot_from_theme(styles, old_sid, slot)) continue;
     Element fonts = own().child(W_RFONTS);
     if (fonts.has_attr(*slot.name) || fonts.has_attr(slot.theme)) continue;
     if (!fonts) {
@@ -287,7 +294,9 @@ void pin_style_extras(Element run, const PropDict& was, const StylesMap& styles,
 
 }  // namespace
 
-void _set_style_keeping_look(Element p, std::string_view style_val, const StylesMap& styles) {
+void _set_style_keeping_look(Element p, std::string_view style_val, const StylesMap& styles, KeptLook kept,
+                             const StylesMap* styles_after) {
+  const StylesMap& styles_now = styles_after ? *styles_after : styles;
   // Every run keeps its look, blanks included: typed spaces show their width.
   std::vector<Element> runs;
   for (Element r : p.iter(W_R))
@@ -299,13 +308,14 @@ void _set_style_keeping_look(Element p, std::string_view style_val, const Styles
   const std::optional<std::string_view> cur = _cur_style_id(p);
   const std::string old_sid(cur ? *cur : styles.base_paragraph_style());
   _set_style(p, style_val);
-  const detail::EffectiveFormat now(p, styles);
-  pin_paragraph(p, was.ppr(), now.ppr());
+  if (kept == KeptLook::Runs) drop_direct_layout(p.ensure(W_PPR));
+  const detail::EffectiveFormat now(p, styles_now);
+  if (kept == KeptLook::All) pin_paragraph(p, was.ppr(), now.ppr());
   for (std::size_t i = 0; i < runs.size(); ++i) {
     pin_run(runs[i], run_was[i], now.run(runs[i]));
-    pin_style_extras(runs[i], run_was[i], styles, old_sid, style_val);
+    pin_style_extras(runs[i], run_was[i], styles, styles_now, old_sid, style_val);
   }
-  if (breaks_page_before(p, styles) != page_break) {
+  if (breaks_page_before(p, styles_now) != page_break) {
     Element ppr = p.ensure(W_PPR);
     remove_first(ppr, W_PAGE_BREAK_BEFORE);
     Element pb = add_ordered(ppr, W_PAGE_BREAK_BEFORE);

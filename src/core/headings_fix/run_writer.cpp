@@ -3,8 +3,8 @@
 // formatting, and every other run property survives in its schema place. What the record
 // leaves out of the five stays as the run had it (a record that names a Chinese font but
 // no Latin one keeps the run's Latin font slots, one that says nothing of bold keeps the
-// run's emphasis, one without a size keeps its size), unless its paragraph takes another
-// style, whose look then decides. A raised or lowered run keeps its own size. A size set
+// run's emphasis, one without a size keeps its size). A raised or lowered run keeps its
+// own size. A size set
 // on a paragraph's runs goes to its paragraph mark too, which Word's number takes.
 #include "core/headings_fix/para_format.h"
 
@@ -57,7 +57,7 @@ struct RunRequirement {
   bool asks_anything() const { return wants_fonts || bold || size; }
 };
 
-void set_run_rpr(Element run, const RunRequirement& want, bool back_to_style) {
+void set_run_rpr(Element run, const RunRequirement& want) {
   static const std::string W_HINT = WR + "hint", W_CS = WR + "cs";
   static const std::array<std::string, std::size(LATIN_SLOTS)> LATIN_SLOT_NAMES = [] {
     std::array<std::string, std::size(LATIN_SLOTS)> names;
@@ -80,8 +80,8 @@ void set_run_rpr(Element run, const RunRequirement& want, bool back_to_style) {
       // Bold that the record does not speak of is the writer's emphasis ("（1）数据预处理。"),
       // which no requirement forbids: it stays.
       const bool own_bold = !want.says_bold && (k.is(W_B) || k.is(W_BCS));
-      const bool own_size = (keep_size || (!back_to_style && want.half_points.empty())) && (k.is(W_SZ) || k.is(W_SZCS));
-      const bool own_fonts = (keep_fonts || (!back_to_style && !want.wants_fonts)) && k.is(W_RFONTS);
+      const bool own_size = (keep_size || want.half_points.empty()) && (k.is(W_SZ) || k.is(W_SZCS));
+      const bool own_fonts = (keep_fonts || !want.wants_fonts) && k.is(W_RFONTS);
       if (!is_managed(k) || own_fonts || own_bold || own_size) keep.push_back(k);
     }
   }
@@ -96,10 +96,9 @@ void set_run_rpr(Element run, const RunRequirement& want, bool back_to_style) {
     std::size_t kept_slots = 0;
     if (!want.en_font)
       for (const std::string& slot : LATIN_SLOT_NAMES) kept_slots += old_fonts.has_attr(slot) ? 1 : 0;
-    // One that names no Chinese font leaves the Chinese text its font, unless the
-    // paragraph's new style decides it.
+    // One that names no Chinese font leaves the Chinese text its font.
     static const std::string W_EASTASIA_THEME = WR + "eastAsiaTheme";
-    const bool keep_east_asia = !want.zh_font && !back_to_style;
+    const bool keep_east_asia = !want.zh_font;
     Element rf = rpr.append(W_RFONTS);
     rf.reserve_attrs((want.zh_font ? 1 : 0) + (want.en_font ? 3 : kept_slots) + (hint.empty() ? 0 : 1) +
                      (keep_east_asia ? 2 : 0));
@@ -129,12 +128,12 @@ void set_run_rpr(Element run, const RunRequirement& want, bool back_to_style) {
 
 }  // namespace
 
-void _set_run_rpr(Element run, const level_spec& spec, bool back_to_style) {
+void _set_run_rpr(Element run, const level_spec& spec) {
   const RunRequirement want(spec);
-  if (want.asks_anything()) set_run_rpr(run, want, back_to_style);
+  if (want.asks_anything()) set_run_rpr(run, want);
 }
 
-void _format_runs(Element p, const level_spec& spec, bool back_to_style) {
+void _format_runs(Element p, const level_spec& spec) {
   const RunRequirement want(spec);
   if (!want.asks_anything()) return;
   for (Element r : p.iter(W_R)) {
@@ -142,7 +141,7 @@ void _format_runs(Element p, const level_spec& spec, bool back_to_style) {
     // take them for body text; the runs of a text box anchored in the paragraph are the
     // box's paragraphs' own (a heading's fonts never reach a callout beside it).
     if (r == p || r.child(W_COMMENT_REFERENCE) || detail::owning_paragraph(r) != p) continue;
-    set_run_rpr(r, want, back_to_style);
+    set_run_rpr(r, want);
   }
   // Word draws the paragraph's list number in the paragraph mark's properties: the mark
   // takes the text's new size, so that a reference's "[12]" is not left at the old one.

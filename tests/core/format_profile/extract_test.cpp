@@ -250,6 +250,15 @@ TEST_F(ProfileExtractTest, TableVerdicts) {
   const std::string boxed =
       R"(<w:tbl><w:tblPr><w:tblBorders><w:top w:val="single"/><w:left w:val="single"/><w:bottom w:val="single"/><w:right w:val="single"/><w:insideH w:val="single"/><w:insideV w:val="single"/></w:tblBorders></w:tblPr>)"
       "<w:tr>" + cell + cell + "</w:tr><w:tr>" + cell + cell + "</w:tr></w:tbl>";
+  // Ruled above and below alone, as an algorithm box or a grid of sub-figures often is:
+  // neither has a row of column headings, and neither shows how data tables are ruled.
+  const std::string box_rules =
+      R"(<w:tblPr><w:tblBorders><w:top w:val="single" w:sz="12"/><w:bottom w:val="single" w:sz="12"/></w:tblBorders></w:tblPr>)";
+  const std::string one_column_box = "<w:tbl>" + box_rules + "<w:tr>" + header_rule + "</w:tr><w:tr>" + cell +
+                                     "</w:tr><w:tr>" + cell + "</w:tr></w:tbl>";
+  const std::string picture_cell = "<w:tc><w:p><w:r><w:drawing/></w:r></w:p></w:tc>";
+  const std::string picture_grid = "<w:tbl>" + box_rules + "<w:tr>" + header_rule + header_rule + "</w:tr><w:tr>" +
+                                   picture_cell + picture_cell + "</w:tr></w:tbl>";
   const std::string borderless = "<w:tbl><w:tblPr/><w:tr>" + cell + "</w:tr><w:tr>" + cell + "</w:tr></w:tbl>";
   const std::string one_row = "<w:tbl><w:tblPr/><w:tr>" + cell + "</w:tr></w:tbl>";
   const struct {
@@ -262,6 +271,13 @@ TEST_F(ProfileExtractTest, TableVerdicts) {
       {"borderless only", borderless + "<w:p/>", R"({"threeLine":null,"note":"模板未检测到数据表样例（无法判定三线表规范）"})"},
       {"boxed only", boxed + "<w:p/>", R"({"threeLine":false,"note":"模板含框线/竖线表格样例（非标准三线表）"})"},
       {"one three-line among boxed", boxed + "<w:p/>" + three_line + "<w:p/>" + boxed + "<w:p/>",
+       R"({"threeLine":true,"note":"模板含三线表样例（判定为三线表规范）"})"},
+      {"a one-column box before a boxed data table", one_column_box + "<w:p/>" + boxed + "<w:p/>",
+       R"({"threeLine":false,"note":"模板含框线/竖线表格样例（非标准三线表）"})"},
+      {"a picture grid alone", picture_grid + "<w:p/>",
+       R"({"threeLine":null,"note":"模板未检测到数据表样例（无法判定三线表规范）"})"},
+      {"a three-line data table after a one-column box still counts",
+       boxed + "<w:p/>" + one_column_box + "<w:p/>" + three_line + "<w:p/>",
        R"({"threeLine":true,"note":"模板含三线表样例（判定为三线表规范）"})"},
   };
   for (const auto& c : CASES) {

@@ -357,6 +357,45 @@ TEST(StyleInjection, ARestyledHeadingKeepsTheNumberWordDrewForIt) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+TEST(StyleInjection, AHeadingMovedOntoTheSchoolsStyleKeepsTheLookNoRequirementNames) {
+  // The thesis's own chapter style shows 黑体 in 三号; the school's heading 1 names no Chinese
+  // font (its theme's 等线 stands behind it), a larger size and an accent colour, and its
+  // level asks bold and centring alone.
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/><w:pPr><w:jc w:val="both"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="1-1"><w:name w:val="章标题"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:spacing w:before="100" w:after="100"/><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="32"/></w:rPr></w:style>)";
+  const std::string body = styled("第1章 绪论", "1-1") + p("正文一段，写得长一些，说明研究的问题。") +
+                           styled("第2章 方法", "1-1") + p("正文二段，写得长一些。");
+  const fs::path src = testsupport::docx_with_body(dir / "own.docx", body, styles);
+  const std::string school_h1 =
+      R"(<w:style xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" w:type="paragraph" w:styleId="Heading1">)"
+      R"(<w:name w:val="heading 1"/><w:basedOn w:val="a"/><w:next w:val="a"/><w:qFormat/>)"
+      R"(<w:pPr><w:keepNext/><w:spacing w:before="340" w:after="330"/><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:b/><w:color w:val="2F5496"/><w:sz w:val="44"/></w:rPr></w:style>)";
+  const Json profile = heading_profile({{1, school_h1}}, js::parse(R"({"1": {"bold":true,"align":"center"}})"));
+  const Fixed f = fix_twice(dir, src, profile, "own");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written after = read_written(f.out);
+  for (std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+    SCOPED_TRACE(after.paras[i].text);
+    ASSERT_EQ(after.paras[i].style, std::optional<std::string>("Heading1")) << record_list(f.first);
+    const docx::EffectiveFormat shown(after.paras[i].el, after.styles);
+    EXPECT_EQ(docx::prop(shown.ppr(), "jc"), "center");        // asked
+    EXPECT_EQ(docx::prop(shown.ppr(), "before"), "340");       // the school's style
+    for (Element r : docx::text_runs(after.paras[i].el)) {
+      const docx::PropDict run = shown.run(r);
+      EXPECT_EQ(docx::prop_bold(run), std::optional<bool>(true));  // asked
+      EXPECT_EQ(docx::prop(run, "eastAsia"), "黑体");                // as it showed
+      EXPECT_EQ(docx::prop(run, "sz"), "32");
+      EXPECT_EQ(r.child(docx::W_RPR).child(docx::WR + "color").attr(docx::W_VAL), "auto");
+    }
+  }
+}
+
 TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   testsupport::TempDir dir;
   const std::string body = styled("第一章 绪论", "a5") + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a6") +

@@ -96,26 +96,6 @@ TEST(RunWriter, RebuildsFontsBoldAndSize) {
   }
 }
 
-TEST(RunWriter, AParagraphThatTakesAnotherStyleTakesItsLook) {
-  // What the record leaves out goes, so that the new style decides it; emphasis stays.
-  const struct { const char* name; const char* run; const char* rec; const char* want; } CASES[] = {
-      {"size only drops the fonts",
-       R"(<w:r><w:rPr><w:rFonts w:hint="eastAsia" w:eastAsia="黑体"/></w:rPr><w:t>中文</w:t></w:r>)", R"({"sz":32})",
-       "sz(val=32) szCs(val=32)"},
-      {"fonts only drop the size", R"(<w:r><w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="21"/></w:rPr><w:t>中</w:t></w:r>)",
-       R"({"zh_font":"黑体"})", "rFonts(eastAsia=黑体,hint=eastAsia)"},
-      {"bold only keeps the run's bold and drops its size",
-       R"(<w:r><w:rPr><w:b/><w:sz w:val="21"/></w:rPr><w:t>x</w:t></w:r>)", R"({"bold":true})", "b"},
-  };
-  for (const auto& c : CASES) {
-    SCOPED_TRACE(c.name);
-    auto d = fixture::doc(std::string("<w:p>") + c.run + "</w:p>");
-    auto run = first_run(d);
-    _set_run_rpr(run, fixture::spec(c.rec), true);
-    EXPECT_EQ(fixture::kids(run.child(W_RPR)), c.want);
-  }
-}
-
 TEST(RunWriter, NewPropertiesComeFirstInTheRun) {
   // A run without properties, and one whose properties stand after its text.
   for (const char* run : {R"(<w:r><w:t>中</w:t></w:r>)", R"(<w:r><w:t>中</w:t><w:rPr><w:i/></w:rPr></w:r>)"}) {
