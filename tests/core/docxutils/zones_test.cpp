@@ -437,6 +437,14 @@ TEST(Zones, TypedEnumerationsInAListAreItsItems) {
                                                       p(std::string("（2）") + long_item),
        "（1）这一部分", Role::Prose},
       {"a lone short line", p("第一章 绪论") + explanation + p("(1) 本文的方法") + explanation, "(1) 本文的方法", Role::Prose},
+      {"sentences after lone typed numbers, one after another",
+       p("第一章 绪论") + p("1.3本系统的主要工作内容") + p("1.对商家管理系统进行调研，确定系统需求方向。") +
+           p("2.对系统各个性能模块进行进一步划分。"),
+       "1.对商家", Role::ListItem},
+      {"titles after lone typed numbers are no sentences", p("第一章 绪论") + p("1.神经网络") + p("2.支持向量机"),
+       "1.神经网络", Role::Prose},
+      {"a lone numbered sentence among prose", p("第一章 绪论") + explanation + p("1.本文对系统进行了调研。") + explanation,
+       "1.本文", Role::Prose},
       {"an abbreviation is no mark", p("第一章 绪论") + p("e.g. 常见的做法") + p("e.g. 另一种做法"), "e.g. 常见的做法",
        Role::Prose},
   };
