@@ -182,11 +182,12 @@ bool is_code_statement(std::string_view text) {
   // A style declaration: "width:100%;", "background-size:100% 100%;", "heigth:100%".
   static const rx::Regex CSS("^[a-z]+(?:-[a-z]+)*(?:\\s*:\\s*[^;\\p{Han}：；，。]*;|:[^\\s;\\p{Han}：；，。/][^\\s\\p{Han}]*$)");
   // A declaration noted with its meaning in Chinese: "float:left(多个块元素在一行显示)",
-  // "border-radius:10px;圆角半径", "font-size font-family：'微软雅黑'；…". Its value runs up to
-  // the mark without a blank: "reason: the values (see …)" is a sentence.
+  // "border-radius:10px;圆角半径", "display:none隐藏", "font-size font-family：'微软雅黑'；…".
+  // Its value runs up to the mark or the gloss without a blank: "reason: the values (see …)"
+  // is a sentence.
   static const rx::Regex GLOSSED_CSS(
       "^[a-z]+(?:-[a-z]+)*(?:\\s[a-z]+(?:-[a-z]+)*)?\\s*[:：]\\s*(?:'[^'\\s]*'|[^\\s\\p{Han}；;，。:：(（'\"])"
-      "(?:'[^']*'|[^\\p{Han}；;，。:：(（'\"])*?(?<!\\s)[;；(（](?=.*\\p{Han})");
+      "(?:'[^']*'|[^\\p{Han}；;，。:：(（'\"])*?(?<!\\s)(?:[;；(（](?=.*\\p{Han})|(?<=[A-Za-z\\d%])(?=\\p{Han}))");
   // A command and its options, no Chinese in it: "mysql –h localhost –p –u lh".
   static const rx::Regex OPTIONS("^[A-Za-z][\\w.]*(?:\\s+(?:[-–]{1,2}[A-Za-z][\\w-]*|[^\\s\\p{Han}]+))*$");
   static const rx::Regex OPTION("\\s[-–]{1,2}[A-Za-z]");

@@ -63,8 +63,8 @@ void mark_typed_list_items(const Reading& r) {
   constexpr std::size_t MAX_ITEM_CHARS = 60;
   constexpr std::size_t MAX_LABEL_CHARS = 40;
   constexpr std::size_t LABEL_REACH = 3;  // paragraphs of text between a label and the next item
-  // A lone typed number before a sentence ("1.对商家管理系统进行调研，确定系统需求方向。"):
-  // a heading's number only where the line is a title.
+  // A lone typed number before a sentence or a term and its gloss ("1.对商家管理系统进行调研，
+  // 确定系统需求方向。", "1.运行方式：嵌入script标签"): a heading's number only where the line is a title.
   static const rx::Regex LONE_NUMBER("^\\d{1,2}[.．、](?![\\d.．])");
   std::vector<ParaZone>& zones = r.zones;
   // The paragraphs of the body's text in order, table cells, captions, formulas and empty lines aside.
@@ -80,7 +80,8 @@ void mark_typed_list_items(const Reading& r) {
   for (std::size_t k = 0; k < text.size(); ++k) {
     const ParaZone& z = zones[text[k]];
     const std::string_view t = r.texts[text[k]];
-    typed[k] = z.role == Role::Prose && (z.heading_level ? z.reads_as_body && ends_as_sentence(t) && LONE_NUMBER.test(t)
+    const bool item_shaped = ends_as_sentence(t) || uni::contains(t, "：") || uni::contains(t, ":");
+    typed[k] = z.role == Role::Prose && (z.heading_level ? z.reads_as_body && item_shaped && LONE_NUMBER.test(t)
                                                          : opens_with_typed_enumeration(t));
     listed[k] = typed[k] || (z.role == Role::ListItem && z.word_numbered);
   }

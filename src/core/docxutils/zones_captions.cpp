@@ -48,9 +48,9 @@ bool speaks_of_figure(std::string_view t) {
 }
 
 // Whether a short line names a figure or table by its number alone, without 图 or 表, and
-// its title ("5-1 所有表", "3-2 系统结构"): a chapter's number, a dash, the figure's.
+// its title ("5-1 所有表", "5-5管理员信息表"): a chapter's number, a dash, the figure's.
 bool bare_numbered_label(std::string_view t) {
-  static const rx::Regex BARE("^\\d{1,2}\\s*[-–－]\\s*\\d{1,2}\\s+\\p{Han}");
+  static const rx::Regex BARE("^\\d{1,2}\\s*[-–－]\\s*\\d{1,2}\\s*\\p{Han}");
   constexpr std::size_t MAX_BARE_LABEL_CHARS = 30;
   static constexpr std::u32string_view ENDS = U"。！？；：.!?;:";
   return uni::length(t) <= MAX_BARE_LABEL_CHARS && BARE.test(t) && ENDS.find(uni::last_cp(t)) == std::u32string_view::npos;

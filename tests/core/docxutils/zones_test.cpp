@@ -441,6 +441,9 @@ TEST(Zones, TypedEnumerationsInAListAreItsItems) {
        p("第一章 绪论") + p("1.3本系统的主要工作内容") + p("1.对商家管理系统进行调研，确定系统需求方向。") +
            p("2.对系统各个性能模块进行进一步划分。"),
        "1.对商家", Role::ListItem},
+      {"terms and their glosses after lone typed numbers",
+       p("第一章 绪论") + p("1.运行方式：嵌入script标签") + p("2.输出工具：alert() 弹出窗形式展示一段信息"), "2.输出工具",
+       Role::ListItem},
       {"titles after lone typed numbers are no sentences", p("第一章 绪论") + p("1.神经网络") + p("2.支持向量机"),
        "1.神经网络", Role::Prose},
       {"a lone numbered sentence among prose", p("第一章 绪论") + explanation + p("1.本文对系统进行了调研。") + explanation,
