@@ -76,13 +76,15 @@ void mark_typed_list_items(const Reading& r) {
   // Per paragraph of `text`: a typed enumeration read as prose (a candidate), and whether it
   // stands as an item of a list (a candidate, or an item Word numbers); read once, as the
   // roles change only after the walk.
-  std::vector<bool> typed(text.size()), listed(text.size());
+  // A line after a lone typed number that reads as no title (`lone`) is a candidate where it
+  // is shaped as an item, and otherwise only where it goes on with a list's numbers.
+  std::vector<bool> typed(text.size()), listed(text.size()), lone(text.size());
   for (std::size_t k = 0; k < text.size(); ++k) {
     const ParaZone& z = zones[text[k]];
     const std::string_view t = r.texts[text[k]];
+    lone[k] = z.role == Role::Prose && z.heading_level && z.reads_as_body && LONE_NUMBER.test(t);
     const bool item_shaped = ends_as_sentence(t) || uni::contains(t, "：") || uni::contains(t, ":");
-    typed[k] = z.role == Role::Prose && (z.heading_level ? z.reads_as_body && item_shaped && LONE_NUMBER.test(t)
-                                                         : opens_with_typed_enumeration(t));
+    typed[k] = z.role == Role::Prose && (z.heading_level ? lone[k] && item_shaped : opens_with_typed_enumeration(t));
     listed[k] = typed[k] || (z.role == Role::ListItem && z.word_numbered);
   }
   std::vector<std::size_t> items;
@@ -93,7 +95,7 @@ void mark_typed_list_items(const Reading& r) {
   for (std::size_t k = 0; k < text.size(); ++k) {
     const std::size_t i = text[k];
     if (zones[i].role == Role::Heading) last_at = NONE;
-    if (!typed[k]) continue;
+    if (!typed[k] && !lone[k]) continue;
     const std::size_t chars = uni::length(r.texts[i]);
     const bool label = chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]);
     // The next number of the list just before it: right after that item however long,
@@ -106,7 +108,7 @@ void mark_typed_list_items(const Reading& r) {
       last_at = k;
       continue;
     }
-    if (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el)) continue;
+    if (!typed[k] || (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el))) continue;
     const bool beside = (k > 0 && listed[k - 1]) || (k + 1 < text.size() && listed[k + 1]);
     const bool led_in = k > 0 && (r.texts[text[k - 1]].ends_with("：") || r.texts[text[k - 1]].ends_with(":"));
     bool labels = false;
