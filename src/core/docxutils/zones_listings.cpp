@@ -31,7 +31,9 @@ std::optional<std::size_t> neighbour(const Reading& r, std::size_t i, int step) 
 // Whether the record's line is a line of code to its reader: read as code, or a member
 // line Word numbers ("1. private String userID;").
 bool code_line(const Reading& r, std::optional<std::size_t> k) {
-  return k && (r.zones[*k].role == Role::Code || is_code_statement(r.texts[*k]));
+  if (!k) return false;
+  const ParaZone& z = r.zones[*k];
+  return z.role == Role::Code || (z.role == Role::ListItem && z.word_numbered && is_code_statement(r.texts[*k]));
 }
 
 }  // namespace
