@@ -44,7 +44,8 @@ double cjk_share(std::string_view text) {
 }  // namespace
 
 bool is_caption_label(std::string_view label) {
-  static const rx::Regex LABEL("^\\s*[（(]?\\s*(?:续\\s*)?(?:表|图|Table|Tab\\.?|Figure|Fig\\.?)\\s*[\\d一二三四五六七八九十]",
+  // In brackets or framed by dashes ("---图1---  本系统的功能模块图") as some authors type it.
+  static const rx::Regex LABEL("^\\s*(?:[（(]|[-—–]+)?\\s*(?:续\\s*)?(?:表|图|Table|Tab\\.?|Figure|Fig\\.?)\\s*[\\d一二三四五六七八九十]",
                                rx::IGNORECASE);
   return LABEL.match(label).has_value();
 }
@@ -169,22 +170,43 @@ bool is_code_statement(std::string_view text) {
   constexpr std::size_t MAX_STATEMENT_CHARS = 120;
   // A database prompt before a command: "mysql> show tables;".
   static const rx::Regex PROMPT("(?:^|[\\s：:])(?:mysql|mariadb|sqlite|psql|postgres|sql)>\\s*\\S", rx::IGNORECASE);
-  // An SQL command, after a short label ("增加：insert into tables (属性)values（值）；"): a
+  // An SQL command or a command of the database's client ("source /home/db/ddl.sql",
+  // "describe 表名"), after a short label ("增加：insert into tables (属性)values（值）；"): a
   // verb and the word it takes, its placeholders in Chinese.
   static const rx::Regex SQL(
       "^(?:\\p{Han}{1,8}[：:]\\s*)?(?:create\\s+(?:table|database|datebase|index|view|user)|insert\\s+into|"
       "delete\\s+from|select\\s+\\S.*?\\sfrom|update\\s+\\S+\\s+set|drop\\s+(?:table|database|index|view)|"
-      "alter\\s+table|grant\\s+\\w+|revoke\\s+\\w+|show\\s+(?:tables|databases|columns|index)|use\\s+\\w+\\s*[;；])(?![A-Za-z])",
+      "alter\\s+table|grant\\s+\\w+|revoke\\s+\\w+|show\\s+(?:tables|databases|columns|index)|use\\s+\\w+\\s*[;；]|"
+      "source\\s+[^\\p{Han}]*\\.sql\\s*[;；]?$|desc(?:ribe|rible)?\\s+\\S+\\s*[;；]?$)(?![A-Za-z])",
       rx::IGNORECASE);
   // A style declaration: "width:100%;", "background-size:100% 100%;", "heigth:100%".
   static const rx::Regex CSS("^[a-z]+(?:-[a-z]+)*(?:\\s*:\\s*[^;\\p{Han}：；，。]*;|:[^\\s;\\p{Han}：；，。/][^\\s\\p{Han}]*$)");
+  // A declaration noted with its meaning in Chinese: "float:left(多个块元素在一行显示)",
+  // "border-radius:10px;圆角半径", "display:none隐藏", "font-size font-family：'微软雅黑'；…".
+  // Its value runs up to the mark or the gloss without a blank: "reason: the values (see …)"
+  // is a sentence.
+  static const rx::Regex GLOSSED_CSS(
+      "^[a-z]+(?:-[a-z]+)*(?:\\s[a-z]+(?:-[a-z]+)*)?\\s*[:：]\\s*(?:'[^'\\s]*'|[^\\s\\p{Han}；;，。:：(（'\"])"
+      "(?:'[^']*'|[^\\p{Han}；;，。:：(（'\"])*?(?<!\\s)(?:[;；(（](?=.*\\p{Han})|(?<=[A-Za-z\\d%])(?=\\p{Han}))");
+  // A command and its options, no Chinese in it: "mysql –h localhost –p –u lh".
+  static const rx::Regex OPTIONS("^[A-Za-z][\\w.]*(?:\\s+(?:[-–]{1,2}[A-Za-z][\\w-]*|[^\\s\\p{Han}]+))*$");
+  static const rx::Regex OPTION("\\s[-–]{1,2}[A-Za-z]");
+  // Member access written out as notation, two or more of it: "对象.属性 对象.方法".
+  static const rx::Regex MEMBERS("^(?:[\\p{L}_][\\p{L}\\p{N}_]*\\.[\\p{L}_][\\p{L}\\p{N}_]*(?:\\s+|$)){2,}$");
+  // A statement after a short label of what it shows: "3.声明变量: var aa = \"hello world\"".
+  static const rx::Regex STATEMENT_LABEL("^(?:\\d{1,2}[.．、]\\s*)?\\p{Han}{1,8}\\s*[:：]\\s*(?=[A-Za-z_])");
   const std::string_view t = uni::strip_view(without_list_mark(text));
   if (t.empty() || t.ends_with("。") || t.ends_with(".")) return false;
   // Commands typed one after another on a line ("1，显示库中的数据表：mysql> use 库名;mysql> show tables;")
   // are as long as they are.
   if (PROMPT.test(t)) return true;
   if (longer_than(t, MAX_STATEMENT_CHARS)) return false;
-  if (SQL.match(t) || CSS.match(t)) return true;
+  if (SQL.match(t) || CSS.match(t) || GLOSSED_CSS.match(t) || MEMBERS.match(t)) return true;
+  if (OPTIONS.match(t) && OPTION.count(t) >= 2) return true;
+  if (auto m = STATEMENT_LABEL.match(t)) {
+    const std::string_view rest = t.substr(m->byte_end());
+    if (!has_cjk_outside_strings(rest) && looks_like_code(rest)) return true;
+  }
   // A statement of a program: it reads as code, ends as a statement does, and declares or
   // calls a member ("var map = new AMap.Map('containerMap');", "private int count;",
   // "marker.setMap();"), no Chinese in it but in its strings. "where x = 1;" or

@@ -38,6 +38,13 @@ bool set_in_from_left(Element p) {
          !positive(FIRST_LINE_CHARS);
 }
 
+// The number a typed enumeration opens with ("（4）", "(2)", "3."); nullopt for a letter's mark.
+std::optional<long long> typed_number(std::string_view t) {
+  static const rx::Regex NUMBER("^[（(]?\\s*(\\d{1,2})\\s*[)）.．、]");
+  const auto m = NUMBER.match(t);
+  return m ? num::parse_int(m->group(1)) : std::nullopt;
+}
+
 }  // namespace
 
 bool opens_with_typed_enumeration(std::string_view t) {
@@ -46,7 +53,8 @@ bool opens_with_typed_enumeration(std::string_view t) {
   return opens_with_list_mark(t) || LETTER_DOT.test(t);
 }
 
-// A typed enumeration is a list's item where its reader sees a list: the line is short
+// A typed enumeration, or a sentence after a lone typed number, is a list's item where its
+// reader sees a list: the line is short
 // (or set in from the left as the list's lines are), and another item stands next to it,
 // or the line before it leads in with a colon, or, for a short label that ends no
 // sentence ("（1）系统性"), the next or last item follows within a few paragraphs of its
@@ -55,6 +63,9 @@ void mark_typed_list_items(const Reading& r) {
   constexpr std::size_t MAX_ITEM_CHARS = 60;
   constexpr std::size_t MAX_LABEL_CHARS = 40;
   constexpr std::size_t LABEL_REACH = 3;  // paragraphs of text between a label and the next item
+  // A lone typed number before a sentence or a term and its gloss ("1.对商家管理系统进行调研，
+  // 确定系统需求方向。", "1.运行方式：嵌入script标签"): a heading's number only where the line is a title.
+  static const rx::Regex LONE_NUMBER("^\\d{1,2}[.．、](?![\\d.．])");
   std::vector<ParaZone>& zones = r.zones;
   // The paragraphs of the body's text in order, table cells, captions, formulas and empty lines aside.
   std::vector<std::size_t> text;
@@ -65,27 +76,58 @@ void mark_typed_list_items(const Reading& r) {
   // Per paragraph of `text`: a typed enumeration read as prose (a candidate), and whether it
   // stands as an item of a list (a candidate, or an item Word numbers); read once, as the
   // roles change only after the walk.
-  std::vector<bool> typed(text.size()), listed(text.size());
+  // A line after a lone typed number that reads as no title (`lone`) is a candidate where it
+  // is shaped as an item, and otherwise only where it goes on with a list's numbers.
+  std::vector<bool> typed(text.size()), listed(text.size()), lone(text.size());
   for (std::size_t k = 0; k < text.size(); ++k) {
     const ParaZone& z = zones[text[k]];
-    typed[k] = z.role == Role::Prose && !z.heading_level && opens_with_typed_enumeration(r.texts[text[k]]);
+    const std::string_view t = r.texts[text[k]];
+    lone[k] = z.role == Role::Prose && z.heading_level && z.reads_as_body && LONE_NUMBER.test(t);
+    const bool item_shaped = ends_as_sentence(t) || uni::contains(t, "：") || uni::contains(t, ":");
+    typed[k] = z.role == Role::Prose && (z.heading_level ? lone[k] && item_shaped : opens_with_typed_enumeration(t));
     listed[k] = typed[k] || (z.role == Role::ListItem && z.word_numbered);
   }
   std::vector<std::size_t> items;
+  // The number and the place in `text` of the last numbered item found in this section.
+  constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  long long last_number = 0;
+  std::size_t last_at = NONE;
   for (std::size_t k = 0; k < text.size(); ++k) {
     const std::size_t i = text[k];
-    if (!typed[k]) continue;
+    if (zones[i].role == Role::Heading) last_at = NONE;
+    if (!typed[k] && !lone[k]) continue;
     const std::size_t chars = uni::length(r.texts[i]);
-    if (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el)) continue;
+    const bool label = chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]);
+    // The next number of the list just before it: right after that item however long,
+    // or, as a label, further on in the same section.
+    const std::optional<long long> number = typed_number(r.texts[i]);
+    const bool goes_on = number && last_at != NONE && *number == last_number + 1 && (label || last_at + 1 == k);
+    if (number && goes_on) {
+      items.push_back(i);
+      last_number = *number;
+      last_at = k;
+      continue;
+    }
+    if (!typed[k] || (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el))) continue;
     const bool beside = (k > 0 && listed[k - 1]) || (k + 1 < text.size() && listed[k + 1]);
     const bool led_in = k > 0 && (r.texts[text[k - 1]].ends_with("：") || r.texts[text[k - 1]].ends_with(":"));
     bool labels = false;
-    if (chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]))
+    if (label)
       for (std::size_t d = 2; d <= LABEL_REACH + 1 && !labels; ++d)
         labels = (k + d < text.size() && listed[k + d]) || (k >= d && listed[k - d]);
-    if (beside || led_in || labels) items.push_back(i);
+    if (beside || led_in || labels) {
+      items.push_back(i);
+      if (number) {
+        last_number = *number;
+        last_at = k;
+      }
+    }
   }
-  for (const std::size_t i : items) zones[i].role = Role::ListItem;
+  for (const std::size_t i : items) {
+    zones[i].role = Role::ListItem;
+    zones[i].heading_level.reset();
+    zones[i].reads_as_body = false;
+  }
 }
 
 // A paragraph goes on with the sentence before it where a display formula, a table or a

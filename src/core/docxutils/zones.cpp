@@ -186,6 +186,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   dz.ref_start = pick_reference_heading(references, texts, dz);
   mark_plain_listings(reading);
   mark_listing_comments(reading);
+  mark_listing_labels(reading);
   mark_long_captions(reading);
   mark_figure_notes(reading);
   mark_subfigure_labels(reading);

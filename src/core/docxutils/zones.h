@@ -36,7 +36,8 @@ enum class Role : std::uint8_t {
   /// A figure or table caption: a label 图/表/Figure/Table typed or shown by Word's
   /// numbering, a continued table (续表), a caption style, or a short source or note line;
   /// a longer line that opens with a label and stands as a caption (centred, or against
-  /// its picture or table), and a note centred under a figure's caption.
+  /// its picture or table), a short line that numbers its figure or table without the
+  /// label against it ("5-1 所有表"), and a note centred under a figure's caption.
   /// Never a heading, whatever its style's outline level.
   Caption,
   /// A heading: a body-level paragraph with a heading level that does not read as body text.
@@ -49,13 +50,16 @@ enum class Role : std::uint8_t {
   /// text; a line of a run pasted as plain text of which two or more lines read as code,
   /// and the blank lines between them; a line that reads as code on its own
   /// (is_code_statement); a line in the listing's font or style beside one of its code
-  /// lines; and a blank line shaded like the listing next to it.
+  /// lines; a short label typed between two commands ("显示数据库列表") or a noun and a
+  /// colon over code ("私有变量:"); and a blank line shaded like the listing next to it.
   Code,
   /// An item of a list: one that Word numbers (or bullets) at a level that is no heading's,
   /// a line that opens with a typed bullet ("• …"), a typed enumeration ("（1）…") whose
   /// first line hangs out before the rest, a short typed enumeration that stands in a list
   /// (beside another item, after a line that leads in with a colon, or as a label among
-  /// its items' explanations: "（1）系统性"), and a line
+  /// its items' explanations: "（1）系统性"), one whose number goes on with the list's
+  /// items before it in its section ("（4）…" after "（3）"), a sentence or a term and its
+  /// gloss after a lone typed number among such lines ("1.对商家管理系统进行调研。"), and a line
   /// whose only claim to a chapter is a typed lone number that does not go on with the
   /// thesis's chapters ("1、社区划分" in 第四章). Never body prose: the fix leaves its format.
   ListItem,

@@ -47,20 +47,35 @@ bool speaks_of_figure(std::string_view t) {
   return SENTENCE.test(t);
 }
 
+// Whether a short line names a figure or table by its number alone, without 图 or 表, and
+// its title ("5-1 所有表", "5-5管理员信息表"): a chapter's number, a dash, the figure's.
+bool bare_numbered_label(std::string_view t) {
+  static const rx::Regex BARE("^\\d{1,2}\\s*[-–－]\\s*\\d{1,2}\\s*\\p{Han}");
+  constexpr std::size_t MAX_BARE_LABEL_CHARS = 30;
+  static constexpr std::u32string_view ENDS = U"。！？；：.!?;:";
+  return uni::length(t) <= MAX_BARE_LABEL_CHARS && BARE.test(t) && ENDS.find(uni::last_cp(t)) == std::u32string_view::npos;
+}
+
 }  // namespace
 
 // A body line that opens with a caption's label and number, however long, is a caption
 // where it stands centred or against its picture or table, unless it goes on as a
 // sentence about the figure; a Chinese one holds no sentence's end before its last mark.
+// A short line that numbers its figure or table without the label is one right against
+// its picture or table.
 void mark_long_captions(const Reading& r) {
   for (std::size_t i = 0; i < r.zones.size(); ++i) {
     ParaZone& z = r.zones[i];
     if (z.place != Place::Body || z.contents || (z.role != Role::Prose && z.role != Role::ListItem)) continue;
     const std::string_view t = r.texts[i];
-    if (!is_caption_label(t) || speaks_of_figure(t)) continue;
-    const std::size_t stop = t.find("。");
-    if (stop != std::string_view::npos && stop + std::string_view("。").size() < t.size()) continue;
-    if (!centred(r, i) && !has_picture(r.paras[i].el) && !beside_figure(r, i, -1) && !beside_figure(r, i, +1)) continue;
+    const bool bare = bare_numbered_label(t);
+    if (!bare) {
+      if (!is_caption_label(t) || speaks_of_figure(t)) continue;
+      const std::size_t stop = t.find("。");
+      if (stop != std::string_view::npos && stop + std::string_view("。").size() < t.size()) continue;
+    }
+    const bool against = has_picture(r.paras[i].el) || beside_figure(r, i, -1) || beside_figure(r, i, +1);
+    if (!against && (bare || !centred(r, i))) continue;
     z.role = Role::Caption;
     z.heading_level.reset();
     z.reads_as_body = false;

@@ -166,6 +166,8 @@ void mark_figure_notes(const Reading& r);
 // Listings (zones_listings.cpp).
 /// The lines in a listing's own font or style that stand among its code lines.
 void mark_listing_comments(const Reading& r);
+/// The short labels typed between a listing's commands or over the members they name.
+void mark_listing_labels(const Reading& r);
 
 // Lines read by the lines around them (zone_lines.cpp).
 /// Whether a stripped line opens with a typed enumeration: a list mark

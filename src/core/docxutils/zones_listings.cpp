@@ -1,7 +1,10 @@
 // zones_listings.cpp: the lines of a listing set in its own font or style that do not read
 // as code by themselves: a comment line in Chinese ("简略观察数据", "## 1) 通过describe()来熟悉
 // 数据的相关统计量" in HTML Preformatted) between the listing's statements. Its reader sees
-// it in the listing's block, set as the listing is.
+// it in the listing's block, set as the listing is. And the short labels typed between
+// commands or over the members they name ("显示数据库列表", "私有变量:").
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
 #include "core/docxutils/zones_detail.h"
 
 namespace docx::zones_detail {
@@ -25,7 +28,40 @@ std::optional<std::size_t> neighbour(const Reading& r, std::size_t i, int step) 
   }
 }
 
+// Whether the record's line is a line of code to its reader: read as code, or a member
+// line Word numbers ("1. private String userID;").
+bool code_line(const Reading& r, std::optional<std::size_t> k) {
+  if (!k) return false;
+  const ParaZone& z = r.zones[*k];
+  return z.role == Role::Code || (z.role == Role::ListItem && z.word_numbered && is_code_statement(r.texts[*k]));
+}
+
 }  // namespace
+
+// A short line of Chinese words without a mark, typed between two lines of code, labels
+// the command after it ("显示数据库列表" between "mysql –h localhost –p –u lh" and
+// "show databases;"); a short noun and a colon right over code labels the members under
+// it ("私有变量:", "公有方法："). Both are lines of the listing. A lead-in ("代码如下：",
+// "常见的功能有：", "也可以在创建之后按需更改这些属性:") is a sentence of the text and stays prose.
+void mark_listing_labels(const Reading& r) {
+  constexpr std::size_t MAX_LABEL_CHARS = 20;
+  constexpr std::size_t MAX_MEMBER_LABEL_CHARS = 8;
+  static const rx::Regex PLAIN_LABEL("^[\\p{Han}A-Za-z\\d ]+$");  // words alone, no mark of a sentence or a list
+  static const rx::Regex MEMBER_LABEL("^\\p{Han}+[:：]$");
+  static const rx::Regex LEAD_IN("(?:如下|以下|所示|如图|有|为|是|包括|包含|即)[:：]$");
+  std::vector<std::size_t> labels;
+  for (std::size_t i = 0; i < r.zones.size(); ++i) {
+    const ParaZone& z = r.zones[i];
+    const std::string_view t = r.texts[i];
+    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) continue;
+    if (uni::length(t) > MAX_LABEL_CHARS || !uni::has_cjk(t) || LEAD_IN.test(t)) continue;
+    if (!code_line(r, neighbour(r, i, +1))) continue;
+    const bool between = PLAIN_LABEL.match(t) && code_line(r, neighbour(r, i, -1));
+    const bool over_members = uni::length(t) <= MAX_MEMBER_LABEL_CHARS && MEMBER_LABEL.match(t);
+    if (between || over_members) labels.push_back(i);
+  }
+  for (const std::size_t i : labels) r.zones[i].role = Role::Code;
+}
 
 // A prose line set as code, next to a line of code set so too, is a line of that listing.
 // A sentence in a code style among pictures or prose stays prose ("下图是本系统的总功能模块图：").

@@ -182,6 +182,24 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
       {"width:100%;", Role::Code},
       {"background-size:100% 100%;", Role::Code},
       {"heigth:100%", Role::Code},
+      {"Mysql –h localhost –p –u lh", Role::Code},
+      {"Source / home/lh/database/DDL/DDL.sql", Role::Code},
+      {"Describle 表名", Role::Code},
+      {"float:left(多个块元素在一行显示)", Role::Code},
+      {"display:none隐藏  block显示", Role::Code},
+      {"margin:外边距 margin-top/left/right/bottom", Role::Prose},
+      {"mag : [[子图1中节点k的影响力增益], [子图2中节点k的影响力增益]]", Role::Prose},
+      {"margin:0 auto(上下为0，左右自动)让一个元素在页面中居中", Role::Code},
+      {"border-radius:10px;圆角半径", Role::Code},
+      {"font-size font-family：'微软雅黑'；font-weight:bold;加粗", Role::Code},
+      {"3.声明变量: var aa = \"hello world\"", Role::Code},
+      {"对象.属性 对象.方法", Role::Code},
+      {"reason: the values (see below) are averaged", Role::Prose},
+      {"usage: 见下文(3)", Role::Prose},
+      {"Describe the method in detail", Role::Prose},
+      {"The well-known trade-off holds -- see -- below", Role::Prose},
+      {"1.运行方式：嵌入script标签", Role::Prose},
+      {"e.g. 常见的做法", Role::Prose},
       {"调用 setMap() 方法即可移除点标记；", Role::Prose},
       {"Select the model with the lowest error from the candidates.", Role::Prose},
       {"Show that the estimate is unbiased.", Role::Prose},
@@ -220,6 +238,31 @@ TEST(Roles, CommentLinesOfAStyledListing) {
   }
 }
 
+// The labels an author types between a client's commands, and over a class's members,
+// are lines of the listing; a lead-in before code, and a label among sentences, are prose.
+TEST(Roles, LabelsTypedAmongCommandsAndMembers) {
+  const std::string members = R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr></w:pPr>)";
+  const auto member = [&](const std::string& text) {
+    return "<w:p>" + members + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+  };
+  Doc d = read(p("第二章 相关技术") + p("连接数据库服务器") + p("Mysql –h localhost –p –u lh") + p("显示数据库列表") +
+                   p("Show databases;") + p("设置默认连接的数据库") + p("Use test；") + p("作用：将用户ID和粉丝ID封装起来。") +
+                   p("私有变量:") + member("private String userID;") + p("公有方法：") + p("（1）public String getUserID();") +
+                   p("核心代码如下：") + p("marker.setMap();") + p("也可以在创建之后按需更改这些属性:") + p("marker.setMap();") +
+                   p("    作用：方便调用数据库的用户ID，粉丝ID") + p("marker.setMap();") + p("(3)css3样式") + p("width:100%;") +
+                   p("显示数据库列表") + p("本系统选用了MySQL数据库。"),
+               "", NUMBERING);
+  const Role want[] = {Role::Heading, Role::Prose, Role::Code,     Role::Code, Role::Code,  Role::Code,
+                       Role::Code,    Role::Prose, Role::Code,     Role::ListItem, Role::Code, Role::Code,
+                       Role::Prose,   Role::Code,  Role::Prose,    Role::Code, Role::Prose,    Role::Code,
+                       Role::Prose,   Role::Code,  Role::Prose,    Role::Prose};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
 // A caption longer than a caption line is a caption where it stands as one: centred, or
 // against its picture or table. A sentence about the figure, a label line standing alone
 // among the body's paragraphs, stays prose.
@@ -242,6 +285,12 @@ TEST(Roles, LongCaptionsStandingAsCaptions) {
        prose + p("表2-5 天邦公司现有作业单位物流强度汇总表（按作业单位对排列，物流强度由大到小，单位为吨每年，统计期为二〇一九年全年的全部产品与零部件）") + table,
        1, Role::Caption},
       {"long label line among the body", prose + p(long_cn) + prose, 1, Role::Prose},
+      {"bare number and title over its table, a blank between", prose + p("5-1 所有表") + p("") + table, 1, Role::Caption},
+      {"bare number and title among the body", prose + p("5-1 所有表") + prose, 1, Role::Prose},
+      {"bare number close to its title under its picture", prose + picture + p("5-5管理员和员工信息表") + prose, 2,
+       Role::Caption},
+      {"bare number before a sentence over a table", prose + p("5-1 所有表如下：") + table, 1, Role::Prose},
+      {"label framed by dashes", prose + p("---图1---    本系统的功能模块图") + prose, 1, Role::Caption},
       {"sentence about the figure under it", prose + picture + p("图4-1所示为系统的总体结构，由主控、定位、通信与驱动四个模块组成，各模块之间通过串口与总线交换数据和指令。") + prose,
        2, Role::Prose},
       {"English sentence about the figure over it",

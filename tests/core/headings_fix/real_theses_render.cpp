@@ -138,9 +138,6 @@ TEST_F(RealThesesLaidOut, CommentsMoveNoPage) {
   // text. The copies where a mark moves a page, with how many pages it adds.
   const std::map<std::string, std::size_t> MARK_TAKES_A_LINE = {
       {"R-bupt-master-app-usage.docx profile", 1},  // "…Google.com 的流量。" fills its last line
-      // The one comment on "显示数据库列表" (p.9) alone sends the footnote of "2.1.1 SQL简介"
-      // to a later page in LibreOffice, which then shows the next footnote's text under p.9.
-      {"R-sxu-warehouse-system.docx generic", 1},
   };
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
