@@ -56,26 +56,37 @@ bool bare_numbered_label(std::string_view t) {
   return uni::length(t) <= MAX_BARE_LABEL_CHARS && BARE.test(t) && ENDS.find(uni::last_cp(t)) == std::u32string_view::npos;
 }
 
+// Whether a text ends with a figure's label and number after a blank or a colon ("…
+// diagram: FIG 2-4"), with no sentence's end before it: a legend that names its figure
+// last. A sentence that points at its figure ("…如图3-2", "…（图3-2）。") is none.
+bool ends_with_figure_label(std::string_view t) {
+  static const rx::Regex LAST("^[^。]*[\\s:：](?:图|Figure|Fig\\.?)\\s*\\d+(?:\\s*[-.．‐–—]\\s*\\d+)*\\s*$",
+                              rx::IGNORECASE);
+  return LAST.test(t);
+}
+
 }  // namespace
 
 // A body line that opens with a caption's label and number, however long, is a caption
 // where it stands centred or against its picture or table, unless it goes on as a
 // sentence about the figure; a Chinese one holds no sentence's end before its last mark.
 // A short line that numbers its figure or table without the label is one right against
-// its picture or table.
+// its picture or table; a line right under a picture that ends with its figure's label
+// and number is that figure's legend.
 void mark_long_captions(const Reading& r) {
   for (std::size_t i = 0; i < r.zones.size(); ++i) {
     ParaZone& z = r.zones[i];
     if (z.place != Place::Body || z.contents || (z.role != Role::Prose && z.role != Role::ListItem)) continue;
     const std::string_view t = r.texts[i];
     const bool bare = bare_numbered_label(t);
-    if (!bare) {
+    const bool legend = ends_with_figure_label(t) && beside_figure(r, i, -1);
+    if (!bare && !legend) {
       if (!is_caption_label(t) || speaks_of_figure(t)) continue;
       const std::size_t stop = t.find("。");
       if (stop != std::string_view::npos && stop + std::string_view("。").size() < t.size()) continue;
     }
     const bool against = has_picture(r.paras[i].el) || beside_figure(r, i, -1) || beside_figure(r, i, +1);
-    if (!against && (bare || !centred(r, i))) continue;
+    if (!legend && !against && (bare || !centred(r, i))) continue;
     z.role = Role::Caption;
     z.heading_level.reset();
     z.reads_as_body = false;

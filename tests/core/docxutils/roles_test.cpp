@@ -300,6 +300,14 @@ TEST(Roles, LongCaptionsStandingAsCaptions) {
       {"English sentence about the figure, centred",
        prose + p("Figure 3 shows the normalized price trend observations for the whole year, quarter by quarter", centre),
        1, Role::Prose},
+      {"legend under its picture naming the figure last", prose + picture +
+           p("Plasmid Construction activation element (hef1a_MBCR-NESVP16NLS), suppression element (hef1a_tTgR-KRAB) "
+             "with transcriptional marking element (hef 1a_TagBFP) diagram: FIG 2-4") + prose,
+       2, Role::Caption},
+      {"sentence under a picture pointing at it last", prose + picture + p("各模块之间通过串口交换数据，其结构如图3-2") + prose, 2,
+       Role::Prose},
+      {"legend-like line among the body", prose + p("the activation and suppression elements, diagram: FIG 2-4") + prose, 1,
+       Role::Prose},
       {"two sentences after the label, centred", prose + p("图3-1 系统结构。本章在此基础上给出各模块的设计与实现方法，并讨论其不足。", centre),
        1, Role::Prose},
   };
