@@ -205,7 +205,7 @@ bool is_shifted_run(Element run) {
 
 EffectiveFormat::EffectiveFormat(Element p, const StylesMap& styles)
     : styles_(styles), under_(style_defaults(own_style_id(p), styles)), own_ppr_(_ppr_to_dict(p.child(W_PPR))) {
-  ppr_ = props_over(own_ppr_, indent_over_chain(numbering_indent(p, own_style_id(p), styles), under_.ppr));
+  ppr_ = shown_ppr(own_ppr_, numbering_indent(p, own_style_id(p), styles), under_.ppr);
 }
 
 PropDict EffectiveFormat::run(Element r) const {
@@ -350,37 +350,37 @@ std::optional<double> first_line_hundredths(const PropDict& ppr, const PropDict&
   return twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
 }
 
-// The first-line and hanging indents are one property: a paragraph that states either
-// itself sets both, and its style's other one does not show. The properties they are
-// read from.
-const PropDict& first_line_source(const EffectiveFormat& eff) {
-  const PropDict& own = eff.own_ppr();
-  const bool own_first = prop_set(own, "firstLineChars") || prop_set(own, "firstLine") ||
-                         prop_set(own, "hangingChars") || prop_set(own, "hanging");
-  return own_first ? own : eff.ppr();
+// Whether the first line hangs as Word lays it out from the shown properties (each unit
+// from its nearest level, shown_ppr): a hanging indent in characters, or one in twips
+// where no first line in characters that is not zero holds over it.
+bool hangs(const PropDict& ppr) {
+  return nonzero(ppr, "hangingChars") || (!nonzero(ppr, "firstLineChars") && nonzero(ppr, "hanging"));
 }
 
 // The left indent in hundredths of a character of the first text run's size, read from
 // the tree (the paragraph's records keep it beside a hanging indent alone): the
-// paragraph's own w:ind, else its style chain's; leftChars over left, w:start read as
-// left. Zero when none is set or the size is unknown.
+// paragraph's own w:ind, else its numbering level's, else its style chain's; at one
+// level leftChars over left, w:start read as left. Zero when none is set or the size is
+// unknown.
 double left_hundredths(const ParaReading& para, const PropDict& first_run) {
   static const std::string W_LEFT = WR + "left", W_START = WR + "start", W_LEFT_CHARS = WR + "leftChars",
                            W_START_CHARS = WR + "startChars";
-  const auto from = [&](Element ind) -> std::optional<double> {
-    for (const std::string* name : {&W_LEFT_CHARS, &W_START_CHARS})
-      if (const std::optional<long long> chars = num::parse_int(ind.attr(*name)); chars && *chars != 0)
-        return static_cast<double>(*chars);
-    for (const std::string* name : {&W_LEFT, &W_START})
-      if (const std::optional<long long> twips = num::parse_int(ind.attr(*name))) {
-        const std::optional<long long> half_points = int_prop(first_run, "sz");
-        if (!half_points || *half_points <= 0) return 0.0;
-        return twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
-      }
-    return std::nullopt;
+  const auto level = [&](std::string_view chars, std::string_view twips) -> std::optional<double> {
+    if (const std::optional<long long> n = num::parse_int(chars); n && *n != 0) return static_cast<double>(*n);
+    const std::optional<long long> t = num::parse_int(twips);
+    if (!t) return std::nullopt;
+    const std::optional<long long> half_points = int_prop(first_run, "sz");
+    if (!half_points || *half_points <= 0) return 0.0;
+    return twips_in_chars(*t, half_points) * HUNDREDTHS_PER_CHAR;
+  };
+  const auto from = [&](Element ind) {
+    const std::string_view chars = ind.has_attr(W_LEFT_CHARS) ? ind.attr(W_LEFT_CHARS) : ind.attr(W_START_CHARS);
+    return level(chars, ind.has_attr(W_LEFT) ? ind.attr(W_LEFT) : ind.attr(W_START));
   };
   if (const std::optional<double> own = from(para.para().child(W_PPR).child(W_IND))) return *own;
   const std::optional<std::string_view> sid = own_style_id(para.para());
+  const PropDict numbered = numbering_indent(para.para(), sid, para.styles());
+  if (const std::optional<double> v = level(prop(numbered, "leftChars"), prop(numbered, "left"))) return *v;
   for (const StyleRecord* st : para.styles().chain(sid ? *sid : para.styles().base_paragraph_style()))
     if (const std::optional<double> v = from(st->el.child(W_PPR).child(W_IND))) return *v;
   return 0;
@@ -402,6 +402,12 @@ bool opens_with_tab(Element p) {
 std::string indent_text(const std::optional<double>& hundredths) {
   if (!hundredths || *hundredths == 0) return "无缩进";
   return "首行缩进" + num::format_g(std::round(*hundredths) / HUNDREDTHS_PER_CHAR) + "字符";
+}
+
+// What the page shows of the first line: a hanging indent, else the first-line indent
+// in characters (indent_text).
+std::string shown_first_line_text(const PropDict& ppr, const PropDict& first_run) {
+  return hangs(ppr) ? "悬挂缩进" : indent_text(first_line_hundredths(ppr, first_run));
 }
 
 // What a run's own text holds that decides how the paragraph looks: Chinese characters
@@ -653,16 +659,15 @@ bool lines_set_by_formulas(const ParaReading& para, const std::optional<LineSpac
 
 std::optional<double> first_line_in_twips(const ParaReading& para) {
   const EffectiveFormat& eff = para.format();
-  const PropDict& first = first_line_source(eff);
-  if (nonzero(first, "firstLineChars") || nonzero(first, "hangingChars") || nonzero(first, "hanging") ||
-      !nonzero(first, "firstLine"))
+  const PropDict& first = eff.ppr();
+  if (nonzero(first, "firstLineChars") || hangs(first) || !nonzero(first, "firstLine"))
     return std::nullopt;
   return first_line_hundredths(first, para.runs().empty() ? eff.run(Element{}) : para.run_props(0));
 }
 
 std::optional<long long> shown_first_line_twips(const ParaReading& para) {
-  const PropDict& first = first_line_source(para.format());
-  if (nonzero(first, "hangingChars") || nonzero(first, "hanging")) return std::nullopt;
+  const PropDict& first = para.format().ppr();
+  if (hangs(first)) return std::nullopt;
   const PropDict first_run = para.runs().empty() ? para.format().run(Element{}) : para.run_props(0);
   if (const std::optional<long long> chars = int_prop(first, "firstLineChars"); chars && *chars != 0) {
     const std::optional<long long> half_points = int_prop(first_run, "sz");
@@ -750,7 +755,6 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   if (want_bold && !any_bold) fail(FormatProp::Bold, "未加粗");
 
   const PropDict& ppr = eff.ppr();
-  const PropDict& first = first_line_source(eff);
   // A record that asks a hanging indent is written with it alone (the writer's rule), so
   // its first-line and no-indent asks are not tested: the paragraph would need a fix again
   // after every fix.
@@ -764,16 +768,16 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   if (key_set(spec, "indent_chars") && asks_number(spec, "indent_chars") && !no_indent && !hanging_form &&
       !own_first_line) {
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
-    std::optional<double> have = first_line_hundredths(first, first_run);
+    std::optional<double> have = first_line_hundredths(ppr, first_run);
     // On a single line the reader sees where its first character stands: a left indent
     // sets it in as far as a first-line indent would.
     if (const double left = one_line ? left_hundredths(para, first_run) : 0; left != 0) have = have.value_or(0) + left;
     const double tolerance = _num(spec.value(INDENT_TOLERANCE_KEY, Json()), DEFAULT_INDENT_TOLERANCE);
-    const bool hanging = nonzero(first, "hangingChars") || nonzero(first, "hanging");
+    const bool hanging = hangs(ppr);
     if ((!have || std::fabs(*have - want) > tolerance || hanging) && !template_first_line(para, spec))
       fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
   }
-  if (no_indent && !own_first_line && has_first_line_indent(first)) fail(FormatProp::NoIndent, indent_text(first_line_hundredths(first, first_run)));
+  if (no_indent && !own_first_line && has_first_line_indent(ppr)) fail(FormatProp::NoIndent, shown_first_line_text(ppr, first_run));
 
   // Word reads a hanging indent in characters over one in twips: where the paragraph
   // has one and the record asks for it, that is the test.

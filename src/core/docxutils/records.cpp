@@ -331,7 +331,7 @@ static PropDict own_over_chain(const PropDict& own, const PropDict& chain, PropP
   return d.dict(pool);
 }
 
-PropDict indent_over_chain(const PropDict& indent, const PropDict& chain) {
+PropDict indent_over_chain(const PropDict& indent, const PropDict& chain, PropPool* pool) {
   if (indent.empty()) return chain;
   const auto sets = [&](std::string_view a, std::string_view b) { return prop_set(indent, a) || prop_set(indent, b); };
   const bool twips = sets("firstLine", "hanging"), chars = sets("firstLineChars", "hangingChars");
@@ -345,18 +345,23 @@ PropDict indent_over_chain(const PropDict& indent, const PropDict& chain) {
     if (e.is_set()) d.items[d.count++] = e;
   for (const PropDict::Entry& e : chain)
     if (e.is_set() && !hidden(e.key) && !prop_set(indent, e.key)) d.items[d.count++] = e;
-  return d.dict();
+  return d.dict(pool);
 }
 
-// What a paragraph's chain gives it once its numbering level's indent is laid over.
-static PropDict chain_with_numbering(const ParagraphRecord& p, const PropDict& chain, const StylesMap& styles) {
+PropDict shown_ppr(const PropDict& own, const PropDict& indent, const PropDict& chain, PropPool* pool) {
+  return indent_over_chain(own, indent_over_chain(indent, chain, pool), pool);
+}
+
+// What a reader sees of a record's properties over what its style chain gives it.
+static PropDict shown_record_ppr(const ParagraphRecord& p, const PropDict& chain, const StylesMap& styles,
+                                 PropPool* pool = nullptr) {
   const std::optional<std::string_view> style = p.style ? std::optional<std::string_view>(*p.style) : std::nullopt;
-  return indent_over_chain(numbering_indent(p.el, style, styles), chain);
+  return shown_ppr(p.ppr, numbering_indent(p.el, style, styles), chain, pool);
 }
 
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {
   const std::string base = styles.base_paragraph_style();
-  return own_over_chain(p.ppr, chain_with_numbering(p, chain_ppr(chain_start(p, base), styles), styles));
+  return shown_record_ppr(p, chain_ppr(chain_start(p, base), styles), styles);
 }
 
 PropDict effective_style_ppr(const std::optional<std::string>& style_id, const StylesMap& styles) {
@@ -405,7 +410,7 @@ void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& 
       it = chains.emplace(start, std::move(c)).first;
     }
     const ChainProps& chain = it->second;
-    p.eff_ppr = own_over_chain(p.ppr, chain_with_numbering(p, chain.ppr, styles), &pool);
+    p.eff_ppr = shown_record_ppr(p, chain.ppr, styles, &pool);
     const std::string_view own_sz = prop(p.rpr, "sz");
     p.eff_sz = own_sz.empty() ? chain.sz : std::string(own_sz);
     std::string own_font = east_asia_slot(p.rpr, styles.theme);

@@ -182,14 +182,20 @@ StyleDefaults style_defaults(std::optional<std::string_view> para_style, const S
 /// else that of the nearest style of its chain that states it; nullopt where none does.
 std::optional<bool> para_toggle(Element p, const StylesMap& styles, std::string_view name);
 /// The set keys of `own`, then those of `under` that `own` leaves unset: how a reader
-/// sees properties written over inherited ones (effective_ppr's reading).
+/// sees properties written over inherited ones (a run's reading; shown_ppr a paragraph's).
 PropDict props_over(const PropDict& own, const PropDict& under);
 /// `chain` (what the style chain gives a paragraph) with the numbering level's `indent`
 /// over it, each attribute on its own: a level that sets the first line in twips
 /// (firstLine or hanging) hides both of the chain's, one that sets it in characters
 /// (firstLineChars or hangingChars) both of those, and left and leftChars each their own.
-/// Word lays a numbered paragraph out this way, its own w:ind over the result.
-PropDict indent_over_chain(const PropDict& indent, const PropDict& chain);
+/// Word lays a numbered paragraph out this way, its own w:ind over the result in the same
+/// way (shown_ppr). Made through `pool` when there is one.
+PropDict indent_over_chain(const PropDict& indent, const PropDict& chain, PropPool* pool = nullptr);
+/// The paragraph properties a reader sees: its `own` over its numbering level's `indent`
+/// over its style `chain`, each unit of the first line (twips, characters) from the
+/// nearest of the three that states it (indent_over_chain at each step): an own first
+/// line in twips hides a hanging indent in twips beneath it, not one in characters.
+PropDict shown_ppr(const PropDict& own, const PropDict& indent, const PropDict& chain, PropPool* pool = nullptr);
 /// A run's properties as its reader sees them: `own` over the chain of its character
 /// style `run_style` over `para_rpr` (StyleDefaults::rpr of its paragraph). The East
 /// Asian slot is one property: the nearest level that names a font, by name or through
@@ -205,8 +211,8 @@ inline PropDict char_style_rpr(const std::optional<std::string>& run_style, cons
 /// every record. A record without a style takes the default paragraph style's chain
 /// (base_paragraph_style).
 void effective_text_props(std::vector<ParagraphRecord>& paras, const StylesMap& styles);
-/// Paragraph properties as a reader sees them: each key of the paragraph's own ppr_dict
-/// when set, else the indent of its numbering level (indent_over_chain), else the nearest
+/// Paragraph properties as a reader sees them (shown_ppr): each key of the paragraph's own
+/// ppr_dict when set, else the indent of its numbering level (indent_over_chain), else the nearest
 /// style of its chain that sets it, else the document defaults. Keys follow ppr_dict; a
 /// key no level sets is absent.
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/docxutils/conformance.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/numbering.h"
 #include "styles_fixture.h"
 
 using namespace docx;
@@ -34,11 +36,14 @@ std::string raw_run(const std::string& rpr, const std::string& text) {
 
 // A document of one paragraph with `ppr` and `runs`, in a section laying a grid of lines of
 // `line_pitch` twips ("" for no grid), over styles whose defaults are Calibri at 10.5 pt
-// (what a run that names neither shows) and a 公式样式 character style at 10.5 pt.
+// (what a run that names neither shows) and a 公式样式 character style at 10.5 pt, with
+// `more_styles` beside them and the levels of Word's numbering in `numbering` ("" for none).
 struct OnePara {
   XmlDoc doc;
   StylesMap styles;
-  OnePara(const std::string& ppr, const std::string& runs, const std::string& line_pitch = "")
+  std::optional<XmlDoc> numbering_part;
+  OnePara(const std::string& ppr, const std::string& runs, const std::string& line_pitch = "",
+          const std::string& more_styles = "", const std::string& numbering = "")
       : doc(XmlDoc::parse("<w:document " + NS + "><w:body><w:p><w:pPr>" + ppr + "</w:pPr>" + runs + "</w:p><w:sectPr>" +
                           (line_pitch.empty() ? "" : "<w:docGrid w:type=\"lines\" w:linePitch=\"" + line_pitch + "\"/>") +
                           "</w:sectPr></w:body></w:document>")),
@@ -49,7 +54,11 @@ struct OnePara {
             "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"a\"><w:name w:val=\"Normal\"/></w:style>"
             "<w:style w:type=\"character\" w:styleId=\"f\"><w:name w:val=\"公式样式\"/><w:rPr><w:rFonts "
             "w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\"/><w:i/>"
-            "<w:sz w:val=\"21\"/></w:rPr></w:style></w:styles>"))) {}
+            "<w:sz w:val=\"21\"/></w:rPr></w:style>" + more_styles + "</w:styles>"))) {
+    if (numbering.empty()) return;
+    numbering_part = XmlDoc::parse("<w:numbering " + NS + ">" + numbering + "</w:numbering>");
+    read_numbering_indents(numbering_part->root(), styles);
+  }
   std::vector<FormatFault> faults(const level_spec& spec) const {
     const ParaReading reading(doc.root().find(W_P), styles);
     return format_faults(reading, spec);
@@ -234,4 +243,58 @@ TEST(Conformance, WordsHeldByNoBreakSpacesAreNotAskedToBeJustified) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(OnePara(std::string("<w:jc w:val=\"") + c.jc + "\"/>", run(c.text)).faults(both), c.want);
   }
+}
+
+// A list Word numbers lays its first line out from three levels, each unit of it (twips,
+// characters) from the nearest that states it: the paragraph's own, its numbering level's,
+// its style's; characters that are not zero hold over twips. A reference list typed on a
+// List Paragraph of two characters and numbered [1] with a hanging level shows a hanging
+// list when the paragraph zeroes its characters, and a list that already meets the rule
+// is left alone.
+TEST(Conformance, ANumberedListShowsTheFirstLineItsLevelsGiveIt) {
+  const std::string list_style =
+      "<w:style w:type=\"paragraph\" w:styleId=\"L\"><w:name w:val=\"List Paragraph\"/>"
+      "<w:pPr><w:ind w:firstLineChars=\"200\" w:firstLine=\"420\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"H\"><w:name w:val=\"hanging\"/>"
+      "<w:pPr><w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr></w:style>";
+  const std::string levels =
+      "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:lvlText w:val=\"[%1]\"/>"
+      "<w:pPr><w:ind w:left=\"900\" w:hanging=\"420\"/></w:pPr></w:lvl>"
+      "<w:lvl w:ilvl=\"1\"><w:pPr><w:ind w:left=\"480\" w:firstLine=\"0\"/></w:pPr></w:lvl>"
+      "<w:lvl w:ilvl=\"2\"><w:pPr><w:ind w:left=\"420\" w:hanging=\"420\"/></w:pPr></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+  const auto numbered = [](const char* style, const char* ilvl, const std::string& ind) {
+    return std::string("<w:pStyle w:val=\"") + style + "\"/><w:numPr><w:ilvl w:val=\"" + ilvl +
+           "\"/><w:numId w:val=\"1\"/></w:numPr>" + ind;
+  };
+  const std::string plain_l = "<w:pStyle w:val=\"L\"/>", plain_h = "<w:pStyle w:val=\"H\"/>";
+  const level_spec first = {{"indent_type", "first"}, {"indent_chars", 2}};
+  const level_spec flush = {{"indent_type", "none"}};
+  const level_spec hanging = {{"hanging_cm", 420.0 / 567}};
+  const struct { const char* name; std::string ppr; level_spec spec; Faults want; } CASES[] = {
+      {"its own zero characters over the level's hanging twips",
+       numbered("L", "0", "<w:ind w:right=\"25\" w:firstLineChars=\"0\"/>"), first, {{FormatProp::Indent, "悬挂缩进"}}},
+      {"the same list where no indent is asked", numbered("L", "0", "<w:ind w:firstLineChars=\"0\"/>"), flush,
+       {{FormatProp::NoIndent, "悬挂缩进"}}},
+      {"the style's two characters hold over the level's twips", numbered("L", "0", ""), first, {}},
+      {"its own two characters over the level's hanging twips", numbered("L", "0", "<w:ind w:firstLineChars=\"200\"/>"),
+       first, {}},
+      {"what the fix writes: characters and twips of its own",
+       numbered("L", "0", "<w:ind w:left=\"0\" w:firstLineChars=\"200\" w:firstLine=\"480\"/>"), first, {}},
+      {"its own zero characters over the style's twips", plain_l + "<w:ind w:firstLineChars=\"0\"/>", first,
+       {{FormatProp::Indent, "首行缩进1.75字符"}}},
+      {"its own zero twips under the style's characters", plain_l + "<w:ind w:firstLine=\"0\"/>", first, {}},
+      {"its own first line over a style that hangs", plain_h + "<w:ind w:firstLine=\"480\"/>", first, {}},
+      {"its own zero first line over a style that hangs", plain_h + "<w:ind w:firstLine=\"0\"/>", flush, {}},
+      {"a hanging list meets a hanging rule", numbered("L", "2", "<w:ind w:firstLineChars=\"0\"/>"),
+       hanging, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara(c.ppr, run(TEXT), "", list_style, levels).faults(c.spec), c.want);
+  }
+  // On one line the first character stands at the level's left indent.
+  const std::string at_level_left = numbered("L", "1", "<w:ind w:firstLineChars=\"0\"/>");
+  EXPECT_EQ(OnePara(at_level_left, run(TEXT), "", list_style, levels).faults(one_line(first)), Faults{});
+  EXPECT_EQ(OnePara(at_level_left, run(TEXT), "", list_style, levels).faults(first), (Faults{{FormatProp::Indent, "无缩进"}}));
 }

@@ -636,26 +636,35 @@ TEST(WhatTheReaderSees, EmptyLinesAreNeitherFormattedNorCommented) {
 }
 
 // An indent typed in twips is so many characters of the text's size: a body set in 五号
-// with 420 twips shows two characters, and keeps two once it is set in 小四.
+// with 420 twips shows two characters, and keeps two once it is set in 小四. Where its
+// own twips lie over Normal's two characters, those characters are what shows, at either
+// size, and the indent stays as it is.
 TEST(WhatTheReaderSees, AnIndentInTwipsKeepsItsTwoCharactersWhenTheSizeChanges) {
-  testsupport::TempDir dir;
-  const std::string body = p("第一章 绪论") +
-                           p("正文一段，字号是五号，缩进写成缇。", R"(<w:ind w:firstLine="420"/>)",
-                             R"(<w:rFonts w:eastAsia="宋体"/><w:sz w:val="21"/>)") +
-                           p("1.1 研究背景") + p("正文二段。");
-  const fs::path src = testsupport::docx_with_body(dir / "twips.docx", body, CUSTOM_HEADING_STYLES);
-  const Fixed f = fix_twice(dir, src, Json(), "twips");
-  const auto rec = std::find_if(f.first.applied.begin(), f.first.applied.end(),
-                                [](const change_record& c) { return c.kind == "body" && c.text.find("五号") != std::string::npos; });
-  ASSERT_NE(rec, f.first.applied.end()) << record_list(f.first);
-  // The record names the size; the indent the reader sees does not change.
-  EXPECT_NE(rec->old.find("10.5pt"), std::string::npos) << rec->old;
-  EXPECT_EQ(rec->old.find("缩进"), std::string::npos) << rec->old;
-  const Written after = read_written(f.out);
-  const Element ind = after.paras[1].el.child(docx::W_PPR).child(docx::W_IND);
-  EXPECT_EQ(ind.attr(docx::WR + "firstLineChars"), "200");
-  EXPECT_EQ(ind.attr(docx::WR + "firstLine"), "480");
-  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const struct { const char* name; const char* ind; const char* chars; const char* twips; } CASES[] = {
+      {"twips alone", R"(<w:ind w:firstLineChars="0" w:firstLine="420"/>)", "200", "480"},
+      {"twips over Normal's two characters", R"(<w:ind w:firstLine="420"/>)", "", "420"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string body = p("第一章 绪论") +
+                             p("正文一段，字号是五号，缩进写成缇。", c.ind, R"(<w:rFonts w:eastAsia="宋体"/><w:sz w:val="21"/>)") +
+                             p("1.1 研究背景") + p("正文二段。");
+    const fs::path src = testsupport::docx_with_body(dir / "twips.docx", body, CUSTOM_HEADING_STYLES);
+    const Fixed f = fix_twice(dir, src, Json(), "twips");
+    const auto rec = std::find_if(f.first.applied.begin(), f.first.applied.end(), [](const change_record& r) {
+      return r.kind == "body" && r.text.find("五号") != std::string::npos;
+    });
+    ASSERT_NE(rec, f.first.applied.end()) << record_list(f.first);
+    // The record names the size; the indent the reader sees does not change.
+    EXPECT_NE(rec->old.find("10.5pt"), std::string::npos) << rec->old;
+    EXPECT_EQ(rec->old.find("缩进"), std::string::npos) << rec->old;
+    const Written after = read_written(f.out);
+    const Element ind = after.paras[1].el.child(docx::W_PPR).child(docx::W_IND);
+    EXPECT_EQ(ind.attr(docx::WR + "firstLineChars"), c.chars);
+    EXPECT_EQ(ind.attr(docx::WR + "firstLine"), c.twips);
+    EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  }
 }
 
 // An equation set as an object (MathType, its number shown by a field) is laid out by its

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/docxutils/conformance.h"
+#include "core/docxutils/numbering.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 #include "styles_fixture.h"
@@ -129,14 +130,21 @@ TEST(ParaWriter, FormatRunsSkipsCommentReferences) {
 }
 
 // The fix sets the first line where the record asks, from the margin: a left indent the
-// paragraph or its style gives (a formula style's 420 twips) goes with it, never adds to it.
+// paragraph, its numbering level (a hanging list's 900 twips) or its style gives (a
+// formula style's 420 twips) goes with it, never adds to it.
 TEST(ParaWriter, AFirstLineIndentIsTheWholeIndent) {
-  const docx::StylesMap styles = testsupport::kept_styles(docx::XmlDoc::parse(
+  docx::StylesMap styles = testsupport::kept_styles(docx::XmlDoc::parse(
       std::string("<w:styles ") + testsupport::WORD_NS_DECLS +
       R"(><w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
       R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/></w:pPr><w:rPr><w:sz w:val="24"/></w:rPr></w:style>)"
       R"(<w:style w:type="paragraph" w:styleId="f"><w:name w:val="公式"/><w:basedOn w:val="a"/>)"
       R"(<w:pPr><w:ind w:left="420" w:firstLine="60"/></w:pPr></w:style></w:styles>)"));
+  static const docx::XmlDoc numbering = docx::XmlDoc::parse(
+      std::string("<w:numbering ") + testsupport::WORD_NS_DECLS +
+      R"(><w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:lvlText w:val="[%1]"/>)"
+      R"(<w:pPr><w:ind w:left="900" w:hanging="420"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="5"><w:abstractNumId w:val="0"/></w:num></w:numbering>)");
+  docx::read_numbering_indents(numbering.root(), styles);
   const level_spec body = docx::generic_body_requirement();
   const struct { const char* name; const char* ppr; const char* want; } CASES[] = {
       {"own left indent, style's left beneath", R"(<w:pStyle w:val="f"/><w:ind w:left="480" w:firstLine="0"/>)",
@@ -144,6 +152,8 @@ TEST(ParaWriter, AFirstLineIndentIsTheWholeIndent) {
       {"left indent from the style alone", R"(<w:pStyle w:val="f"/>)",
        "pStyle(val=f) ind(firstLineChars=200,firstLine=480,leftChars=0,left=0)"},
       {"no left indent anywhere", "", "ind(firstLineChars=200,firstLine=480)"},
+      {"a hanging list's level", R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="5"/></w:numPr><w:ind w:firstLineChars="0"/>)",
+       "numPr ind(firstLineChars=200,firstLine=480,leftChars=0,left=0)"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
