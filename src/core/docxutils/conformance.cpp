@@ -357,6 +357,17 @@ bool hangs(const PropDict& ppr) {
   return nonzero(ppr, "hangingChars") || (!nonzero(ppr, "firstLineChars") && nonzero(ppr, "hanging"));
 }
 
+// The hanging indent in hundredths of a character of the first text run's size:
+// hangingChars when it is set and not zero, else hanging in twips; 0 when none is set.
+double hanging_hundredths(const PropDict& ppr, const PropDict& first_run) {
+  if (const std::optional<long long> chars = int_prop(ppr, "hangingChars"); chars && *chars != 0)
+    return static_cast<double>(*chars);
+  const std::optional<long long> twips = int_prop(ppr, "hanging");
+  const std::optional<long long> half_points = int_prop(first_run, "sz");
+  if (!twips || !half_points || *half_points <= 0) return 0;
+  return twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
+}
+
 // The left indent in hundredths of a character of the first text run's size, read from
 // the tree (the paragraph's records keep it beside a hanging indent alone): the
 // paragraph's own w:ind, else its numbering level's, else its style chain's; at one
@@ -684,12 +695,13 @@ double shown_left_hundredths(const ParaReading& para) {
 namespace {
 
 // Whether the paragraph's first line stands where one of the template's own paragraphs
-// of its level stands (SHOWN_FIRST_LINES_KEY): within a few twips of it.
-bool template_first_line(const ParaReading& para, const level_spec& spec) {
+// of its level stands (SHOWN_FIRST_LINES_KEY): within a few twips of it. `have` is where
+// the first line starts, in twips, where the caller knows it better than the indents say.
+bool template_first_line(const ParaReading& para, const level_spec& spec, std::optional<long long> have) {
   constexpr long long FEW_TWIPS = 15;  // less than a tenth of a character of 五号
   const Json* shown = js::find_member(spec, SHOWN_FIRST_LINES_KEY);
   if (!shown || !shown->is_array()) return false;
-  const std::optional<long long> have = shown_first_line_twips(para);
+  if (!have) have = shown_first_line_twips(para);
   if (!have || *have == 0) return false;
   for (const Json& v : *shown)
     if (const std::optional<double> twips = read_num(v); twips && std::fabs(*twips - static_cast<double>(*have)) <= FEW_TWIPS)
@@ -770,11 +782,20 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     const double want = _num(spec.at("indent_chars")) * HUNDREDTHS_PER_CHAR;
     std::optional<double> have = first_line_hundredths(ppr, first_run);
     // On a single line the reader sees where its first character stands: a left indent
-    // sets it in as far as a first-line indent would.
-    if (const double left = one_line ? left_hundredths(para, first_run) : 0; left != 0) have = have.value_or(0) + left;
+    // sets it in as far as a first-line indent would, and a hanging line (a Word-numbered
+    // heading) starts its number at the left indent less the hanging one.
+    bool hanging = hangs(ppr);
+    std::optional<long long> start_twips;
+    if (const double left = one_line ? left_hundredths(para, first_run) : 0; one_line && hanging) {
+      have = left - hanging_hundredths(ppr, first_run);
+      hanging = false;
+      if (const std::optional<long long> half_points = int_prop(first_run, "sz"); half_points && *half_points > 0)
+        start_twips = num::round_half_even(*have * static_cast<double>(*half_points * 10) / HUNDREDTHS_PER_CHAR);
+    } else if (left != 0) {
+      have = have.value_or(0) + left;
+    }
     const double tolerance = _num(spec.value(INDENT_TOLERANCE_KEY, Json()), DEFAULT_INDENT_TOLERANCE);
-    const bool hanging = hangs(ppr);
-    if ((!have || std::fabs(*have - want) > tolerance || hanging) && !template_first_line(para, spec))
+    if ((!have || std::fabs(*have - want) > tolerance || hanging) && !template_first_line(para, spec, start_twips))
       fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
   }
   if (no_indent && !own_first_line && has_first_line_indent(ppr)) fail(FormatProp::NoIndent, shown_first_line_text(ppr, first_run));

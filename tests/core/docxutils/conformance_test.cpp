@@ -297,4 +297,12 @@ TEST(Conformance, ANumberedListShowsTheFirstLineItsLevelsGiveIt) {
   const std::string at_level_left = numbered("L", "1", "<w:ind w:firstLineChars=\"0\"/>");
   EXPECT_EQ(OnePara(at_level_left, run(TEXT), "", list_style, levels).faults(one_line(first)), Faults{});
   EXPECT_EQ(OnePara(at_level_left, run(TEXT), "", list_style, levels).faults(first), (Faults{{FormatProp::Indent, "无缩进"}}));
+  // A hanging line on its own (a Word-numbered heading) starts its number at the level's
+  // left indent less the hanging one: 900 - 420 twips, two characters of 小四, meets the
+  // ask; a level that hangs back to the margin does not.
+  const std::string hanging_level = numbered("L", "0", "<w:ind w:firstLineChars=\"0\"/>");
+  EXPECT_EQ(OnePara(hanging_level, run(TEXT), "", list_style, levels).faults(one_line(first)), Faults{});
+  const std::string to_margin = numbered("L", "2", "<w:ind w:firstLineChars=\"0\"/>");
+  EXPECT_EQ(OnePara(to_margin, run(TEXT), "", list_style, levels).faults(one_line(first)),
+            (Faults{{FormatProp::Indent, "无缩进"}}));
 }
