@@ -261,16 +261,18 @@ ParaLook look_of(const Side& s, Element p) {
   const long long first_chars = from_levels(W_HANGING_CHARS, W_FIRST_LINE_CHARS, "hangingChars", "firstLineChars");
   l.first_line = first_chars ? first_chars
                              : twips_to_hundredths(from_levels(W_HANGING, W_FIRST_LINE, "hanging", "firstLine"), char_sz);
-  const auto ind_attr = [&](const std::string& a) {
-    if (own_ind.has_attr(a)) return int_or(own_ind.attr(a), 0);
-    const char* key = a == W_LEFT || a == W_START ? "left" : "leftChars";
+  // A left indent and its start form are one property: the nearest level stating either.
+  const auto left_attr = [&](const std::string& left, const std::string& start, const char* key) -> long long {
+    for (const std::string* a : {&left, &start})
+      if (own_ind.has_attr(*a)) return int_or(own_ind.attr(*a), 0);
     if (docx::prop_set(numbered, key)) return int_or(docx::prop(numbered, key), 0);
-    return int_or(nearest_attr(levels, docx::W_IND, a), 0);
+    for (std::size_t i = 1; i < levels.size(); ++i)
+      for (const std::string* a : {&left, &start})
+        if (const Element ind = levels[i].child(docx::W_IND); ind.has_attr(*a)) return int_or(ind.attr(*a), 0);
+    return 0;
   };
-  long long left_chars = ind_attr(W_LEFT_CHARS);
-  if (!left_chars) left_chars = ind_attr(W_START_CHARS);
-  long long left_twips = ind_attr(W_LEFT);
-  if (!left_twips) left_twips = ind_attr(W_START);
+  const long long left_chars = left_attr(W_LEFT_CHARS, W_START_CHARS, "leftChars");
+  const long long left_twips = left_attr(W_LEFT, W_START, "left");
   l.left = left_chars ? left_chars : twips_to_hundredths(left_twips, char_sz);
 
   const auto spacing = [&](const std::string& lines, const std::string& points) {
