@@ -141,7 +141,8 @@ void mark_typed_list_items(const Reading& r) {
 // new one, so past a formula the line's own opening decides. A line set at the margin
 // after a paragraph that stops on a comma or a 顿号 ("…要么在特定位置获得网络全局信息，"
 // before "并未考虑到…") goes on with that sentence wherever it stands: the author split it
-// by hand. Its reader sees no first line begin there.
+// by hand; a lead-in of its own ("常见的sql功能有：" after "…内模式三层结构，") opens a
+// paragraph all the same. Its reader sees no first line begin there.
 void mark_cut_sentences(const Reading& r) {
   static const rx::Regex GOES_ON("^(?:[a-z]|其中|式中|即|这里|where\\b)");
   static constexpr std::u32string_view COMMAS = U"，、,";
@@ -171,7 +172,8 @@ void mark_cut_sentences(const Reading& r) {
     const bool open_sentence = after_prose && !ends_as_sentence(r.texts[*last_text]);
     const bool after_comma = last_text && (after_prose || zones[*last_text].role == Role::ListItem) &&
                              COMMAS.find(uni::last_cp(r.texts[*last_text])) != std::u32string_view::npos;
-    if (z.role == Role::Prose && ((after_comma && at_margin(i)) ||
+    const bool lead_in = r.texts[i].ends_with("：") || r.texts[i].ends_with(":");
+    if (z.role == Role::Prose && ((after_comma && at_margin(i) && !lead_in) ||
                                   (after_prose && ((cut == Cut::Formula && rest_of_sentence) ||
                                                    ((cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence))))))
       z.continues_formula = true;

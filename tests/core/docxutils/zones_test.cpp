@@ -520,6 +520,7 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
       {"a sentence split by hand after a comma", p("要么在特定位置获得网络全局信息，"), "并未考虑到出行者的依赖。", true},
       {"a sentence split by hand after a 顿号", p("本文比较了FW算法、"), "梯度投影算法的收敛速率。", true},
       {"a new paragraph after a sentence", p("要么在特定位置获得网络全局信息。"), "并未考虑到出行者的依赖。", false},
+      {"a lead-in of its own after a comma", p("Sql有外模式，概念模式，内模式三层结构，"), "常见的sql功能有：", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
