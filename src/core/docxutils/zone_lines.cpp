@@ -66,8 +66,14 @@ void mark_typed_list_items(const Reading& r) {
   // A lone typed number before a sentence or a term and its gloss ("1.对商家管理系统进行调研，
   // 确定系统需求方向。", "1.运行方式：嵌入script标签"): a heading's number only where the line is a title.
   static const rx::Regex LONE_NUMBER("^\\d{1,2}[.．、](?![\\d.．])");
-  // A number typed with a full-width comma ("1，基本资料：货品信息，…"): an item's where items stand.
-  static const rx::Regex COMMA_NUMBER("^\\d{1,2}，(?!\\d)");
+  // A number typed with a full-width comma ("1，基本资料：货品信息，…"): an item's where items
+  // stand. Read by hand, as every line of the body is asked.
+  const auto comma_number = [](std::string_view t) {
+    std::size_t digits = 0;
+    while (digits < t.size() && digits < 3 && t[digits] >= '0' && t[digits] <= '9') ++digits;
+    const std::string_view rest = t.substr(digits);
+    return digits >= 1 && digits <= 2 && rest.starts_with("，") && !(rest.size() > 3 && rest[3] >= '0' && rest[3] <= '9');
+  };
   std::vector<ParaZone>& zones = r.zones;
   // The paragraphs of the body's text in order, table cells, captions, formulas and empty lines aside.
   std::vector<std::size_t> text;
@@ -86,7 +92,7 @@ void mark_typed_list_items(const Reading& r) {
     const std::string_view t = r.texts[text[k]];
     lone[k] = z.role == Role::Prose && z.heading_level && z.reads_as_body && LONE_NUMBER.test(t);
     const bool item_shaped = ends_as_sentence(t) || uni::contains(t, "：") || uni::contains(t, ":");
-    typed[k] = z.role == Role::Prose && (z.heading_level ? lone[k] && item_shaped : opens_with_typed_enumeration(t) || COMMA_NUMBER.test(t));
+    typed[k] = z.role == Role::Prose && (z.heading_level ? lone[k] && item_shaped : opens_with_typed_enumeration(t) || comma_number(t));
     listed[k] = typed[k] || (z.role == Role::ListItem && z.word_numbered);
   }
   std::vector<std::size_t> items;

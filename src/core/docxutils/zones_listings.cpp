@@ -80,21 +80,23 @@ void mark_style_notes(const Reading& r) {
       "|[a-z]*[.#][A-Za-z][\\w-]*(?:\\*\\d+)?)[\\s:：+]*(?:[a-z/-]*\\s*)?\\p{Han}");
   static const rx::Regex STYLE_ATTRIBUTE(
       "^\\p{Han}{1,10}\\s*style\\s*=\\s*(['\"])[a-z]+(?:-[a-z]+)*\\s*[:：][^'\"]*\\1$");
-  const auto note = [&](std::size_t i) {
+  // The line's text without its list mark, where it is a short prose line of the body.
+  const auto short_line = [&](std::size_t i) -> std::optional<std::string_view> {
     const ParaZone& z = r.zones[i];
-    const std::string_view t = uni::strip_view(without_list_mark(r.texts[i]));
-    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) return false;
-    if (t.empty() || uni::length(t) > MAX_NOTE_CHARS || t.ends_with("。")) return false;
-    return DECLARATION.test(t) || GLOSSED.test(t);
+    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) return std::nullopt;
+    if (r.texts[i].empty() || uni::length(r.texts[i]) > MAX_NOTE_CHARS) return std::nullopt;
+    return uni::strip_view(without_list_mark(r.texts[i]));
+  };
+  const auto note = [&](std::size_t i) {
+    const std::optional<std::string_view> t = short_line(i);
+    return t && !t->empty() && !t->ends_with("。") && (DECLARATION.test(*t) || GLOSSED.test(*t));
   };
   const auto mark = [&](std::size_t i) {
     r.zones[i].role = Role::Code;
     r.zones[i].reads_as_body = false;
   };
   for (std::size_t i = 0; i < r.zones.size(); ++i)
-    if (r.zones[i].place == Place::Body && r.zones[i].role == Role::Prose && !r.zones[i].heading_level &&
-        STYLE_ATTRIBUTE.match(uni::strip_view(without_list_mark(r.texts[i]))))
-      mark(i);
+    if (const std::optional<std::string_view> t = short_line(i); t && STYLE_ATTRIBUTE.match(*t)) mark(i);
   // A run of notes takes the code role from the declaration at either of its ends.
   for (bool changed = true; changed;) {
     changed = false;
