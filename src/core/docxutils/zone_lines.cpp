@@ -40,7 +40,7 @@ bool set_in_from_left(Element p) {
 
 // The number a typed enumeration opens with ("（4）", "(2)", "3."); nullopt for a letter's mark.
 std::optional<long long> typed_number(std::string_view t) {
-  static const rx::Regex NUMBER("^[（(]?\\s*(\\d{1,2})\\s*[)）.．、]");
+  static const rx::Regex NUMBER("^[（(]?\\s*(\\d{1,2})\\s*[)）.．、，]");
   const auto m = NUMBER.match(t);
   return m ? num::parse_int(m->group(1)) : std::nullopt;
 }
@@ -66,6 +66,14 @@ void mark_typed_list_items(const Reading& r) {
   // A lone typed number before a sentence or a term and its gloss ("1.对商家管理系统进行调研，
   // 确定系统需求方向。", "1.运行方式：嵌入script标签"): a heading's number only where the line is a title.
   static const rx::Regex LONE_NUMBER("^\\d{1,2}[.．、](?![\\d.．])");
+  // A number typed with a full-width comma ("1，基本资料：货品信息，…"): an item's where items
+  // stand. Read by hand, as every line of the body is asked.
+  const auto comma_number = [](std::string_view t) {
+    std::size_t digits = 0;
+    while (digits < t.size() && digits < 3 && t[digits] >= '0' && t[digits] <= '9') ++digits;
+    const std::string_view rest = t.substr(digits);
+    return digits >= 1 && digits <= 2 && rest.starts_with("，") && !(rest.size() > 3 && rest[3] >= '0' && rest[3] <= '9');
+  };
   std::vector<ParaZone>& zones = r.zones;
   // The paragraphs of the body's text in order, table cells, captions, formulas and empty lines aside.
   std::vector<std::size_t> text;
@@ -84,7 +92,7 @@ void mark_typed_list_items(const Reading& r) {
     const std::string_view t = r.texts[text[k]];
     lone[k] = z.role == Role::Prose && z.heading_level && z.reads_as_body && LONE_NUMBER.test(t);
     const bool item_shaped = ends_as_sentence(t) || uni::contains(t, "：") || uni::contains(t, ":");
-    typed[k] = z.role == Role::Prose && (z.heading_level ? lone[k] && item_shaped : opens_with_typed_enumeration(t));
+    typed[k] = z.role == Role::Prose && (z.heading_level ? lone[k] && item_shaped : opens_with_typed_enumeration(t) || comma_number(t));
     listed[k] = typed[k] || (z.role == Role::ListItem && z.word_numbered);
   }
   std::vector<std::size_t> items;
@@ -136,10 +144,19 @@ void mark_typed_list_items(const Reading& r) {
 // sentence's rest does (a lower-case letter, 其中, 即, 式中, where), or, past a table or a
 // page break, the prose before it ends no sentence ("…的语义相关词" before a table). The
 // words before a display formula seldom end a sentence even where the next line opens a
-// new one, so past a formula the line's own opening decides. Its reader sees no first
-// line begin there.
+// new one, so past a formula the line's own opening decides. A line set at the margin
+// after a paragraph that stops on a comma or a 顿号 ("…要么在特定位置获得网络全局信息，"
+// before "并未考虑到…") goes on with that sentence wherever it stands: the author split it
+// by hand; a lead-in of its own ("常见的sql功能有：" after "…内模式三层结构，") opens a
+// paragraph all the same. Its reader sees no first line begin there.
 void mark_cut_sentences(const Reading& r) {
   static const rx::Regex GOES_ON("^(?:[a-z]|其中|式中|即|这里|where\\b)");
+  static constexpr std::u32string_view COMMAS = U"，、,";
+  const auto at_margin = [&](std::size_t i) {
+    const auto set = [&](std::string_view key) { return num::parse_int(prop(r.paras[i].ppr, key)).value_or(0) != 0; };
+    return !r.zones[i].typed_indent && !set("firstLine") && !set("firstLineChars") && !set("hanging") &&
+           !set("hangingChars");
+  };
   enum class Cut { None, Formula, Table };
   std::vector<ParaZone>& zones = r.zones;
   std::optional<std::size_t> last_text;  // the last paragraph of the body's text
@@ -159,9 +176,12 @@ void mark_cut_sentences(const Reading& r) {
     const bool after_prose = last_text && zones[*last_text].role == Role::Prose;
     const bool rest_of_sentence = GOES_ON.test(r.texts[i]);
     const bool open_sentence = after_prose && !ends_as_sentence(r.texts[*last_text]);
-    if (z.role == Role::Prose && after_prose &&
-        ((cut == Cut::Formula && rest_of_sentence) ||
-         ((cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence))))
+    const bool after_comma = last_text && (after_prose || zones[*last_text].role == Role::ListItem) &&
+                             COMMAS.find(uni::last_cp(r.texts[*last_text])) != std::u32string_view::npos;
+    const bool lead_in = r.texts[i].ends_with("：") || r.texts[i].ends_with(":");
+    if (z.role == Role::Prose && ((after_comma && at_margin(i) && !lead_in) ||
+                                  (after_prose && ((cut == Cut::Formula && rest_of_sentence) ||
+                                                   ((cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence))))))
       z.continues_formula = true;
     last_text = i;
     cut = Cut::None;

@@ -168,6 +168,8 @@ void mark_figure_notes(const Reading& r);
 void mark_listing_comments(const Reading& r);
 /// The short labels typed between a listing's commands or over the members they name.
 void mark_listing_labels(const Reading& r);
+/// The notes on style sheets typed among their declarations, and inline style attributes.
+void mark_style_notes(const Reading& r);
 
 // Lines read by the lines around them (zone_lines.cpp).
 /// Whether a stripped line opens with a typed enumeration: a list mark

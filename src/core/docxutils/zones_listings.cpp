@@ -63,6 +63,51 @@ void mark_listing_labels(const Reading& r) {
   for (const std::size_t i : labels) r.zones[i].role = Role::Code;
 }
 
+// The notes a thesis types on style sheets, among the declarations it lists ("float:left(多个块
+// 元素在一行显示)", "width:100%;"), are lines of those notes: a line that holds a declaration
+// (an ASCII property, a colon, an ASCII value: "width heigth  width :100%", "absolute 绝对定位
+// left:0; top:0;"), or opens with a property, a keyword or a selector and glosses it in Chinese
+// ("margin:外边距 margin-top/left/right/bottom", "position：多个块叠加到同一位置", "div.inner*3 +
+// tab键"), next to such a line read as code. A line that writes an inline style attribute after
+// its short label ("(1)开始标签里面  style = 'width:100px;'") is code wherever it stands. A
+// sentence ("css: 即层叠样式表，用来控制网页的样式", one that ends with "。") stays prose.
+void mark_style_notes(const Reading& r) {
+  constexpr std::size_t MAX_NOTE_CHARS = 80;
+  static const rx::Regex DECLARATION("(?<![A-Za-z\\d-])[a-z]+(?:-[a-z]+)*\\s?[:：]\\s?[a-z\\d#.%-][^\\s;；\\p{Han}，。]*(?:[;；]|\\s|$)");
+  static const rx::Regex GLOSSED(
+      "^(?:(?:margin|padding|position|width|height|heigth|float|display|border|background|color|font|cursor|overflow|"
+      "relative|absolute|fixed|static|top|left|right|bottom|z-index|opacity|visibility)(?:-[a-z]+)*"
+      "|[a-z]*[.#][A-Za-z][\\w-]*(?:\\*\\d+)?)[\\s:：+]*(?:[a-z/-]*\\s*)?\\p{Han}");
+  static const rx::Regex STYLE_ATTRIBUTE(
+      "^\\p{Han}{1,10}\\s*style\\s*=\\s*(['\"])[a-z]+(?:-[a-z]+)*\\s*[:：][^'\"]*\\1$");
+  // The line's text without its list mark, where it is a short prose line of the body.
+  const auto short_line = [&](std::size_t i) -> std::optional<std::string_view> {
+    const ParaZone& z = r.zones[i];
+    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) return std::nullopt;
+    if (r.texts[i].empty() || uni::length(r.texts[i]) > MAX_NOTE_CHARS) return std::nullopt;
+    return uni::strip_view(without_list_mark(r.texts[i]));
+  };
+  const auto note = [&](std::size_t i) {
+    const std::optional<std::string_view> t = short_line(i);
+    return t && !t->empty() && !t->ends_with("。") && (DECLARATION.test(*t) || GLOSSED.test(*t));
+  };
+  const auto mark = [&](std::size_t i) {
+    r.zones[i].role = Role::Code;
+    r.zones[i].reads_as_body = false;
+  };
+  for (std::size_t i = 0; i < r.zones.size(); ++i)
+    if (const std::optional<std::string_view> t = short_line(i); t && STYLE_ATTRIBUTE.match(*t)) mark(i);
+  // A run of notes takes the code role from the declaration at either of its ends.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < r.zones.size(); ++i)
+      if (note(i) && (code_line(r, neighbour(r, i, -1)) || code_line(r, neighbour(r, i, +1)))) {
+        mark(i);
+        changed = true;
+      }
+  }
+}
+
 // A prose line set as code, next to a line of code set so too, is a line of that listing.
 // A sentence in a code style among pictures or prose stays prose ("下图是本系统的总功能模块图：").
 void mark_listing_comments(const Reading& r) {

@@ -263,6 +263,30 @@ TEST(Roles, LabelsTypedAmongCommandsAndMembers) {
   }
 }
 
+// The notes typed on style sheets among their declarations are lines of those notes: a
+// line that holds a declaration, or glosses a property, a keyword or a selector in Chinese,
+// next to a declaration; an inline style attribute after its label wherever it stands. The
+// section's sentences, and the same shapes among prose, stay prose.
+TEST(Roles, NotesOnStyleSheetsAmongTheirDeclarations) {
+  Doc d = read(p("第二章 相关技术") + p("2.3 CSS介绍") + p("css: 即层叠样式表，用来控制网页的样式") +
+                   p("(1)开始标签里面  style = 'width:100px;heigth:100px;background：#00ff00;'") + p("(4)盒子模型") +
+                   p("width heigth  width :100%") + p("border:1px solid red;(边框：1像素的实线)") + p("div.inner*3 + tab键") +
+                   p("float:left(多个块元素在一行显示)") + p("margin:外边距 margin-top/left/right/bottom") +
+                   p("cursor：pointer; 将鼠标样式设置成手型") + p("position：多个块叠加到同一位置") +
+                   p("relative 相对定位 left/right/bottom/top:100px;相对于父元素") + p("absolute 绝对定位 left:0; top:0;") +
+                   p("本系统的页面都采用了这些样式。") + p("position属性决定了元素的位置") +
+                   p("页面宽度设为width:100%，高度随内容变化") + p("首先建立一个名为test的数据库"),
+               "", NUMBERING);
+  const Role want[] = {Role::Heading, Role::Heading, Role::Prose, Role::Code, Role::Prose, Role::Code,
+                       Role::Code,    Role::Code,    Role::Code,  Role::Code, Role::Code,  Role::Code,
+                       Role::Code,    Role::Code,    Role::Prose, Role::Prose, Role::Prose, Role::Prose};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
 // A caption longer than a caption line is a caption where it stands as one: centred, or
 // against its picture or table. A sentence about the figure, a label line standing alone
 // among the body's paragraphs, stays prose.

@@ -453,6 +453,13 @@ TEST(Zones, TypedEnumerationsInAListAreItsItems) {
        "1.本文", Role::Prose},
       {"an abbreviation is no mark", p("第一章 绪论") + p("e.g. 常见的做法") + p("e.g. 另一种做法"), "e.g. 常见的做法",
        Role::Prose},
+      {"numbers typed with a full-width comma after a lead-in",
+       p("第一章 绪论") + p("管理员用户可实现以下功能：") + p("1，基本资料：货品信息，供货商信息，分公司信息。") +
+           p("2，货品出入库：货品出库，货品入库，库存查询") + p("3，系统管理：用户管理，角色管理，部门管理。"),
+       "2，货品出入库", Role::ListItem},
+      {"a lone sentence opening with a number and a comma", p("第一章 绪论") + explanation +
+                                                              p("1，本文对系统进行了调研，并给出了结论。") + explanation,
+       "1，本文", Role::Prose},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -510,6 +517,10 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
       {"a new sentence after a formula's lead-in", p("通过优化损失函数") + formula, "通过ELMo就可以获得文本的表示。",
        false},
       {"after a heading", p("1.1 研究背景") + table, "研究背景如下所述，并不长", false},
+      {"a sentence split by hand after a comma", p("要么在特定位置获得网络全局信息，"), "并未考虑到出行者的依赖。", true},
+      {"a sentence split by hand after a 顿号", p("本文比较了FW算法、"), "梯度投影算法的收敛速率。", true},
+      {"a new paragraph after a sentence", p("要么在特定位置获得网络全局信息。"), "并未考虑到出行者的依赖。", false},
+      {"a lead-in of its own after a comma", p("Sql有外模式，概念模式，内模式三层结构，"), "常见的sql功能有：", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -517,6 +528,12 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
     const std::size_t last = d.zones.size() - 1;
     EXPECT_EQ(d.zones[last].role, Role::Prose);
     EXPECT_EQ(d.zones[last].continues_formula, c.goes_on);
+  }
+  // A line indented as a paragraph begins one after the comma: its indent is judged.
+  const std::string indent = R"(<w:ind w:firstLineChars="200" w:firstLine="420"/>)";
+  for (const std::string& ind : {indent, std::string(R"(<w:ind w:hanging="420"/>)")}) {
+    Doc d = read(p("第一章 绪论") + p("要么在特定位置获得网络全局信息，") + p("并未考虑到出行者的依赖。", ind));
+    EXPECT_FALSE(d.zones[d.zones.size() - 1].continues_formula) << ind;
   }
 }
 
