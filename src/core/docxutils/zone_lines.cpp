@@ -106,10 +106,13 @@ void mark_typed_list_items(const Reading& r) {
     if (!typed[k] && !lone[k]) continue;
     const std::size_t chars = uni::length(r.texts[i]);
     const bool label = chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]);
+    // A short line that leads in to its own explanation ("（2） MySQL 5.0.18：") labels it too.
+    const bool leads_in = chars <= MAX_LABEL_CHARS && (r.texts[i].ends_with("：") || r.texts[i].ends_with(":"));
     // The next number of the list just before it: right after that item however long,
     // or, as a label, further on in the same section.
     const std::optional<long long> number = typed_number(r.texts[i]);
-    const bool goes_on = number && last_at != NONE && *number == last_number + 1 && (label || last_at + 1 == k);
+    const bool goes_on =
+        number && last_at != NONE && *number == last_number + 1 && (label || leads_in || last_at + 1 == k);
     if (number && goes_on) {
       items.push_back(i);
       last_number = *number;

@@ -457,6 +457,12 @@ TEST(Zones, TypedEnumerationsInAListAreItsItems) {
        p("第一章 绪论") + p("管理员用户可实现以下功能：") + p("1，基本资料：货品信息，供货商信息，分公司信息。") +
            p("2，货品出入库：货品出库，货品入库，库存查询") + p("3，系统管理：用户管理，角色管理，部门管理。"),
        "2，货品出入库", Role::ListItem},
+      {"a label leading in to its explanation goes on with the list's numbers",
+       p("第一章 绪论") + p("3.1.2开发工具") + p("（1） myEclipse 6.6") + explanation + p("（2） MySQL 5.0.18：") + explanation +
+           p("（3） jdk-1_5_0_05：") + explanation,
+       "（3） jdk", Role::ListItem},
+      {"a lead-in with a number among prose", p("第一章 绪论") + explanation + p("（2） 本节的方法如下：") + explanation,
+       "（2） 本节", Role::Prose},
       {"a lone sentence opening with a number and a comma", p("第一章 绪论") + explanation +
                                                               p("1，本文对系统进行了调研，并给出了结论。") + explanation,
        "1，本文", Role::Prose},
