@@ -109,6 +109,7 @@ TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
       {"a list of extensions", "涉及到的.csv、.trc以及.mot文件均为文本", ""},
       {"a full stop after Chinese still counts", "结束.然后", HAND + "1"},
       {"a formula in brackets", "损失函数为(X_real-X_fake)表示", ""},
+      {"a code expression with calls in brackets", "简略观察数据(head()+shape)，再看分布", ""},
       {"a comma after the formula counts", "函数为(x+y)2,生成器", HAND + "1"},
       {"an abbreviation in brackets counts", "层次分析法(AHP)计算", HAND + "2"},
   };
