@@ -150,10 +150,14 @@ void mark_typed_list_items(const Reading& r) {
 // new one, so past a formula the line's own opening decides. A line set at the margin
 // after a paragraph that stops on a comma or a 顿号 ("…要么在特定位置获得网络全局信息，"
 // before "并未考虑到…") goes on with that sentence wherever it stands: the author split it
-// by hand; a lead-in of its own ("常见的sql功能有：" after "…内模式三层结构，") opens a
+// by hand (one that stops on a character with no mark is more often a paragraph whose
+// full stop was left out); past a formula, a line that opens by naming it
+// ("式2.15表明…") goes on with the text around it; a lead-in of its own
+// ("常见的sql功能有：" after "…内模式三层结构，") opens a
 // paragraph all the same. Its reader sees no first line begin there.
 void mark_cut_sentences(const Reading& r) {
   static const rx::Regex GOES_ON("^(?:[a-z]|其中|式中|即|这里|where\\b)");
+  static const rx::Regex NAMES_FORMULA("^式\\s*[（(]?\\d");
   static constexpr std::u32string_view COMMAS = U"，、,";
   const auto at_margin = [&](std::size_t i) {
     const auto set = [&](std::string_view key) { return num::parse_int(prop(r.paras[i].ppr, key)).value_or(0) != 0; };
@@ -183,7 +187,7 @@ void mark_cut_sentences(const Reading& r) {
                              COMMAS.find(uni::last_cp(r.texts[*last_text])) != std::u32string_view::npos;
     const bool lead_in = r.texts[i].ends_with("：") || r.texts[i].ends_with(":");
     if (z.role == Role::Prose && ((after_comma && at_margin(i) && !lead_in) ||
-                                  (after_prose && ((cut == Cut::Formula && rest_of_sentence) ||
+                                  (after_prose && ((cut == Cut::Formula && (rest_of_sentence || NAMES_FORMULA.test(r.texts[i]))) ||
                                                    ((cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence))))))
       z.continues_formula = true;
     last_text = i;

@@ -527,6 +527,11 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
       {"a sentence split by hand after a 顿号", p("本文比较了FW算法、"), "梯度投影算法的收敛速率。", true},
       {"a new paragraph after a sentence", p("要么在特定位置获得网络全局信息。"), "并未考虑到出行者的依赖。", false},
       {"a lead-in of its own after a comma", p("Sql有外模式，概念模式，内模式三层结构，"), "常见的sql功能有：", false},
+      {"a paragraph whose full stop was left out", p("Blending和Stacking是一种类似的多层模型融合的形式"),
+       "其主要思路是把原始的训练集先分成两部分。", false},
+      {"a line naming the formula above it", p("目标函数的二阶导数为") + formula, "式2.15表明，Hessian矩阵非主对角线上的元素均为0。",
+       true},
+      {"a new paragraph naming a formula, after a sentence", p("实验结果如下表所示。") + table, "式2.15表明，结论成立。", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
