@@ -121,6 +121,14 @@ bool judged_as(const format_checker::diagnosis& d, const std::string& what, cons
   return false;
 }
 
+// The texts of the fixed copy's paragraphs, in order.
+std::vector<std::string> copy_texts(const Run& r) {
+  const docx::LoadedDocx out = docx::load(r.dir / "out.docx");
+  std::vector<std::string> texts;
+  for (docx::Element e : out.root().iter(docx::W_P)) texts.push_back(docx::para_text(e));
+  return texts;
+}
+
 // The record the shape looks at: the one whose text is `text`, else the first that opens with it.
 std::optional<std::size_t> record_at(const std::vector<docx::ParagraphRecord>& records, const std::string& text) {
   for (std::size_t i = 0; i < records.size(); ++i)
@@ -261,11 +269,9 @@ TEST(ReadingAgreement, CodeAndListItemsAreLeftAsTheyAre) {
   };
   for (const Shape& s : shapes) expect_shape(s);
   // The query keeps its half-width brackets.
-  const auto r = run(body);
-  const docx::LoadedDocx out = docx::load(r->dir / "out.docx");
   bool found = false;
-  for (docx::Element e : out.root().iter(docx::W_P))
-    if (docx::para_text(e).starts_with("String sql")) found = docx::para_text(e).find("(?)") != std::string::npos;
+  for (const std::string& t : copy_texts(*run(body)))
+    if (t.starts_with("String sql")) found = t.find("(?)") != std::string::npos;
   EXPECT_TRUE(found);
 }
 
@@ -290,11 +296,8 @@ TEST(ReadingAgreement, CodeLinesCaptionsNotesAndCalculationsAreLeftAsTheyAre) {
   };
   for (const Shape& s : shapes) expect_shape(s);
   // The command keeps its half-width brackets, the note its full stop.
-  const auto r = run(body);
-  const docx::LoadedDocx out = docx::load(r->dir / "out.docx");
   int kept = 0;
-  for (docx::Element e : out.root().iter(docx::W_P)) {
-    const std::string t = docx::para_text(e);
+  for (const std::string& t : copy_texts(*run(body))) {
     if (t.starts_with("增加：") && t.find("tables (属性)values") != std::string::npos) ++kept;
     if (t.starts_with("(其中1为") && t.ends_with("驱动.)")) ++kept;
   }
