@@ -357,15 +357,22 @@ bool hangs(const PropDict& ppr) {
   return nonzero(ppr, "hangingChars") || (!nonzero(ppr, "firstLineChars") && nonzero(ppr, "hanging"));
 }
 
-// The hanging indent in hundredths of a character of the first text run's size:
-// hangingChars when it is set and not zero, else hanging in twips; 0 when none is set.
-double hanging_hundredths(const PropDict& ppr, const PropDict& first_run) {
-  if (const std::optional<long long> chars = int_prop(ppr, "hangingChars"); chars && *chars != 0)
-    return static_cast<double>(*chars);
-  const std::optional<long long> twips = int_prop(ppr, "hanging");
+// An indent at one level in hundredths of a character of the first text run's size: its
+// value in characters when that is set and not zero, else its twips; 0 where the size is
+// unknown, nullopt where the level sets neither.
+std::optional<double> indent_hundredths(std::string_view chars, std::string_view twips, const PropDict& first_run) {
+  if (const std::optional<long long> n = num::parse_int(chars); n && *n != 0) return static_cast<double>(*n);
+  const std::optional<long long> t = num::parse_int(twips);
+  if (!t) return std::nullopt;
   const std::optional<long long> half_points = int_prop(first_run, "sz");
-  if (!twips || !half_points || *half_points <= 0) return 0;
-  return twips_in_chars(*twips, half_points) * HUNDREDTHS_PER_CHAR;
+  if (!half_points || *half_points <= 0) return 0.0;
+  return twips_in_chars(*t, half_points) * HUNDREDTHS_PER_CHAR;
+}
+
+// The hanging indent in hundredths of a character of the first text run's size; 0 when
+// none is set.
+double hanging_hundredths(const PropDict& ppr, const PropDict& first_run) {
+  return indent_hundredths(prop(ppr, "hangingChars"), prop(ppr, "hanging"), first_run).value_or(0);
 }
 
 // The left indent in hundredths of a character of the first text run's size, read from
@@ -376,22 +383,15 @@ double hanging_hundredths(const PropDict& ppr, const PropDict& first_run) {
 double left_hundredths(const ParaReading& para, const PropDict& first_run) {
   static const std::string W_LEFT = WR + "left", W_START = WR + "start", W_LEFT_CHARS = WR + "leftChars",
                            W_START_CHARS = WR + "startChars";
-  const auto level = [&](std::string_view chars, std::string_view twips) -> std::optional<double> {
-    if (const std::optional<long long> n = num::parse_int(chars); n && *n != 0) return static_cast<double>(*n);
-    const std::optional<long long> t = num::parse_int(twips);
-    if (!t) return std::nullopt;
-    const std::optional<long long> half_points = int_prop(first_run, "sz");
-    if (!half_points || *half_points <= 0) return 0.0;
-    return twips_in_chars(*t, half_points) * HUNDREDTHS_PER_CHAR;
-  };
   const auto from = [&](Element ind) {
     const std::string_view chars = ind.has_attr(W_LEFT_CHARS) ? ind.attr(W_LEFT_CHARS) : ind.attr(W_START_CHARS);
-    return level(chars, ind.has_attr(W_LEFT) ? ind.attr(W_LEFT) : ind.attr(W_START));
+    return indent_hundredths(chars, ind.has_attr(W_LEFT) ? ind.attr(W_LEFT) : ind.attr(W_START), first_run);
   };
   if (const std::optional<double> own = from(para.para().child(W_PPR).child(W_IND))) return *own;
   const std::optional<std::string_view> sid = own_style_id(para.para());
   const PropDict numbered = numbering_indent(para.para(), sid, para.styles());
-  if (const std::optional<double> v = level(prop(numbered, "leftChars"), prop(numbered, "left"))) return *v;
+  if (const std::optional<double> v = indent_hundredths(prop(numbered, "leftChars"), prop(numbered, "left"), first_run))
+    return *v;
   for (const StyleRecord* st : para.styles().chain(sid ? *sid : para.styles().base_paragraph_style()))
     if (const std::optional<double> v = from(st->el.child(W_PPR).child(W_IND))) return *v;
   return 0;
@@ -668,18 +668,27 @@ bool lines_set_by_formulas(const ParaReading& para, const std::optional<LineSpac
 
 }  // namespace
 
+namespace {
+
+// The properties of the paragraph's first text run, else of its mark's text.
+PropDict first_run_props(const ParaReading& para) {
+  return para.runs().empty() ? para.format().run(Element{}) : para.run_props(0);
+}
+
+}  // namespace
+
 std::optional<double> first_line_in_twips(const ParaReading& para) {
   const EffectiveFormat& eff = para.format();
   const PropDict& first = eff.ppr();
   if (nonzero(first, "firstLineChars") || hangs(first) || !nonzero(first, "firstLine"))
     return std::nullopt;
-  return first_line_hundredths(first, para.runs().empty() ? eff.run(Element{}) : para.run_props(0));
+  return first_line_hundredths(first, first_run_props(para));
 }
 
 std::optional<long long> shown_first_line_twips(const ParaReading& para) {
   const PropDict& first = para.format().ppr();
   if (hangs(first)) return std::nullopt;
-  const PropDict first_run = para.runs().empty() ? para.format().run(Element{}) : para.run_props(0);
+  const PropDict first_run = first_run_props(para);
   if (const std::optional<long long> chars = int_prop(first, "firstLineChars"); chars && *chars != 0) {
     const std::optional<long long> half_points = int_prop(first_run, "sz");
     if (!half_points || *half_points <= 0) return std::nullopt;
@@ -689,7 +698,7 @@ std::optional<long long> shown_first_line_twips(const ParaReading& para) {
 }
 
 double shown_left_hundredths(const ParaReading& para) {
-  return left_hundredths(para, para.runs().empty() ? para.format().run(Element{}) : para.run_props(0));
+  return left_hundredths(para, first_run_props(para));
 }
 
 namespace {
@@ -772,7 +781,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   // after every fix.
   const bool hanging_form = key_present(spec, "hanging_cm") || key_present(spec, "hanging_chars");
   const bool no_indent = forbids_indent(spec) && !hanging_form;
-  const PropDict first_run = runs.empty() ? eff.run(Element{}) : para.run_props(0);
+  const PropDict first_run = first_run_props(para);
   // A first line the author opens with a tab is set by that tab, as one opened by typed
   // blanks is: an indent written beneath it would only push the tab to the next stop.
   const bool own_first_line = opens_with_tab(para.para());
