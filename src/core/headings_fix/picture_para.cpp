@@ -107,7 +107,6 @@ std::string shown_first_line(Element p, const PropDict& inherited) {
   return "";
 }
 
-
 // Whether the line's inline pictures fit beside a first-line indent `first` (as
 // shown_first_line gives it) within `line_width_emu`; a character counts as one of 12 pt.
 bool fit_beside(Element p, const std::string& first, long long line_width_emu) {
@@ -176,17 +175,11 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
   constexpr std::size_t PLACING_BLANKS = 4;
   const bool placed_by_blanks = uni::length(own_text(p)) >= PLACING_BLANKS;
   const bool keeps_indent = indented_with_caption(p, inherited, styles, steady_captions, line_width_emu);
-  if (!laid_out_with_floating && !placed_by_blanks && !fills_its_line(p, inherited, line_width_emu) && !lines_up_with_its_cell(p, styles)) {
-    Element jc = ppr.child(W_JC);
-    if (!jc) {
-      if (prop(inherited, "jc") != "center") {
-        ppr.ensure(W_JC).set(W_VAL, "center");
-        changed = true;
-      }
-    } else if (jc.attr_opt(W_VAL) != std::optional<std::string>("center")) {
-      jc.set(W_VAL, "center");
-      changed = true;
-    }
+  const bool keeps_alignment = laid_out_with_floating || placed_by_blanks || fills_its_line(p, inherited, line_width_emu) ||
+                               lines_up_with_its_cell(p, styles);
+  if (!keeps_alignment && !shows_centred(p, inherited)) {
+    ppr.ensure(W_JC).set(W_VAL, "center");
+    changed = true;
   }
 
   Element sp = ppr.child(W_SPACING);
