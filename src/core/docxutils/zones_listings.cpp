@@ -97,15 +97,15 @@ void mark_style_notes(const Reading& r) {
   };
   for (std::size_t i = 0; i < r.zones.size(); ++i)
     if (const std::optional<std::string_view> t = short_line(i); t && STYLE_ATTRIBUTE.match(*t)) mark(i);
-  // A run of notes takes the code role from the declaration at either of its ends.
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t i = 0; i < r.zones.size(); ++i)
-      if (note(i) && (code_line(r, neighbour(r, i, -1)) || code_line(r, neighbour(r, i, +1)))) {
-        mark(i);
-        changed = true;
-      }
-  }
+  // A run of notes takes the code role from the code at either of its ends: a sweep down
+  // carries it from the line above the run, a sweep up from the line below. Each line is
+  // read as a note once.
+  std::vector<bool> notes(r.zones.size());
+  for (std::size_t i = 0; i < r.zones.size(); ++i) notes[i] = note(i);
+  for (std::size_t i = 0; i < r.zones.size(); ++i)
+    if (notes[i] && code_line(r, neighbour(r, i, -1))) mark(i);
+  for (std::size_t i = r.zones.size(); i-- > 0;)
+    if (notes[i] && r.zones[i].role == Role::Prose && code_line(r, neighbour(r, i, +1))) mark(i);
 }
 
 // A prose line set as code, next to a line of code set so too, is a line of that listing.
