@@ -98,24 +98,28 @@ struct Definitions {
     return it == m.end() ? Element() : it->second;
   }
 
-  // The w:lvl element of level `ilvl` that instance `num` shows: its w:lvlOverride's own
-  // w:lvl where it gives one, else its abstract numbering's; empty when none is defined.
-  Element level_element(Element num, long long ilvl) const {
-    for (Element o : num.children(W_LVLOVERRIDE))
-      if (num::parse_int(o.attr(W_ILVL)) == ilvl)
-        if (Element l = o.child(W_LVL)) return l;
+  // The w:lvl element of level `ilvl` in the abstract numbering instance `num` takes
+  // (the last of that level where several stand); empty when none is defined.
+  Element abstract_level(Element num, long long ilvl) const {
     Element lvl;
     for (Element l : find(abstracts, num.child(W_ABSTRACTNUMID).attr(W_VAL)).children(W_LVL))
       if (num::parse_int(l.attr(W_ILVL)) == ilvl) lvl = l;
     return lvl;
   }
 
+  // The w:lvl element of level `ilvl` that instance `num` shows: its w:lvlOverride's own
+  // w:lvl where it gives one, else its abstract numbering's; empty when none is defined.
+  Element level_element(Element num, long long ilvl) const {
+    for (Element o : num.children(W_LVLOVERRIDE))
+      if (num::parse_int(o.attr(W_ILVL)) == ilvl)
+        if (Element l = o.child(W_LVL)) return l;
+    return abstract_level(num, ilvl);
+  }
+
   // The level `ilvl` of numbering instance `num_id`; nullopt when none is defined.
   std::optional<Level> level_of(const std::string& num_id, long long ilvl) const {
     Element num = find(nums, num_id);
-    Element lvl;
-    for (Element l : find(abstracts, num.child(W_ABSTRACTNUMID).attr(W_VAL)).children(W_LVL))
-      if (num::parse_int(l.attr(W_ILVL)) == ilvl) lvl = l;
+    const Element lvl = abstract_level(num, ilvl);
     if (!lvl) return std::nullopt;
     Level out;
     out.format = std::string(lvl.child(W_NUMFMT).attr(W_VAL));
