@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
+#include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -419,6 +421,34 @@ std::string xml_safe(std::string_view s) {
     if (is_xml_char(cp)) out.append(s.substr(start, i - start));
   }
   return out;
+}
+
+bool splits_word(std::string_view before, std::string_view after) {
+  // The words that can span the break are short: a few characters on each side decide.
+  constexpr std::size_t REACH = 6;
+  if (!is_cjk(last_cp(before)) || !is_cjk(first_cp(after))) return false;
+  const std::size_t n = length(before);
+  const icu::UnicodeString left_side = icu::UnicodeString::fromUTF8(slice(before, n > REACH ? n - REACH : 0));
+  const icu::UnicodeString right_side = icu::UnicodeString::fromUTF8(left(after, REACH));
+  // A break iterator keeps the text it walks: one per thread.
+  thread_local const std::unique_ptr<icu::BreakIterator> words = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createWordInstance(icu::Locale::getChinese(), status));
+    return U_SUCCESS(status) ? std::move(it) : nullptr;
+  }();
+  if (!words) return false;
+  const int32_t junction = left_side.length();
+  words->setText(left_side + right_side);
+  if (words->isBoundary(junction)) return false;
+  const int32_t start = words->preceding(junction);
+  const int32_t end = words->following(junction);
+  // The word across the break only glues what each side reads as pieces of its own: the
+  // tail of "…研究了可" and the head of "变信息…" make 可变, while "…查询页面" followed by
+  // "对这个…" ends on a whole word that a reading of 面对 across the break would split.
+  words->setText(left_side);
+  if (!words->isBoundary(start)) return false;
+  words->setText(right_side);
+  return words->isBoundary(end - junction);
 }
 
 }  // namespace uni

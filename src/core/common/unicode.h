@@ -88,6 +88,10 @@ char32_t last_cp(std::string_view s);
 bool is_cjk(char32_t cp);
 /// Whether any code point of the text is a CJK ideograph.
 bool has_cjk(std::string_view s);
+/// Whether a break between `before` and `after` falls inside a word: the ideographs that
+/// meet there belong to one word of the Chinese dictionary ("…进行了数" and "值实验；…"
+/// meet inside 数值). False unless an ideograph stands on both sides of the break.
+bool splits_word(std::string_view before, std::string_view after);
 
 /// Characters that XML 1.0 allows (#x9 | #xA | #xD | [#x20-#xD7FF] | [#xE000-#xFFFD] | [#x10000-#x10FFFF]).
 bool is_xml_char(char32_t cp);

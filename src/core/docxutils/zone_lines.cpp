@@ -150,8 +150,9 @@ void mark_typed_list_items(const Reading& r) {
 // new one, so past a formula the line's own opening decides. A line set at the margin
 // after a paragraph that stops on a comma or a 顿号 ("…要么在特定位置获得网络全局信息，"
 // before "并未考虑到…") goes on with that sentence wherever it stands: the author split it
-// by hand (one that stops on a character with no mark is more often a paragraph whose
-// full stop was left out); past a formula, a line that opens by naming it
+// by hand; so does one after a paragraph of a line or more that stops inside a word
+// ("…进行了数" before "值实验；…"). One that stops on a whole word with no mark is more
+// often a paragraph whose full stop was left out; past a formula, a line that opens by naming it
 // ("式2.15表明…") goes on with the text around it; a lead-in of its own
 // ("常见的sql功能有：" after "…内模式三层结构，") opens a
 // paragraph all the same. Its reader sees no first line begin there.
@@ -159,6 +160,9 @@ void mark_cut_sentences(const Reading& r) {
   static const rx::Regex GOES_ON("^(?:[a-z]|其中|式中|即|这里|where\\b)");
   static const rx::Regex NAMES_FORMULA("^式\\s*[（(]?\\d");
   static constexpr std::u32string_view COMMAS = U"，、,";
+  // About a line of body text: a shorter line before the break is a label or a title
+  // ("其二，状态查询页面" over "对这个页面…"), not the first part of a paragraph.
+  constexpr std::size_t LINE_CHARS = 30;
   const auto at_margin = [&](std::size_t i) {
     const auto set = [&](std::string_view key) { return num::parse_int(prop(r.paras[i].ppr, key)).value_or(0) != 0; };
     return !r.zones[i].typed_indent && !set("firstLine") && !set("firstLineChars") && !set("hanging") &&
@@ -186,7 +190,9 @@ void mark_cut_sentences(const Reading& r) {
     const bool after_comma = last_text && (after_prose || zones[*last_text].role == Role::ListItem) &&
                              COMMAS.find(uni::last_cp(r.texts[*last_text])) != std::u32string_view::npos;
     const bool lead_in = r.texts[i].ends_with("：") || r.texts[i].ends_with(":");
-    if (z.role == Role::Prose && ((after_comma && at_margin(i) && !lead_in) ||
+    const bool mid_word = after_prose && uni::length(r.texts[*last_text]) >= LINE_CHARS &&
+                          uni::splits_word(r.texts[*last_text], r.texts[i]);
+    if (z.role == Role::Prose && (((after_comma || mid_word) && at_margin(i) && !lead_in) ||
                                   (after_prose && ((cut == Cut::Formula && (rest_of_sentence || NAMES_FORMULA.test(r.texts[i]))) ||
                                                    ((cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence))))))
       z.continues_formula = true;

@@ -324,3 +324,22 @@ TEST(Unicode, FirstAndLastCodePoint) {
     EXPECT_EQ(uni::last_cp(c.in), c.last);
   }
 }
+
+// A break falls inside a word where the characters on its two sides make one word that
+// each side alone reads as pieces: a word cut in two, not two words that meet.
+TEST(Unicode, SplitsWordAtABreakInsideAWord) {
+  const struct { const char* before; const char* after; bool inside; } CASES[] = {
+      {"并在Sioux Falls网络进行了数", "值实验；Wu等", true},
+      {"元胞传输模型模拟研究了可", "变信息标志对出行者", true},
+      {"Gao等[40]在动", "态交通分配框架下", true},
+      {"本文介绍了研究", "方法如下：", false},            // two words that meet
+      {"一种类似的多层模型融合的形式", "其主要思路是", false},
+      {"进行了数。", "值实验", false},                   // a mark before the break
+      {"网络进行了数", "Wu等", false},                   // no ideograph after it
+      {"", "值实验", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(std::string(c.before) + " | " + c.after);
+    EXPECT_EQ(uni::splits_word(c.before, c.after), c.inside);
+  }
+}
