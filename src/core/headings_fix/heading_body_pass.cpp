@@ -110,10 +110,18 @@ class OwnIndent {
     if (!keep) return;
     for (const auto& a : p.child(docx::W_PPR).child(docx::W_IND).attrs()) attrs_.emplace_back(a.name, std::string(a.value));
   }
-  /// States the kept indent again where the paragraph no longer states one.
+  /// States the kept indent again where the paragraph no longer states one of its own
+  /// (the right side the change of style keeps is part of the kept indent).
   void restore(Element p) const {
-    if (attrs_.empty() || p.child(docx::W_PPR).child(docx::W_IND)) return;
-    Element ind = p.child(docx::W_PPR).ensure(docx::W_IND);
+    if (attrs_.empty()) return;
+    Element ind = p.child(docx::W_PPR).child(docx::W_IND);
+    if (ind) {
+      for (const auto& a : ind.attrs())
+        if (std::find(attrs_.begin(), attrs_.end(), std::pair{std::string(a.name), std::string(a.value)}) == attrs_.end())
+          return;
+    } else {
+      ind = p.child(docx::W_PPR).ensure(docx::W_IND);
+    }
     for (const auto& [name, value] : attrs_) ind.set(name, value);
   }
 

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/common/numbers.h"
 #include "core/docxutils/names.h"
@@ -45,6 +48,10 @@ static const std::string W_LEFT = WR + "left";
 static const std::string W_LEFT_CHARS = WR + "leftChars";
 static const std::string W_LINE = WR + "line";
 static const std::string W_LINE_RULE = WR + "lineRule";
+static const std::string W_RIGHT = WR + "right";
+static const std::string W_RIGHT_CHARS = WR + "rightChars";
+static const std::string W_END = WR + "end";
+static const std::string W_END_CHARS = WR + "endChars";
 
 void _set_style(Element p, std::string_view style_val) {
   p.ensure(W_PPR).ensure(W_PSTYLE).set(W_VAL, style_val);
@@ -71,11 +78,27 @@ static void set_spacing_side(Element sp, const level_spec& spec, bool before) {
   sp.remove_attr(before ? W_BEFORE_AUTO : W_AFTER_AUTO);
 }
 
-// The paragraph's direct alignment, spacing and indent go, so that its new style shows them.
+// The right side of a paragraph's own indent: no requirement sets it, so a new indent
+// written for the first line or the left side keeps it.
+using IndentAttrs = std::vector<std::pair<std::string, std::string>>;
+static IndentAttrs right_side_of(Element ppr) {
+  IndentAttrs kept;
+  if (const Element ind = ppr.child(W_IND))
+    for (const std::string* name : {&W_RIGHT, &W_RIGHT_CHARS, &W_END, &W_END_CHARS})
+      if (ind.has_attr(*name)) kept.emplace_back(*name, std::string(ind.attr(*name)));
+  return kept;
+}
+
+// The paragraph's direct alignment, spacing and indent go, so that its new style shows
+// them; the right side of its indent stays.
 static void drop_direct_layout(Element ppr) {
   remove_first(ppr, W_JC);
   remove_first(ppr, W_SPACING);
+  const IndentAttrs right = right_side_of(ppr);
   remove_first(ppr, W_IND);
+  if (right.empty()) return;
+  Element ind = add_ordered(ppr, W_IND);
+  for (const auto& [name, value] : right) ind.set(name, value);
 }
 
 void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val) {
@@ -93,9 +116,9 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
 
   if (restyled) drop_direct_layout(ppr);
   if (key_set(spec, "align")) remove_first(ppr, W_JC);
-  if (Element old_ind = ppr.child(W_IND)) {
-    if (hanging_form || first_form || force_no_indent) old_ind.remove();
-  }
+  const bool new_indent = hanging_form || first_form || force_no_indent;
+  const IndentAttrs right = new_indent ? right_side_of(ppr) : IndentAttrs{};
+  if (new_indent) remove_first(ppr, W_IND);
 
   if (key_set(spec, "align")) {
     Element jc = add_ordered(ppr, W_JC);
@@ -103,8 +126,12 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
     jc.set(W_VAL, _align(spec.at("align")));
   }
 
-  if (hanging_form) {
+  if (new_indent) {
     Element ind = add_ordered(ppr, W_IND);
+    for (const auto& [name, value] : right) ind.set(name, value);
+  }
+  if (hanging_form) {
+    Element ind = ppr.child(W_IND);
     if (key_present(spec, "hanging_cm")) {
       const std::string tw = int_text(num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING));
       ind.set(W_LEFT, tw).set(W_HANGING, tw);
@@ -115,13 +142,13 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
     }
   } else if (first_form) {
     const double chars = _num(spec.at("indent_chars"));
-    add_ordered(ppr, W_IND)
+    ppr.child(W_IND)
         .set(W_FIRST_LINE_CHARS, int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
         .set(W_FIRST_LINE, int_text(detail::whole(chars * TWIPS_PER_CHAR)));
   } else if (force_no_indent) {
     // No indent is written as a zero one: without a w:ind the paragraph would take the
     // indent of its style (a Normal indented by two characters).
-    add_ordered(ppr, W_IND).set(W_FIRST_LINE_CHARS, "0").set(W_FIRST_LINE, "0");
+    ppr.child(W_IND).set(W_FIRST_LINE_CHARS, "0").set(W_FIRST_LINE, "0");
   }
 
   const std::optional<LineSpacing> line = _line(spec);
@@ -170,8 +197,10 @@ void pin_paragraph(Element p, const PropDict& was, const PropDict& now) {
     ppr.ensure(W_JC).set(W_VAL, jc.empty() ? "left" : jc);
   }
   if (differs(was, now, {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})) {
+    const IndentAttrs right = right_side_of(ppr);
     remove_first(ppr, W_IND);
     Element ind = add_ordered(ppr, W_IND);
+    for (const auto& [name, value] : right) ind.set(name, value);
     if (!prop(was, "hangingChars").empty() || !prop(was, "hanging").empty()) {
       for (const auto& [key, name] : {std::pair{"left", &W_LEFT}, {"hanging", &W_HANGING}, {"leftChars", &W_LEFT_CHARS},
                                       {"hangingChars", &W_HANGING_CHARS}})

@@ -56,6 +56,14 @@ TEST(ParaWriter, RebuildsParagraphProperties) {
        R"({"indent_chars":2})", NO_STYLE, "ind(firstLineChars=200,firstLine=480)"},
       {"hanging type without a hanging size writes a first-line indent", R"(<w:pPr><w:ind w:left="420"/></w:pPr>)",
        R"({"indent_type":"hanging","indent_chars":2})", NO_STYLE, "ind(firstLineChars=200,firstLine=480)"},
+      // No requirement sets the right side: a new indent keeps it.
+      {"a new first line keeps the right indent", R"(<w:pPr><w:ind w:left="420" w:right="567" w:rightChars="12"/></w:pPr>)",
+       R"({"indent_chars":2})", NO_STYLE, "ind(right=567,rightChars=12,firstLineChars=200,firstLine=480)"},
+      {"a new hanging indent keeps the end indent", R"(<w:pPr><w:ind w:firstLine="420" w:end="300"/></w:pPr>)",
+       R"({"hanging_chars":2})", NO_STYLE, "ind(end=300,leftChars=200,hangingChars=200)"},
+      {"another style keeps the right indent",
+       R"(<w:pPr><w:pStyle w:val="Old"/><w:ind w:left="420" w:right="567"/><w:jc w:val="center"/></w:pPr>)", "{}", "H1",
+       "pStyle(val=H1) ind(right=567)"},
       // No indent is a zero one: without a w:ind the style's indent would show.
       {"type none writes a zero indent", R"(<w:pPr><w:ind w:left="420" w:hanging="420"/></w:pPr>)",
        R"({"indent_type":"none","indent_chars":2})", NO_STYLE, "ind(firstLineChars=0,firstLine=0)"},
