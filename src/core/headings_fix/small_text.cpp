@@ -4,6 +4,7 @@
 // marks them, so the fix leaves them as they are and asks the user to check them.
 #include <algorithm>
 #include <cassert>
+#include <map>
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
@@ -28,6 +29,26 @@ std::optional<long long> _para_font_size_half_pt(Element p) {
   return found;
 }
 
+namespace {
+
+// The size the thesis sets its body text in, as its reader sees it: the size that holds
+// the most characters of the body's prose (each paragraph's first size stated on a run,
+// else its style's). nullopt where no paragraph of prose states or inherits one.
+std::optional<long long> own_body_size(const std::vector<Element>& paras, const DocZones& z, const StylesMap& styles) {
+  std::map<long long, std::size_t> chars;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    if (!z[i].body_prose()) continue;
+    std::optional<long long> sz = _para_font_size_half_pt(paras[i]);
+    if (!sz) sz = num::parse_int(prop(style_defaults(_cur_style_id(paras[i]), styles).rpr, "sz"));
+    if (sz) chars[*sz] += uni::length(_text_of(paras[i]));
+  }
+  const auto most = std::max_element(chars.begin(), chars.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most == chars.end()) return std::nullopt;
+  return most->first;
+}
+
+}  // namespace
+
 ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt, const CapTargets& cap_targets,
                                       ParaIndex first_chap, ParaIndex ref_start, const ParaSet& tbl_ps,
                                       const StylesMap& styles_map, const StyleIdSet& /*heading_sids*/,
@@ -42,6 +63,12 @@ ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt,
   std::optional<DocZones> own;
   const DocZones& z = detail::zones_of(root, styles_map, zones, own);
   assert(z.size() == paras.size() && "the zone reading follows the paragraphs of this tree");
+
+  // Smaller than the body as the reader sees it: than the size asked and than the size the
+  // thesis's own body text has. A line in the thesis's body size is body text, whatever
+  // the requirement asks of the body.
+  const double smaller_than = std::min(*body_sz, static_cast<double>(own_body_size(paras, z, styles_map).value_or(
+                                                     static_cast<long long>(*body_sz))));
 
   std::vector<std::ptrdiff_t> obj_positions;
   for (std::size_t j = 0; j < flow.size(); ++j)
@@ -69,7 +96,7 @@ ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt,
     const std::string txt = uni::strip(_text_of(p));
     if (is_structural_title(txt)) continue;
     std::optional<long long> psz = _para_font_size_half_pt(p);
-    if (!psz || static_cast<double>(*psz) >= *body_sz - 1) continue;
+    if (!psz || static_cast<double>(*psz) >= smaller_than - 1) continue;
     if (uni::length(txt) > MAX_SMALL_TEXT_CHARS) continue;
     suspected.insert(p);
   }

@@ -337,7 +337,9 @@ TEST(LatePasses, MarginsAndThreeLineTables) {
 
 TEST(HeadingBodyPass, SmallTextBesideATableIsOnlyFlagged) {
   const std::string table = "<w:tbl><w:tblPr/><w:tr><w:tc><w:p/></w:tc></w:tr><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl>";
-  const FixedRun r = run(CHAPTER + table + p("作者整理的调查结果汇总", "", "<w:sz w:val=\"21\"/>"), Json());
+  // The body around it is in the size asked; the note is set smaller than that.
+  const std::string prose = p("本文研究学位论文格式的自动检查与修正方法，正文按学校的要求排版。", "", "<w:sz w:val=\"24\"/>");
+  const FixedRun r = run(CHAPTER + prose + table + p("作者整理的调查结果汇总", "", "<w:sz w:val=\"21\"/>"), Json());
   ASSERT_EQ(r.res.low_conf.size(), 1u);
   const change_record& c = r.res.low_conf[0];
   EXPECT_EQ(c.kind, "suspected_caption");

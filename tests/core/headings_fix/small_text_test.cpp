@@ -16,7 +16,12 @@ std::string p(const std::string& text, const std::string& sz = "21", const std::
 }
 const std::string TABLE = "<w:tbl><w:tr><w:tc>" + p("单元格小字") + "</w:tc></w:tr></w:tbl>";
 const std::string PICTURE = "<w:p><w:r><w:drawing/></w:r></w:p>";
-const std::string CHAPTER = p("第一章 绪论", "32");
+/// The body's prose, in the size asked (12 pt) unless given another.
+std::string prose(const std::string& sz = "24") {
+  const std::string text = "本文研究学位论文格式的自动检查与修正方法，正文按学校的要求排版。";
+  return p(text, sz) + p(text, sz) + p(text, sz);
+}
+const std::string CHAPTER = p("第一章 绪论", "32") + prose();
 
 /// Texts of the suspected paragraphs, in document order; first_chap is the chapter (index 0).
 std::string suspected(const std::string& body, const Json& body_sz = 24, std::optional<std::size_t> first_chap = 0,
@@ -69,9 +74,14 @@ TEST(SmallText, ParagraphsBesideTablesAndPictures) {
 
 TEST(SmallText, BodySizeAndZone) {
   const std::string body = CHAPTER + TABLE + p("小字说明") + p("参考文献", "32") + TABLE + p("文献后小字");
-  EXPECT_EQ(suspected(body, 24, 0, 4), "小字说明");  // at and after ref_start: never
-  EXPECT_EQ(suspected(body, "24", 0, 4), "小字说明");  // a size given as text reads too
-  EXPECT_EQ(suspected(body, 21, 0, 4), "");            // 21 is not under 21 - 1
+  EXPECT_EQ(suspected(body, 24, 0, 7), "小字说明");  // at and after ref_start: never
+  EXPECT_EQ(suspected(body, "24", 0, 7), "小字说明");  // a size given as text reads too
+  EXPECT_EQ(suspected(body, 21, 0, 7), "");            // 21 is not under 21 - 1
+  // A line in the size of the thesis's own body is body text, whatever size is asked:
+  // set in 10.5 pt like the prose around it, it is not smaller than the body.
+  const std::string small_body = p("第一章 绪论", "32") + prose("21") + PICTURE + p("下图是本系统的总功能模块图：");
+  EXPECT_EQ(suspected(small_body, 24), "");
+  EXPECT_EQ(suspected(small_body + p("数据来自问卷", "16"), 24), "数据来自问卷");  // smaller than both
   for (const Json& none : {Json(), Json(0), Json("abc")}) EXPECT_EQ(suspected(body, none), "") << none.dump();
   // Without a first chapter, everything before the reference heading is in reach.
   EXPECT_EQ(suspected(TABLE + p("封面小字") + CHAPTER, 24, std::nullopt), "封面小字");
