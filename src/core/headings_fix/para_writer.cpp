@@ -89,16 +89,23 @@ static IndentAttrs right_side_of(Element ppr) {
   return kept;
 }
 
+// Replaces the paragraph's own w:ind with one that holds only the right side of the old
+// one, and returns it.
+static Element fresh_indent(Element ppr) {
+  const IndentAttrs right = right_side_of(ppr);
+  remove_first(ppr, W_IND);
+  Element ind = add_ordered(ppr, W_IND);
+  for (const auto& [name, value] : right) ind.set(name, value);
+  return ind;
+}
+
 // The paragraph's direct alignment, spacing and indent go, so that its new style shows
 // them; the right side of its indent stays.
 static void drop_direct_layout(Element ppr) {
   remove_first(ppr, W_JC);
   remove_first(ppr, W_SPACING);
-  const IndentAttrs right = right_side_of(ppr);
-  remove_first(ppr, W_IND);
-  if (right.empty()) return;
-  Element ind = add_ordered(ppr, W_IND);
-  for (const auto& [name, value] : right) ind.set(name, value);
+  if (right_side_of(ppr).empty()) remove_first(ppr, W_IND);
+  else fresh_indent(ppr);
 }
 
 void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val) {
@@ -116,9 +123,7 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
 
   if (restyled) drop_direct_layout(ppr);
   if (key_set(spec, "align")) remove_first(ppr, W_JC);
-  const bool new_indent = hanging_form || first_form || force_no_indent;
-  const IndentAttrs right = new_indent ? right_side_of(ppr) : IndentAttrs{};
-  if (new_indent) remove_first(ppr, W_IND);
+  const Element ind = hanging_form || first_form || force_no_indent ? fresh_indent(ppr) : Element{};
 
   if (key_set(spec, "align")) {
     Element jc = add_ordered(ppr, W_JC);
@@ -126,12 +131,7 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
     jc.set(W_VAL, _align(spec.at("align")));
   }
 
-  if (new_indent) {
-    Element ind = add_ordered(ppr, W_IND);
-    for (const auto& [name, value] : right) ind.set(name, value);
-  }
   if (hanging_form) {
-    Element ind = ppr.child(W_IND);
     if (key_present(spec, "hanging_cm")) {
       const std::string tw = int_text(num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING));
       ind.set(W_LEFT, tw).set(W_HANGING, tw);
@@ -142,13 +142,12 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
     }
   } else if (first_form) {
     const double chars = _num(spec.at("indent_chars"));
-    ppr.child(W_IND)
-        .set(W_FIRST_LINE_CHARS, int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
+    ind.set(W_FIRST_LINE_CHARS, int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
         .set(W_FIRST_LINE, int_text(detail::whole(chars * TWIPS_PER_CHAR)));
   } else if (force_no_indent) {
     // No indent is written as a zero one: without a w:ind the paragraph would take the
     // indent of its style (a Normal indented by two characters).
-    ppr.child(W_IND).set(W_FIRST_LINE_CHARS, "0").set(W_FIRST_LINE, "0");
+    ind.set(W_FIRST_LINE_CHARS, "0").set(W_FIRST_LINE, "0");
   }
 
   const std::optional<LineSpacing> line = _line(spec);
@@ -197,10 +196,7 @@ void pin_paragraph(Element p, const PropDict& was, const PropDict& now) {
     ppr.ensure(W_JC).set(W_VAL, jc.empty() ? "left" : jc);
   }
   if (differs(was, now, {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})) {
-    const IndentAttrs right = right_side_of(ppr);
-    remove_first(ppr, W_IND);
-    Element ind = add_ordered(ppr, W_IND);
-    for (const auto& [name, value] : right) ind.set(name, value);
+    Element ind = fresh_indent(ppr);
     if (!prop(was, "hangingChars").empty() || !prop(was, "hanging").empty()) {
       for (const auto& [key, name] : {std::pair{"left", &W_LEFT}, {"hanging", &W_HANGING}, {"leftChars", &W_LEFT_CHARS},
                                       {"hangingChars", &W_HANGING_CHARS}})

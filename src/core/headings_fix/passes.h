@@ -274,8 +274,9 @@ std::optional<long long> _para_font_size_half_pt(docx::Element p);
 
 /// Body-level paragraphs of the body zone within two flow positions of a table or a
 /// picture paragraph, set explicitly at least 1 pt under the body size (the size asked,
-/// and the size most of the thesis's own body prose has) and at most 80 characters long. `body_sz_half_pt` may be a number or a text ("24"); null, 0 or
-/// unreadable gives the empty set. `zones` and `paras` as for _remove_numbering_pass.
+/// and the size most of the thesis's own body prose has) and at most 80 characters long.
+/// `body_sz_half_pt` may be a number or a text ("24"); null, 0 or unreadable gives the
+/// empty set. `zones` and `paras` as for _remove_numbering_pass.
 ParaSet _find_small_text_near_objects(docx::Element root, const Json& body_sz_half_pt,
                                       const CapTargets& cap_targets, ParaIndex first_chap, ParaIndex ref_start,
                                       const ParaSet& tbl_ps, const docx::StylesMap& styles_map,
