@@ -369,6 +369,15 @@ std::optional<double> indent_hundredths(std::string_view chars, std::string_view
   return twips_in_chars(*t, half_points) * HUNDREDTHS_PER_CHAR;
 }
 
+// An indent in hundredths of a character as twips at the size of `first_run` (a character
+// is sz / 2 points, 10 twips per half-point), to the nearest twip with ties to even;
+// nullopt where that size is unknown or not positive.
+std::optional<long long> hundredths_in_twips(double hundredths, const PropDict& first_run) {
+  const std::optional<long long> half_points = int_prop(first_run, "sz");
+  if (!half_points || *half_points <= 0) return std::nullopt;
+  return num::round_half_even(hundredths * static_cast<double>(*half_points * 10) / HUNDREDTHS_PER_CHAR);
+}
+
 // The hanging indent in hundredths of a character of the first text run's size; 0 when
 // none is set.
 double hanging_hundredths(const PropDict& ppr, const PropDict& first_run) {
@@ -689,11 +698,8 @@ std::optional<long long> shown_first_line_twips(const ParaReading& para) {
   const PropDict& first = para.format().ppr();
   if (hangs(first)) return std::nullopt;
   const PropDict first_run = first_run_props(para);
-  if (const std::optional<long long> chars = int_prop(first, "firstLineChars"); chars && *chars != 0) {
-    const std::optional<long long> half_points = int_prop(first_run, "sz");
-    if (!half_points || *half_points <= 0) return std::nullopt;
-    return num::round_half_even(static_cast<double>(*chars * *half_points * 10) / HUNDREDTHS_PER_CHAR);
-  }
+  if (const std::optional<long long> chars = int_prop(first, "firstLineChars"); chars && *chars != 0)
+    return hundredths_in_twips(static_cast<double>(*chars), first_run);
   return int_prop(first, "firstLine");
 }
 
@@ -798,8 +804,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     if (const double left = one_line ? left_hundredths(para, first_run) : 0; one_line && hanging) {
       have = left - hanging_hundredths(ppr, first_run);
       hanging = false;
-      if (const std::optional<long long> half_points = int_prop(first_run, "sz"); half_points && *half_points > 0)
-        start_twips = num::round_half_even(*have * static_cast<double>(*half_points * 10) / HUNDREDTHS_PER_CHAR);
+      start_twips = hundredths_in_twips(*have, first_run);
     } else if (left != 0) {
       have = have.value_or(0) + left;
     }

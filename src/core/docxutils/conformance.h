@@ -183,7 +183,8 @@ std::optional<double> first_line_in_twips(const ParaReading& para);
 /// zero) at its first text run's size, else its w:firstLine; nullopt where it sets none
 /// or a hanging indent, or the size of its characters is unknown.
 std::optional<long long> shown_first_line_twips(const ParaReading& para);
-/// The left indent a paragraph shows, its own w:ind over its style chain's, in hundredths
+/// The left indent a paragraph shows, its own w:ind over its numbering level's over its
+/// style chain's, in hundredths
 /// of a character of its first text run's size; 0 where none is set.
 double shown_left_hundredths(const ParaReading& para);
 /// The part of `spec` that names the properties of `faults`: what a writer writes so that

@@ -33,6 +33,10 @@ struct WordNumber {
 /// `bullets`, where given, gets for each record whether Word shows a bullet before it: its
 /// numbering is a defined level in bullet format with a glyph to show (read in the same
 /// walk; all false without numbering).
+std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,
+                                                   const StylesMap& styles, Element numbering_root,
+                                                   std::vector<bool>* bullets = nullptr);
+
 /// Fills `styles.numbering_indents` from the numbering part's root: for each numbering
 /// instance and level, the w:ind of the level (its instance's w:lvlOverride/w:lvl where
 /// that gives one, else its abstract numbering's), w:start and w:startChars read as left
@@ -43,9 +47,5 @@ void read_numbering_indents(Element numbering_root, StylesMap& styles);
 /// shows, from StylesMap::numbering_indents; empty where it has no numbering or its level
 /// sets no indent.
 PropDict numbering_indent(Element p, std::optional<std::string_view> style, const StylesMap& styles);
-
-std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,
-                                                   const StylesMap& styles, Element numbering_root,
-                                                   std::vector<bool>* bullets = nullptr);
 
 }  // namespace docx

@@ -14,14 +14,15 @@
 
 namespace docx::zones_detail {
 
-namespace {
-
-// Whether a stripped text ends as a sentence or a lead-in does: 。！？；： and their
-// half-width forms.
 bool ends_as_sentence(std::string_view t) {
   static constexpr std::u32string_view ENDS = U"。！？；：.!?;:";
   return !t.empty() && ENDS.find(uni::last_cp(t)) != std::u32string_view::npos;
 }
+
+namespace {
+
+// Whether a stripped text leads in to what follows it: it ends with a colon.
+bool leads_in(std::string_view t) { return t.ends_with("：") || t.ends_with(":"); }
 
 // Whether a paragraph of the body flows with the text: in the body, not a text box's
 // line or a contents line, and not a copy.
@@ -107,12 +108,12 @@ void mark_typed_list_items(const Reading& r) {
     const std::size_t chars = uni::length(r.texts[i]);
     const bool label = chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]);
     // A short line that leads in to its own explanation ("（2） MySQL 5.0.18：") labels it too.
-    const bool leads_in = chars <= MAX_LABEL_CHARS && (r.texts[i].ends_with("：") || r.texts[i].ends_with(":"));
+    const bool own_lead_in = chars <= MAX_LABEL_CHARS && leads_in(r.texts[i]);
     // The next number of the list just before it: right after that item however long,
     // or, as a label, further on in the same section.
     const std::optional<long long> number = typed_number(r.texts[i]);
     const bool goes_on =
-        number && last_at != NONE && *number == last_number + 1 && (label || leads_in || last_at + 1 == k);
+        number && last_at != NONE && *number == last_number + 1 && (label || own_lead_in || last_at + 1 == k);
     if (number && goes_on) {
       items.push_back(i);
       last_number = *number;
@@ -121,7 +122,7 @@ void mark_typed_list_items(const Reading& r) {
     }
     if (!typed[k] || (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el))) continue;
     const bool beside = (k > 0 && listed[k - 1]) || (k + 1 < text.size() && listed[k + 1]);
-    const bool led_in = k > 0 && (r.texts[text[k - 1]].ends_with("：") || r.texts[text[k - 1]].ends_with(":"));
+    const bool led_in = k > 0 && leads_in(r.texts[text[k - 1]]);
     bool labels = false;
     if (label)
       for (std::size_t d = 2; d <= LABEL_REACH + 1 && !labels; ++d)
@@ -189,7 +190,7 @@ void mark_cut_sentences(const Reading& r) {
     const bool open_sentence = after_prose && !ends_as_sentence(r.texts[*last_text]);
     const bool after_comma = last_text && (after_prose || zones[*last_text].role == Role::ListItem) &&
                              COMMAS.find(uni::last_cp(r.texts[*last_text])) != std::u32string_view::npos;
-    const bool lead_in = r.texts[i].ends_with("：") || r.texts[i].ends_with(":");
+    const bool lead_in = leads_in(r.texts[i]);
     const bool mid_word = after_prose && uni::length(r.texts[*last_text]) >= LINE_CHARS &&
                           uni::splits_word(r.texts[*last_text], r.texts[i]);
     if (z.role == Role::Prose && (((after_comma || mid_word) && at_margin(i) && !lead_in) ||

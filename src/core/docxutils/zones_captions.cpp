@@ -52,8 +52,7 @@ bool speaks_of_figure(std::string_view t) {
 bool bare_numbered_label(std::string_view t) {
   static const rx::Regex BARE("^\\d{1,2}\\s*[-–－]\\s*\\d{1,2}\\s*\\p{Han}");
   constexpr std::size_t MAX_BARE_LABEL_CHARS = 30;
-  static constexpr std::u32string_view ENDS = U"。！？；：.!?;:";
-  return uni::length(t) <= MAX_BARE_LABEL_CHARS && BARE.test(t) && ENDS.find(uni::last_cp(t)) == std::u32string_view::npos;
+  return uni::length(t) <= MAX_BARE_LABEL_CHARS && BARE.test(t) && !ends_as_sentence(t);
 }
 
 // Whether a text ends with a figure's label and number after a blank or a colon ("…

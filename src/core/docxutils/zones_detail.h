@@ -172,6 +172,9 @@ void mark_listing_labels(const Reading& r);
 void mark_style_notes(const Reading& r);
 
 // Lines read by the lines around them (zone_lines.cpp).
+/// Whether a stripped text ends as a sentence or a lead-in does: 。！？；： and their
+/// half-width forms.
+bool ends_as_sentence(std::string_view t);
 /// Whether a stripped line opens with a typed enumeration: a list mark
 /// (opens_with_list_mark) or a letter and a dot ("a.", "B．"; "e.g." aside).
 bool opens_with_typed_enumeration(std::string_view t);

@@ -253,9 +253,9 @@ Json extract(const std::filesystem::path& path) {
       if (body_level.contains("en_font")) base["en_font"] = body_level.at("en_font");
       else base.erase("en_font");
     }
-    levels[key] = _merge_specs(base, member(cats, "h" + key));
-    // A comment that asks an indent outranks what the samples show.
     const Json& asked = member(cats, "h" + key);
+    levels[key] = _merge_specs(base, asked);
+    // A comment that asks an indent outranks what the samples show.
     if (asked.is_object() && (asked.contains("indent_chars") || asked.contains("indent_type")))
       levels[key].erase(docx::SHOWN_FIRST_LINES_KEY);
   }

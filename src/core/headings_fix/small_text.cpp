@@ -67,8 +67,9 @@ ParaSet _find_small_text_near_objects(Element root, const Json& body_sz_half_pt,
   // Smaller than the body as the reader sees it: than the size asked and than the size the
   // thesis's own body text has. A line in the thesis's body size is body text, whatever
   // the requirement asks of the body.
-  const double smaller_than = std::min(*body_sz, static_cast<double>(own_body_size(paras, z, styles_map).value_or(
-                                                     static_cast<long long>(*body_sz))));
+  double smaller_than = *body_sz;
+  if (const std::optional<long long> own_size = own_body_size(paras, z, styles_map))
+    smaller_than = std::min(smaller_than, static_cast<double>(*own_size));
 
   std::vector<std::ptrdiff_t> obj_positions;
   for (std::size_t j = 0; j < flow.size(); ++j)
