@@ -80,13 +80,17 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     // written: the write-back edits the paragraphs that this reading found.
     std::shared_ptr<const ListReading> list = kept ? detail::kept_list(handoff, input) : nullptr;
     if (!list) list = std::make_shared<const ListReading>(read_list(read.pkg, read.root()));
-    if (list->entries.empty() || !output) {
-      if (list->entries.empty()) out << NO_SECTION << "\n";
-      else out << _render(list->results) << "\n";
+    if (list->entries.empty()) {
+      out << NO_SECTION << "\n";
       if (opened) handoff.put(input, std::move(*opened), false);
       return 0;
     }
-    out << _render(list->results) << "\n";
+    // The report says what the copy holds of each entry, whether or not one is written.
+    out << _render(list->results, plan_entries(list->paras, list->entries, list->results)) << "\n";
+    if (!output) {
+      if (opened) handoff.put(input, std::move(*opened), false);
+      return 0;
+    }
     // A copy in which no entry is rewritten holds the kept tree and the input's other
     // parts as they are: what was read of the kept document holds for the copy, and a
     // package written from that tree is copied as it stands instead of written again.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/common/regex.h"
 #include "core/docxutils/names.h"
@@ -64,10 +65,31 @@ void each_own_element(docx::Element p, Fn&& fn) {
 std::string entry_text(docx::Element p);
 std::string entry_text(const docx::ParagraphRecord& rec);
 
-/// Removes from paragraph `p` every field that begins and ends in it and shows a
-/// result, whole (complex fields from begin to end, simple fields holding text); fields
-/// that span paragraphs or show no result stay.
-void remove_whole_fields(docx::Element p);
+/// One stretch of an entry's text: text elements with nothing of the writer's between
+/// them (no link or field boundary, mark, tab or note reference), written as one.
+struct TextStretch {
+  std::vector<docx::Element> texts;  // in document order; the first takes `new_text`
+  bool wrapped = false;              // inside a link, a field's result, a content control
+  std::u32string old_text;
+  std::string new_text;  // its part of the entry's new text (lay_out)
+};
+
+/// How an entry's new text fits its paragraphs.
+enum class Fit {
+  Aligned,    // each stretch has its part of the new text
+  Collapsed,  // the texts do not line up, and no link or field holds any of the old text
+  Refused,    // they do not, and some link or field would lose the words it stands around
+};
+
+struct Layout {
+  std::vector<TextStretch> stretches;
+  Fit fit = Fit::Collapsed;
+};
+
+/// The stretches of the entry paragraph and its continuations (`paras`, in order) and the
+/// part of `new_text` each one takes, lined up on the letters, digits and ideographs the
+/// two texts share. Reads the tree only.
+Layout lay_out(const std::vector<docx::Element>& paras, std::string_view new_text);
 
 // ---- How a line of the list reads (`flat`: stripped, without any white space) --------
 

@@ -33,6 +33,11 @@ inline const std::string WARN_NO_YEAR = "此条缺出版年份，请人工核对
 /// Warning of an entry that could not be cut into author, title and type.
 inline const std::string WARN_UNPARSED = "此条格式解析不确定，已做基本标点/空格归一，请人工核对";
 
+/// Why an entry that asked for a rewrite is left as it is: it holds tracked revisions,
+/// or a link, field or content control of it could not stay around its own words.
+inline const std::string LEFT_REVISED = "此条含修订标记，请先接受或拒绝修订";
+inline const std::string LEFT_LINKED = "此条的超链接、域或内容控件无法随新文留在原来的文字上";
+
 /// The write-back cannot pair the entries it finds with the rewritten results.
 struct RefReformatError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -173,23 +178,45 @@ void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::p
 /// The edits of that copy made on `doc`, the package at `src` already loaded, whose
 /// `paras` records gave `entries` (walk_document): its tree is edited in place, and the
 /// parts to write over the package (the main part from the tree, the comments) go into
-/// `repl`. Returns how many entries it rewrote: with none, the tree is as it was.
+/// `repl`. Returns how many entries it rewrote or commented: with none, the tree is as it
+/// was.
 std::size_t _rewrite_entries(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
                              const std::vector<SectionEntry>& entries, const std::filesystem::path& src,
                              const std::vector<ref_result>& results, docx::Replacements& repl);
-/// Puts `text` into paragraph `p`: a field wholly inside `p` that shows a result goes
-/// whole (its result is part of `text`), the first plain text run takes `text`, the
-/// other plain text runs go, runs that carry structure (comment and note marks, the
-/// marks of fields that span paragraphs) stay. Nested paragraphs (text boxes) keep
-/// their text.
-void _set_para_text(docx::Element p, std::string_view text);
+/// Puts `text` into paragraph `p`. Its old text and `text` are lined up on the letters,
+/// digits and ideographs they share, and each stretch of the old text between two things
+/// the writer put there (a link, a field's characters or result, a content control, a
+/// bookmark, a comment's range, a tab, a note reference) takes its own part of `text`
+/// where it stood; nothing but text elements (and runs they leave empty) goes. Where the
+/// two do not line up, the first plain run takes all of `text`, unless a link or field
+/// would lose its words: then `p` is left as it is and the result is false. Nested
+/// paragraphs (text boxes) keep their text.
+bool _set_para_text(docx::Element p, std::string_view text);
+
+/// What the copy holds of one entry.
+struct entry_outcome {
+  enum Kind {
+    InForm,     // in form and without a warning: untouched
+    Rewritten,  // its new text written, with a hint comment
+    Left,       // asked for a rewrite and left as it is, for `reason`, with a hint comment
+  };
+  Kind kind = InForm;
+  std::string reason;
+  bool operator==(const entry_outcome&) const = default;
+};
+/// What the write-back (_rewrite_entries) does with each entry; reads the tree only.
+/// Throws RefReformatError when the entries do not match `results` in number.
+std::vector<entry_outcome> plan_entries(const std::vector<docx::ParagraphRecord>& paras,
+                                        const std::vector<SectionEntry>& entries,
+                                        const std::vector<ref_result>& results);
 
 // ---- Report and command line -------------------------------------------------------
 
 /// Confidence as the report prints it: "0.5", "0.65", "1.0".
 std::string format_confidence(confidence conf);
-/// The Markdown report of the results; ends with "\n".
-std::string _render(const std::vector<ref_result>& results);
+/// The Markdown report of the results; ends with "\n". With `outcomes` (one per result),
+/// each entry says what the copy holds of it.
+std::string _render(const std::vector<ref_result>& results, const std::vector<entry_outcome>& outcomes = {});
 
 /// The command line: args[0] is the program name, args[1] the input document, "-o"
 /// anywhere later names the output. Returns 0 on success (also when the document has no

@@ -1,9 +1,12 @@
 // write_back.cpp: the rewritten entries written into a copy of the thesis. The same
 // section walk that found the entries finds their paragraphs again in a fresh parse;
 // every entry that changed or carries a warning takes its new text and one hint comment.
-// Runs and marks that carry structure (comments, fields, notes, bookmarks) are kept.
+// Nothing the writer put into an entry is dropped: links, fields, content controls,
+// bookmarks and comments stay around the words they held (layout.cpp), and an entry
+// whose links or fields cannot stay so is left as it is, its comment saying why.
 #include "core/ref_reformat/ref_reformat.h"
 
+#include <cassert>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,7 @@ namespace ref_reformat {
 
 namespace {
 
+
 // A run that holds more than entry text: a comment's reference mark, a field's
 // characters or instruction, a note reference, or a picture. Such runs survive a rewrite.
 bool carries_structure(docx::Element run) {
@@ -28,11 +32,6 @@ bool carries_structure(docx::Element run) {
                                   &docx::W_PICT, &docx::W_OBJECT})
     if (run.contains(*name)) return true;
   return false;
-}
-
-bool is_mark(docx::Element e) {
-  return e.is(docx::W_COMMENT_RANGE_START) || e.is(docx::W_COMMENT_RANGE_END) || e.is(docx::W_BOOKMARK_START) ||
-         e.is(docx::W_BOOKMARK_END);
 }
 
 // Every w:t under `e` that belongs to its own paragraph, in document order; paragraphs nested inside it (in
@@ -45,32 +44,14 @@ std::vector<docx::Element> own_texts(docx::Element e) {
   return out;
 }
 
-// The marks and structure-carrying runs of a continuation paragraph, outermost first,
-// in document order.
-void structure_of(docx::Element e, std::vector<docx::Element>& out) {
-  for (docx::Element k : e.children()) {
-    if (k.is(docx::W_P) || k.is(docx::W_PPR)) continue;
-    if (is_mark(k) || (k.is(docx::W_R) && carries_structure(k))) {
-      out.push_back(k);
-      continue;
-    }
-    structure_of(k, out);
-  }
-}
-
-// Folds a continuation paragraph into its entry paragraph: its marks and structure runs
-// move to the end of the entry paragraph (so comments, bookmarks and fields that touch
-// it stay whole) and the paragraph goes into `gone`, to be removed with the others. A
-// section break on it moves to the entry paragraph; when that one ends a section already,
-// the continuation stays as an empty paragraph that keeps its section break.
+// Folds a continuation paragraph into its entry paragraph: everything in it (its text,
+// links, fields, marks, structure runs) moves, in its order, to the end of the entry
+// paragraph, and the paragraph goes into `gone`, to be removed with the others. A section
+// break on it moves to the entry paragraph; when that one ends a section already, the
+// continuation stays as an empty paragraph that keeps its section break.
 void fold_continuation(docx::Element entry_p, docx::Element cont, std::vector<docx::Element>& gone) {
-  detail::remove_whole_fields(cont);
-  std::vector<docx::Element> keep;
-  structure_of(cont, keep);
-  for (docx::Element e : keep) {
-    for (docx::Element t : own_texts(e)) t.remove();
-    entry_p.append(e);
-  }
+  for (docx::Element k : cont.children())
+    if (!k.is(docx::W_PPR)) entry_p.append(k);
   docx::Element sect = cont.child(docx::W_PPR).child(docx::W_SECTPR);
   if (!sect) {
     gone.push_back(cont);
@@ -80,10 +61,7 @@ void fold_continuation(docx::Element entry_p, docx::Element cont, std::vector<do
   if (!entry_ppr.child(docx::W_SECTPR)) {
     entry_ppr.insert_ordered(sect);
     gone.push_back(cont);
-    return;
   }
-  for (docx::Element k : cont.children())
-    if (!k.is(docx::W_PPR)) k.remove();
 }
 
 // Whether a paragraph holds a tracked revision (an insertion, a deletion, a move): the
@@ -101,62 +79,33 @@ std::string body_of(std::string_view text) {
   return uni::strip(NUMBER.replace(text, "", 1));
 }
 
-// The text of a run's own text elements.
-std::string run_text(docx::Element run) {
-  std::string out;
-  for (docx::Element t : own_texts(run)) out += t.text();
-  return out;
-}
-
-// The first text element of a run, appended when it has none, holding `text` with its
-// blanks kept.
-docx::Element put_text(docx::Element run, std::string_view text) {
-  docx::Element t = run.child(docx::W_T);
-  if (!t) t = run.append(docx::W_T);
+// Sets a text element's text, its blanks kept.
+void put_text(docx::Element t, std::string_view text) {
   t.set_text(text);
   if (text != uni::strip(text)) t.set(docx::XML_SPACE, "preserve");
-  return t;
 }
 
-// An entry whose number stands in a run of its own ("[1]" that a bookmark marks for a
-// cross-reference, a bold number, a number a tab follows) keeps it there: the number
-// goes to that run, the rest of the text to the next run that holds text, and the runs
-// between (a tab) stay. Returns the two text elements kept, or none when the entry is
-// not so made.
-std::optional<std::pair<docx::Element, docx::Element>> keep_number_run(const std::vector<docx::Element>& plain,
-                                                                        std::string_view text) {
-  static const rx::Regex NUMBER_ONLY("^\\s*\\[\\d+\\]\\s*$");
-  static const rx::Regex NUMBER("^\\[\\d+\\]");
-  if (plain.size() < 2) return std::nullopt;
-  const std::string first = run_text(plain[0]);
-  const auto number = NUMBER.match(text);
-  if (!number || !NUMBER_ONLY.match(first)) return std::nullopt;
-  std::size_t rest_at = 1;
-  while (rest_at < plain.size() && own_texts(plain[rest_at]).empty()) ++rest_at;
-  if (rest_at == plain.size()) return std::nullopt;
-  const bool blank_after = first != uni::rstrip(first);
-  const docx::Element tab = plain[rest_at].child(docx::W_TAB);
-  const bool tab_between = rest_at > 1 || (tab && tab.index() < own_texts(plain[rest_at])[0].index());
-  const std::string rest = uni::lstrip(text.substr(number->byte_end(0)));
-  docx::Element number_t = put_text(plain[0], number->group(0) + (blank_after ? " " : ""));
-  docx::Element rest_t = put_text(plain[rest_at], (blank_after || tab_between ? "" : " ") + rest);
-  for (std::size_t i = rest_at + 1; i < plain.size(); ++i) plain[i].remove();
-  return std::make_pair(number_t, rest_t);
+// Each stretch's first text element takes the stretch's part of the new text; its other
+// text elements go, and a run left with nothing but its properties goes with them.
+void write_stretches(const std::vector<detail::TextStretch>& stretches) {
+  for (const detail::TextStretch& s : stretches) {
+    put_text(s.texts.front(), s.new_text);
+    for (std::size_t i = 1; i < s.texts.size(); ++i) {
+      docx::Element run = s.texts[i].parent();
+      s.texts[i].remove();
+      if (run.is(docx::W_R) && run.child_count() == static_cast<std::size_t>(run.child(docx::W_RPR) ? 1 : 0))
+        run.remove();
+    }
+  }
 }
 
-}  // namespace
-
-void _set_para_text(docx::Element p, std::string_view text) {
-  detail::remove_whole_fields(p);
+// Text that cannot be lined up with its old text, in a paragraph where no link or field
+// holds any: the first plain run takes it all, the other plain runs go, and no other text
+// element stays; runs that carry structure stay.
+void collapse_into_first_run(docx::Element p, std::string_view text) {
   std::vector<docx::Element> plain;
   for (docx::Element r : p.children(docx::W_R))
     if (!carries_structure(r)) plain.push_back(r);
-
-  if (auto kept = keep_number_run(plain, text)) {
-    for (docx::Element t : own_texts(p))
-      if (!(t == kept->first) && !(t == kept->second)) t.remove();
-    return;
-  }
   docx::Element keep_t;
   if (plain.empty()) {
     keep_t = p.append(docx::W_R).append(docx::W_T);
@@ -166,9 +115,77 @@ void _set_para_text(docx::Element p, std::string_view text) {
     for (std::size_t i = 1; i < plain.size(); ++i) plain[i].remove();
   }
   keep_t.set_text(text);
-
   for (docx::Element t : own_texts(p))
     if (!(t == keep_t)) t.remove();
+}
+
+// Writes `text` laid out by `layout` into `p`, which holds every paragraph the layout read.
+void write_laid_out(docx::Element p, const detail::Layout& layout, std::string_view text) {
+  assert(layout.fit != detail::Fit::Refused && "a refused entry stays as it is");
+  if (layout.fit == detail::Fit::Aligned) write_stretches(layout.stretches);
+  else collapse_into_first_run(p, text);
+}
+
+}  // namespace
+
+bool _set_para_text(docx::Element p, std::string_view text) {
+  const detail::Layout layout = detail::lay_out({p}, text);
+  if (layout.fit == detail::Fit::Refused) return false;
+  write_laid_out(p, layout, text);
+  return true;
+}
+
+namespace {
+
+// What becomes of one entry, and where its new text goes when it is rewritten.
+struct EntryPlan {
+  entry_outcome outcome;
+  detail::Layout layout;
+  std::string text;  // the text the entry paragraph is to hold
+};
+
+EntryPlan plan_entry(const std::vector<docx::ParagraphRecord>& paras, const SectionEntry& e, const ref_result& r) {
+  EntryPlan plan;
+  const bool warned = r.warn && !r.warn->empty();
+  if (body_of(detail::entry_text(paras[e.para])) == body_of(r.new_text) && !warned) return plan;
+  std::vector<docx::Element> own = {paras[e.para].el};
+  for (std::size_t c : e.continuations) own.push_back(paras[c].el);
+  for (docx::Element p : own)
+    if (holds_revisions(p)) {
+      plan.outcome = {entry_outcome::Left, LEFT_REVISED};
+      return plan;
+    }
+  // Word shows the number of a paragraph it numbers: the text then holds none.
+  plan.text = e.word_numbered ? body_of(r.new_text) : r.new_text;
+  plan.layout = detail::lay_out(own, plan.text);
+  plan.outcome = plan.layout.fit == detail::Fit::Refused ? entry_outcome{entry_outcome::Left, LEFT_LINKED}
+                                                          : entry_outcome{entry_outcome::Rewritten, ""};
+  return plan;
+}
+
+void check_paired(const std::vector<SectionEntry>& entries, const std::vector<ref_result>& results,
+                  const std::filesystem::path& src) {
+  if (entries.size() != results.size())
+    throw RefReformatError("参考文献条目数与重排结果数不一致（" + num::format_int(entries.size()) + " / " +
+                           num::format_int(results.size()) + "）：" + src.string());
+}
+
+// The comment on an entry the copy changes or leaves for a reason of its own.
+std::string comment_of(const entry_outcome& outcome, const ref_result& r) {
+  const bool warned = r.warn && !r.warn->empty();
+  if (outcome.kind == entry_outcome::Rewritten) return warned ? *r.warn : _CLEAN_NOTE;
+  return outcome.reason + "，此条正文未改动。建议写法：" + r.new_text + (warned ? "；" + *r.warn : "");
+}
+
+}  // namespace
+
+std::vector<entry_outcome> plan_entries(const std::vector<docx::ParagraphRecord>& paras,
+                                        const std::vector<SectionEntry>& entries,
+                                        const std::vector<ref_result>& results) {
+  check_paired(entries, results, {});
+  std::vector<entry_outcome> out;
+  for (std::size_t k = 0; k < entries.size(); ++k) out.push_back(plan_entry(paras, entries[k], results[k]).outcome);
+  return out;
 }
 
 void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::path& dst,
@@ -183,28 +200,24 @@ void _replace_in_docx(const std::filesystem::path& src, const std::filesystem::p
 std::size_t _rewrite_entries(docx::LoadedDocx& doc, const std::vector<docx::ParagraphRecord>& paras,
                              const std::vector<SectionEntry>& entries, const std::filesystem::path& src,
                              const std::vector<ref_result>& results, docx::Replacements& repl) {
-  if (entries.size() != results.size())
-    throw RefReformatError("参考文献条目数与重排结果数不一致（" + num::format_int(entries.size()) + " / " +
-                           num::format_int(results.size()) + "）：" + src.string());
+  check_paired(entries, results, src);
+  // Every entry is planned on the tree as it was read, before any is written.
+  std::vector<EntryPlan> plans;
+  for (std::size_t k = 0; k < entries.size(); ++k) plans.push_back(plan_entry(paras, entries[k], results[k]));
 
   std::vector<std::pair<docx::Element, std::string>> pend;
   // The folded continuations go at once: a list followed by thousands of lines that all
   // join its last entry removes them in one pass over the body.
   std::vector<docx::Element> folded;
   for (std::size_t k = 0; k < entries.size(); ++k) {
-    const SectionEntry& e = entries[k];
-    const ref_result& r = results[k];
-    const bool warned = r.warn && !r.warn->empty();
-    const bool changed = body_of(detail::entry_text(paras[e.para])) != body_of(r.new_text);
-    if (!changed && !warned) continue;
-    docx::Element p = paras[e.para].el;
-    bool revised = holds_revisions(p);
-    for (std::size_t c : e.continuations) revised = revised || holds_revisions(paras[c].el);
-    if (revised) continue;
-    // Word shows the number of a paragraph it numbers: the text then holds none.
-    _set_para_text(p, e.word_numbered ? body_of(r.new_text) : r.new_text);
-    for (std::size_t c : e.continuations) fold_continuation(p, paras[c].el, folded);
-    pend.emplace_back(p, warned ? *r.warn : _CLEAN_NOTE);
+    const EntryPlan& plan = plans[k];
+    if (plan.outcome.kind == entry_outcome::InForm) continue;
+    docx::Element p = paras[entries[k].para].el;
+    if (plan.outcome.kind == entry_outcome::Rewritten) {
+      for (std::size_t c : entries[k].continuations) fold_continuation(p, paras[c].el, folded);
+      write_laid_out(p, plan.layout, plan.text);
+    }
+    pend.emplace_back(p, comment_of(plan.outcome, results[k]));
   }
   docx::Element::remove_all(folded);
 
