@@ -70,6 +70,7 @@ std::string entry_text(const docx::ParagraphRecord& rec);
 struct TextStretch {
   std::vector<docx::Element> texts;  // in document order; the first takes `new_text`
   bool wrapped = false;              // inside a link, a field's result, a content control
+  bool marked = false;               // a bookmark or comment range begins or ends at it
   std::u32string old_text;
   std::string new_text;  // its part of the entry's new text (lay_out)
 };
@@ -83,6 +84,7 @@ enum class Fit {
 
 struct Layout {
   std::vector<TextStretch> stretches;
+  std::string tail;  // added after a link or field that ends the entry, outside it
   Fit fit = Fit::Collapsed;
 };
 

@@ -57,7 +57,8 @@ class Reader {
   }
 
  private:
-  bool parted_ = true;  // the next text element opens a stretch of its own
+  bool parted_ = true;        // the next text element opens a stretch of its own
+  bool mark_opened_ = false;  // a bookmark or comment range opens before it
   // Complex fields begun in the entry: whether each has reached its result.
   std::vector<bool> fields_;
 
@@ -69,8 +70,9 @@ class Reader {
 
   void text(docx::Element t, bool wrapped) {
     if (parted_ || stretches.empty()) {
-      stretches.push_back({{}, wrapped, {}, {}});
+      stretches.push_back({{}, wrapped, mark_opened_, {}, {}});
       parted_ = false;
+      mark_opened_ = false;
     }
     TextStretch& s = stretches.back();
     s.texts.push_back(t);
@@ -113,6 +115,8 @@ class Reader {
         // reference, a picture, or an element around runs (a link, a simple field, a
         // content control): the text on either side is two stretches, and text inside it
         // belongs to it.
+        if ((k.is(docx::W_BOOKMARK_END) || k.is(docx::W_COMMENT_RANGE_END)) && !parted_) stretches.back().marked = true;
+        mark_opened_ = mark_opened_ || k.is(docx::W_BOOKMARK_START) || k.is(docx::W_COMMENT_RANGE_START);
         parted_ = true;
         if (k.is(docx::W_FLDCHAR)) field_char(k);
         if (!k.is(docx::W_P)) visit(k, true);
@@ -162,6 +166,10 @@ std::optional<std::vector<long>> align(const std::u32string& was, const std::u32
   return match;
 }
 
+// How far inside the writer's things a stretch lies: in a link or field, in a bookmark
+// or comment only, or in neither.
+int depth(const TextStretch& s) { return s.wrapped ? 2 : s.marked ? 1 : 0; }
+
 }  // namespace
 
 Layout lay_out(const std::vector<docx::Element>& paras, std::string_view new_text) {
@@ -183,7 +191,9 @@ Layout lay_out(const std::vector<docx::Element>& paras, std::string_view new_tex
   }
   // The stretch each new character goes to: the one of the old character it stands for;
   // none where that is a tab or break that stays; for a character the rewrite added, the
-  // stretch beside it, the one outside a link or field where only one is, else the next.
+  // stretch beside it that lies further out (outside a link or field rather than in it,
+  // outside a bookmark or comment rather than in it), else the next; after a link or field
+  // that ends the entry, a run of its own after it. So a marked range gains no blank.
   constexpr int NONE = -1;
   std::vector<int> own(now.size(), NONE);
   std::vector<bool> shown_by_blank(now.size(), false);
@@ -210,10 +220,12 @@ Layout lay_out(const std::vector<docx::Element>& paras, std::string_view new_tex
     if (to == NONE) {
       const int a = before[j], b = after[j];
       if (a == NONE && b == NONE) to = 0;  // the old text held nothing but blanks and stops
-      else if (a == NONE || b == NONE) to = a == NONE ? b : a;
-      else to = out.stretches[a].wrapped && !out.stretches[b].wrapped ? b
-                : !out.stretches[a].wrapped && out.stretches[b].wrapped ? a
-                                                                        : b;
+      else if (b == NONE && out.stretches[a].wrapped) {
+        // A stop the rewrite adds after a link at the end ("….html.") is no part of it.
+        uni::append_cp(out.tail, now[j]);
+        continue;
+      } else if (a == NONE || b == NONE) to = a == NONE ? b : a;
+      else to = depth(out.stretches[a]) < depth(out.stretches[b]) ? a : b;
     }
     uni::append_cp(out.stretches[static_cast<std::size_t>(to)].new_text, now[j]);
   }

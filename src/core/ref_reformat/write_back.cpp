@@ -122,8 +122,20 @@ void collapse_into_first_run(docx::Element p, std::string_view text) {
 // Writes `text` laid out by `layout` into `p`, which holds every paragraph the layout read.
 void write_laid_out(docx::Element p, const detail::Layout& layout, std::string_view text) {
   assert(layout.fit != detail::Fit::Refused && "a refused entry stays as it is");
-  if (layout.fit == detail::Fit::Aligned) write_stretches(layout.stretches);
-  else collapse_into_first_run(p, text);
+  if (layout.fit != detail::Fit::Aligned) {
+    collapse_into_first_run(p, text);
+    return;
+  }
+  write_stretches(layout.stretches);
+  if (layout.tail.empty()) return;
+  // The entry's own look: that of its first stretch outside a link or field.
+  docx::Element run = p.append(docx::W_R);
+  for (const detail::TextStretch& s : layout.stretches)
+    if (!s.wrapped) {
+      if (docx::Element rpr = s.texts.front().parent().child(docx::W_RPR)) run.append(rpr.clone());
+      break;
+    }
+  put_text(run.append(docx::W_T), layout.tail);
 }
 
 }  // namespace

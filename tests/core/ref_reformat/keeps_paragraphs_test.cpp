@@ -243,7 +243,8 @@ TEST(KeepsParagraphs, EntriesComeOutAsTheirReaderExpects) {
       {3, {"[1] 张三. 题目[J]. 期刊, 2020, 3-4."}},
       // The box keeps its text, which is not written into the entry a second time.
       {4, {"[1] 张三. 题目[J]. 期刊, 2020.图注 2020 年版", "[2] 李四. 书[M]. 北京: 出版社, 2019."}},
-      {5, {"[1] Zhang S. Deep learning for images[J]. Journal, 2019."}},
+      // The line break stays where the writer put it and stands for the blank there.
+      {5, {"[1] Zhang S. Deeplearning for images[J]. Journal, 2019."}},
       {6, {"[1] 张三. 题目[J]. 期刊, 2020.", "[2] 李四. 书[M]. 北京: 出版社, 2019."}},
       {7, {"[1] 张三. 题目[J]. 期刊, 2020.", "[2] 李四. 书[M]. 北京: 出版社, 2019."}},
   };
@@ -276,10 +277,13 @@ TEST(KeepsParagraphs, NoHalfFieldIsLeft) {
   ASSERT_EQ(run(input_of(tmp, 7), out).status, 0);
   docx::LoadedDocx d = docx::load(out);
   const auto paras = docx::paragraphs(d.root());
-  // The rewritten entry holds its number as text and no field; the entry in form keeps its SEQ field whole.
-  EXPECT_TRUE(paras[1].el.iter(docx::W_FLDCHAR).empty());
-  EXPECT_TRUE(paras[1].el.iter(docx::W_INSTRTEXT).empty());
-  EXPECT_EQ(paras[2].el.iter(docx::W_FLDCHAR).size(), 3u);
+  // The rewritten entry keeps its SEQ field whole around its number, as the entry in form does.
+  EXPECT_EQ(paras[1].text, "[1] 张三. 题目[J]. 期刊, 2020.");
+  for (std::size_t i : {1, 2}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(paras[i].el.iter(docx::W_FLDCHAR).size(), 3u);
+    EXPECT_EQ(paras[i].el.iter(docx::W_INSTRTEXT).size(), 1u);
+  }
 }
 
 TEST(KeepsParagraphs, ReformattingTheOutputAgainFindsTheSameList) {

@@ -114,6 +114,8 @@ fs::path docx_with_comments(const fs::path& path, const std::string& body) {
 
 }  // namespace
 
+// Text that does not line up with the old (here "T"), where no link or field holds any:
+// the first plain run takes it all.
 TEST(SetParaText, ReplacesPlainTextRunsKeepsStructure) {
   const struct {
     const char* name;
@@ -128,27 +130,11 @@ TEST(SetParaText, ReplacesPlainTextRunsKeepsStructure) {
        "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">T</w:t></w:r></w:p>"},
       {"first run without a text element gets one", "<w:p><w:r><w:tab/></w:r><w:r><w:t>x</w:t></w:r></w:p>",
        "<w:p><w:r><w:tab/><w:t>T</w:t></w:r></w:p>"},
-      {"text only inside a hyperlink", "<w:p><w:hyperlink r:id=\"rId5\"><w:r><w:t>x</w:t></w:r></w:hyperlink></w:p>",
-       "<w:p><w:hyperlink r:id=\"rId5\"><w:r/></w:hyperlink><w:r><w:t>T</w:t></w:r></w:p>"},
       {"an existing comment keeps its range and reference mark",
        "<w:p><w:commentRangeStart w:id=\"3\"/><w:r><w:t>old</w:t></w:r><w:commentRangeEnd w:id=\"3\"/>"
        "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr><w:commentReference w:id=\"3\"/></w:r></w:p>",
        "<w:p><w:commentRangeStart w:id=\"3\"/><w:r><w:t>T</w:t></w:r><w:commentRangeEnd w:id=\"3\"/>"
        "<w:r><w:rPr><w:rStyle w:val=\"CommentReference\"/></w:rPr><w:commentReference w:id=\"3\"/></w:r></w:p>"},
-      {"a field that begins in the entry keeps its characters and instruction",
-       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> BIBLIOGRAPHY </w:instrText></w:r>"
-       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>[1] a</w:t></w:r><w:r><w:t>b</w:t></w:r></w:p>",
-       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> BIBLIOGRAPHY </w:instrText></w:r>"
-       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>T</w:t></w:r></w:p>"},
-      {"a SEQ field that numbers the entry goes whole",
-       "<w:p><w:r><w:t>[</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
-       "<w:r><w:instrText> SEQ ref \\* ARABIC </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
-       "<w:r><w:t>1</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>] a</w:t></w:r></w:p>",
-       "<w:p><w:r><w:t>T</w:t></w:r></w:p>"},
-      {"a simple field holding text goes whole",
-       "<w:p><w:r><w:t>[</w:t></w:r><w:fldSimple w:instr=\" SEQ ref \"><w:r><w:t>1</w:t></w:r></w:fldSimple>"
-       "<w:r><w:t>] a</w:t></w:r></w:p>",
-       "<w:p><w:r><w:t>T</w:t></w:r></w:p>"},
       {"a field without a result, and the end of a field begun earlier, stay",
        "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
        "<w:r><w:instrText> XE \"a\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
@@ -166,6 +152,94 @@ TEST(SetParaText, ReplacesPlainTextRunsKeepsStructure) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(set_text(c.in, "T"), fragment(c.want));
   }
+}
+
+const std::string HYPERLINK_RUN_STYLE = "<w:rPr><w:rStyle w:val=\"Hyperlink\"/></w:rPr>";
+
+// A run of `text`, its blanks kept.
+std::string R(const std::string& text, const std::string& rpr = "") {
+  return "<w:r>" + rpr + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+std::string complex_field(const std::string& instr, const std::string& result_runs) {
+  return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">" + instr +
+         "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + result_runs +
+         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+}
+
+// Each link, field, content control and bookmark of an entry stays around its own words,
+// which take their part of the new text; the text beside them takes the rest.
+TEST(SetParaText, KeepsLinksFieldsAndMarksAroundTheirWords) {
+  const struct {
+    const char* name;
+    std::string in, text, want;
+  } CASES[] = {
+      {"a link around the title",
+       "<w:p>" + R("[1] 张三.") + "<w:hyperlink r:id=\"rId5\">" + R("论文题目", HYPERLINK_RUN_STYLE) + "</w:hyperlink>" +
+           R("[J].期刊,2020.") + "</w:p>",
+       "[1] 张三. 论文题目[J]. 期刊, 2020.",
+       "<w:p>" + R("[1] 张三. ") + "<w:hyperlink r:id=\"rId5\">" + R("论文题目", HYPERLINK_RUN_STYLE) + "</w:hyperlink>" +
+           R("[J]. 期刊, 2020.") + "</w:p>"},
+      {"a URL link at the end, the final period outside it",
+       "<w:p>" + R("[2] 某网站[EB/OL].(2020-01-02)[2021-03-04]. ") + "<w:hyperlink r:id=\"rId6\" w:history=\"1\">" +
+           R("https://www.example.com/a_b.html", HYPERLINK_RUN_STYLE) + "</w:hyperlink></w:p>",
+       "[2] 某网站[EB/OL]. (2020-01-02)[2021-03-04]. https://www.example.com/a_b.html.",
+       "<w:p>" + R("[2] 某网站[EB/OL]. (2020-01-02)[2021-03-04]. ") + "<w:hyperlink r:id=\"rId6\" w:history=\"1\">" +
+           R("https://www.example.com/a_b.html", HYPERLINK_RUN_STYLE) + "</w:hyperlink><w:r><w:t>.</w:t></w:r></w:p>"},
+      {"a link to a bookmark, in two runs",
+       "<w:p>" + R("[3] 李四 .") + "<w:hyperlink w:anchor=\"_Toc1\">" + R("书") + R("名") + "</w:hyperlink>" + R("[M].北京:社,2019.") +
+           "</w:p>",
+       "[3] 李四. 书名[M]. 北京: 社, 2019.",
+       "<w:p>" + R("[3] 李四. ") + "<w:hyperlink w:anchor=\"_Toc1\">" + R("书名") + "</w:hyperlink>" + R("[M]. 北京: 社, 2019.") +
+           "</w:p>"},
+      {"a reference manager's field around the whole entry",
+       "<w:p>" + complex_field(" ADDIN ZOTERO_BIBL {\"uncited\":[]} CSL_BIBLIOGRAPHY ", R("[4] 王五 .书[M].北京:出版社,2018.")) +
+           "</w:p>",
+       "[4] 王五. 书[M]. 北京: 出版社, 2018.",
+       "<w:p>" + complex_field(" ADDIN ZOTERO_BIBL {\"uncited\":[]} CSL_BIBLIOGRAPHY ", R("[4] 王五. 书[M]. 北京: 出版社, 2018.")) +
+           "</w:p>"},
+      {"a simple field around the whole entry",
+       "<w:p><w:fldSimple w:instr=\" ADDIN EN.REFLIST \">" + R("[5] 赵六.") + R("文[J].刊,2020.") + "</w:fldSimple></w:p>",
+       "[5] 赵六. 文[J]. 刊, 2020.",
+       "<w:p><w:fldSimple w:instr=\" ADDIN EN.REFLIST \">" + R("[5] 赵六. 文[J]. 刊, 2020.") + "</w:fldSimple></w:p>"},
+      {"a HYPERLINK field around the URL",
+       "<w:p>" + R("[6] 某文[EB/OL].") + complex_field(" HYPERLINK \"https://x.org/a\" ", R("https://x.org/a", HYPERLINK_RUN_STYLE)) +
+           R(".") + "</w:p>",
+       "[6] 某文[EB/OL]. https://x.org/a.",
+       "<w:p>" + R("[6] 某文[EB/OL]. ") + complex_field(" HYPERLINK \"https://x.org/a\" ", R("https://x.org/a", HYPERLINK_RUN_STYLE)) +
+           R(".") + "</w:p>"},
+      {"a SEQ field that numbers the entry",
+       "<w:p>" + R("[") + complex_field(" SEQ ref \\* ARABIC ", R("1")) + R("] 甲.文[J].刊,2020.") + "</w:p>",
+       "[1] 甲. 文[J]. 刊, 2020.",
+       "<w:p>" + R("[") + complex_field(" SEQ ref \\* ARABIC ", R("1")) + R("] 甲. 文[J]. 刊, 2020.") + "</w:p>"},
+      {"a bookmark around the title, and a tutor's comment around the source",
+       "<w:p>" + R("[7] 钱七.") + "<w:bookmarkStart w:id=\"3\" w:name=\"_Ref7\"/>" + R("题目") + "<w:bookmarkEnd w:id=\"3\"/>" +
+           R("[J].") + "<w:commentRangeStart w:id=\"9\"/>" + R("刊,2020.") + "<w:commentRangeEnd w:id=\"9\"/></w:p>",
+       "[7] 钱七. 题目[J]. 刊, 2020.",
+       "<w:p>" + R("[7] 钱七. ") + "<w:bookmarkStart w:id=\"3\" w:name=\"_Ref7\"/>" + R("题目") + "<w:bookmarkEnd w:id=\"3\"/>" +
+           R("[J]. ") + "<w:commentRangeStart w:id=\"9\"/>" + R("刊, 2020.") + "<w:commentRangeEnd w:id=\"9\"/></w:p>"},
+      {"a content control around the entry",
+       "<w:p><w:sdt><w:sdtPr><w:tag w:val=\"CITAVI_BIB\"/></w:sdtPr><w:sdtContent>" + R("[８] 孙八 .文[J].刊,2021.") +
+           "</w:sdtContent></w:sdt></w:p>",
+       "[8] 孙八. 文[J]. 刊, 2021.",
+       "<w:p><w:sdt><w:sdtPr><w:tag w:val=\"CITAVI_BIB\"/></w:sdtPr><w:sdtContent>" + R("[8] 孙八. 文[J]. 刊, 2021.") +
+           "</w:sdtContent></w:sdt></w:p>"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(set_text(c.in, c.text), fragment(c.want));
+  }
+}
+
+// Where the words of a link or field cannot be found in the new text, the paragraph stays
+// as it is: the link or field is never emptied or halved.
+TEST(SetParaText, LeavesTheParagraphWhenALinkWouldLoseItsWords) {
+  const std::string in = "<w:p>" + R("[1] 甲.") + "<w:hyperlink r:id=\"rId5\">" + R("题目") + "</w:hyperlink>" +
+                         complex_field(" ADDIN NE.Ref ", R("刊")) + "</w:p>";
+  docx::XmlDoc doc = docx::XmlDoc::parse(testsupport::document_xml(in));
+  docx::Element p = doc.root().find(docx::W_P);
+  EXPECT_FALSE(rr::_set_para_text(p, "[1] 乙. 另一题目[J]. 刊."));
+  EXPECT_EQ(docx::to_fragment_xml(p), fragment(in));
 }
 
 // A number in a run of its own stays there: a bookmark that a cross-reference shows
@@ -197,7 +271,7 @@ TEST(SetParaText, NumberInARunOfItsOwnStaysThere) {
 }
 
 // A revision tracked in an entry is the writer's to accept or reject: the entry stays
-// as it stands, without a comment.
+// as it stands, and its comment says why and what it would read.
 TEST(ReplaceInDocx, EntryWithTrackedRevisionsStaysAsItIs) {
   TempDir tmp;
   const std::string revised =
@@ -209,7 +283,10 @@ TEST(ReplaceInDocx, EntryWithTrackedRevisionsStaysAsItIs) {
   rr::_replace_in_docx(src, dst, results_of(src));
   EXPECT_EQ(texts(dst), (std::vector<std::string>{"参考文献", "[1] 张三 .题[J]. 刊, 2020, 43(5): 12-18.",
                                                   "[2] 李四. 题[J]. 刊, 2019."}));
-  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(reference_ids(dst), (std::vector<std::string>{"0", "1"}));
+  const auto cs = comments(dst);
+  ASSERT_EQ(cs.size(), 2u);
+  EXPECT_EQ(cs[0].text, rr::LEFT_REVISED + "，此条正文未改动。建议写法：[1] 张三. 题[J]. 刊, 2020, 43(5): 12-18.");
 }
 
 TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
