@@ -1,6 +1,7 @@
 // corpus_test.cpp: the reformatter on the shared test documents: the synthetic thesis's
 // reference list as its truth file states it, every document finishing with a result or
-// a clear error, nothing outside the list changed, and LibreOffice opening the output.
+// a clear error, nothing outside the list changed, every link, field and bookmark kept
+// around its own words, and LibreOffice opening the output.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "corpus.h"
 #include "docx_fixture.h"
 #include "engine_run.h"
+#include "links_and_fields.h"
 #include "office.h"
 #include "styles_fixture.h"
 
@@ -119,7 +121,7 @@ TEST(Corpus, SyntheticThesisOutputAndLibreOffice) {
   EXPECT_EQ(ANNOTATION.count(content), commented);
 }
 
-TEST(Corpus, EveryDocumentFinishesAndKeepsTheRest) {
+TEST(Corpus, EveryDocumentFinishesAndKeepsTheRestAndEveryLinkAndField) {
   const auto& docs = testsupport::corpus_documents();
   if (docs.empty()) GTEST_SKIP() << "corpus not present";
   TempDir tmp;
@@ -137,6 +139,9 @@ TEST(Corpus, EveryDocumentFinishesAndKeepsTheRest) {
     }
     if (fs::exists(out)) {
       EXPECT_EQ(outside_list(out), outside_list(f));
+      // The links (their relationships too), fields and bookmarks of the input, each with
+      // the words it showed: a rewritten entry loses none of them, nor halves one.
+      EXPECT_EQ(ref_reformat_test::links_and_fields(out), ref_reformat_test::links_and_fields(f));
     }
   }
 }
