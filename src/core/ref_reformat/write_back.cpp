@@ -86,17 +86,20 @@ void put_text(docx::Element t, std::string_view text) {
 }
 
 // Each stretch's first text element takes the stretch's part of the new text; its other
-// text elements go, and a run left with nothing but its properties goes with them.
+// text elements go, and a run left with nothing but its properties goes with them. Runs
+// go at once: an entry with thousands of lines joined to it loses them in one pass.
 void write_stretches(const std::vector<detail::TextStretch>& stretches) {
+  std::vector<docx::Element> emptied;
   for (const detail::TextStretch& s : stretches) {
     put_text(s.texts.front(), s.new_text);
     for (std::size_t i = 1; i < s.texts.size(); ++i) {
       docx::Element run = s.texts[i].parent();
       s.texts[i].remove();
       if (run.is(docx::W_R) && run.child_count() == static_cast<std::size_t>(run.child(docx::W_RPR) ? 1 : 0))
-        run.remove();
+        emptied.push_back(run);
     }
   }
+  docx::Element::remove_all(emptied);
 }
 
 // Text that cannot be lined up with its old text, in a paragraph where no link or field
@@ -112,21 +115,26 @@ void collapse_into_first_run(docx::Element p, std::string_view text) {
   } else {
     keep_t = plain.front().child(docx::W_T);
     if (!keep_t) keep_t = plain.front().append(docx::W_T);
-    for (std::size_t i = 1; i < plain.size(); ++i) plain[i].remove();
+    docx::Element::remove_all({plain.begin() + 1, plain.end()});
   }
   keep_t.set_text(text);
   for (docx::Element t : own_texts(p))
     if (!(t == keep_t)) t.remove();
 }
 
-// Writes `text` laid out by `layout` into `p`, which holds every paragraph the layout read.
-void write_laid_out(docx::Element p, const detail::Layout& layout, std::string_view text) {
+// Writes `text` laid out by `layout` into `p` and the paragraphs `fold` folds into it
+// (which the layout read after it): the stretches take their parts before the folded
+// paragraphs move, so that the runs they leave empty go from those short paragraphs.
+template <class Fold>
+void write_laid_out(docx::Element p, const detail::Layout& layout, std::string_view text, Fold&& fold) {
   assert(layout.fit != detail::Fit::Refused && "a refused entry stays as it is");
   if (layout.fit != detail::Fit::Aligned) {
+    fold();
     collapse_into_first_run(p, text);
     return;
   }
   write_stretches(layout.stretches);
+  fold();
   if (layout.tail.empty()) return;
   // The entry's own look: that of its first stretch outside a link or field.
   docx::Element run = p.append(docx::W_R);
@@ -143,7 +151,7 @@ void write_laid_out(docx::Element p, const detail::Layout& layout, std::string_v
 bool _set_para_text(docx::Element p, std::string_view text) {
   const detail::Layout layout = detail::lay_out({p}, text);
   if (layout.fit == detail::Fit::Refused) return false;
-  write_laid_out(p, layout, text);
+  write_laid_out(p, layout, text, [] {});
   return true;
 }
 
@@ -225,10 +233,10 @@ std::size_t _rewrite_entries(docx::LoadedDocx& doc, const std::vector<docx::Para
     const EntryPlan& plan = plans[k];
     if (plan.outcome.kind == entry_outcome::InForm) continue;
     docx::Element p = paras[entries[k].para].el;
-    if (plan.outcome.kind == entry_outcome::Rewritten) {
-      for (std::size_t c : entries[k].continuations) fold_continuation(p, paras[c].el, folded);
-      write_laid_out(p, plan.layout, plan.text);
-    }
+    if (plan.outcome.kind == entry_outcome::Rewritten)
+      write_laid_out(p, plan.layout, plan.text, [&] {
+        for (std::size_t c : entries[k].continuations) fold_continuation(p, paras[c].el, folded);
+      });
     pend.emplace_back(p, comment_of(plan.outcome, results[k]));
   }
   docx::Element::remove_all(folded);
