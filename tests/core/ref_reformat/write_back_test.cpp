@@ -42,6 +42,20 @@ std::string fragment(const std::string& xml) {
   return docx::to_fragment_xml(doc.root().find(docx::W_P));
 }
 
+// A paragraph, the text `_set_para_text` puts into it, and the paragraph it should give.
+struct SetTextCase {
+  const char* name;
+  std::string in, text, want;
+};
+
+template <std::size_t N>
+void expect_set_text(const SetTextCase (&cases)[N]) {
+  for (const SetTextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(set_text(c.in, c.text), fragment(c.want));
+  }
+}
+
 std::string part(const fs::path& pkg, const std::string& name) {
   return docx::Package::open(pkg).read(name).value_or("<missing>");
 }
@@ -170,10 +184,7 @@ std::string complex_field(const std::string& instr, const std::string& result_ru
 // Each link, field, content control and bookmark of an entry stays around its own words,
 // which take their part of the new text; the text beside them takes the rest.
 TEST(SetParaText, KeepsLinksFieldsAndMarksAroundTheirWords) {
-  const struct {
-    const char* name;
-    std::string in, text, want;
-  } CASES[] = {
+  const SetTextCase CASES[] = {
       {"a link around the title",
        "<w:p>" + R("[1] 张三.") + "<w:hyperlink r:id=\"rId5\">" + R("论文题目", HYPERLINK_RUN_STYLE) + "</w:hyperlink>" +
            R("[J].期刊,2020.") + "</w:p>",
@@ -225,10 +236,7 @@ TEST(SetParaText, KeepsLinksFieldsAndMarksAroundTheirWords) {
        "<w:p><w:sdt><w:sdtPr><w:tag w:val=\"CITAVI_BIB\"/></w:sdtPr><w:sdtContent>" + R("[8] 孙八. 文[J]. 刊, 2021.") +
            "</w:sdtContent></w:sdt></w:p>"},
   };
-  for (const auto& c : CASES) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(set_text(c.in, c.text), fragment(c.want));
-  }
+  expect_set_text(CASES);
 }
 
 // Where the words of a link or field cannot be found in the new text, the paragraph stays
@@ -245,10 +253,7 @@ TEST(SetParaText, LeavesTheParagraphWhenALinkWouldLoseItsWords) {
 // A number in a run of its own stays there: a bookmark that a cross-reference shows
 // keeps holding "[1]" alone, a bold number leaves the entry plain, a tab after it stays.
 TEST(SetParaText, NumberInARunOfItsOwnStaysThere) {
-  const struct {
-    const char* name;
-    std::string in, text, want;
-  } CASES[] = {
+  const SetTextCase CASES[] = {
       {"bookmarked number",
        "<w:p><w:bookmarkStart w:id=\"5\" w:name=\"_Ref5551\"/><w:r><w:t>[1]</w:t></w:r><w:bookmarkEnd w:id=\"5\"/>"
        "<w:r><w:t xml:space=\"preserve\"> 张三.文[J].</w:t></w:r><w:r><w:t>刊,2019.</w:t></w:r></w:p>",
@@ -264,10 +269,7 @@ TEST(SetParaText, NumberInARunOfItsOwnStaysThere) {
        "[3] 王五. 书[M].",
        "<w:p><w:r><w:t xml:space=\"preserve\">[3] </w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>王五. 书[M].</w:t></w:r></w:p>"},
   };
-  for (const auto& c : CASES) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(set_text(c.in, c.text), fragment(c.want));
-  }
+  expect_set_text(CASES);
 }
 
 // A revision tracked in an entry is the writer's to accept or reject: the entry stays
