@@ -291,6 +291,31 @@ TEST(ReplaceInDocx, EntryWithTrackedRevisionsStaysAsItIs) {
   EXPECT_EQ(cs[0].text, rr::LEFT_REVISED + "，此条正文未改动。建议写法：[1] 张三. 题[J]. 刊, 2020, 43(5): 12-18.");
 }
 
+// An entry whose link cannot stay around its words in the new text stays as it is, and
+// its comment says why and what it would read; the report says it was left.
+TEST(ReplaceInDocx, EntryWhoseLinkCannotStayIsLeftWithItsReason) {
+  TempDir tmp;
+  const std::string linked = "<w:p>" + R("[1] 甲.") + "<w:hyperlink r:id=\"rId5\">" + R("题目") + "</w:hyperlink>" +
+                             R("[J].刊,2020.") + "</w:p>";
+  const fs::path src = testsupport::docx_with_body(tmp / "in.docx", P("参考文献") + linked);
+  auto results = results_of(src);
+  ASSERT_EQ(results.size(), 1u);
+  results[0].new_text = "[1] 乙. 别的题目[J]. 刊, 2020.";  // words the entry does not hold
+  const fs::path dst = tmp / "out.docx";
+  rr::_replace_in_docx(src, dst, results);
+
+  docx::LoadedDocx in = docx::load(src), out = docx::load(dst);
+  EXPECT_EQ(docx::to_fragment_xml(docx::paragraphs(out.root())[1].el.child(docx::W_HYPERLINK)),
+            docx::to_fragment_xml(docx::paragraphs(in.root())[1].el.child(docx::W_HYPERLINK)));
+  EXPECT_EQ(texts(dst), texts(src));
+  const auto cs = comments(dst);
+  ASSERT_EQ(cs.size(), 1u);
+  EXPECT_EQ(cs[0].text, rr::LEFT_LINKED + "，此条正文未改动。建议写法：[1] 乙. 别的题目[J]. 刊, 2020.");
+  const auto paras = docx::paragraphs(in.root());
+  const auto outcomes = rr::plan_entries(paras, rr::walk_document(in, paras), results);
+  EXPECT_EQ(outcomes, (std::vector<rr::entry_outcome>{{rr::entry_outcome::Left, rr::LEFT_LINKED}}));
+}
+
 TEST(ReplaceInDocx, RewritesCommentsAndKeepsTheRest) {
   TempDir tmp;
   const std::string body =
