@@ -118,6 +118,9 @@ void answer(const httplib::Request& req, httplib::Response& res, const WebConfig
     res.status = refusal;
     return;
   }
+  // Answers are whole (the server drops a request's ranges); the library would otherwise
+  // offer byte ranges in the answer to a HEAD request.
+  if (req.method == "HEAD") res.set_header("Accept-Ranges", "none");
   // The path as received, before the library decoded it.
   const std::string& target = req.target;
   if (req.method == "GET" && target.substr(0, target.find('?')) == "/api/health") {

@@ -111,6 +111,10 @@ TEST_F(WebServer, RoutesAndStaticFiles) {
     }
   }
   EXPECT_NE(request(port(), "/app.js").find("\r\nContent-Type: text/javascript; charset=utf-8\r\n"), std::string::npos);
+  // HEAD tells the length of what GET would send, and offers no byte ranges: answers are whole.
+  const std::string head = request(port(), "/app.js", "HEAD");
+  EXPECT_NE(head.find("\r\nContent-Length: 10\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("\r\nAccept-Ranges: none\r\n"), std::string::npos) << head;
 }
 
 TEST_F(WebServer, PathsThatLeaveTheWebDirectoryAreRefused) {
