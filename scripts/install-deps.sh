@@ -13,7 +13,7 @@ PACKAGES=(
   libreoffice-writer-nogui
   tcl-dev tk-dev
   xvfb xauth fonts-noto-cjk imagemagick x11-utils
-  libcurl4-openssl-dev libcpp-httplib-dev openssl curl ca-certificates
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl curl ca-certificates
 )
 
 missing=()

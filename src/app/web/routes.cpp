@@ -1,15 +1,18 @@
-// routes.cpp: what the host answers. GET "/api/health" (query ignored, exact case) gets the
-// health record; "/" is the front page; every other path is a static file below the web
-// directory. A path that would leave that directory (a ".." segment, in any encoding) or is
-// not an origin path is refused. HEAD looks up static files only; other methods are refused.
+// routes.cpp: what the host answers. Only a request whose `Host` names this host by a
+// loopback name is answered, so that a page of another site whose name was made to point
+// at 127.0.0.1 (DNS rebinding) reads nothing here. GET "/api/health" (query ignored, exact
+// case) gets the health record; "/" is the front page; every other path is a static file
+// below the web directory. A path that would leave that directory (a ".." segment, in any
+// encoding) or is not an origin path is refused. HEAD looks up static files only; other
+// methods are refused.
 #include "app/web/detail.h"
 
-#include <cctype>
 #include <ctime>
 #include <optional>
 #include <utility>
 
 #include "core/common/fileio.h"
+#include "core/common/unicode.h"
 #include "core/common/url.h"
 
 namespace web::detail {
@@ -21,7 +24,9 @@ const char* reason_of(int status) {
     case 200: return "OK";
     case 400: return "Bad Request";
     case 404: return "Not Found";
-    case 501: return "Unsupported method";
+    case 414: return "URI Too Long";
+    case 421: return "Misdirected Request";
+    case 501: return "Not Implemented";
     default: return "Error";
   }
 }
@@ -35,12 +40,18 @@ std::string http_date() {
   return buf;
 }
 
-// Status line, the server's own headers, then `headers` in the order given.
-std::string head(int status, const std::vector<std::pair<std::string, std::string>>& headers) {
-  std::string out = "HTTP/1.0 " + std::to_string(status) + " " + reason_of(status) + "\r\n";
-  out += "Server: vyk-web\r\nDate: " + http_date() + "\r\n";
-  for (const auto& [name, value] : headers) out += name + ": " + value + "\r\n";
-  return out + "\r\n";
+// The status of the refusal of `req`, 0 when it is answered. The host listens on
+// 127.0.0.1 only, so its names are that address and "localhost", each with its port.
+// HTTP/1.0 has no `Host`, and a browser never leaves it out, so a request of that version
+// without one is answered; HTTP/1.1 makes it required.
+int refusal_of(const httplib::Request& req, int port) {
+  if (!req.has_header("Host")) return req.version == "HTTP/1.0" ? 0 : 400;
+  const std::string host = uni::lower(req.get_header_value("Host"));
+  const std::string suffix = ":" + std::to_string(port);
+  if (req.get_header_value_count("Host") != 1 || (host != "127.0.0.1" + suffix && host != "localhost" + suffix))
+    return 421;
+  if (req.method != "GET" && req.method != "HEAD") return 501;
+  return 0;
 }
 
 std::string content_type_of(const std::filesystem::path& file) {
@@ -52,8 +63,7 @@ std::string content_type_of(const std::filesystem::path& file) {
       {".gif", "image/gif"}, {".ico", "image/x-icon"}, {".webp", "image/webp"}, {".woff", "font/woff"},
       {".woff2", "font/woff2"}, {".wasm", "application/wasm"}, {".map", "application/json"},
   };
-  std::string ext = file.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = uni::lower(file.extension().string());
   for (const auto& [e, type] : TYPES)
     if (ext == e) return type;
   return "application/octet-stream";
@@ -85,44 +95,56 @@ std::optional<std::filesystem::path> file_below(const std::filesystem::path& roo
   return file;
 }
 
-std::string static_file(const std::string& target, const WebConfig& config, bool with_body) {
-  if (target.empty() || target[0] != '/') return error_response(400, with_body);
-  const auto file = file_below(config.web_dir, target);
-  if (!file) return error_response(404, with_body);
-  std::string bytes;
-  try {
-    bytes = fileio::read_file(*file);
-  } catch (const fileio::FileError&) {
-    return error_response(404, with_body);
+void static_file(const std::string& target, const WebConfig& config, httplib::Response& res) {
+  if (target.empty() || target[0] != '/') {
+    res.status = 400;
+    return;
   }
-  return head(200, {{"Content-Type", content_type_of(*file)}, {"Content-Length", std::to_string(bytes.size())}}) +
-         (with_body ? bytes : "");
+  res.status = 404;
+  const auto file = file_below(config.web_dir, target);
+  if (!file) return;
+  try {
+    res.set_content(fileio::read_file(*file), content_type_of(*file));
+  } catch (const fileio::FileError&) {
+    return;
+  }
+  res.status = 200;
 }
 
 }  // namespace
 
-std::string error_response(int status, bool with_body) {
-  const std::string page = "<!DOCTYPE html>\n<html><body><h1>" + std::to_string(status) + " " + reason_of(status) +
-                           "</h1></body></html>\n";
-  return head(status, {{"Content-Type", "text/html; charset=utf-8"},
-                       {"Content-Length", std::to_string(page.size())},
-                       {"Connection", "close"}}) +
-         (with_body ? page : "");
-}
-
-std::string respond(const Request& req, const WebConfig& config) {
-  if (req.method == "HEAD") return static_file(req.target, config, false);
-  if (req.method != "GET") return error_response(501, true);
-  if (req.target.substr(0, req.target.find('?')) == "/api/health") {
-    const std::string body = dump_spaced(health_payload(read_version(config.version_files)));
-    return head(200, {{"Content-Type", "application/json; charset=utf-8"},
-                      {"Content-Length", std::to_string(body.size())},
-                      {"Cache-Control", "no-store"}}) +
-           body;
+void answer(const httplib::Request& req, httplib::Response& res, const WebConfig& config, int port) {
+  if (const int refusal = refusal_of(req, port)) {
+    res.status = refusal;
+    return;
+  }
+  // Answers are whole (the server drops a request's ranges); the library would otherwise
+  // offer byte ranges in the answer to a HEAD request.
+  if (req.method == "HEAD") res.set_header("Accept-Ranges", "none");
+  // The path as received, before the library decoded it.
+  const std::string& target = req.target;
+  if (req.method == "GET" && target.substr(0, target.find('?')) == "/api/health") {
+    res.status = 200;
+    res.set_content(dump_spaced(health_payload(read_version(config.version_files))),
+                    "application/json; charset=utf-8");
+    res.set_header("Cache-Control", "no-store");
+    return;
   }
   // The front page is the index file itself, not a redirect.
-  if (req.target == "/") return static_file("/index.html?edition=" + frontend_edition(), config, true);
-  return static_file(req.target, config, true);
+  if (req.method == "GET" && target == "/") return static_file("/index.html?edition=" + frontend_edition(), config, res);
+  static_file(target, config, res);
+}
+
+void add_error_page(httplib::Response& res) {
+  if (!res.body.empty()) return;
+  res.set_content("<!DOCTYPE html>\n<html><body><h1>" + std::to_string(res.status) + " " + reason_of(res.status) +
+                      "</h1></body></html>\n",
+                  "text/html; charset=utf-8");
+}
+
+void add_server_headers(httplib::Response& res) {
+  res.set_header("Server", "vyk-web");
+  res.set_header("Date", http_date());
 }
 
 }  // namespace web::detail

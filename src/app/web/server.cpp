@@ -1,22 +1,20 @@
-// server.cpp: the listening socket and its connections. The socket is bound to 127.0.0.1
-// with port 0, so the port is chosen by the system at bind time and no other program can
-// take it between choosing and binding. One request per connection (HTTP/1.0), each on a
-// thread of its own, with one deadline for the whole exchange, so a client that trickles
-// its request or reads its answer a byte at a time holds its thread no longer than that;
-// at most a fixed number of connections are served at once, the rest wait in the system's
-// queue. When the process runs out of file descriptors, the loop waits a moment before it
-// accepts again instead of asking the same question without pause.
+// server.cpp: the library's HTTP server, held to what one client may take of it. It binds
+// 127.0.0.1 with port 0, so the port is chosen by the system at bind time and no other
+// program can take it between choosing and binding; no other socket may share the port.
+// One request per connection, read and answered through a stream whose every wait ends
+// at one deadline from the connection's start, so a client that trickles its request or
+// reads its answer a byte at a time holds its slot no longer than that. A fixed number of
+// connections are served at once: the loop accepts no more until one ends, and the rest
+// wait in the system's queue.
 #include "app/web/detail.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -24,168 +22,152 @@ namespace web {
 
 namespace {
 
-constexpr std::size_t MAX_REQUEST_HEAD_BYTES = 64 * 1024;
-// How long the loop waits before it accepts again, when every connection slot is taken or
-// the process has no descriptor to spare.
-constexpr int BUSY_WAIT_MS = 50;
+// A request is its head alone (no route reads a body); a longer one is refused.
+constexpr std::size_t MAX_REQUEST_BYTES = 64 * 1024;
+// Connections that wait in the system's queue while every slot is taken.
+constexpr int LISTEN_BACKLOG = 64;
 
-using Clock = std::chrono::steady_clock;
+// A pool of `slots` threads whose queue never holds more jobs than it has threads: a job
+// given while all are busy waits in `enqueue`, and with it the loop that accepts.
+class SlotPool final : public httplib::TaskQueue {
+ public:
+  explicit SlotPool(int slots) : slots_(slots), pool_(static_cast<std::size_t>(slots)) {}
 
-std::system_error os_error(const char* what) { return std::system_error(errno, std::generic_category(), what); }
-
-// Waits until `fd` is ready for `events` or the deadline passes; false when it passed or
-// the connection failed.
-bool wait_ready(int fd, short events, Clock::time_point deadline) {
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{fd, events, 0};
-    const int n = poll(&p, 1, static_cast<int>(left));
-    if (n < 0 && errno == EINTR) continue;
-    return n > 0 && (p.revents & events);
-  }
-}
-
-void send_all(int fd, const std::string& data, Clock::time_point deadline) {
-  std::size_t sent = 0;
-  while (sent < data.size()) {
-    if (!wait_ready(fd, POLLOUT, deadline)) return;
-    const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (n <= 0) return;
-    sent += static_cast<std::size_t>(n);
-  }
-}
-
-// Reads the request head and answers it, all before the deadline. The body of a
-// request, if any, is never read.
-void serve_connection(int fd, std::shared_ptr<const WebConfig> config, Clock::time_point deadline) {
-  std::string head;
-  char buf[4096];
-  while (head.find("\r\n\r\n") == std::string::npos && head.find("\n\n") == std::string::npos) {
-    if (head.size() > MAX_REQUEST_HEAD_BYTES) {
-      send_all(fd, detail::error_response(400, true), deadline);
-      close(fd);
-      return;
+  void enqueue(std::function<void()> job) override {
+    {
+      std::unique_lock lock(mutex_);
+      slot_free_.wait(lock, [this] { return busy_ < slots_; });
+      ++busy_;
     }
-    if (!wait_ready(fd, POLLIN, deadline)) break;
-    const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (n <= 0) break;
-    head.append(buf, static_cast<std::size_t>(n));
+    pool_.enqueue([this, job = std::move(job)] {
+      job();
+      {
+        std::lock_guard lock(mutex_);
+        --busy_;
+      }
+      slot_free_.notify_one();
+    });
   }
-  if (Clock::now() >= deadline) {  // too slow: nothing is answered
-    close(fd);
-    return;
-  }
-  std::string line = head.substr(0, head.find('\n'));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::size_t sp1 = line.find(' ');
-  const std::size_t sp2 = sp1 == std::string::npos ? sp1 : line.find(' ', sp1 + 1);
-  if (head.empty()) {
-    close(fd);
-    return;
-  }
-  if (sp2 == std::string::npos || line.compare(sp2 + 1, 5, "HTTP/") != 0) {
-    send_all(fd, detail::error_response(400, true), deadline);
-  } else {
-    const detail::Request req{line.substr(0, sp1), line.substr(sp1 + 1, sp2 - sp1 - 1)};
-    send_all(fd, detail::respond(req, *config), deadline);
-  }
-  shutdown(fd, SHUT_WR);
-  close(fd);
-}
 
-// Whether accept failed for want of a resource that a connection ending gives back.
-bool out_of_resources(int err) {
-  return err == EMFILE || err == ENFILE || err == ENOBUFS || err == ENOMEM;
-}
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  const int slots_;
+  httplib::ThreadPool pool_;
+  std::mutex mutex_;
+  std::condition_variable slot_free_;
+  int busy_ = 0;
+};
+
+// The library's server with each connection served once under its deadline, and every
+// connection still open cut when it halts.
+class DeadlineServer final : public httplib::Server {
+ public:
+  DeadlineServer(WebConfig config, ServerLimits limits) : config_(std::move(config)), limits_(limits) {
+    set_address_family(AF_INET);
+    set_socket_options([](socket_t) {});  // the library's default would let other sockets share the port
+    new_task_queue = [slots = limits_.max_connections] { return new SlotPool(slots); };
+    set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      detail::answer(req, res, config_, port_);
+      return HandlerResponse::Handled;
+    });
+    set_error_handler(HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+      detail::add_error_page(res);
+      return HandlerResponse::Handled;
+    }));
+    set_post_routing_handler([](const httplib::Request&, httplib::Response& res) { detail::add_server_headers(res); });
+    port_ = bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::system_error(errno, std::generic_category(), "bind 127.0.0.1");
+    ::listen(svr_sock_, LISTEN_BACKLOG);  // the library listens with a queue of five
+  }
+  ~DeadlineServer() override { halt(); }
+
+  int port() const { return port_; }
+
+  int open_connections() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(open_.size());
+  }
+
+  /// Closes the listening socket, so the loop ends, and cuts the connections still open.
+  void halt() {
+    {
+      std::lock_guard lock(mutex_);
+      halting_ = true;
+      for (int fd : open_) ::shutdown(fd, SHUT_RDWR);
+    }
+    const socket_t listening = svr_sock_.exchange(INVALID_SOCKET);
+    if (listening != INVALID_SOCKET) {
+      ::shutdown(listening, SHUT_RDWR);
+      ::close(listening);
+    }
+  }
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    const auto deadline = detail::Clock::now() + limits_.request_deadline;
+    fcntl(sock, F_SETFD, FD_CLOEXEC);  // a browser started later inherits no connection
+    bool answered = false;
+    if (enter(sock)) {
+      detail::DeadlineStream stream(sock, deadline, MAX_REQUEST_BYTES);
+      bool closed = true;
+      answered = process_request(stream, true, closed, [](httplib::Request& req) {
+        // Whole answers as they are: no compressed bodies, no byte ranges.
+        req.headers.erase("Accept-Encoding");
+        req.ranges.clear();
+      });
+      leave(sock);
+    }
+    ::shutdown(sock, SHUT_WR);
+    ::close(sock);
+    return answered;
+  }
+
+  bool enter(int fd) {
+    std::lock_guard lock(mutex_);
+    if (halting_) return false;
+    open_.insert(fd);
+    return true;
+  }
+
+  void leave(int fd) {
+    std::lock_guard lock(mutex_);
+    open_.erase(fd);
+  }
+
+  const WebConfig config_;
+  const ServerLimits limits_;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::set<int> open_;  // connections being served
+  bool halting_ = false;
+};
 
 }  // namespace
 
 struct LoopbackServer::State {
-  std::shared_ptr<const WebConfig> config;
-  ServerLimits limits;
-  int listen_fd = -1;
-  int wake[2] = {-1, -1};  // written to end the serving loop
-  int port = 0;
+  DeadlineServer http;
   std::thread loop;
-  // Connections being served; each connection's thread holds the counter with it.
-  std::shared_ptr<std::atomic<int>> open = std::make_shared<std::atomic<int>>(0);
-
-  ~State() {
-    for (int fd : {listen_fd, wake[0], wake[1]})
-      if (fd >= 0) close(fd);
-  }
-
-  void serve() {
-    bool pause = false;  // every slot taken, or no descriptor to spare: wait before accepting
-    for (;;) {
-      const bool full = open->load() >= limits.max_connections;
-      pollfd fds[2] = {{wake[0], POLLIN, 0}, {listen_fd, POLLIN, 0}};
-      const bool accepting = !pause && !full;
-      if (poll(fds, accepting ? 2 : 1, accepting ? -1 : BUSY_WAIT_MS) < 0) {
-        if (errno == EINTR) continue;
-        return;
-      }
-      if (fds[0].revents) return;
-      pause = false;
-      if (!accepting || !(fds[1].revents & POLLIN)) continue;
-      const int fd = accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) {
-        pause = out_of_resources(errno);
-        continue;
-      }
-      const Clock::time_point deadline = Clock::now() + limits.request_deadline;
-      open->fetch_add(1);
-      try {
-        std::thread([fd, config = config, deadline, open = open] {
-          serve_connection(fd, config, deadline);
-          open->fetch_sub(1);
-        }).detach();
-      } catch (const std::system_error&) {
-        open->fetch_sub(1);
-        close(fd);  // no thread to spare: this client is turned away
-        pause = true;
-      }
-    }
-  }
+  State(WebConfig config, ServerLimits limits) : http(std::move(config), limits) {}
 };
 
-LoopbackServer::LoopbackServer(WebConfig config, ServerLimits limits) : state_(std::make_shared<State>()) {
-  state_->config = std::make_shared<const WebConfig>(std::move(config));
-  state_->limits = limits;
-  if (pipe2(state_->wake, O_CLOEXEC) != 0) throw os_error("pipe");
-  state_->listen_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (state_->listen_fd < 0) throw os_error("socket");
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = 0;  // the system picks a free port while binding
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(state_->listen_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) throw os_error("bind 127.0.0.1");
-  if (listen(state_->listen_fd, 64) != 0) throw os_error("listen");
-  socklen_t len = sizeof addr;
-  if (getsockname(state_->listen_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) throw os_error("getsockname");
-  state_->port = ntohs(addr.sin_port);
-}
+LoopbackServer::LoopbackServer(WebConfig config, ServerLimits limits)
+    : state_(std::make_unique<State>(std::move(config), limits)) {}
 
 LoopbackServer::~LoopbackServer() { stop(); }
 
-int LoopbackServer::port() const { return state_->port; }
+int LoopbackServer::port() const { return state_->http.port(); }
 
-int LoopbackServer::open_connections() const { return state_->open->load(); }
+int LoopbackServer::open_connections() const { return state_->http.open_connections(); }
 
 void LoopbackServer::start() {
   if (state_->loop.joinable()) return;
-  state_->loop = std::thread([s = state_] { s->serve(); });
+  state_->loop = std::thread([http = &state_->http] { http->listen_after_bind(); });
 }
 
 void LoopbackServer::stop() {
-  if (!state_->loop.joinable()) return;
-  const char byte = 1;
-  while (write(state_->wake[1], &byte, 1) < 0 && errno == EINTR) {
-  }
-  state_->loop.join();
+  state_->http.halt();
+  if (state_->loop.joinable()) state_->loop.join();
 }
 
 }  // namespace web

@@ -52,7 +52,8 @@ struct ServerLimits {
   int max_connections = 64;
 };
 
-/// An HTTP server bound to 127.0.0.1 at a port the system chose while binding.
+/// An HTTP server bound to 127.0.0.1 at a port the system chose while binding. It answers
+/// only requests whose `Host` names it: "127.0.0.1:<port>" or "localhost:<port>".
 class LoopbackServer {
  public:
   /// Binds and listens; throws std::system_error when that fails.
@@ -64,15 +65,16 @@ class LoopbackServer {
   int port() const;
   /// Connections being served now (never more than ServerLimits::max_connections).
   int open_connections() const;
-  /// Runs the serving loop on a background thread; each connection gets a thread of its own.
+  /// Runs the serving loop on a background thread; connections are served by a pool of
+  /// ServerLimits::max_connections threads.
   void start();
-  /// Ends the serving loop and waits for it; requests in progress finish on their own.
+  /// Ends the serving loop, cuts the connections still open, and waits for both.
   void stop();
 
   struct State;
 
  private:
-  std::shared_ptr<State> state_;
+  std::unique_ptr<State> state_;
 };
 
 /// The host's entry point. `args` are the arguments after the program name; "--no-browser"

@@ -108,10 +108,10 @@ TEST(WebProgram, NoBrowserServesUntilInterruptedAndEndsWithZero) {
   const proc::Captured health =
       proc::run_captured({"/usr/bin/curl", "-sS", "-i", "--noproxy", "*", "--max-time", "5", base + "/api/health"}, 10s);
   EXPECT_EQ(health.exit_status, 0) << health.err;
-  EXPECT_NE(health.out.find("\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "), std::string::npos);
-  EXPECT_NE(health.out.find("\r\nCache-Control: no-store\r\n\r\n{\"ok\": true, \"data\": {\"app\": \"ZNT-Stu\""),
-            std::string::npos)
-      << health.out;
+  for (const char* header : {"\r\nContent-Type: application/json; charset=utf-8\r\n", "\r\nContent-Length: ",
+                             "\r\nCache-Control: no-store\r\n"})
+    EXPECT_NE(health.out.find(header), std::string::npos) << header;
+  EXPECT_NE(health.out.find("\r\n\r\n{\"ok\": true, \"data\": {\"app\": \"ZNT-Stu\""), std::string::npos) << health.out;
   EXPECT_EQ(health.out.find("\"version\": \"unknown\""), std::string::npos);  // the build writes VERSION
   const proc::Captured index = proc::run_captured(
       {"/usr/bin/curl", "-sS", "-o", "/dev/null", "-w", "%{http_code} %{content_type}", "--noproxy", "*", base + "/"},

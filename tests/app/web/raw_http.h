@@ -30,9 +30,11 @@ inline std::string exchange(int port, const std::string& request, const char* ad
   return answer;
 }
 
-/// A GET (or other method) of `target` with HTTP/1.1 and a Host header.
+/// A GET (or other method) of `target` with HTTP/1.1 and the Host header a browser sends
+/// for the address http://127.0.0.1:<port>/.
 inline std::string request(int port, const std::string& target, const std::string& method = "GET") {
-  return web_test::exchange(port, method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  return web_test::exchange(port, method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                      "\r\n\r\n");
 }
 
 /// The status line's code, 0 when there is no answer.

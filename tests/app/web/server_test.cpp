@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <regex>
@@ -42,19 +43,36 @@ class WebServer : public ::testing::Test {
   std::unique_ptr<web::LoopbackServer> server_;
 };
 
-std::string without_date(const std::string& answer) {
-  return std::regex_replace(answer, std::regex("\r\nDate: [^\r]*\r\n"), "\r\nDate: *\r\n");
+// The answer's status line, then its header lines sorted (their order carries no meaning
+// in HTTP) with the date masked, each line ended by "\n", a blank line, and the body.
+std::string in_order(const std::string& answer) {
+  const std::size_t end = answer.find("\r\n\r\n");
+  if (end == std::string::npos) return answer;
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < end + 2;) {
+    const std::size_t eol = answer.find("\r\n", pos);
+    lines.push_back(std::regex_replace(answer.substr(pos, eol - pos), std::regex("^Date: .*"), "Date: *"));
+    pos = eol + 2;
+  }
+  std::sort(lines.begin() + 1, lines.end());
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out + "\n" + answer.substr(end + 4);
 }
 
 }  // namespace
 
 TEST_F(WebServer, HealthAnswerByteForByte) {
   const std::string body = web::dump_spaced(web::health_payload("1.3.170"));
-  const std::string want = "HTTP/1.0 200 OK\r\nServer: vyk-web\r\nDate: *\r\n"
-                           "Content-Type: application/json; charset=utf-8\r\n"
-                           "Content-Length: " + std::to_string(body.size()) + "\r\nCache-Control: no-store\r\n\r\n" + body;
-  EXPECT_EQ(without_date(request(port(), "/api/health")), want);
-  EXPECT_EQ(without_date(request(port(), "/api/health?t=1")), want);  // the query does not count
+  const std::string want = "HTTP/1.1 200 OK\n"
+                           "Cache-Control: no-store\nConnection: close\nContent-Length: " + std::to_string(body.size()) +
+                           "\nContent-Type: application/json; charset=utf-8\nDate: *\nServer: vyk-web\n\n" + body;
+  EXPECT_EQ(in_order(request(port(), "/api/health")), want);
+  EXPECT_EQ(in_order(request(port(), "/api/health?t=1")), want);  // the query does not count
+  // A browser asks for compressed answers and ranges; the record comes as it is all the same.
+  EXPECT_EQ(in_order(web_test::exchange(port(), "GET /api/health HTTP/1.1\r\nHost: localhost:" + std::to_string(port()) +
+                                                    "\r\nAccept-Encoding: gzip, br\r\nRange: bytes=0-3\r\n\r\n")),
+            want);
   EXPECT_NE(body.find("学生版"), std::string::npos);
 
   std::ofstream(dir_ / "VERSION") << "v2.0.1";  // read again on every request
@@ -93,6 +111,10 @@ TEST_F(WebServer, RoutesAndStaticFiles) {
     }
   }
   EXPECT_NE(request(port(), "/app.js").find("\r\nContent-Type: text/javascript; charset=utf-8\r\n"), std::string::npos);
+  // HEAD tells the length of what GET would send, and offers no byte ranges: answers are whole.
+  const std::string head = request(port(), "/app.js", "HEAD");
+  EXPECT_NE(head.find("\r\nContent-Length: 10\r\n"), std::string::npos) << head;
+  EXPECT_NE(head.find("\r\nAccept-Ranges: none\r\n"), std::string::npos) << head;
 }
 
 TEST_F(WebServer, PathsThatLeaveTheWebDirectoryAreRefused) {
@@ -107,6 +129,43 @@ TEST_F(WebServer, PathsThatLeaveTheWebDirectoryAreRefused) {
     EXPECT_EQ(answer.find("outside"), std::string::npos);
   }
   EXPECT_EQ(status_of(web_test::exchange(port(), "garbage\r\n\r\n")), 400);
+}
+
+TEST_F(WebServer, AnswersOnlyARequestThatNamesItByItsLoopbackNames) {
+  // A page of another site whose name was made to resolve to 127.0.0.1 reaches this port,
+  // but its browser still names that site in Host.
+  const std::string p = std::to_string(port());
+  const struct {
+    const char* name;
+    std::string head;  // after the request line
+    int status;
+  } CASES[] = {
+      {"address and port", "Host: 127.0.0.1:" + p + "\r\n", 200},
+      {"localhost, any case", "Host: LocalHost:" + p + "\r\n", 200},
+      {"another site", "Host: attacker.example:" + p + "\r\n", 421},
+      {"another site that starts alike", "Host: localhost.attacker.example:" + p + "\r\n", 421},
+      {"a name under this address", "Host: 127.0.0.1:" + p + ".attacker.example\r\n", 421},
+      {"no port: port 80", "Host: 127.0.0.1\r\n", 421},
+      {"another port", "Host: localhost:" + std::to_string(port() == 65535 ? 1 : port() + 1) + "\r\n", 421},
+      {"IPv6 loopback, not listened on", "Host: [::1]:" + p + "\r\n", 421},
+      {"empty: none", "Host: \r\n", 400},
+      {"two of them", "Host: 127.0.0.1:" + p + "\r\nHost: attacker.example:" + p + "\r\n", 421},
+      {"none in HTTP/1.1", "", 400},
+  };
+  for (const char* target : {"/api/health", "/app.js"}) {
+    for (const auto& c : CASES) {
+      SCOPED_TRACE(std::string(target) + ": " + c.name);
+      const std::string answer = web_test::exchange(port(), "GET " + std::string(target) + " HTTP/1.1\r\n" + c.head + "\r\n");
+      EXPECT_EQ(status_of(answer), c.status) << answer;
+      if (c.status != 200) {
+        EXPECT_EQ(answer.find("ZNT-Stu"), std::string::npos);
+        EXPECT_EQ(answer.find("let x"), std::string::npos);
+        EXPECT_LT(body_of(answer).size(), 200u) << "a short page";
+      }
+    }
+  }
+  // HTTP/1.0 has no Host; a browser never leaves it out.
+  EXPECT_EQ(status_of(web_test::exchange(port(), "GET /app.js HTTP/1.0\r\n\r\n")), 200);
 }
 
 TEST_F(WebServer, ListensOnTheLoopbackAddressOnly) {
@@ -198,6 +257,70 @@ TEST(WebLimits, ASlowClientIsCutOffAtTheRequestDeadline) {
   EXPECT_LT(held_s, 2.0);
   close(slow);
   EXPECT_EQ(status_of(request(host.port(), "/")), 200) << "others are still served";
+}
+
+TEST(WebLimits, ATricklingClientGivesUpItsSlotAtTheDeadline) {
+  const auto deadline = std::chrono::milliseconds(600);
+  LimitedServer host({deadline, 1});  // while the one slot is held, nobody else is served
+  const int slow = open_client(host.port());
+  ASSERT_GE(slow, 0);
+  const auto given_up = Clock::now() + std::chrono::seconds(2);
+  while (host.server->open_connections() < 1 && Clock::now() < given_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(host.server->open_connections(), 1);
+  const auto start = Clock::now();
+  // A request that takes some 6 s to come in, a byte every 100 ms: every read of the server
+  // sees a byte long before it could time out by itself.
+  std::thread trickler([&] {
+    const std::string head = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) + "\r\nX-Slow: ";
+    const std::string slow_request = head + std::string(10, 'a') + "\r\n\r\n";
+    for (char c : slow_request) {
+      if (send(slow, &c, 1, MSG_NOSIGNAL) != 1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  const std::string answer = request(host.port(), "/");
+  const double waited_s = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_EQ(status_of(answer), 200);
+  EXPECT_LT(waited_s, 2.0) << "served once the trickler's slot came free";
+  trickler.join();
+  EXPECT_EQ(host.server->open_connections(), 0);
+  close(slow);
+}
+
+TEST(WebLimits, AClientThatReadsTheAnswerSlowlyIsCutOffAtTheDeadline) {
+  LimitedServer host({std::chrono::milliseconds(600), 4});
+  // Far more than the system buffers of both ends take in, so the server waits for the reader.
+  constexpr std::size_t SIZE = 32 << 20;
+  std::ofstream(host.dir / "web" / "big.bin", std::ios::binary) << std::string(SIZE, 'x');
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int buffer_bytes = 256 << 10;  // fixed, so the system does not grow it
+  setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer_bytes, sizeof buffer_bytes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(host.port()));
+  inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const std::string get = "GET /big.bin HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(host.port()) + "\r\n\r\n";
+  ASSERT_EQ(send(fd, get.data(), get.size(), MSG_NOSIGNAL), static_cast<ssize_t>(get.size()));
+  const timeval timeout{0, 100'000};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  // 32 KiB every 50 ms: the answer keeps moving, so no write of the server waits anywhere
+  // near a timeout of its own (seconds), but the whole of it would take most of a minute.
+  const auto start = Clock::now();
+  std::size_t got = 0;
+  while (Clock::now() - start < std::chrono::seconds(5)) {
+    char buf[32 << 10];
+    const ssize_t n = recv(fd, buf, sizeof buf, MSG_WAITALL);
+    if (n > 0) got += static_cast<std::size_t>(n);
+    if (got > 0 && host.server->open_connections() == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const double held_s = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_GT(got, 0u) << "the answer had begun";
+  EXPECT_LT(got, SIZE);
+  EXPECT_LT(held_s, 2.0) << "the connection was cut at its deadline";
+  close(fd);
 }
 
 TEST(WebLimits, ConnectionsBeyondTheCapWaitUntilOneEnds) {
