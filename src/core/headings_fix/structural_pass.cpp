@@ -47,7 +47,8 @@ bool is_toc_para(const FixRun& r, std::size_t i) {
 // A line the page shows at its right or in its middle (the name and date under the
 // acknowledgements, a signature line) is a form line, not the page's text: it keeps its look.
 bool is_form_line(Element p, const docx::StylesMap& styles) {
-  const std::string_view jc = prop(detail::EffectiveFormat(p, styles).ppr(), "jc");
+  const detail::EffectiveFormat format(p, styles);  // prop() views the dict it holds
+  const std::string_view jc = prop(format.ppr(), "jc");
   return jc == "center" || jc == "right" || jc == "end";
 }
 
