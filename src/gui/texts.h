@@ -50,7 +50,7 @@ inline constexpr std::string_view STATUS_REPORT_SAVED = "检查完成，报告�
 /// The confirmation closed with its close button or Escape: the step did not run.
 inline constexpr std::string_view STATUS_CONFIRM_CLOSED = "已关闭要求确认，本步未运行，可重新开始";
 /// A legacy document being converted before the step, and the conversion cancelled.
-inline constexpr std::string_view STATUS_CONVERTING = "正在转换…（旧版 Word 文档转为 .docx，每篇论文只转换一次）";
+inline constexpr std::string_view STATUS_CONVERTING = "正在转换…（旧版 Word 文档转为 .docx）";
 inline constexpr std::string_view STATUS_CONVERSION_CANCELLED = "已取消转换，本步未运行";
 inline constexpr std::string_view CANCEL_CONVERSION = "取消转换";
 inline constexpr std::string_view BAR_ERROR_FILE = "请按提示处理文件后重试";

@@ -126,7 +126,8 @@ static std::optional<std::string> margins_line(const Json& profile) {
     line += "（模板第 " + num::format_g(*at) + " 节，共 " + num::format_g(*count) + " 节：" + what + "）";
   }
   if (!unchecked.empty())
-    line += "（" + join(unchecked, "、") + "边为模板页面设置，并非格式要求，不作检查与修正）";
+    line += any_required ? "（" + join(unchecked, "、") + "边为模板页面设置，并非格式要求，不作检查与修正）"
+                         : std::string("（模板页面设置，并非格式要求，不作检查与修正）");
   return line;
 }
 

@@ -102,8 +102,9 @@ std::string scroll_frame(Tcl_Interp* interp, const std::string& parent, std::str
 }
 
 void keyboard_link(Tcl_Interp* interp, const std::string& label, std::string_view bg, const std::string& script) {
+  // The ring takes the place of the label's own padding: the link keeps its height.
   tcl::call(interp, {label, "configure", "-takefocus", "1", "-highlightthickness", "1", "-highlightbackground", bg,
-                     "-highlightcolor", c::INK});
+                     "-highlightcolor", c::INK, "-pady", "0"});
   tcl::call(interp, {"bind", label, "<Button-1>", script});
   for (const char* key : {"<Return>", "<KP_Enter>", "<space>"}) tcl::call(interp, {"bind", label, key, script});
 }

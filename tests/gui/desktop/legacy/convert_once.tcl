@@ -36,7 +36,7 @@ set kept [conv_dirs]
 check "the converted copy is kept for the next step" [llength $kept] 1
 
 set ::statuses {}
-check_true "the fix ended" {[step_ended 1] || [next_step]}
+check_true "the fix ended" {[next_step]}
 check "fixed" [state fix_phase] fixed
 check "the fix converted nothing again" [lsearch -glob $::statuses 正在转换*] -1
 check "it used the kept copy" [conv_dirs] $kept
