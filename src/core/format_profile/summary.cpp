@@ -116,18 +116,21 @@ static std::optional<std::string> margins_line(const Json& profile) {
   }
   if (page.empty() && !any_required) return std::nullopt;
   std::string line = "- 页边距：" + join(parts, SEP);
-  // Which of the template's sections its own margins come from, where it has several.
+  // Which of the template's sections its own margins come from, where it has several, and
+  // that nothing checks them.
+  std::vector<std::string> notes;
   const Json& where = object_member(profile, "page_section");
   const std::optional<double> at = js::number_value(member(where, "section"));
   const std::optional<double> count = js::number_value(member(where, "sections"));
   if (any_template && at && count && *count > 1) {
     const Json& holds = member(where, "holds");
     const char* what = holds == "first_chapter" ? "第一章所在节" : holds == "body_text" ? "正文所在节" : "首节";
-    line += "（模板第 " + num::format_g(*at) + " 节，共 " + num::format_g(*count) + " 节：" + what + "）";
+    notes.push_back("模板第 " + num::format_g(*at) + " 节，共 " + num::format_g(*count) + " 节：" + what);
   }
   if (!unchecked.empty())
-    line += any_required ? "（" + join(unchecked, "、") + "边为模板页面设置，并非格式要求，不作检查与修正）"
-                         : std::string("（模板页面设置，并非格式要求，不作检查与修正）");
+    notes.push_back((any_required ? join(unchecked, "、") + "边为" : std::string()) +
+                    "模板页面设置，并非格式要求，不作检查与修正");
+  if (!notes.empty()) line += "（" + join(notes, "；") + "）";
   return line;
 }
 

@@ -120,7 +120,7 @@ TEST(ProfileSummaryBlock, ManualProfileAndTheSectionOfTheMargins) {
       {"the chapters' section of several",
        R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
        R"("page_section":{"section":3,"sections":7,"holds":"first_chapter"}})",
-       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板第 3 节，共 7 节：第一章所在节）（模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板第 3 节，共 7 节：第一章所在节；模板页面设置，并非格式要求，不作检查与修正）\n"},
       {"one section says nothing more",
        R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
        R"("page_section":{"section":1,"sections":1,"holds":"first_chapter"}})",
@@ -187,8 +187,7 @@ TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
            "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18\n",
            "- 二级标题 L2：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 四号\n",
            "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 10.5 ｜ 首行缩进 — ｜ 行距 20\n",
-           // The right margin's requirement carries a unit: nothing checks it, the line says so.
-           "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（右边为模板页面设置，并非格式要求，不作检查与修正）\n",
+           "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm\n",
        }) {
     EXPECT_NE(block.find(line), std::string::npos) << line << "\nin\n" << block;
   }
