@@ -45,6 +45,14 @@ inline constexpr std::string_view STATUS_SET_ASIDE_CHECK = "已放弃模板要�
 inline constexpr std::string_view STATUS_SET_ASIDE_FIX = "已放弃模板要求，正在按通用规范修正论文…";
 /// A check whose report was not saved: the result stays in the window.
 inline constexpr std::string_view STATUS_REPORT_NOT_SAVED = "检查完成，报告尚未保存";
+/// ... and saved later from the result panel.
+inline constexpr std::string_view STATUS_REPORT_SAVED = "检查完成，报告已保存";
+/// The confirmation closed with its close button or Escape: the step did not run.
+inline constexpr std::string_view STATUS_CONFIRM_CLOSED = "已关闭要求确认，本步未运行，可重新开始";
+/// A legacy document being converted before the step, and the conversion cancelled.
+inline constexpr std::string_view STATUS_CONVERTING = "正在转换…（旧版 Word 文档转为 .docx）";
+inline constexpr std::string_view STATUS_CONVERSION_CANCELLED = "已取消转换，本步未运行";
+inline constexpr std::string_view CANCEL_CONVERSION = "取消转换";
 inline constexpr std::string_view BAR_ERROR_FILE = "请按提示处理文件后重试";
 
 // File card.
@@ -358,6 +366,11 @@ inline constexpr std::string_view FIX_EXPORTED_AT = "修正后论文已导出：
 inline constexpr std::string_view FIX_NOT_EXPORTED = "修正后论文尚未导出";
 inline constexpr std::string_view SAVE_REPORT = "保存报告…";
 inline constexpr std::string_view SAVE_REPORT_AGAIN = "另存报告…";
+/// After a fix: the changes it made and what is left for the student.
+inline constexpr std::string_view FIX_CHANGES = "已自动修改 %s 处";  // count
+inline constexpr std::string_view FIX_LEFT_BY_HAND = "其余 %s 项需您对照检查报告手动处理";  // count
+inline constexpr std::string_view FIX_NOTHING_LEFT = "复检未发现需手动处理的问题";
+inline constexpr std::string_view OPEN_OUTPUT_FOLDER = "打开输出文件夹";
 
 // Questions before results are lost (title, then text).
 inline constexpr std::string_view DISCARD_TITLE = "结果尚未保存";
@@ -371,6 +384,7 @@ inline constexpr std::string_view ACTION_SWITCH_SOURCE = "切换格式来源";
 inline constexpr std::string_view ACTION_NEW_MANUAL = "使用新的手动格式";
 inline constexpr std::string_view ACTION_BACK = "返回上一步";
 inline constexpr std::string_view ACTION_AGAIN = "再处理一篇";
+inline constexpr std::string_view ACTION_CLEAR_PROFILE = "清除已载入的格式要求";
 inline constexpr std::string_view CLOSE_TITLE = "确认关闭";
 inline constexpr std::string_view CLOSE_RUNNING = "正在处理中，关闭窗口将中止当前步骤，论文原文件不受影响。";
 inline constexpr std::string_view CLOSE_UNSAVED = "关闭窗口将丢弃以下结果：\n%s";

@@ -44,13 +44,25 @@ struct ConvertOptions {
   std::optional<std::string> search_path;
 };
 
-/// The path an engine can read for `path`. A .docx (any letter case) and every document that
-/// is neither named .doc/.wps nor an OLE2 file come back exactly as given, with no note.
+/// The path an engine can read for `path`. A document `needs_conversion` passes comes back
+/// exactly as given, with no note.
 /// Throws FileNotFoundError or ConversionError; the input file is never written.
 normalized_input normalize_input(const std::string& path, const ConvertOptions& options = {});
 
+/// Whether `normalize_input` converts the file: an OLE2 compound file under any name but
+/// .docx or .dotx, or a file named .doc or .wps that is no Word package. Never fails (false
+/// for no file).
+bool needs_conversion(const std::string& path);
+
+/// Whether the name ends in .doc, .wps or .dot (any letter case): a name LibreOffice reads
+/// as a legacy document.
+bool has_legacy_extension(const std::string& path);
+
 /// Removes every conversion directory made so far, newest first. Never fails.
 void cleanup_conv_dirs();
+
+/// Takes `dir` off the list `cleanup_conv_dirs` empties: its owner removes it. Never fails.
+void release_conv_dir(const std::filesystem::path& dir);
 
 /// The conversion directories not yet cleaned up, oldest first.
 std::vector<std::filesystem::path> conv_dirs();
@@ -66,7 +78,8 @@ bool is_valid_docx(const std::filesystem::path& path);
 
 /// Converts `path` with the program `soffice` into a new conversion directory (registered
 /// before the run, so a failed run is cleaned up too) and returns the .docx found there.
-/// Throws ConversionError.
+/// A file not named as a legacy document is handed over as a copy named .doc inside that
+/// directory, since LibreOffice picks its import filter by the name. Throws ConversionError.
 std::filesystem::path convert_doc_to_docx(const std::string& path, const std::filesystem::path& soffice,
                                           std::chrono::milliseconds time_limit);
 

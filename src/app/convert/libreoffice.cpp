@@ -48,7 +48,16 @@ std::filesystem::path convert_doc_to_docx(const std::string& path, const std::fi
   detail::track_conv_dir(out_dir);
 
   std::error_code ec;
-  const std::filesystem::path input = std::filesystem::absolute(path, ec);
+  std::filesystem::path input = std::filesystem::absolute(path, ec);
+  if (!has_legacy_extension(path)) {
+    // "论文.txt" holding a .doc would be imported as plain text, and a name without an
+    // extension is not read at all: LibreOffice gets a copy under a legacy name.
+    const std::filesystem::path copy = out_dir / "in" / (input.stem().string() + ".doc");
+    std::filesystem::create_directories(copy.parent_path(), ec);
+    if (ec || !std::filesystem::copy_file(input, copy, ec) || ec)
+      throw ConversionError("调用 LibreOffice 失败：无法复制文件（" + ec.message() + "）");
+    input = copy;
+  }
   const std::filesystem::path profile = out_dir / ".profile";
   const std::vector<std::string> argv = {soffice.string(),
                                          "-env:UserInstallation=file://" + url::percent_encode(profile.string()),

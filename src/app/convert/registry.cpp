@@ -33,6 +33,12 @@ std::vector<std::filesystem::path> conv_dirs() {
   return r.dirs;
 }
 
+void release_conv_dir(const std::filesystem::path& dir) {
+  Registry& r = registry();
+  std::lock_guard guard(r.lock);
+  std::erase(r.dirs, dir);
+}
+
 void cleanup_conv_dirs() {
   Registry& r = registry();
   std::lock_guard guard(r.lock);

@@ -61,6 +61,8 @@ void margin_findings(const Json& profile, const stats& st, std::vector<check_iss
   const Json& page = member(member(profile, "spec"), "page");
   if (!page.is_object() || page.empty()) return;
   const double tol = static_cast<double>(docx::_cm_to_twips(Json(0.12)).value_or(68));
+  // A manual profile's margins are what the user typed, not a comment of a template.
+  const char* source = js::truthy(member(profile, "manual")) ? "（手动填写）" : "（批注要求）";
   for (const docx::MarginSide& s : docx::MARGIN_SIDES) {
     auto it = page.find(s.cm_key);
     if (it == page.end()) continue;
@@ -69,7 +71,7 @@ void margin_findings(const Json& profile, const stats& st, std::vector<check_iss
     std::optional<long long> got = prop_int(st.margins, s.side);
     if (!want || !got) continue;
     if (!differs_by_more(*got, static_cast<double>(*want), tol)) continue;
-    out.push_back({"中", std::string("页边距") + s.label + "边应为 " + json_text(*it) + "cm（批注要求），当前约 " +
+    out.push_back({"中", std::string("页边距") + s.label + "边应为 " + json_text(*it) + "cm" + source + "，当前约 " +
                              num::format_float(detail::twips_to_cm2(*got)) + "cm，不符。"});
   }
 }

@@ -98,29 +98,39 @@ static Json applied_level(const Json& levels, const std::string& key) {
 
 /// The margins line: each side as the run requires it when a requirement reads as a
 /// number (that is the margin the check compares and the fix sets), else the template's
-/// section margin; no line when neither the root page nor a requirement holds anything.
+/// section margin, which nothing checks and the line says so; no line when neither the
+/// root page nor a requirement holds anything.
 static std::optional<std::string> margins_line(const Json& profile) {
   const Json& page = object_member(profile, "page");
   const Json& required = object_member(object_member(profile, "spec"), "page");
-  std::vector<std::string> parts;
+  std::vector<std::string> parts, unchecked;
   bool any_required = false, any_template = false;
   for (const docx::MarginSide& s : docx::MARGIN_SIDES) {
     const std::optional<double> cm = js::number_value(member(required, s.cm_key));
     any_required = any_required || cm.has_value();
-    any_template = any_template || (!cm && !member(page, s.side).is_null());
+    if (!cm && !member(page, s.side).is_null()) {
+      any_template = true;
+      unchecked.push_back(s.label);
+    }
     parts.push_back(std::string(s.label) + " " + (cm ? num::format_fixed(*cm, 2) + "cm" : _cm(member(page, s.side))));
   }
   if (page.empty() && !any_required) return std::nullopt;
   std::string line = "- 页边距：" + join(parts, SEP);
-  // Which of the template's sections its own margins come from, where it has several.
+  // Which of the template's sections its own margins come from, where it has several, and
+  // that nothing checks them.
+  std::vector<std::string> notes;
   const Json& where = object_member(profile, "page_section");
   const std::optional<double> at = js::number_value(member(where, "section"));
   const std::optional<double> count = js::number_value(member(where, "sections"));
   if (any_template && at && count && *count > 1) {
     const Json& holds = member(where, "holds");
     const char* what = holds == "first_chapter" ? "第一章所在节" : holds == "body_text" ? "正文所在节" : "首节";
-    line += "（模板第 " + num::format_g(*at) + " 节，共 " + num::format_g(*count) + " 节：" + what + "）";
+    notes.push_back("模板第 " + num::format_g(*at) + " 节，共 " + num::format_g(*count) + " 节：" + what);
   }
+  if (!unchecked.empty())
+    notes.push_back((any_required ? join(unchecked, "、") + "边为" : std::string()) +
+                    "模板页面设置，并非格式要求，不作检查与修正");
+  if (!notes.empty()) line += "（" + join(notes, "；") + "）";
   return line;
 }
 

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+
 #include "core/headings_fix/report_docx.h"
 
 namespace headings_fix {
@@ -63,6 +66,13 @@ std::vector<std::string> count_parts(const Counts& c, const std::string& unit) {
     if (n != 0) parts.push_back(word + std::to_string(n) + unit);
   parts.push_back("页边距 " + std::to_string(c.margin) + unit);
   return parts;
+}
+
+/// The headings left as they were, measured against the school's styles only where the
+/// run has a school's.
+std::string already_ok_line(const style_info& si) {
+  return "另有 " + std::to_string(si.already_ok) + " 处标题经核对已符合" +
+         (si.template_exact ? "学校样式" : "通用标题样式") + "，无需改动。";
 }
 
 std::string join(const std::vector<std::string>& items, const std::string& sep) {
@@ -175,7 +185,7 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
   line("");
   const std::string n = std::to_string(all.size());
   line("## 逐条修改清单（共 " + n + " 条记录、" + n + " 处：" + join(count_parts(c, ""), " / ") + "）");
-  line("> 另有 " + std::to_string(si.already_ok) + " 处标题经核对已符合学校样式，无需改动。");
+  line("> " + already_ok_line(si));
   if (all.empty()) {
     line("⚠ 未检测到需要修正的段落（修改清单为空）。");
     line("  可能原因：① 论文已符合学校模板格式，确实无需改动；");
@@ -224,6 +234,13 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
   return out;
 }
 
+std::optional<long long> read_change_count(std::string_view markdown) {
+  static const rx::Regex COUNT(R"(## 逐条修改清单（共 \d+ 条记录、(\d+) 处)");
+  const std::string text(markdown);
+  if (auto m = COUNT.search(text)) return num::digits_value(m->group(1));
+  return std::nullopt;
+}
+
 change_report_content change_report(const std::vector<change_record>& applied,
                                     const std::vector<change_record>& low_conf, long long skipped_residue,
                                     const style_info& si, const std::vector<check_issue>& manual_items) {
@@ -234,14 +251,17 @@ change_report_content change_report(const std::vector<change_record>& applied,
   const std::string mode = si.template_exact ? "按学校模板真实样式" : GENERIC_NAME;
   out.summary.push_back("修改模式：" + mode + "（" + si.tmpl_name + "）");
   if (si.template_exact && !si.used_styles.empty()) out.summary.push_back("套用样式：" + join(si.used_styles, ", "));
+  // Only what the run has: a school's comments and styles in template mode, the
+  // margins only where some were changed.
   std::string total = "共修改 " + std::to_string(c.changes) + " 处（" + std::to_string(all.size()) + " 条记录：" +
-                      join(count_parts(c, " 处"), " / ") + "）：按「" + si.tmpl_name +
-                      "」批注与样式统一字体、字号、首行缩进、行距与页边距";
+                      join(count_parts(c, " 处"), " / ") + "）：按「" + si.tmpl_name + "」" +
+                      (si.template_exact ? "批注与样式" : "") +
+                      (c.margin != 0 ? "统一字体、字号、首行缩进、行距与页边距" : "统一字体、字号、首行缩进与行距");
   if (c.image != 0) total += "，并归一化图片布局（浮动→内嵌/超宽缩放/居中/去固定行距）";
   if (c.numbering != 0) total += "，并将正文自动编号转为普通文本";
   if (c.punct != 0) total += "，并自动修正中文半角标点（半角逗号/分号/冒号/问号/感叹号/括号→全角）";
   out.summary.push_back(total);
-  out.summary.push_back("另有 " + std::to_string(si.already_ok) + " 处标题经核对已符合学校样式，无需改动。");
+  out.summary.push_back(already_ok_line(si));
   out.summary.push_back("已跳过目录域/书签残留 " + std::to_string(skipped_residue) + " 处（脏数据，未改动，不影响正文）");
   if (si.comment_count != 0)
     out.summary.push_back("已在文档中添加 " + std::to_string(si.comment_count) +

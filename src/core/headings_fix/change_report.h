@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/format_checker/format_checker.h"
@@ -49,6 +51,10 @@ std::string _type_label(const change_record& r);
 std::string _render(const std::vector<change_record>& applied, const std::vector<change_record>& low_conf,
                     long long skipped_residue, const style_info& sinfo, const std::string& dst,
                     const std::vector<check_issue>& manual_items = {});
+
+/// The number of changes the heading of a change list states ("共 N 条记录、M 处" gives
+/// M); nullopt where it states none.
+std::optional<long long> read_change_count(std::string_view markdown);
 
 /// The content of the Word change report.
 struct change_report_content {

@@ -94,6 +94,7 @@ std::string feedback_dialog(Tcl_Interp* interp) {
   run({"button", in + ".buttons.cancel", "-text", t::FEEDBACK_CANCEL, "-font", "F_SMALL", "-fg", c::MUTED, "-bg",
        c::PAPER, "-relief", "flat", "-padx", "14", "-pady", "6", "-command", tcl::list({"destroy", w})});
   run({"pack", in + ".buttons.cancel", "-side", "left", "-padx", "10 0"});
+  run({"bind", w, "<Escape>", tcl::list({"destroy", w})});  // as the cancel button
   tcl::try_call(interp, {"tkwait", "visibility", w});
   tcl::try_call(interp, {"grab", "set", w});  // a refused grab leaves the window usable
   return w;

@@ -19,10 +19,11 @@ static constexpr std::string_view COLUMN_MIN_PX = "400";
 void TkWindow::build_widgets() {
   run({".", "configure", "-bg", c::PAPER});
 
-  // A link label: "<Button-1>" runs the method on press; hover changes the colour.
+  // A link label: "<Button-1>" runs the method on press, as Enter and space do once Tab
+  // has reached it; hover changes the colour.
   auto link = [this](const std::string& path, std::string_view text, std::string_view method) {
     run({"label", path, "-text", text, "-bg", c::PAPER, "-fg", c::ACCENT, "-font", LINK_FONT, "-cursor", "hand2"});
-    run({"bind", path, "<Button-1>", tcl::list({"::vyk::call", method})});
+    keyboard_link(interp_, path, c::PAPER, tcl::list({"::vyk::call", method}));
     run({"bind", path, "<Enter>", tcl::list({path, "configure", "-fg", c::LINK_HOVER})});
     run({"bind", path, "<Leave>", tcl::list({path, "configure", "-fg", c::ACCENT})});
     return path;
@@ -41,6 +42,12 @@ void TkWindow::build_widgets() {
   run({"pack", link(".top.help", t::LINK_HELP, "show_help"), "-side", "right"});
   separator(".top.sep2");
   run({"pack", link(".top.about", t::LINK_ABOUT, "show_about"), "-side", "right", "-padx", "0 8"});
+  // Tab meets the links as they read, left to right (the traversal follows the stacking order).
+  run({"lower", ".top.help"});
+  run({"lower", ".top.about"});
+  keep("link_about", ".top.about");
+  keep("link_help", ".top.help");
+  keep("link_feedback", ".top.feedback");
 
   run({"frame", ".hdr", "-bg", c::PAPER});
   run({"pack", ".hdr", "-fill", "x", "-padx", "20", "-pady", compact_ ? "4 4" : "16 8"});
@@ -96,7 +103,9 @@ void TkWindow::build_widgets() {
 
 std::string TkWindow::card(const std::string& parent, std::string_view title, std::string_view header_pady) {
   const std::string card = parent + ".card", hdr = card + ".hdr";
-  run({"frame", card, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE});
+  // The border never turns into a focus ring: the card itself takes no focus.
+  run({"frame", card, "-bg", c::PANEL, "-highlightthickness", "1", "-highlightbackground", c::LINE, "-highlightcolor",
+       c::LINE});
   run({"pack", card, "-fill", "both", "-expand", "1"});
   run({"frame", hdr, "-bg", c::PANEL});
   run({"pack", hdr, "-fill", "x", "-padx", "14", "-pady", header_pady});

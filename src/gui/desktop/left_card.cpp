@@ -95,7 +95,8 @@ void TkWindow::build_left(const std::string& parent) {
   run({"frame", manual, "-bg", c::NOTE_BG, "-highlightthickness", "1", "-highlightbackground", c::NOTE_BORDER});
   run({"button", manual + ".btn", "-text", t::MANUAL_BTN_EMPTY, "-bg", c::MANUAL_EMPTY_BG, "-fg", c::MANUAL_EMPTY_FG,
        "-relief", "flat", "-activebackground", c::MANUAL_EMPTY_ACTIVE_BG, "-activeforeground", c::MANUAL_EMPTY_FG,
-       "-font", "F_SMALL", "-padx", "10", "-pady", "4", "-cursor", "hand2", "-command", "::vyk::call _open_manual_dialog"});
+       "-font", "F_SMALL", "-padx", "10", "-pady", "4", "-cursor", "hand2", "-highlightthickness", "2",
+       "-highlightbackground", c::NOTE_BG, "-highlightcolor", c::INK, "-command", "::vyk::call _open_manual_dialog"});
   run({"pack", manual + ".btn", "-side", "left", "-padx", "10", "-pady", "8"});
   run({"label", manual + ".status", "-text", "", "-bg", c::NOTE_BG, "-fg", c::NOTE_FG, "-font", "F_SMALL"});
   run({"pack", manual + ".status", "-side", "left", "-padx", "0 10", "-pady", "8"});
@@ -156,7 +157,7 @@ void TkWindow::build_left(const std::string& parent) {
   keep("_three_line_chk", card + ".three");
 
   run({"label", card + ".mark", "-text", t::SECTION_SELECT, "-bg", c::PANEL, "-fg", c::SECTION_MARK, "-font", "F_FOOT"});
-  run({"pack", card + ".mark", "-side", "bottom", "-pady", "0 8"});
+  run({"pack", card + ".mark", "-side", "bottom", "-pady", compact_ ? "0 4" : "0 8"});
 }
 
 void TkWindow::set_name(const std::string& label, const std::string& name) {
@@ -201,11 +202,24 @@ void TkWindow::fit_name(const std::string& label) {
 
 // The whole name of a shortened file row in a tip beside the pointer; "" hides the tip.
 void TkWindow::name_tip(const std::string& label) {
-  static constexpr std::string_view TIP = ".vyk_tip";
-  tcl::try_call(interp_, {"destroy", TIP});
+  show_tip("");
   if (label.empty()) return;
   const std::string& full = full_names_[label];
   if (!name_is_file_[label] || run({label, "cget", "-text"}) == full) return;
+  show_tip(full);
+}
+
+void TkWindow::panel_tip(const std::string& label) {
+  show_tip("");
+  auto it = panel_tips_.find(label);
+  if (!label.empty() && it != panel_tips_.end()) show_tip(it->second);
+}
+
+// "" only hides the tip.
+void TkWindow::show_tip(const std::string& full) {
+  static constexpr std::string_view TIP = ".vyk_tip";
+  tcl::try_call(interp_, {"destroy", TIP});
+  if (full.empty()) return;
   run({"toplevel", TIP, "-bg", c::LINE});
   run({"wm", "overrideredirect", TIP, "1"});
   run({"label", std::string(TIP) + ".l", "-text", full, "-bg", c::WHITE, "-fg", c::INK, "-font", "F_FOOT",

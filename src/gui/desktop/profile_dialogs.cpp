@@ -59,6 +59,55 @@ int apply_ref_state_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const
   }
 }
 
+// "::vyk::see canvas form widget": scrolls the canvas that shows `form` just enough that
+// `widget` (inside the form) is whole in view; Tab reaching a row below the visible part
+// brings it up.
+int see_cmd(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  if (objc != 4) {
+    tcl::set_result(interp, "usage: ::vyk::see canvas form widget");
+    return TCL_ERROR;
+  }
+  const std::string canvas = tcl::text_of(objv[1]), form = tcl::text_of(objv[2]), widget = tcl::text_of(objv[3]);
+  auto px = [&](std::initializer_list<std::string_view> words) {
+    std::string out;
+    return tcl::try_call(interp, words, &out) ? num::parse_int(out).value_or(0) : 0;
+  };
+  const long long form_h = px({"winfo", "height", form}), view_h = px({"winfo", "height", canvas});
+  if (form_h <= 0 || view_h <= 0 || form_h <= view_h) return TCL_OK;
+  const long long top = px({"winfo", "rooty", widget}) - px({"winfo", "rooty", form});
+  const long long bottom = top + px({"winfo", "height", widget});
+  std::string view;
+  if (!tcl::try_call(interp, {canvas, "yview"}, &view)) return TCL_OK;
+  const std::vector<std::string> parts = tcl::split_list(interp, view);
+  const double first = parts.empty() ? 0.0 : num::parse_float(parts[0]).value_or(0.0);
+  const long long shown_top = static_cast<long long>(first * static_cast<double>(form_h));
+  long long want = shown_top;
+  if (top < shown_top) want = std::max(0LL, top - 6);
+  else if (bottom > shown_top + view_h) want = bottom - view_h + 6;
+  if (want != shown_top)
+    tcl::try_call(interp, {canvas, "yview", "moveto",
+                           num::format_float(static_cast<double>(want) / static_cast<double>(form_h))});
+  return TCL_OK;
+}
+
+// Every widget of the form that Tab can reach brings itself into view when it gets the focus.
+void see_on_focus(Tcl_Interp* interp, const std::string& canvas, const std::string& form) {
+  for (const std::string& child : tcl::split_list(interp, tcl::call(interp, {"winfo", "children", form}))) {
+    const std::string cls = tcl::call(interp, {"winfo", "class", child});
+    if (cls == "Label" || cls == "Frame") continue;
+    tcl::call(interp, {"bind", child, "<FocusIn>", "+" + tcl::list({"::vyk::see", canvas, form, child})});
+  }
+}
+
+// Enter presses `ok` (a focused button presses itself first); Escape and the window's
+// close button end the dialog as `close_script` says.
+void dialog_keys(Tcl_Interp* interp, const std::string& top, const std::string& ok, const std::string& close_script) {
+  if (!ok.empty())
+    for (const char* key : {"<Return>", "<KP_Enter>"}) tcl::call(interp, {"bind", top, key, tcl::list({ok, "invoke"})});
+  tcl::call(interp, {"bind", top, "<Escape>", close_script});
+  tcl::call(interp, {"wm", "protocol", top, "WM_DELETE_WINDOW", close_script});
+}
+
 }  // namespace
 
 // A dialog's toplevel over the main window, moved by (dx, dy) from its inside corner.
@@ -93,13 +142,16 @@ std::string TkWindow::scroll_form(const std::string& body) {
   run({"pack", bar, "-side", "right", "-fill", "y"});
   bind_wheel(interp_, canvas, canvas);
   bind_wheel(interp_, form, canvas);
+  Tcl_CreateObjCommand(interp_, "::vyk::see", see_cmd, nullptr, nullptr);
   run({"after", "10", tcl::list({"catch", tcl::list({canvas, "yview", "moveto", "0"})})});
   return form;
 }
 
 // Waits until `top` is gone; a grab that cannot be set (another grab holds) is not fatal.
+// The dialog takes the keyboard focus, so that Tab starts in its first field.
 void TkWindow::wait_dialog(const std::string& field, const std::string& top) {
   tcl::try_call(interp_, {"grab", "set", top});
+  tcl::try_call(interp_, {"focus", "-force", top});
   keep(field, top);
   run({"tkwait", "window", top});
 }
@@ -118,7 +170,9 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
   const std::string id = num::format_int(++g_dialog_serial);
   const std::string top = dialog_top(".confirm_dlg" + id, t::CONFIRM_TITLE, 620, 620, 90, 30);
   const std::string ok_var = "::vyk::c" + id + "_ok", var_prefix = "::vyk::c" + id + "_row";
+  const std::string abandon_var = "::vyk::c" + id + "_abandon";
   tcl::set_var(interp_, ok_var, "0");
+  tcl::set_var(interp_, abandon_var, "0");
 
   run({"label", top + ".head", "-text", t::CONFIRM_HEADING, "-bg", c::PAPER, "-fg", c::INK, "-font", "F_DIALOG_TITLE"});
   run({"pack", top + ".head", "-pady", "14 2"});
@@ -202,6 +256,7 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
     rows.push_back({f.candidates, "", f.kind, tcl::get_var(interp_, var), confirm::spacing_in_lines(profile, f.candidates)});
   }
   bind_wheel_tree(interp_, form, area + ".canvas");
+  see_on_focus(interp_, area + ".canvas", form);
 
   // The button bar keeps its place at the bottom; the form takes the height left.
   const std::string btns = top + ".btns";
@@ -212,8 +267,11 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
   run({"ttk::button", btns + ".ok", "-text", t::CONFIRM_OK, "-style", "Primary.TButton", "-command",
        tcl::list({"set", ok_var, "1"}) + "; " + tcl::list({"destroy", top})});
   run({"pack", btns + ".ok", "-side", "left", "-padx", "6"});
-  run({"ttk::button", btns + ".abandon", "-text", t::CONFIRM_ABANDON, "-command", tcl::list({"destroy", top})});
+  run({"ttk::button", btns + ".abandon", "-text", t::CONFIRM_ABANDON, "-command",
+       tcl::list({"set", abandon_var, "1"}) + "; " + tcl::list({"destroy", top})});
   run({"pack", btns + ".abandon", "-side", "left", "-padx", "6"});
+  // Enter confirms; Escape and the close button leave without either answer.
+  dialog_keys(interp_, top, btns + ".ok", tcl::list({"destroy", top}));
 
   wait_dialog("_confirm_dlg", top);
   ConfirmAnswer answer;
@@ -221,10 +279,12 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
     for (std::size_t i = 0; i < rows.size(); ++i)
       rows[i].text = tcl::get_var(interp_, var_prefix + num::format_int(static_cast<long long>(i)));
     answer = {true, confirm::build_edits(rows)};
+  } else {
+    answer.closed = tcl::get_var(interp_, abandon_var) != "1";
   }
   for (std::size_t i = 0; i < rows.size(); ++i)
     tcl::try_call(interp_, {"unset", "-nocomplain", var_prefix + num::format_int(static_cast<long long>(i))});
-  tcl::try_call(interp_, {"unset", "-nocomplain", ok_var});
+  for (const std::string& v : {ok_var, abandon_var}) tcl::try_call(interp_, {"unset", "-nocomplain", v});
   return answer;
 }
 
@@ -313,6 +373,7 @@ ManualAnswer TkWindow::manual_profile_dialog(const Json& init_values, bool remem
     }
   }
   bind_wheel_tree(interp_, form, body + ".canvas");
+  see_on_focus(interp_, body + ".canvas", form);
   if (!ref_var.empty() && !ref_detail.empty()) {
     const std::string apply = tcl::list({"::vyk::apply_ref_state", ref_var, form, list_of(ref_detail)});
     run({"trace", "add", "variable", ref_var, "write", apply});
@@ -331,6 +392,8 @@ ManualAnswer TkWindow::manual_profile_dialog(const Json& init_values, bool remem
   run({"pack", bar + ".ok", "-side", "right", "-padx", "6"});
   run({"ttk::button", bar + ".cancel", "-text", t::MANUAL_CANCEL, "-command", tcl::list({"destroy", top})});
   run({"pack", bar + ".cancel", "-side", "right", "-padx", "6"});
+  // Escape cancels, as the cancel button does; Enter stays with the fields.
+  dialog_keys(interp_, top, "", tcl::list({"destroy", top}));
 
   wait_dialog("_manual_dlg", top);
   ManualAnswer answer;

@@ -24,6 +24,10 @@ void TkWindow::build_right(const std::string& parent) {
   run({"pack", card + ".progress", "-fill", "x", "-padx", "14", "-pady", "4 2"});
   run({"pack", "forget", card + ".progress"});
   keep("progress", card + ".progress");
+  // Shown under the bar while a legacy document is converted.
+  run({"ttk::button", card + ".cancel_conv", "-text", t::CANCEL_CONVERSION, "-style", "Small.Ghost.TButton",
+       "-command", "::vyk::call _cancel_conversion"});
+  keep("cancel_conversion", card + ".cancel_conv");
 
   run({"frame", card + ".status", "-bg", c::PANEL});
   run({"pack", card + ".status", "-fill", "x"});
@@ -43,14 +47,21 @@ void TkWindow::build_right(const std::string& parent) {
   // The result panel: what the last check and fix found, and whether they are saved.
   const std::string result = card + ".result";
   run({"frame", result, "-bg", c::RESULT_BG, "-highlightthickness", "1", "-highlightbackground", c::LINE});
-  for (int i = 0; i < 4; ++i)
-    run({"label", result + ".l" + num::format_int(i), "-bg", c::RESULT_BG, "-font", "F_SMALL", "-justify", "left",
-         "-anchor", "w"});
+  for (int i = 0; i < RESULT_LINE_SLOTS; ++i) {
+    const std::string line = result + ".l" + num::format_int(i);
+    run({"label", line, "-bg", c::RESULT_BG, "-font", "F_SMALL", "-justify", "left", "-anchor", "w"});
+    // A shortened file name shows whole in a tip.
+    run({"bind", line, "<Enter>", tcl::list({"::vyk::call", "_panel_tip", line})});
+    run({"bind", line, "<Leave>", tcl::list({"::vyk::call", "_panel_tip", ""})});
+  }
   run({"ttk::button", result + ".save", "-text", t::SAVE_REPORT, "-style", "Small.Ghost.TButton", "-command",
        "::vyk::call _save_held_report"});
+  run({"ttk::button", result + ".folder", "-text", t::OPEN_OUTPUT_FOLDER, "-style", "Small.Ghost.TButton", "-command",
+       "::vyk::call _open_output_folder"});
   run({"bind", result, "<Configure>", "::vyk::call _fit_results"});
   keep("result_panel", result);
   keep("result_save", result + ".save");
+  keep("result_folder", result + ".folder");
 
   run({"frame", card + ".btns", "-bg", c::PANEL});
   run({"pack", card + ".btns", "-fill", "x", "-padx", "14", "-pady", compact_ ? "6 8" : "10 14"});
@@ -63,7 +74,7 @@ void TkWindow::build_right(const std::string& parent) {
   keep("_next_btn", card + ".btns.next");
 
   run({"label", card + ".mark", "-text", t::SECTION_PROCESS, "-bg", c::PANEL, "-fg", c::SECTION_MARK, "-font", "F_FOOT"});
-  run({"pack", card + ".mark", "-side", "bottom", "-pady", "0 8"});
+  run({"pack", card + ".mark", "-side", "bottom", "-pady", compact_ ? "0 4" : "0 8"});
 }
 
 void TkWindow::build_timeline(const std::string& parent) {

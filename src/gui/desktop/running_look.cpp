@@ -15,11 +15,24 @@ void TkWindow::apply_progress(bool running) {
     run({"pack", bar, "-fill", "x", "-padx", "14", "-pady", "4 2"});
     run({bar, "start", "12"});
     run({next, "configure", "-state", "disabled"});
+    keep_focus_usable();
   } else {
     // The wizard's redraw that follows gives the next button its state.
     run({bar, "stop"});
     run({"pack", "forget", bar});
   }
+}
+
+void TkWindow::show_conversion(bool on) {
+  const std::string cancel = widget("cancel_conversion");
+  if (cancel.empty()) return;
+  if (on && !shown(cancel)) {
+    const std::string bar = widget("progress");
+    run({"pack", cancel, "-anchor", "e", "-padx", "14", "-pady", "2 2", "-after", bar});
+  } else if (!on && shown(cancel)) {
+    run({"pack", "forget", cancel});
+  }
+  keep_focus_usable();
 }
 
 void TkWindow::show_running_step(int idx) {

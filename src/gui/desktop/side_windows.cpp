@@ -101,10 +101,18 @@ std::string scroll_frame(Tcl_Interp* interp, const std::string& parent, std::str
   return inner;
 }
 
+void keyboard_link(Tcl_Interp* interp, const std::string& label, std::string_view bg, const std::string& script) {
+  // The ring takes the place of the label's own padding: the link keeps its height.
+  tcl::call(interp, {label, "configure", "-takefocus", "1", "-highlightthickness", "1", "-highlightbackground", bg,
+                     "-highlightcolor", c::INK, "-pady", "0"});
+  tcl::call(interp, {"bind", label, "<Button-1>", script});
+  for (const char* key : {"<Return>", "<KP_Enter>", "<space>"}) tcl::call(interp, {"bind", label, key, script});
+}
+
 std::string site_label(Tcl_Interp* interp, const std::string& path, std::string_view text, std::string_view bg) {
   tcl::call(interp, {"label", path, "-text", text, "-bg", bg, "-fg", c::SITE_LINK, "-font", "F_SMALL", "-cursor",
                      "hand2"});
-  tcl::call(interp, {"bind", path, "<Button-1>", "::vyk::call _open_site"});
+  keyboard_link(interp, path, bg, "::vyk::call _open_site");
   tcl::call(interp, {"bind", path, "<Enter>", tcl::list({path, "configure", "-fg", c::SITE_LINK_HOVER})});
   tcl::call(interp, {"bind", path, "<Leave>", tcl::list({path, "configure", "-fg", c::SITE_LINK})});
   return path;
@@ -129,6 +137,7 @@ std::string side_window(Tcl_Interp* interp, const std::string& parent, std::stri
   tcl::call(interp, {"wm", "geometry", w, size});
   tcl::call(interp, {"wm", "resizable", w, "1", "1"});
   tcl::call(interp, {"wm", "minsize", w, min_w, min_h});
+  tcl::call(interp, {"bind", w, "<Escape>", tcl::list({"destroy", w})});
   return w;
 }
 

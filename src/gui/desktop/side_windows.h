@@ -20,6 +20,10 @@ void register_side_window_commands(Tcl_Interp* interp);
 /// wide as the canvas. The wheel scrolls it once per notch wherever the pointer is.
 std::string scroll_frame(Tcl_Interp* interp, const std::string& parent, std::string_view bg = colour::PAPER);
 
+/// Makes `label` a link the keyboard reaches as well: in the Tab order with a visible
+/// focus ring; a click, Enter and space run `script`.
+void keyboard_link(Tcl_Interp* interp, const std::string& label, std::string_view bg, const std::string& script);
+
 /// A label at `path` showing `text` as a link that opens the maker's web site (through
 /// "::vyk::call _open_site"); not placed.
 std::string site_label(Tcl_Interp* interp, const std::string& path, std::string_view text,
@@ -31,7 +35,7 @@ std::string site_label(Tcl_Interp* interp, const std::string& path, std::string_
 std::string auto_wrap(Tcl_Interp* interp, const std::string& lbl, const std::string& container, int padx,
                       int extra = 0);
 
-/// Opens one more About (Help) window owned by `parent`; returns its path.
+/// Opens one more About (Help) window owned by `parent`; returns its path. Escape closes it.
 std::string show_about(Tcl_Interp* interp, const std::string& parent);
 std::string show_help(Tcl_Interp* interp, const std::string& parent);
 

@@ -53,16 +53,18 @@ void register_app_styles(Tcl_Interp* interp) {
     tcl::call(interp, all);
   };
   using tcl::list;
-  style({"configure", "TButton", "-font", "F_BODY", "-padding", "12 6", "-background", c::BUTTON_BG, "-foreground", c::INK});
+  // Every style draws its focus ring in a colour that shows on its own face.
+  style({"configure", "TButton", "-font", "F_BODY", "-padding", "12 6", "-background", c::BUTTON_BG, "-foreground", c::INK,
+         "-focuscolor", c::INK, "-focusthickness", "1"});
   // A disabled button greys its caption too: a dark caption on the pale face read as usable.
   style({"map", "TButton", "-background", list({"active", c::BUTTON_ACTIVE_BG, "disabled", c::BUTTON_DISABLED_BG}),
          "-foreground", list({"disabled", c::BUTTON_DISABLED_FG})});
   style({"configure", "Primary.TButton", "-font", "F_BTN", "-padding", "12 10", "-background", c::CINNABAR,
-         "-foreground", c::PRIMARY_FG});
+         "-foreground", c::PRIMARY_FG, "-focuscolor", c::PRIMARY_FG, "-focusthickness", "2"});
   style({"map", "Primary.TButton", "-background", list({"active", c::CINNABAR_D, "disabled", c::PRIMARY_DISABLED_BG}),
          "-foreground", list({"disabled", c::PRIMARY_DISABLED_FG})});
   style({"configure", "Ghost.TButton", "-font", "F_SMALL", "-padding", "8 5", "-background", c::PANEL,
-         "-foreground", c::ACCENT});
+         "-foreground", c::ACCENT, "-focuscolor", c::ACCENT, "-focusthickness", "1"});
   style({"map", "Ghost.TButton", "-background", list({"active", c::GHOST_ACTIVE_BG, "disabled", c::GHOST_DISABLED_BG}),
          "-foreground", list({"disabled", c::GHOST_DISABLED_FG})});
   // The result panel's button beside a line of text: the ghost look, no taller than the line.

@@ -101,6 +101,9 @@ void TkWindow::register_commands() {
       {"_resize_tpl", [this](Args) { resize_note(); }},
       {"_fit_name", [this, arg](Args v) { fit_name(arg(v, 0)); }},
       {"_name_tip", [this, arg](Args v) { name_tip(arg(v, 0)); }},
+      {"_panel_tip", [this, arg](Args v) { panel_tip(arg(v, 0)); }},
+      {"_cancel_conversion", [&a](Args) { a.cancel_conversion(); }},
+      {"_open_output_folder", [&a](Args) { a.open_output_folder(); }},
       {"_open_site", [this](Args) { open_site(); }},
       {"_feedback_dialog", [this](Args) { feedback_dialog(interp_); }},
       {"show_help", [this](Args) { show_help(interp_, "."); }},
@@ -167,6 +170,7 @@ void TkWindow::build(App& app) {
     Tcl_TraceVar2(interp_, v, nullptr, TCL_GLOBAL_ONLY | TCL_TRACE_WRITES, mirror_trace, &app);
 
   register_app_styles(interp_);  // _build_style: the same values again
+  bind_button_keys(interp_);
   build_widgets();
   app.finish_build();
   run({"after", "800", "::vyk::call _maybe_auto_shortcut"});
@@ -221,7 +225,49 @@ void TkWindow::apply_wizard(const wizard::View& v) {
   };
   set_btn(widget("_next_btn"), v.next);
   set_btn(widget("_prev_btn"), v.back);
+  keep_focus_usable();
 }
+
+// A button's state as the keyboard sees it: ttk buttons by their state flags, classic
+// ones by their -state option.
+static bool usable_button(Tcl_Interp* interp, const std::string& w) {
+  std::string cls;
+  if (!tcl::try_call(interp, {"winfo", "class", w}, &cls)) return false;
+  std::string answer;
+  if (cls == "TButton") return tcl::try_call(interp, {w, "instate", "!disabled"}, &answer) && answer == "1";
+  if (cls == "Button") return tcl::try_call(interp, {w, "cget", "-state"}, &answer) && answer != "disabled";
+  return true;  // not a button: nothing to judge
+}
+
+void TkWindow::keep_focus_usable() {
+  std::string focus;
+  tcl::try_call(interp_, {"focus"}, &focus);
+  if (!parked_from_.empty()) {
+    std::string exists;
+    const bool still_there = tcl::try_call(interp_, {"winfo", "exists", parked_from_}, &exists) && exists == "1";
+    if (focus == parked_to_ && still_there && usable_button(interp_, parked_from_) &&
+        run({"winfo", "viewable", parked_from_}) == "1") {
+      run({"focus", parked_from_});
+      parked_from_.clear();
+      return;
+    }
+    if (focus != parked_to_) parked_from_.clear();  // the user has moved on
+  }
+  if (focus.empty() || usable_button(interp_, focus)) return;
+  std::string next;
+  if (!tcl::try_call(interp_, {"tk_focusNext", focus}, &next) || next.empty() || next == focus) return;
+  run({"focus", next});
+  parked_from_ = focus;
+  parked_to_ = next;
+}
+
+void bind_button_keys(Tcl_Interp* interp) {
+  // The class binding ends with break: a dialog's own Enter (its default button) then
+  // does not act as well when another button has the focus.
+  for (const char* cls : {"TButton", "Button"})
+    for (const char* key : {"<Return>", "<KP_Enter>"}) tcl::call(interp, {"bind", cls, key, "%W invoke; break"});
+}
+
 
 void TkWindow::apply_bar(const wizard::BarView& v) {
   run({widget("bar_dot"), "configure", "-fg", v.colour});

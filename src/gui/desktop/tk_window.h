@@ -43,6 +43,13 @@ void register_wheel_commands(Tcl_Interp* interp);
 /// wherever the pointer is over them.
 void bind_wheel_tree(Tcl_Interp* interp, const std::string& top, const std::string& canvas);
 
+/// The result panel's line labels: two for the check, three for the fix.
+inline constexpr int RESULT_LINE_SLOTS = 5;
+
+/// Keys as a desktop program has them, for every window: Enter presses the focused
+/// button (ttk and classic alike).
+void bind_button_keys(Tcl_Interp* interp);
+
 class TkWindow : public Ui {
  public:
   TkWindow(Tcl_Interp* interp, tcl::PostQueue& queue, Assets assets);
@@ -68,6 +75,7 @@ class TkWindow : public Ui {
   void set_three_line(bool on) override;
   void apply_progress(bool running) override;
   void show_running_step(int idx) override;
+  void show_conversion(bool on) override;
   std::string ask_save_file(const SaveDialog& d) override;
   bool ask_yes_no(std::string_view title, std::string_view message) override;
   std::optional<std::string> modal(std::string_view title, std::string_view text,
@@ -99,9 +107,17 @@ class TkWindow : public Ui {
   void set_name(const std::string& label, const std::string& name);
   void fit_name(const std::string& label);
   void name_tip(const std::string& label);
+  /// The tip of a result panel line holding a shortened name; "" hides it.
+  void panel_tip(const std::string& label);
+  /// Shows `text` in the one tip window beside the pointer.
+  void show_tip(const std::string& text);
+  /// Moves the keyboard focus off a button that has just been disabled, and back to it
+  /// once it is usable again while the focus is still where it was moved.
+  void keep_focus_usable();
   /// The status line and the result panel, broken again for their current width.
   void show_status();
   void fit_results();
+  void show_step_descriptions(bool panel_hidden);
   /// The window's close button: closes once the logic agrees.
   void on_close();
   void on_resize();
@@ -123,6 +139,8 @@ class TkWindow : public Ui {
   std::map<std::string, std::string> fields_;
   std::map<std::string, std::string> full_names_;  // file rows' name labels: the whole name
   std::map<std::string, bool> name_is_file_;       // ... a file name (cut) or a description (wrapped)
+  std::map<std::string, std::string> panel_tips_;  // result panel lines: the whole text of a cut name
+  std::string parked_from_, parked_to_;            // the focus moved off a disabled button, and where to
   std::map<std::string, std::function<void(const std::vector<std::string>&)>> methods_;
   std::vector<std::string> step_circle_, step_title_, step_line_;  // "" for no connector
   std::optional<double> last_scale_;

@@ -23,6 +23,7 @@ App::App(Ui& ui, Engine& engine, AppEnv env) : ui_(ui), engine_(engine), env_(st
 }
 
 void App::finish_build() {
+  remove_stale_profiles();
   ui_.apply_card(card_);
   update_profile_box();
   refresh_wizard();
@@ -82,6 +83,7 @@ void App::remove_temp_copies() {
   // A conversion still under way would write its copy of the thesis after the clean-up.
   engine_.stop_conversions();
   engine_.cleanup_conv_dirs();
+  engine_.drop_converted();
 }
 
 void App::mirror_input_mode(std::string mode) { set_path(&App::input_mode_, std::move(mode)); }
@@ -100,6 +102,10 @@ std::vector<std::string> App::messages() const {
 
 void App::set_status(std::string_view text, std::string_view colour) {
   wizard::StatusText s{std::string(text), std::string(colour)};
+  {
+    std::lock_guard lock(msgs_mu_);
+    last_status_ = s;
+  }
   ui_.post([this, s] { ui_.apply_status(s); });
 }
 
@@ -107,10 +113,12 @@ void App::set_status(std::string_view text, std::string_view colour) {
 
 static std::string file_name(const std::string& path) { return fs::path(path).filename().string(); }
 
-// A picked file is taken only when the program can read it: its type by name, then a
-// first look at its content; what is wrong goes to the user in Chinese.
+// A picked file is taken only when the program can read it: its type by name or, under
+// any other name, a Word document by its content, then a first look at its content; what
+// is wrong goes to the user in Chinese.
 static bool usable_pick(Ui& ui, Engine& engine, const std::string& path, Picker picker) {
   std::optional<std::string> refusal = refused_type(path, picker);
+  if (refusal && engine.is_word_content(uni::strip(path))) refusal.reset();
   if (!refusal) {
     const std::string technical = engine.probe_document(uni::strip(path));
     if (!technical.empty()) {
@@ -134,7 +142,10 @@ void App::pick_input() {
   set_path(&App::thesis_path_, path);
   card_.thesis = thesis_marks(file_name(path));
   ui_.apply_card(card_);
-  if (other_thesis) drop_results(false);
+  if (other_thesis) {
+    drop_results(false);
+    engine_.drop_converted();  // the earlier thesis's converted copy is of no further use
+  }
 }
 
 void App::pick_template() {
@@ -155,9 +166,25 @@ void App::pick_template() {
   refresh_wizard();
 }
 
+// "清除" beside the loaded requirements drops them with their source, so that no later
+// step builds them again: the template (and its profile file), or the manual profile.
 void App::clear_profile() {
+  if (!confirm_discard(t::ACTION_CLEAR_PROFILE, true)) return;
+  remove_own_profile(uni::strip(profile_path()), env_.temp_dir);
+  if (input_mode() == "manual") {
+    remove_own_profile(uni::strip(manual_profile_path()), env_.temp_dir);
+    manual_filled_ = false;
+    set_path(&App::manual_profile_path_, "");
+  } else {
+    set_path(&App::template_path_, "");
+  }
   set_path(&App::profile_path_, "");
+  profile_confirmed_ = false;
+  profile_abandoned_ = false;
+  drop_results(true);
+  refresh_manual_status();
   update_profile_box();
+  refresh_wizard();
 }
 
 void App::set_input_mode() {
@@ -269,7 +296,7 @@ void App::refresh_results() {
   std::optional<ResultFacts> check, fix;
   if (held_report_) check = ResultFacts{held_report_->rules, held_report_->counts, held_report_->saved_to};
   const std::optional<FixOut> out = fix_out();
-  if (out && fix_phase_ != "idle") fix = ResultFacts{out->rules, out->recheck, fix_exported_};
+  if (out && fix_phase_ != "idle") fix = ResultFacts{out->rules, out->recheck, fix_exported_, out->changes};
   ResultView v = result_view(check, fix);
   v.save_enabled = !running_ && !asking_;
   ui_.apply_results(v);
@@ -340,6 +367,8 @@ void App::on_step_error(int /*idx: the current step is the one that ran*/, std::
   const wizard::FailureContext ctx{log, env_.help_hint, document_fault(err, named_inputs())};
   adopt(wizard::step_error(wizard_state(), mode, err, ctx));
 }
+
+void App::on_step_withdrawn(std::string_view status) { adopt(wizard::withdrawn(wizard_state(), status)); }
 
 void App::go_prev() {
   const wizard::State before = wizard_state();
@@ -415,6 +444,7 @@ void App::reset_wizard() {
   set_path(&App::template_path_, "");
   set_path(&App::profile_path_, "");
   set_path(&App::manual_profile_path_, "");
+  engine_.drop_converted();
   manual_filled_ = false;
   three_line_touched_ = false;
   three_line_ = true;

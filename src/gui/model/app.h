@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -37,7 +38,14 @@ struct FixOut {
   std::vector<ReadFile> inputs{};            // every file the fix read, the thesis first
   Rules rules = Rules::Generic;              // what the fix followed
   IssueCounts recheck{};                     // what the check of the fixed thesis found
+  std::optional<long long> changes{};        // the changes the fix made, as its list states
   bool operator==(const FixOut&) const = default;
+};
+
+/// Thrown on the worker when the user stopped the step before it ran (the confirmation
+/// closed, a conversion cancelled): the step ends with `status` and nothing else.
+struct StepWithdrawn {
+  std::string_view status;
 };
 
 /// A finished check's report, held until the next check or other inputs, so that a save
@@ -77,12 +85,21 @@ class App {
   void set_bar(std::string_view state, std::string_view hint = {});
   void on_step_done(int idx, std::string_view mode);
   void on_step_error(int idx, std::string_view mode, std::string_view err);
+  /// A step the user stopped before it ran: the wizard stays where it was.
+  void on_step_withdrawn(std::string_view status);
   void go_prev();
   void reset_wizard();
   /// The next button: checks the inputs and starts the current step on a worker thread.
   void run_step();
   /// Posts the start (true) or the end (false) of the running look; either thread.
   void set_running(bool running);
+
+  /// The cancel button of a conversion under way: ends it; the step then stops.
+  void cancel_conversion();
+  /// The document the engines read for `path` (see Engine::normalize_input); a conversion
+  /// shows its own status and cancel button while it runs, then the status line goes back
+  /// to what it said. Throws StepWithdrawn when the user cancelled it. Worker thread.
+  std::pair<std::string, std::string> normalized(const std::string& path);
 
   // Step worker and stages (worker thread).
   /// The body of one step's worker: the stage, then the hand-back (see steps.cpp).
@@ -132,6 +149,11 @@ class App {
                      const std::optional<std::string>& rep);
   /// Opens the folder holding `path` in the file manager; failures are silent.
   void open_folder(const std::string& path);
+  /// The result panel's button: opens the folder the last saved result went to.
+  void open_output_folder();
+  /// Removes this program's own template and manual profiles in the temporary directory
+  /// that are older than this launch and not in use: earlier launches left them.
+  void remove_stale_profiles();
   /// Asks whether to open the download page of version `latest`; nothing for an empty one.
   void offer_update(std::string_view latest, std::string_view url);
   /// Outside the packaged Windows program: tells the user how to make one by hand (unless
@@ -241,6 +263,9 @@ class App {
   bool manual_remember_ = false;
   mutable std::mutex msgs_mu_;
   std::vector<std::string> msgs_;  // in-memory log, never shown
+  wizard::StatusText last_status_;  // under msgs_mu_: the status line as last set
+  std::atomic<bool> converting_{false}, conversion_cancelled_{false};
+  const std::filesystem::file_time_type launched_ = std::filesystem::file_time_type::clock::now();
   std::optional<FixOut> fix_out_;  // under paths_mu_
   const std::thread::id window_thread_ = std::this_thread::get_id();
   CardView card_;

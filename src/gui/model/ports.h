@@ -51,10 +51,12 @@ struct Edit {
 };
 
 /// The answer of the profile confirmation: ok only when the user confirmed; the edits
-/// are empty unless confirmed with changes.
+/// are empty unless confirmed with changes. `closed`: neither button was pressed (the
+/// window's close button, Escape): the step does not run.
 struct ConfirmAnswer {
   bool ok = false;
   std::vector<Edit> edits;
+  bool closed = false;
   bool operator==(const ConfirmAnswer&) const = default;
 };
 
@@ -88,8 +90,10 @@ class Ui {
   virtual void apply_progress(bool /*running*/) {}
   /// Draws circle `idx` (white, accent ring and number idx + 1) and its title in INK.
   virtual void show_running_step(int /*idx*/) {}
+  /// Shows (true) or hides the cancel button of a conversion under way.
+  virtual void show_conversion(bool /*on*/) {}
   /// The modal profile confirmation dialog over `profile`; returns once it is closed.
-  /// Closing it from the window manager is abandoning it. Without a dialog: abandoned.
+  /// Closing it from the window manager answers `closed`. Without a dialog: abandoned.
   virtual ConfirmAnswer profile_confirm_dialog(const Json& /*profile*/) { return {}; }
 
   // Results. A toolkit without these dialogs answers as a user who cancels.
@@ -117,7 +121,9 @@ class Ui {
 class Engine {
  public:
   virtual ~Engine() = default;
-  /// (path of a .docx to process, note); legacy formats are converted first.
+  /// (path of a .docx to process, note); legacy formats are converted first, once for
+  /// each file as it stands (its path, size and change time): later calls give the copy
+  /// made then, until `drop_converted`.
   virtual std::pair<std::string, std::string> normalize_input(const std::string& path) = 0;
   /// The profile JSON text built from a template.
   virtual std::string run_build_profile(const std::string& template_path) = 0;
@@ -134,8 +140,18 @@ class Engine {
   /// nothing): a .docx that is no readable package, say. Legacy formats are looked at
   /// only when converted. Never throws.
   virtual std::string probe_document(const std::string& /*path*/) noexcept { return ""; }
-  /// Ends the conversions still under way, so that none writes after the window closed.
+  /// Ends the conversions still under way, so that none writes after the window closed
+  /// or the user cancelled.
   virtual void stop_conversions() noexcept {}
+  /// Whether `normalize_input` of `path` would run a conversion now (a legacy document
+  /// not converted before). Never throws.
+  virtual bool will_convert(const std::string& /*path*/) noexcept { return false; }
+  /// Whether the file holds a Word document by its content (a legacy compound file or a
+  /// Word package), whatever its name. Never throws.
+  virtual bool is_word_content(const std::string& /*path*/) noexcept { return false; }
+  /// Removes the converted copies kept for later steps (another thesis, the window
+  /// closing). Never throws.
+  virtual void drop_converted() noexcept {}
 };
 
 }  // namespace gui

@@ -29,6 +29,8 @@ std::optional<std::string> App::confirm_profile_if_needed() {
     return p;  // used unconfirmed; the confirmation is due again next time
   }
   const ConfirmAnswer answer = ask_profile_confirm(profile);
+  // Closed without an answer: back to where the user was, the profile still unconfirmed.
+  if (answer.closed) throw StepWithdrawn{t::STATUS_CONFIRM_CLOSED};
   if (!answer.ok) {
     profile_abandoned_ = true;
     return std::nullopt;

@@ -4,6 +4,7 @@
 // place, so no reader sees half a file and a link planted at the name is replaced, never
 // followed. The confirmation of a template profile is asked on the window's thread while
 // the worker waits.
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/common/sha1.h"
 #include "core/common/unicode.h"
 #include "gui/model/app.h"
+#include "gui/model/results.h"
 #include "gui/model/window_utils.h"
 #include "gui/texts.h"
 
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 namespace t = text;
 
 std::optional<std::string> App::extract_profile(const std::string& src) {
-  const auto [docx_path, note] = engine_.normalize_input(src);
+  const auto [docx_path, note] = normalized(src);
   if (!note.empty()) debug(note);
   const std::string name = std::string(t::PROFILE_FILE_PREFIX) + digest::sha1_hex(src).substr(0, 10) +
                            std::string(t::PROFILE_FILE_SUFFIX);
@@ -43,6 +45,21 @@ std::optional<std::string> App::extract_profile(const std::string& src) {
   profile_abandoned_ = false;
   ui_.post([this] { update_profile_box(); });
   return out;
+}
+
+void App::remove_stale_profiles() {
+  const std::string in_use[] = {uni::strip(profile_path()), uni::strip(manual_profile_path())};
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(env_.temp_dir, ec)) {
+    const std::string path = entry.path().string();
+    if (!is_own_profile(path, env_.temp_dir)) continue;
+    if (std::any_of(std::begin(in_use), std::end(in_use),
+                    [&](const std::string& p) { return !p.empty() && fileio::same_file(p, path); }))
+      continue;
+    std::error_code time_ec;
+    const fs::file_time_type written = fs::last_write_time(entry.path(), time_ec);
+    if (!time_ec && written < launched_) remove_own_profile(path, env_.temp_dir);
+  }
 }
 
 std::optional<std::string> App::ensure_profile_ready() {

@@ -83,7 +83,15 @@ void App::save_held_report() {
   const std::optional<std::string> saved = save_report_file();
   asking_ = false;
   refresh_wizard();
-  if (saved) show_check_done(*saved);
+  if (!saved) return;
+  // The status line said the report was not saved: it says otherwise now.
+  bool said_unsaved;
+  {
+    std::lock_guard lock(msgs_mu_);
+    said_unsaved = last_status_.text == t::STATUS_REPORT_NOT_SAVED;
+  }
+  if (said_unsaved) set_status(t::STATUS_REPORT_SAVED, colour::OKC);
+  show_check_done(*saved);
 }
 
 }  // namespace gui

@@ -36,6 +36,11 @@ void App::open_folder(const std::string& path) {
   launcher_->open(full.parent_path().string());
 }
 
+void App::open_output_folder() {
+  if (fix_exported_) open_folder(*fix_exported_);
+  else if (held_report_ && held_report_->saved_to) open_folder(*held_report_->saved_to);
+}
+
 void App::offer_update(std::string_view latest, std::string_view url) {
   if (latest.empty()) return;
   try {

@@ -26,10 +26,12 @@ struct ResultFacts {
   Rules rules = Rules::Generic;
   IssueCounts counts;
   std::optional<std::string> saved_to;
+  std::optional<long long> changes{};  // a fix: the changes it made, where its list says
 };
 
 struct PanelLine {
   std::string text, fg;
+  std::string tip{};  // the whole text of a shortened name, shown on hover ("" none)
   bool operator==(const PanelLine&) const = default;
 };
 struct ResultView {
@@ -37,6 +39,8 @@ struct ResultView {
   std::string save_caption;      // "" : no save button
   int save_line = -1;            // the line the button stands beside (the report's state)
   bool save_enabled = true;      // off while a step runs or a save dialog is open
+  std::string folder{};          // the last saved result, whose folder the button opens ("" none)
+  int folder_line = -1;          // the line its button stands beside
   bool operator==(const ResultView&) const = default;
 };
 

@@ -71,6 +71,22 @@ void remove_fix_work_dir(const std::string& dir, const std::string& temp_dir) {
   fs::remove_all(p, ec);
 }
 
+bool is_own_profile(const std::string& path, const std::string& temp_dir) {
+  if (path.empty()) return false;
+  const fs::path p(path);
+  const std::string name = p.filename().string();
+  constexpr std::string_view MANUAL_PREFIX = "vyk_manual_profile_";
+  const bool named = (name.starts_with(t::PROFILE_FILE_PREFIX) || name.starts_with(MANUAL_PREFIX)) &&
+                     name.ends_with(t::PROFILE_FILE_SUFFIX);
+  return named && fileio::same_file(p.parent_path(), temp_dir);
+}
+
+void remove_own_profile(const std::string& path, const std::string& temp_dir) {
+  if (!is_own_profile(path, temp_dir)) return;
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
+}
+
 std::string desktop_dir() {
   const char* home = std::getenv("HOME");
   std::string dir = home ? home : "";

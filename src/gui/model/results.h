@@ -53,6 +53,13 @@ std::string overwrite_question(const std::vector<std::string>& existing);
 /// in `temp_dir`); anything else is left alone. Errors are ignored.
 void remove_fix_work_dir(const std::string& dir, const std::string& temp_dir);
 
+/// Whether `path` names one of this program's own profile files directly in `temp_dir`:
+/// "vyk_profile_….json" (a template's) or "vyk_manual_profile_….json".
+bool is_own_profile(const std::string& path, const std::string& temp_dir);
+/// Removes `path` when it is such a profile and a regular file; anything else is left
+/// alone. Errors are ignored.
+void remove_own_profile(const std::string& path, const std::string& temp_dir);
+
 /// "Desktop" in the user's home directory, whether or not it exists.
 std::string desktop_dir();
 /// The desktop folder joined with the shortcut's name and ".lnk".

@@ -10,6 +10,7 @@
 
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
+#include "core/headings_fix/change_report.h"
 #include "gui/model/app.h"
 #include "gui/model/results.h"
 #include "gui/model/window_utils.h"
@@ -105,6 +106,7 @@ bool App::do_fix(const std::string& src, const std::string& docx_path, const std
   out.rules = rules_of(profile);
   const bool three_line_on = three_line();
   std::string changes = engine_.run_fix_headings(docx_path, out.fixed, profile, three_line_on, change_report);
+  out.changes = headings_fix::read_change_count(changes);
 
   try {
     const std::string rewritten = base_no_ext(out.fixed) + std::string(t::REF_REWRITE_SUFFIX);

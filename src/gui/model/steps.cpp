@@ -95,6 +95,44 @@ void App::set_running(bool running) {
   });
 }
 
+std::pair<std::string, std::string> App::normalized(const std::string& path) {
+  if (!engine_.will_convert(path)) return engine_.normalize_input(path);
+  wizard::StatusText before;
+  {
+    std::lock_guard lock(msgs_mu_);
+    before = last_status_;
+  }
+  conversion_cancelled_ = false;
+  converting_ = true;
+  ui_.post([this] {
+    ui_.apply_status({std::string(t::STATUS_CONVERTING), std::string(colour::RUN)});
+    ui_.show_conversion(true);
+  });
+  // The cancel button goes on every path; the status line goes back unless the step ends.
+  struct End {
+    App& app;
+    ~End() {
+      app.converting_ = false;
+      app.ui_.post([ui = &app.ui_] { ui->show_conversion(false); });
+    }
+  } end{*this};
+  try {
+    auto result = engine_.normalize_input(path);
+    if (conversion_cancelled_) throw StepWithdrawn{t::STATUS_CONVERSION_CANCELLED};
+    ui_.post([this, before] { ui_.apply_status(before); });
+    return result;
+  } catch (const std::exception&) {
+    if (conversion_cancelled_) throw StepWithdrawn{t::STATUS_CONVERSION_CANCELLED};
+    throw;
+  }
+}
+
+void App::cancel_conversion() {
+  if (!converting_) return;
+  conversion_cancelled_ = true;
+  engine_.stop_conversions();
+}
+
 void App::worker(int idx, std::string mode, std::string src, std::optional<std::string> dst) {
   const unsigned gen = run_inputs_gen_, source_gen = run_source_gen_;
   std::function<void()> outcome;
@@ -103,7 +141,7 @@ void App::worker(int idx, std::string mode, std::string src, std::optional<std::
       do_profile(src);
       outcome = [this, idx, mode] { on_step_done(idx, mode); };
     } else {
-      const auto [docx_path, note] = engine_.normalize_input(src);
+      const auto [docx_path, note] = normalized(src);
       if (!note.empty()) debug(note);
       if (mode == "check" || mode == "fix") {
         const bool set_aside_before = profile_abandoned_;
@@ -132,6 +170,8 @@ void App::worker(int idx, std::string mode, std::string src, std::optional<std::
         }
       }
     }
+  } catch (const StepWithdrawn& w) {
+    outcome = [this, status = w.status] { on_step_withdrawn(status); };
   } catch (const std::exception& e) {
     const std::string text = e.what();
     debug(std::string(t::DEBUG_ERROR) + text);

@@ -69,6 +69,12 @@ Outcome run_ended(State s) {
   return {s, {}, {}, {}, {}, false};
 }
 
+Outcome withdrawn(State s, std::string_view text) {
+  // The step stays the current one, as before the next button was pressed.
+  s.errored = false;
+  return {s, status(text, c::MUTED), "idle", {}, {}, true};
+}
+
 Outcome exported(State s) {
   s.fix_phase = "saved";
   return {s, status(t::STATUS_SAVED, c::OKC), {}, {}, {}, true};

@@ -68,6 +68,7 @@ Outcome start_step(State s, Rules rules);                       // next button, 
 Outcome step_done(State s, int idx, std::string_view mode);     // stage finished
 Outcome step_error(State s, std::string_view mode, std::string_view err, const FailureContext& ctx);
 Outcome run_ended(State s);                                     // worker finished
+Outcome withdrawn(State s, std::string_view status);            // stopped before it ran
 Outcome exported(State s);                                      // fixed thesis saved
 Outcome go_prev(State s);                                       // back button
 Outcome reset(State s);                                         // "再处理一篇"

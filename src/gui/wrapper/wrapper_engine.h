@@ -1,7 +1,13 @@
 // wrapper_engine.h: the desktop's `Engine` over the program's engine wrapper: the engines
 // run in this process through `engine::Runner`, and picked documents are made readable by
-// the input normalisation (legacy formats converted by the office suite).
+// the input normalisation (legacy formats converted by the office suite, once for each
+// file as it stands: the copy is kept until the thesis changes or the window closes).
 #pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 
 #include "app/engine/engine.h"
 #include "gui/model/ports.h"
@@ -30,12 +36,26 @@ class WrapperEngine : public Engine {
   void cleanup_conv_dirs() noexcept override;
   std::string probe_document(const std::string& path) noexcept override;
   void stop_conversions() noexcept override;
+  bool will_convert(const std::string& path) noexcept override;
+  bool is_word_content(const std::string& path) noexcept override;
+  void drop_converted() noexcept override;
 
  private:
+  /// A conversion kept for later steps: the file as it stood when converted, and the copy.
+  struct Converted {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type mtime{};
+    std::string docx, note;
+  };
+  /// The kept copy for `path` while the file is as it was when converted.
+  std::optional<Converted> kept_for(const std::string& path);
+
   engine::Runner runner_;
 #ifdef VYK_HAVE_CONVERT
   convert::ConvertOptions options_;
 #endif
+  std::mutex kept_mu_;
+  std::map<std::string, Converted> kept_;  // by the path as given
 };
 
 }  // namespace gui

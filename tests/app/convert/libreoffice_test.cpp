@@ -112,6 +112,26 @@ TEST_F(LibreOffice, SuccessReturnsTheDocxOfItsConversionDirectoryAndLeavesTheInp
   EXPECT_TRUE(conv_dirs().empty());
 }
 
+// A compound file under another name reaches LibreOffice, which picks its import filter
+// by the name, as a copy named .doc in the conversion directory; the user's file stays.
+TEST_F(LibreOffice, LegacyContentUnderAnotherNameIsHandedOverAsADocCopy) {
+  const fs::path fixture = testsupport::docx_with_body(dir_ / "fixture.docx", "<w:p/>");
+  write_fake_soffice(bin(), "printf '%s\\n' \"$input\" > '" + (dir_ / "input").string() +
+                                "'\nbase=${input##*/}; cp '" + fixture.string() + "' \"$outdir/${base%.*}.docx\"");
+  for (const char* name : {"论文.txt", "论文"}) {
+    SCOPED_TRACE(name);
+    const fs::path input = legacy_input(name);
+    const normalized_input r = normalize_input(input.string(), fake_only());
+    ASSERT_EQ(conv_dirs().size(), 1u);
+    const fs::path conv = conv_dirs()[0];
+    EXPECT_EQ(lines_of(dir_ / "input"), std::vector<std::string>{(conv / "in" / "论文.doc").string()});
+    EXPECT_EQ(fs::path(r.path), conv / "论文.docx");
+    EXPECT_EQ(read_bytes(input), OLE2_BYTES);
+    cleanup_conv_dirs();
+    fs::remove(input);
+  }
+}
+
 TEST_F(LibreOffice, ProductIsFoundByListingInAnyLetterCase) {
   write_fake_soffice(bin(), "printf 'PK' > \"$outdir/X.DOCX\"; echo 'warning: ignored' >&2");
   const normalized_input r = normalize_input(legacy_input().string(), fake_only());

@@ -32,7 +32,7 @@ const char* const FIVE_LINES =
 
 }  // namespace
 
-TEST(NormalizeInput, ExtensionThenContentDecidesWhatIsLegacy) {
+TEST(NormalizeInput, ContentThenExtensionDecidesWhatIsLegacy) {
   testsupport::TempDir dir;
   const std::string zip_bytes = read_bytes(testsupport::docx_with_body(dir / "zip.src", "<w:p/>"));
   const struct {
@@ -42,7 +42,9 @@ TEST(NormalizeInput, ExtensionThenContentDecidesWhatIsLegacy) {
   } CASES[] = {
       {"upper.DOCX", zip_bytes, false},
       {"ole-inside.docx", OLE2_BYTES, false},  // the .docx name wins; the engine rejects it later
-      {"zip-inside.doc", zip_bytes, true},     // .doc converts without a look inside
+      {"zip-inside.doc", zip_bytes, false},    // a Word package is read as one, whatever its name
+      {"zip-no-extension", zip_bytes, false},
+      {"ole-inside.dotx", OLE2_BYTES, false},
       {"text.WPS", "plain", true},
       {"ole.txt", OLE2_BYTES, true},
       {"no-extension", OLE2_BYTES, true},

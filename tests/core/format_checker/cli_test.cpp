@@ -261,4 +261,12 @@ TEST(CheckerCli, SummaryShowsTheCorrectedValues) {
   ASSERT_NE(margin_finding, std::string::npos) << r.out;
   EXPECT_LT(margins_line, size_finding);
   EXPECT_EQ(r.out.find("三号"), std::string::npos) << "the size name the correction replaced";
+
+  // The same margin typed into the desktop's manual form is the user's, not a comment's.
+  profile["manual"] = true;
+  fileio::write_file_atomic(dir / "manual.json", profile.dump());
+  const EngineRun m = run({faulty, "--profile", (dir / "manual.json").string()});
+  ASSERT_EQ(m.status, 0) << m.err;
+  EXPECT_NE(m.out.find("页边距上边应为 3.0cm（手动填写），当前约"), std::string::npos) << m.out;
+  EXPECT_EQ(m.out.find("批注要求"), std::string::npos) << m.out;
 }

@@ -332,7 +332,10 @@ TEST(TemplateChecks, NumericDesktopAndManualProfilesAgree) {
   const stats st = with_margins({{"top", "1701"}});
   EXPECT_EQ(template_driven_checks(ps, st, numeric_profile()), want);
   EXPECT_EQ(template_driven_checks(ps, st, desktop), want);
-  EXPECT_EQ(template_driven_checks(ps, st, manual), want);
+  // The same findings; the manual margin is said to be the user's own, not a comment's.
+  Issues want_manual = want;
+  want_manual[0].msg = "页边距上边应为 2.5cm（手动填写），当前约 3.0cm，不符。";
+  EXPECT_EQ(template_driven_checks(ps, st, manual), want_manual);
 }
 
 // Space before and after against a requirement of 12 pt: one point of tolerance either way,

@@ -47,7 +47,7 @@ TEST(ChangeList, EmptyGenericRunHasTheFixedLinesAndNoTrailingLineFeed) {
       "已写出新文档：论文_已修正.docx",
       "",
       "## 逐条修改清单（共 0 条记录、0 处：标题 0 / 正文 0 / 页边距 0）",
-      "> 另有 0 处标题经核对已符合学校样式，无需改动。",
+      "> 另有 0 处标题经核对已符合通用标题样式，无需改动。",
       "⚠ 未检测到需要修正的段落（修改清单为空）。",
       "  可能原因：① 论文已符合学校模板格式，确实无需改动；",
       "  ② 未能识别论文的章标题/正文区（标题无编号或写法特殊，已尝试兜底处理）；",
@@ -94,7 +94,7 @@ TEST(ChangeList, CountsRowsConfidenceAndSections) {
   s.already_ok = 2;
   const auto l = lines_of(_render(applied, low, 3, s, "o.docx", {{"中", "封面缺少学号"}, {"低", "附录格式"}}));
   EXPECT_EQ(l[5], "## 逐条修改清单（共 7 条记录、7 处：标题 2 / 正文 1 / 题注 2 / 标点修正 3 / 页边距 0）");
-  EXPECT_EQ(l[6], "> 另有 2 处标题经核对已符合学校样式，无需改动。");
+  EXPECT_EQ(l[6], "> 另有 2 处标题经核对已符合通用标题样式，无需改动。");
   EXPECT_EQ(l[7], "> 已在文档中添加 7 条 Word 批注，说明每处修改（可在 Word 中「删除所有批注」清理）。");
   EXPECT_EQ(l[11], "| 1 | 一级 | （无/自定义样式） | Heading1（标题1） | 一、绪论 | 低（建议复核） |");
   EXPECT_EQ(l[12], "| 2 | 标点修正 | 半角标点 | 半角逗号→全角逗号 ×3 | [第12段] 段落 | 高 |");
@@ -140,10 +140,10 @@ TEST(ChangeReport, SummaryLinesTotalsAndRows) {
   EXPECT_EQ(c.summary[0], "修改模式：通用 Heading 样式（通用 Heading 样式）");
   EXPECT_EQ(c.summary[1],
             "共修改 7 处（5 条记录：标题 1 处 / 正文 0 处 / 图片 1 处 / 自动编号转正文 1 处 / 标点修正 3 处 / 页边距 1 处）："
-            "按「通用 Heading 样式」批注与样式统一字体、字号、首行缩进、行距与页边距"
+            "按「通用 Heading 样式」统一字体、字号、首行缩进、行距与页边距"
             "，并归一化图片布局（浮动→内嵌/超宽缩放/居中/去固定行距），并将正文自动编号转为普通文本"
             "，并自动修正中文半角标点（半角逗号/分号/冒号/问号/感叹号/括号→全角）");
-  EXPECT_EQ(c.summary[2], "另有 0 处标题经核对已符合学校样式，无需改动。");
+  EXPECT_EQ(c.summary[2], "另有 0 处标题经核对已符合通用标题样式，无需改动。");
   EXPECT_EQ(c.summary[3], "已跳过目录域/书签残留 0 处（脏数据，未改动，不影响正文）");
   EXPECT_EQ(c.summary[4],
             "另有 2 项本工具暂不自动修正（结构页等），已列于表格末尾「待手动处理」行，需对照学校模板手动调整。");
@@ -163,13 +163,25 @@ TEST(ChangeReport, TemplateModeStyleAndOutlineLines) {
   auto c = change_report({}, {}, 0, s);
   ASSERT_EQ(c.summary.size(), 7u);
   EXPECT_EQ(c.summary[1], "套用样式：X1");
-  EXPECT_EQ(c.summary[2], "共修改 0 处（0 条记录：标题 0 处 / 正文 0 处 / 页边距 0 处）：按「A.docx」批注与样式统一字体、字号、首行缩进、行距与页边距");
+  // No margin changed: the summary does not claim margins were made uniform.
+  EXPECT_EQ(c.summary[2], "共修改 0 处（0 条记录：标题 0 处 / 正文 0 处 / 页边距 0 处）：按「A.docx」批注与样式统一字体、字号、首行缩进与行距");
+  EXPECT_EQ(c.summary[3], "另有 0 处标题经核对已符合学校样式，无需改动。");
   EXPECT_EQ(c.summary[5], "已在文档中添加 2 条 Word 批注，说明每处修改；可在 Word 中「审阅→删除→删除所有批注」一键清理。");
   EXPECT_TRUE(c.summary[6].starts_with("⚠ 提示："));
   s.has_outline = true;
   c = change_report({}, {}, 0, s);
   EXPECT_EQ(c.summary.back(), "✅ 所套样式含 Word 大纲级别，Word 可据此一键生成目录。");
   EXPECT_TRUE(c.rows.empty());
+}
+
+// The desktop reads the number of changes back from the list the fixer prints.
+TEST(ChangeList, ItsChangeCountReadsBack) {
+  change_record punct = rec("punctuation", 0.9);
+  punct.count = 3;
+  const std::string md = _render({rec("heading", 0.95, 1), punct}, {}, 0, generic(), "o.docx");
+  EXPECT_EQ(read_change_count(md), 2) << "the list counts each record once";
+  EXPECT_EQ(read_change_count(_render({}, {}, 0, generic(), "o.docx")), 0);
+  EXPECT_EQ(read_change_count("# 修改清单"), std::nullopt);
 }
 
 }  // namespace

@@ -76,7 +76,10 @@ TEST(FixerCli, ReportShowsTheCorrectedValues) {
                             {src.string(), (dir / "o.docx").string(), "--profile", (dir / "p.json").string(), "--no-comments"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("｜ 字号 18\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm\n"), std::string::npos) << r.out;
+  // Only the top margin is required; the others are the template's page and said to be unchecked.
+  EXPECT_NE(r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm（下、左、右边为模板页面设置，并非格式要求，不作检查与修正）\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("｜ 字号 10.5 ｜"), std::string::npos) << r.out;
   // Each property the paragraph failed, as it was and as it is now.
   EXPECT_NE(r.out.find("| 中文字体未设置 / 字号未设置 / 无缩进 | 中文字体宋体 / 字号10.5pt / 首行缩进2字符 | 正文内容。 |"),

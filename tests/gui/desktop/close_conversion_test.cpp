@@ -8,6 +8,8 @@
 #include "core/common/fileio.h"
 #include "core/common/subprocess.h"
 #include "core/common/tempdir.h"
+#include "docx_fixture.h"
+#include "office.h"
 
 namespace {
 
@@ -19,11 +21,16 @@ TEST(CloseDuringConversion, LeavesNoConversionAndNoCopyBehind) {
   if (!proc::find_on_path("soffice", proc::env_path())) GTEST_SKIP() << "no office suite to convert with";
   const fs::path dir = fileio::make_temp_dir("vyk_close_conv_");
   const fs::path listing = dir / "left.txt";
+  // A real legacy document: only a compound file is converted.
+  fs::copy_file(testsupport::source_dir() / "examples" / "thesis.docx", dir / "论文.docx");
+  ASSERT_TRUE(testsupport::libreoffice_convert({dir / "论文.docx"}, "doc", dir / "legacy"));
+  setenv("VYK_LEGACY_DOC", (dir / "legacy" / "论文.doc").c_str(), 1);
   setenv("VYK_GUI_TMP_LIST", listing.c_str(), 1);
   setenv("VYK_FAKE_ENGINE", "real", 1);
   const proc::Captured r =
       proc::run_captured({"/bin/bash", VYK_RUN_XVFB, VYK_GUI_HARNESS, VYK_SCENARIO, VYK_GUI_SHOTS}, 180s);
   unsetenv("VYK_GUI_TMP_LIST");
+  unsetenv("VYK_LEGACY_DOC");
   unsetenv("VYK_FAKE_ENGINE");
   EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
   std::smatch m;

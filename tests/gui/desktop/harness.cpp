@@ -41,7 +41,7 @@ class FakeEngine : public gui::Engine {
     act();
     std::error_code ec;
     std::filesystem::copy_file(in, out, std::filesystem::copy_options::overwrite_existing, ec);
-    return "# 修改清单\n";
+    return "# 标题样式套用报告\n\n## 逐条修改清单（共 4 条记录、5 处：标题 2 / 正文 2 / 页边距 0）\n";
   }
   std::string run_reformat_refs(const std::string&, const std::string&) override {
     act();

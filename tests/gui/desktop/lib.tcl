@@ -309,3 +309,29 @@ proc press_modal_later {index {shot_name ""}} {
         $m.buttons.b$index invoke
     }} $index $shot_name]
 }
+
+# A key pressed where the keyboard focus is, as a user would press it; the focus is given
+# to the window first where nothing has it.
+proc press {key} {
+    set f [focus]
+    if {$f eq ""} {
+        focus -force .
+        update
+        set f [focus]
+    }
+    event generate $f <$key>
+    update
+}
+
+# Whether `w` lies whole inside the visible part of `canvas` (a scrolling form).
+proc in_view {w canvas} {
+    set top [winfo rooty $canvas]
+    set bottom [expr {$top + [winfo height $canvas]}]
+    set y [winfo rooty $w]
+    return [expr {$y >= $top && $y + [winfo height $w] <= $bottom}]
+}
+
+# The toplevels directly under the main window whose names start with `prefix`.
+proc toplevels {prefix} {
+    return [lsearch -all -inline [winfo children .] .$prefix*]
+}

@@ -248,8 +248,15 @@ TEST_F(Results, ACancelledSaveKeepsTheReportToSaveLater) {
   app.save_held_report();
   EXPECT_EQ(read(target), report);
   ASSERT_EQ(ui.modals.size(), 1u);
-  EXPECT_EQ(ui.panel.lines[1], (PanelLine{"报告已保存：later.docx", "#5f7d5c"}));
+  EXPECT_EQ(ui.panel.lines[1], (PanelLine{"报告已保存：later.docx", "#5f7d5c", target.string()}));
   EXPECT_EQ(ui.panel.save_caption, "另存报告…");
+  // The status line no longer says the report waits unsaved.
+  ui.run_posted();
+  EXPECT_EQ(ui.last_status.text, "检查完成，报告已保存");
+  EXPECT_EQ(ui.last_status.colour, "#5f7d5c");
+  // The panel leads back to the folder the report went to.
+  app.open_output_folder();
+  EXPECT_EQ(launcher.opened, std::vector<std::string>{docs.string()});
 }
 
 // While the save dialog is open the wizard's buttons look as off as they are.

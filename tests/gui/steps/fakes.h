@@ -63,6 +63,7 @@ class RecordingUi : public Ui {
   void set_three_line(bool on) override { log(std::string("three-line:") + (on ? "1" : "0")); }
   void apply_progress(bool running) override { log(std::string("progress:") + (running ? "1" : "0")); }
   void show_running_step(int idx) override { log("running-step:" + std::to_string(idx)); }
+  void show_conversion(bool on) override { log(std::string("conversion:") + (on ? "1" : "0")); }
   std::string ask_save_file(const SaveDialog& d) override {
     log("save-dialog:" + d.initial_file);
     return "";
@@ -142,6 +143,9 @@ class RecordingEngine : public Engine {
     return std::string("未检测到参考文献区。");
   };
   bool fix_writes_report = true;
+  std::string fix_list = "# 修改清单";  // what the fix prints
+  std::function<bool(const std::string&)> on_will_convert = [](const std::string&) { return false; };
+  std::function<void()> on_stop = [] {};
 
   std::pair<std::string, std::string> normalize_input(const std::string& path) override {
     log("normalize:" + path);
@@ -160,7 +164,7 @@ class RecordingEngine : public Engine {
     log("fix:" + in + "|" + out + "|" + profile + "|" + (three_line ? "three-line" : "no-three-line") + "|" + report);
     std::ofstream(out) << "fixed";
     if (fix_writes_report) std::ofstream(report) << "report";
-    return "# 修改清单";
+    return fix_list;
   }
   std::string run_reformat_refs(const std::string& in, const std::string& out) override {
     log("refs:" + in + "|" + out);
@@ -173,6 +177,12 @@ class RecordingEngine : public Engine {
   void cleanup_conv_dirs() noexcept override {
     log(std::string("cleanup running=") + ((*app_)->running() ? "1" : "0"));
   }
+  bool will_convert(const std::string& path) noexcept override { return on_will_convert(path); }
+  void stop_conversions() noexcept override {
+    log("stop-conversions");
+    on_stop();
+  }
+  void drop_converted() noexcept override { log("drop-converted"); }
 
   std::vector<std::string> calls() {
     std::lock_guard lock(mu_);

@@ -174,7 +174,10 @@ TEST_F(StepsTest, ManualGuardOnlyAtTheFirstStepAndBlanksAreTrimmed) {
   ui.run_all();
   run_step_to_end();
   ui.run_all();
-  EXPECT_EQ(engine.calls().front(), "normalize:" + (dir / "论文.docx").string());
+  const std::vector<std::string> calls = engine.calls();
+  const auto first = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("normalize:"); });
+  ASSERT_NE(first, calls.end());
+  EXPECT_EQ(*first, "normalize:" + (dir / "论文.docx").string());
   EXPECT_EQ(app->dump()["step_index"], 2);
 }
 

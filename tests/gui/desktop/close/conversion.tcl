@@ -3,7 +3,7 @@
 source $env(VYK_GUI_TEST_LIB)
 settle
 set doc [file join $env(TMPDIR) 论文.doc]
-file copy [file join $::repo_root examples thesis.docx] $doc
+file copy $env(VYK_LEGACY_DOC) $doc  ;# a real .doc, made by the test program
 set ::open_answers [list $doc]
 ::vyk::call _pick_input
 ::vyk::call _on_step_done 0 profile

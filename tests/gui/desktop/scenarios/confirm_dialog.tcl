@@ -1,5 +1,6 @@
 # The profile confirmation dialog before a check: the comment note, a confirmation
-# with a correction, and a window-manager close that abandons the profile.
+# with a correction, and "放弃" that sets the profile aside (its close button, which does
+# not, is the confirm_keys scenario's).
 source $env(VYK_GUI_TEST_LIB)
 settle
 
@@ -53,7 +54,7 @@ set f [open $p3 rb]; set body [encoding convertfrom utf-8 [read $f]]; close $f
 check_true "line spacing written" {[string first {"line_val": "22"} $body] >= 0}
 check_true "made exact" {[string first {"line_rule": "exact"} $body] >= 0}
 
-# A fresh template profile without comments, closed from the window manager.
+# A fresh template profile without comments, set aside with "放弃".
 ::vyk::call _go_prev
 settle
 set p0 [profile_with 0]
@@ -66,7 +67,7 @@ proc seen_without_comments {} {
     check "red note" [$top.note cget -bg] "#fbeae8"
     check_true "red note text" {[string match "该模板【未检测到批注】*" [$top.note.text cget -text]]}
     shot confirm_dialog_no_comments
-    destroy $top
+    $top.btns.abandon invoke
 }
 set ::dialog_seen 0
 after 300 {set ::dialog_seen 1; seen_without_comments}

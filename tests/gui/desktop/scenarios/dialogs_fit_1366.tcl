@@ -61,7 +61,7 @@ proc confirm_seen {} {
     check "abstract spacing row label" [$form.l20 cget -text] "摘要正文行距(倍)"
     check "abstract spacing row in lines" [$form.w20 get] "1.5"
     shot ${::tag}_confirm
-    destroy $top
+    $top.btns.abandon invoke
 }
 after 400 confirm_seen
 check_true "check finished" {[next_step]}

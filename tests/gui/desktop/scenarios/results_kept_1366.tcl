@@ -50,7 +50,7 @@ with_boxes [list [list yes ${tag}_report_overwrite]] { [w result_save] invoke }
 check "asked in Chinese, naming the file" [flat [lindex [box_texts] end]] \
     [flat "以下文件已存在，保存将覆盖它：\n· 张三_格式检查报告_学校模板.docx\n\n所在位置：$dir\n\n确定覆盖吗？"]
 check_true "report replaced" {[file_bytes $report] ne "EARLIER"}
-check "panel says saved" [flat [[w result_panel].l1 cget -text]] [flat "报告已保存：张三_格式检查报…校模板.docx"]
+check "panel says saved" [flat [[w result_panel].l1 cget -text]] [flat "报告已保存：张三_格式检…板.docx"]
 
 # The fix, then "使用学校模板" clicked while it is selected: nothing changes, nothing asks.
 check_true "fix finished" {[next_step]}
@@ -96,7 +96,8 @@ check "one question names every file" [flat [lindex [box_texts] end]] \
 check "fixed thesis replaced" [file_bytes $fixed] "THESIS"
 check "no change report made, none replaced" [file_bytes [file join $dir 张三_已修正_学校模板_修改报告.docx]] "EARLIER"
 check "saved" [state fix_phase] saved
-check "panel says exported" [flat [[w result_panel].l3 cget -text]] [flat "修正后论文已导出：张三_已修正_学校模板.docx"]
+check "panel says what the fix did" [flat [[w result_panel].l3 cget -text]] [flat "已自动修改 5 处；其余 12 项需您对照检查报告手动处理"]
+check "panel says exported" [flat [[w result_panel].l4 cget -text]] [flat "修正后论文已导出：张三_已修正…板.docx"]
 shot ${tag}_exported
 check "thesis untouched" [file_bytes $thesis] "THESIS"
 check "no vyk folder left" [lsearch -all -inline [temp_folders] *vyk_fix_*] {}

@@ -1,0 +1,2 @@
+# The convert_once scenario on a 1024x768 screen.
+source [file join [file dirname [info script]] convert_once.tcl]
