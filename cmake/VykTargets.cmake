@@ -18,24 +18,35 @@ endfunction()
 
 # vyk_test_suite(NAME SOURCES ... DEPS ...): a GoogleTest executable whose
 # tests CTest discovers. Tests run with the repository root as working dir.
+# SLOW: the suite lays whole corpora out in LibreOffice; with no export cached yet (a clean
+# clone) that takes many minutes, so it gets the slow label and twenty of them.
 function(vyk_test_suite name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SLOW" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} vyk_test_support GTest::gtest_main GTest::gmock)
+  set(_props ENVIRONMENT "VYK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(A_SLOW)
+    list(APPEND _props LABELS slow TIMEOUT 1200)
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VYK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ${_props})
 endfunction()
 
 # vyk_test_dir(PREFIX DEPS ...): one GoogleTest executable per *_test.cpp in the
 # calling folder, named PREFIX_<file>, so that one broken file stops only its own suite.
+# SLOW names the files whose suites are slow (see vyk_test_suite).
 function(vyk_test_dir prefix)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;SLOW" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(t ${_tests})
     get_filename_component(stem ${t} NAME_WE)
-    vyk_test_suite(${prefix}_${stem} SOURCES ${t} DEPS ${A_DEPS})
+    set(_slow)
+    if(stem IN_LIST A_SLOW)
+      set(_slow SLOW)
+    endif()
+    vyk_test_suite(${prefix}_${stem} ${_slow} SOURCES ${t} DEPS ${A_DEPS})
   endforeach()
 endfunction()
 

@@ -10,7 +10,7 @@ step "检查并安装所需的 Debian 软件包 (scripts/install-deps.sh)"
 bash "$root/scripts/install-deps.sh"
 build="$root/build"
 step "配置构建目录 $build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 step "构建 vyk（首次构建需要几分钟）"
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target vyk >/dev/null
 vyk="$build/vyk"

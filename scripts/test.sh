@@ -12,7 +12,9 @@ if [ "${VYK_SANITIZE:-0}" = "1" ]; then
   flags=(-DVYK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 else
   build="$root/build"
-  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  # No debug information: with it the build of the 180 test programs needs 8 GB of disk,
+  # without it half a gigabyte.
+  flags=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
 fi
 cmake -S "$root" -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
