@@ -25,5 +25,10 @@ done
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# Installing takes minutes on a fresh machine: say what is going on before each step.
+echo "==> installing ${#missing[@]} Debian packages: ${missing[*]}"
+echo "==> apt-get update"
 $SUDO apt-get update -qq
+echo "==> apt-get install (this can take several minutes)"
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "==> Debian packages installed"

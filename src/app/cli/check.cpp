@@ -19,8 +19,7 @@ Json _metrics(const std::string& markdown) {
 
 int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
   if (argv.empty()) {
-    ctx.err << "usage: check <docx> [--profile p.json] [--json-out f]\n";
-    return 2;
+    return _usage(USAGE_CHECK, ctx);
   }
   const std::string& path = argv[0];
   const auto profile = _opt(argv, "--profile");
@@ -31,7 +30,8 @@ int cmd_check(const std::vector<std::string>& argv, const Context& ctx) {
     return _refuse_unwritten("check", *clash, ctx);
   if (auto unwritable = _unwritable({{"--json-out", json_out.value_or("")}}))
     return _refuse_unwritten("check", *unwritable, ctx);
-  if (!_is_regular_file(path)) return _refuse("check", "not found: " + path, json_out, ctx);
+  if (auto why = _unreadable_input(path)) return _refuse("check", *why, json_out, ctx);
+  if (auto why = _not_a_file(profile)) return _refuse("check", "--profile: " + *why, json_out, ctx);
   failure::clear_trace();
   try {
     const std::string report = ctx.runner.run_check(path, profile);

@@ -23,6 +23,14 @@ namespace cli {
 
 /// The command words, in order.
 inline const char* const COMMANDS[] = {"check", "fix", "profile", "selfcheck"};
+/// Each command's usage, every option named, in the order of COMMANDS.
+inline constexpr const char* USAGE_CHECK = "check <docx> [--profile p.json] [--json-out f]";
+inline constexpr const char* USAGE_FIX =
+    "fix <docx> --out dst [--profile p.json] [--no-refs] [--refs-out r.docx] [--three-line | --no-three-line] "
+    "[--json-out f]";
+inline constexpr const char* USAGE_PROFILE = "profile <template.docx> --out p.json [--json-out f]";
+inline constexpr const char* USAGE_SELFCHECK = "selfcheck [--json-out f]";
+inline const char* const USAGE_LINES[] = {USAGE_CHECK, USAGE_FIX, USAGE_PROFILE, USAGE_SELFCHECK};
 
 /// What a command runs with: the engine runner and the two output streams.
 struct Context {
@@ -39,6 +47,15 @@ int main(const std::vector<std::string>& argv);
 int run(const std::vector<std::string>& argv, const Context& ctx);
 /// Prepares the standard streams: a closed pipe must not end the process.
 void _reconfig_out();
+/// Whether `argv` asks what the program is: a first word "--help", "-h" or "--version".
+bool wants_info(const std::vector<std::string>& argv);
+/// Prints the program's usage (every command with every option), or for "--version" its
+/// version line ("vyk 1.3.170"), on `out`; returns 0.
+int print_info(const std::vector<std::string>& argv, std::ostream& out);
+/// The usage text that `vyk --help` prints.
+std::string usage_text();
+/// Writes "usage: " and the command's usage line on ctx.err; returns 2.
+int _usage(const char* line, const Context& ctx);
 
 /// A path a run reads or writes, with the words that name it in a refusal ("the input",
 /// "--out"). An empty path stands for nothing.
@@ -57,8 +74,18 @@ bool _flag(const std::vector<std::string>& argv, const std::string& name);
 /// reason ("cannot write f: why") under `error`, or under `json_out_error` when the run
 /// had already failed; the code is then 1, or `code` when that already tells a failure.
 int _emit(Json payload, const std::optional<std::string>& json_out, const Context& ctx, int code = 0);
-/// Whether `path` names an existing regular file (a link to one counts).
-bool _is_regular_file(const std::string& path);
+/// The refusal of an input that stands there but is no regular file: "not a regular file:
+/// p (it is a folder)" for a folder, a pipe, a device or a socket, told from the file
+/// system without opening it (a pipe would block its reader); nullopt for a regular file
+/// (a link to one counts), for nothing at all, and for no path. A missing input is left
+/// to whoever says why it cannot be read.
+std::optional<std::string> _not_a_file(const std::optional<std::string>& path);
+/// Why an input cannot be read: "not found: p" when nothing stands at `path`, else
+/// _not_a_file; nullopt for a regular file.
+std::optional<std::string> _unreadable_input(const std::string& path);
+/// The refusal of an option given an empty value where a file must be named
+/// ("--json-out needs a file name"); nullopt otherwise.
+std::optional<std::string> _empty_output_option(const std::vector<std::string>& argv);
 /// Whether two paths name one file: the same existing file (a link or a hard link to it
 /// included), else the same path once its existing directories are resolved.
 bool _same_target(const std::string& a, const std::string& b);

@@ -28,8 +28,7 @@ std::string default_refs_path(const std::string& out) {
 
 int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
   if (argv.empty()) {
-    ctx.err << "usage: fix <docx> --out dst [--profile p.json] [--no-refs] [--json-out f]\n";
-    return 2;
+    return _usage(USAGE_FIX, ctx);
   }
   const std::string& input = argv[0];
   const auto out = _opt(argv, "--out");
@@ -50,6 +49,9 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
     return _refuse_unwritten("fix", *clash, ctx);
   if (auto unwritable = _unwritable(writes)) return _refuse_unwritten("fix", *unwritable, ctx);
   if (!has_out) return _refuse("fix", "--out is required", json_out, ctx);
+  // A missing input is the run's to report; one that is there but no file is refused now.
+  if (auto why = _not_a_file(input)) return _refuse("fix", *why, json_out, ctx);
+  if (auto why = _not_a_file(profile)) return _refuse("fix", "--profile: " + *why, json_out, ctx);
 
   Json p = payload(true, "fix");
   p["input"] = input;
@@ -95,9 +97,10 @@ int cmd_fix(const std::vector<std::string>& argv, const Context& ctx) {
     } catch (const std::exception& e) {
       p["refs_error"] = failure::describe(e);
       // The rewrite itself may fail and leave the fixed copy as the result; a copy that
-      // could not be written is an output the run owes.
+      // could not be written is an output the run owes, and a failed run says why.
       if (_is_write_failure(e)) {
         p["ok"] = false;
+        p["error"] = p["refs_error"];
         code = 1;
       }
     }

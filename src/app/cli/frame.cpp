@@ -41,6 +41,8 @@ int run(const std::vector<std::string>& argv, const Context& ctx) {
       {"check", cmd_check}, {"fix", cmd_fix}, {"profile", cmd_profile}, {"selfcheck", cmd_selfcheck}};
   for (const auto& [name, command] : TABLE) {
     if (word != name) continue;
+    if (!rest.empty())
+      if (auto empty = _empty_output_option(rest)) return _refuse_unwritten(word, *empty, ctx);
     // A failure the command did not turn into its payload still ends here, as a
     // failure payload: a command word never leads to the desktop.
     try {
@@ -90,9 +92,39 @@ int _emit(Json p, const std::optional<std::string>& json_out, const Context& ctx
   return code;
 }
 
-bool _is_regular_file(const std::string& path) {
+// What stands at a path that is no regular file, in a student's words.
+static const char* kind_of(const std::filesystem::file_status& st) {
+  using std::filesystem::file_type;
+  switch (st.type()) {
+    case file_type::directory: return "a folder";
+    case file_type::fifo: return "a pipe";
+    case file_type::character:
+    case file_type::block: return "a device";
+    case file_type::socket: return "a socket";
+    default: return "no regular file";
+  }
+}
+
+std::optional<std::string> _not_a_file(const std::optional<std::string>& path) {
+  if (!path || path->empty()) return std::nullopt;
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) && !ec;
+  // The type is taken from the file system alone: nothing is opened, so a pipe never blocks.
+  const std::filesystem::file_status st = std::filesystem::status(*path, ec);
+  if (ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st)) return std::nullopt;
+  return "not a regular file: " + *path + " (it is " + kind_of(st) + ")";
+}
+
+std::optional<std::string> _unreadable_input(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return "not found: " + path;
+  return _not_a_file(path);
+}
+
+std::optional<std::string> _empty_output_option(const std::vector<std::string>& argv) {
+  // A payload file asked for by an empty name would silently be none at all.
+  const std::optional<std::string> json_out = _opt(argv, "--json-out");
+  if (json_out && json_out->empty()) return "--json-out needs a file name";
+  return std::nullopt;
 }
 
 bool _same_target(const std::string& a, const std::string& b) { return fileio::same_target(a, b); }
@@ -137,6 +169,11 @@ bool _misplaced_operand(const std::vector<std::string>& argv, std::initializer_l
   for (const char* o : options)
     if (argv[0] == o) return true;
   return false;
+}
+
+int _usage(const char* line, const Context& ctx) {
+  ctx.err << "usage: " << line << "\n";
+  return 2;
 }
 
 Json payload(bool ok, const std::string& cmd) {

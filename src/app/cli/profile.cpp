@@ -37,8 +37,7 @@ Json profile_brief(const Json& profile) {
 
 int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
   if (argv.empty()) {
-    ctx.err << "usage: profile <template.docx> --out p.json [--json-out f]\n";
-    return 2;
+    return _usage(USAGE_PROFILE, ctx);
   }
   const std::string& tpl = argv[0];
   const auto out = _opt(argv, "--out");
@@ -49,7 +48,7 @@ int cmd_profile(const std::vector<std::string>& argv, const Context& ctx) {
   if (auto unwritable = _unwritable({{"--out", out.value_or("")}, {"--json-out", json_out.value_or("")}}))
     return _refuse_unwritten("profile", *unwritable, ctx);
   if (!out || out->empty()) return _refuse("profile", "--out is required", json_out, ctx);
-  if (!_is_regular_file(tpl)) return _refuse("profile", "not found: " + tpl, json_out, ctx);
+  if (auto why = _unreadable_input(tpl)) return _refuse("profile", *why, json_out, ctx);
   failure::clear_trace();
   std::string text;
   try {

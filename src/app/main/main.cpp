@@ -1,5 +1,6 @@
 // main.cpp: the `vyk` program. A first argument that is a command word runs the command
-// line and exits with its code; anything else opens the desktop window.
+// line and exits with its code; "--help", "-h" and "--version" print the usage or the
+// version; anything else opens the desktop window.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> rest(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (cli::wants_cli(rest)) return cli::main(rest);
+  if (cli::wants_info(rest)) return cli::print_info(rest, std::cout);
   return desktop::run(desktop::library_candidates(proc::executable_dir()), argc, argv, std::cerr);
 }

@@ -7,10 +7,18 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/common/cli_args.h"
 #include "core/common/subprocess.h"
 #include "core/common/tempdir.h"
 
 namespace web {
+
+static const char* const USAGE =
+    "usage: vyk-web [--no-browser]\n"
+    "  Serves the browser front-end on 127.0.0.1 at a port the system picks and prints its\n"
+    "  address; with --no-browser it serves until Ctrl-C, else it opens the address in an\n"
+    "  Edge or Chrome window (Windows) and ends with it.\n"
+    "vyk-web --help | -h   this text\n";
 
 // Edge or Chrome at their usual Windows places. Elsewhere there are no candidates: such a
 // name would otherwise be read as a relative path below the working directory.
@@ -37,6 +45,10 @@ static void wait_for_interrupt(const sigset_t& interrupt) {
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, const WebConfig& config) {
+  if (!args.empty() && cli_args::is_help_word(args[0])) {
+    out << USAGE << std::flush;
+    return 0;
+  }
   const bool no_browser = std::find(args.begin(), args.end(), "--no-browser") != args.end();
   // SIGINT is taken by sigwait below; blocked before the server's threads start, so that
   // they inherit the block and the signal always reaches this thread.

@@ -77,7 +77,8 @@ class LoopbackServer {
   std::unique_ptr<State> state_;
 };
 
-/// The host's entry point. `args` are the arguments after the program name; "--no-browser"
+/// The host's entry point. `args` are the arguments after the program name; "--help" or
+/// "-h" first prints the usage and returns 0 without serving; "--no-browser"
 /// (at any position) serves until SIGINT and returns 0. Otherwise the front-end opens in an
 /// Edge or Chrome application window and the host ends with it (0); with no such browser it
 /// prints where to open it, serves until SIGINT and returns 1. Call before other threads

@@ -1,15 +1,14 @@
 #include "core/common/fileio.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 namespace fileio {
 
@@ -25,45 +24,63 @@ void remove_quietly(const std::filesystem::path& p) {
 }
 
 // Writes the pieces into the temporary file `tmp` made for `dst`; on failure removes it
-// and throws as a failed write of `dst`.
+// and throws as a failed write of `dst`, with the system's reason ("No space left on
+// device"): every write and the close are checked, as a full disk may show only there.
 void fill(const std::filesystem::path& tmp, const std::filesystem::path& dst, std::initializer_list<std::string_view> pieces) {
-  std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-  for (std::string_view piece : pieces) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  out.flush();
-  if (out) return;
-  const std::string reason = std::strerror(errno);
-  out.close();
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  int failed = fd < 0 ? errno : 0;
+  for (std::string_view piece : pieces) {
+    while (!failed && !piece.empty()) {
+      const ssize_t n = ::write(fd, piece.data(), piece.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failed = errno;
+      else piece.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  if (fd >= 0 && ::close(fd) != 0 && !failed) failed = errno;
+  if (!failed) return;
   remove_quietly(tmp);
-  refuse(dst, reason);
+  refuse(dst, std::strerror(failed));
 }
 
 }  // namespace
 
 std::string read_file(const std::filesystem::path& p, std::uintmax_t max_bytes) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
+  // Opened without waiting, and read only when it is a regular file: a pipe would block the
+  // open until a writer came, and a device or a pipe may never end.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     const std::string reason = std::strerror(errno);
     throw FileError("cannot open " + p.string() + ": " + reason, reason);
   }
-  if (max_bytes == UINTMAX_MAX) {
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw FileError("cannot read " + p.string());
-    return std::move(ss).str();
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const std::string reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "it is not a regular file";
+    throw FileError("cannot open " + p.string() + ": " + reason, reason);
   }
-  // Read a piece at a time, so that a file too large (or a pipe without end) is refused
-  // after the limit instead of held whole.
   std::string bytes;
+  if (static_cast<std::uintmax_t>(st.st_size) <= max_bytes) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // Read a piece at a time, so that a file too large is refused after the limit instead of
+  // held whole.
   char buf[65536];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string reason = std::strerror(errno);
+      throw FileError("cannot read " + p.string() + ": " + reason, reason);
+    }
+    if (n == 0) return bytes;
+    bytes.append(buf, static_cast<std::size_t>(n));
     if (bytes.size() > max_bytes) {
       const std::string reason = "larger than " + std::to_string(max_bytes) + " bytes";
       throw FileError("cannot read " + p.string() + ": " + reason, reason);
     }
   }
-  if (in.bad()) throw FileError("cannot read " + p.string());
-  return bytes;
 }
 
 void check_destination(const std::filesystem::path& dst) {
@@ -82,9 +99,40 @@ void check_destination(const std::filesystem::path& dst) {
   if (st.st_nlink > 1) refuse(dst, "it is a hard link (the file has another name)");
 }
 
+// A temporary file's name says whose it is: the destination's name, the marker and the
+// id of the process that made it ("论文.docx.vyk_tmp_4242_Ab3xYz").
+static std::string temp_prefix(const std::filesystem::path& dst) { return dst.filename().string() + TEMP_MARKER; }
+
+// Removes the temporary files beside `dst` that a run writing `dst` made and left behind
+// when it was killed: named for `dst` with the marker and a process id, regular files of
+// this user, whose process is gone. Anything else, and a live run's file, stays.
+static void remove_stale_temps(const std::filesystem::path& dst) {
+  namespace fs = std::filesystem;
+  const std::string prefix = temp_prefix(dst);
+  const fs::path dir = dst.parent_path().empty() ? fs::path(".") : dst.parent_path();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());  // "<pid>_XXXXXX"
+    const std::size_t cut = rest.find('_');
+    if (cut == 0 || cut == std::string::npos || rest.size() - cut - 1 != 6 ||
+        rest.find_first_not_of("0123456789") != cut)
+      continue;
+    const long pid = std::strtol(rest.substr(0, cut).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its run goes on, or may
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
+  }
+}
+
 std::filesystem::path temp_beside(const std::filesystem::path& dst) {
   check_destination(dst);
-  std::string tmpl = dst.string() + ".vyk_tmp_XXXXXX";
+  remove_stale_temps(dst);
+  std::string tmpl = dst.string() + TEMP_MARKER + std::to_string(::getpid()) + "_XXXXXX";
   int fd = mkstemp(tmpl.data());
   if (fd < 0) {
     const std::string reason = std::strerror(errno);

@@ -23,8 +23,10 @@ struct FileError : std::runtime_error {
   std::string reason;
 };
 
-/// Whole file as bytes; throws FileError when it cannot be read, or when it holds more
-/// than `max_bytes` (reason "larger than N bytes"; the rest is never read).
+/// Whole file as bytes; throws FileError when it cannot be read, when it is no regular
+/// file (reason "it is not a regular file", or the system's words for a folder; a pipe is
+/// never waited on), or when it holds more than `max_bytes` (reason "larger than N
+/// bytes"; the rest is never read).
 std::string read_file(const std::filesystem::path& p, std::uintmax_t max_bytes = UINTMAX_MAX);
 /// Refuses a destination that a write may not replace: one that exists and is a symbolic
 /// link (dangling or not), anything but a regular file (a device, a pipe, a directory), or
@@ -52,8 +54,11 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 /// included), else, for a file still to be written, the same place once the directories
 /// that exist are resolved ("./a", "d/../a", a linked directory). An empty path names none.
 bool same_target(const std::filesystem::path& a, const std::filesystem::path& b);
-/// A fresh temporary path beside `dst` ("<dst>.vyk_tmp_XXXXXX"), created empty, once `dst`
-/// passes check_destination.
+/// What names a temporary file beside a destination, after the destination's own name.
+inline constexpr const char* TEMP_MARKER = ".vyk_tmp_";
+/// A fresh temporary path beside `dst` ("<dst>.vyk_tmp_<pid>_XXXXXX", the id of this
+/// process), created empty, once `dst` passes check_destination. The temporary files of
+/// `dst` that a killed run left (their process gone) are removed first; nothing else is.
 std::filesystem::path temp_beside(const std::filesystem::path& dst);
 
 }  // namespace fileio

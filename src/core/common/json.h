@@ -1,5 +1,6 @@
-// json.h: the project's JSON type (insertion-ordered) and its one writer:
-// UTF-8 with non-ASCII kept, indent 2, whole decimals keeping ".0".
+// json.h: the project's JSON type (insertion-ordered, its members found by key in
+// constant time) and its one writer: UTF-8 with non-ASCII kept, indent 2, whole decimals
+// keeping ".0".
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,11 @@
 #include <optional>
 #include <string_view>
 
-using Json = nlohmann::ordered_json;
+#include "core/common/json_index.h"
+
+/// Objects keep their members in the order they were written or read, and find them by
+/// key in constant time (json_index.h).
+using Json = nlohmann::basic_json<js::indexed_map>;
 
 namespace js {
 

@@ -17,7 +17,16 @@ struct ProfileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The profile at `path`, a JSON object ({} for the generic rules). Throws ProfileError.
+/// Refuses a profile whose shape no reader takes, the same for the check, the fix and
+/// every other reader: the top level is no map; `headingStyles` is no map, has a key that
+/// is no integer or an entry given that is neither a record nor a style name; `levels`, `spec`,
+/// `spec.page`, `spec.cats` or `tables` is no map, or a member of `levels` or `spec.cats` is
+/// no record; `source` is no text. A section or an entry given as an empty value (null,
+/// false, 0, "", [], {}) reads as absent. The reason follows `prefix` ("格式画像的"). Throws ProfileError.
+void check_shape(const Json& profile, const std::string& prefix = "格式画像的");
+
+/// The profile at `path`, a JSON object ({} for the generic rules), whose shape passed
+/// check_shape. Throws ProfileError, naming the file.
 Json read(const std::filesystem::path& path);
 
 }  // namespace profile_file

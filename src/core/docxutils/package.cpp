@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -200,6 +201,16 @@ struct OutZip {
   }
 };
 
+// Runs one step of writing the ZIP file; a failed step throws `what`, with the system's
+// reason when the system refused the write ("No space left on device").
+template <typename Step>
+void zip_step(const std::string& what, Step&& step) {
+  errno = 0;
+  if (step() == ZIP_OK) return;
+  const int reason = errno;
+  throw PackageWriteError(what + (reason != 0 ? ": " + std::string(std::strerror(reason)) : std::string()));
+}
+
 void open_entry(OutZip& out, const EntryInfo& info, std::uint16_t flag, int level, bool raw,
                 const std::string& local_extra) {
   zip_fileinfo zi{};
@@ -207,12 +218,13 @@ void open_entry(OutZip& out, const EntryInfo& info, std::uint16_t flag, int leve
   zi.internal_fa = info.internal_attr;
   zi.external_fa = info.external_attr;
   std::string central_extra = without_zip64(info.extra);
-  int rc = zipOpenNewFileInZip4_64(
-      out.zf, info.name.c_str(), &zi, local_extra.empty() ? nullptr : local_extra.data(),
-      static_cast<uInt>(local_extra.size()), central_extra.empty() ? nullptr : central_extra.data(),
-      static_cast<uInt>(central_extra.size()), info.comment.empty() ? nullptr : info.comment.c_str(), info.method,
-      level, raw ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, info.version_made_by, flag, 0);
-  if (rc != ZIP_OK) throw PackageWriteError("cannot write entry " + info.name);
+  zip_step("cannot write entry " + info.name, [&] {
+    return zipOpenNewFileInZip4_64(
+        out.zf, info.name.c_str(), &zi, local_extra.empty() ? nullptr : local_extra.data(),
+        static_cast<uInt>(local_extra.size()), central_extra.empty() ? nullptr : central_extra.data(),
+        static_cast<uInt>(central_extra.size()), info.comment.empty() ? nullptr : info.comment.c_str(), info.method,
+        level, raw ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, info.version_made_by, flag, 0);
+  });
 }
 
 using zip::Packed;
@@ -238,12 +250,12 @@ void copy_entry(const Package::Impl& impl, std::size_t i, OutZip& out, const Ent
   StreamCheck check(info, src);
   for (std::string_view s = stored.next(); !s.empty(); s = stored.next()) {
     check.feed(s.data(), s.size());
-    if (zipWriteInFileInZip(out.zf, s.data(), static_cast<unsigned>(s.size())) != ZIP_OK)
-      throw PackageWriteError("cannot write entry " + info.name);
+    zip_step("cannot write entry " + info.name,
+             [&] { return zipWriteInFileInZip(out.zf, s.data(), static_cast<unsigned>(s.size())); });
   }
   check.finish();
-  if (zipCloseFileInZipRaw64(out.zf, info.uncompressed_size, info.crc) != ZIP_OK)
-    throw PackageWriteError("cannot write entry " + info.name);
+  zip_step("cannot write entry " + info.name,
+           [&] { return zipCloseFileInZipRaw64(out.zf, info.uncompressed_size, info.crc); });
 }
 
 // A part's text, or its tree written out a piece at a time, packed for its entry.
@@ -260,11 +272,11 @@ Packed pack(const Replacements::Part& part, bool deflating) {
 void write_new_data(OutZip& out, const EntryInfo& info, std::uint16_t flag, const Packed& data) {
   if (data.size > UINT32_MAX) throw PackageWriteError("entry too large to write: " + info.name);
   open_entry(out, info, flag, info.method == 0 ? 0 : Z_DEFAULT_COMPRESSION, true, {});
-  if (!data.bytes.empty() &&
-      zipWriteInFileInZip(out.zf, data.bytes.data(), static_cast<unsigned>(data.bytes.size())) != ZIP_OK)
-    throw PackageWriteError("cannot write entry " + info.name);
-  if (zipCloseFileInZipRaw64(out.zf, data.size, data.crc) != ZIP_OK)
-    throw PackageWriteError("cannot write entry " + info.name);
+  if (!data.bytes.empty())
+    zip_step("cannot write entry " + info.name, [&] {
+      return zipWriteInFileInZip(out.zf, data.bytes.data(), static_cast<unsigned>(data.bytes.size()));
+    });
+  zip_step("cannot write entry " + info.name, [&] { return zipCloseFileInZipRaw64(out.zf, data.size, data.crc); });
 }
 
 }  // namespace
@@ -345,6 +357,18 @@ bool Package::read_each(std::string_view name, const std::function<void(std::str
   return false;
 }
 
+void Package::verify_entries() const {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const EntryInfo& info = entries_[i];
+    if (i >= impl_->local_at.size()) break;  // a part added by pending replacements
+    check_readable(info, path_, impl_->archive_bytes);
+    zip::StoredBytes stored(impl_->in, info, impl_->local_at[i], impl_->archive_bytes, path_);
+    StreamCheck check(info, path_);
+    for (std::string_view s = stored.next(); !s.empty(); s = stored.next()) check.feed(s.data(), s.size());
+    check.finish();
+  }
+}
+
 std::string Package::read_required(std::string_view name) const {
   auto data = read(name);
   if (!data) throw PackageError("the package has no part " + std::string(name) + ": " + where(path_));
@@ -371,6 +395,7 @@ LoadedDocx load(const std::filesystem::path& path, TextRoom room) {
     throw UnsupportedDocument("unsupported document (the main part is not a WordprocessingML document; "
                               "Strict Open XML is not supported): " +
                               path.string());
+  check_package(pkg);
   return LoadedDocx{std::move(pkg), std::move(*doc)};
 }
 
@@ -447,8 +472,10 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
   } catch (const fileio::FileError& e) {
     throw PackageWriteError(e.what());
   }
-  out.zf = zipOpen64(out.tmp.c_str(), APPEND_STATUS_CREATE);
-  if (!out.zf) throw PackageWriteError("cannot create " + dst_path.string());
+  zip_step("cannot create " + dst_path.string(), [&] {
+    out.zf = zipOpen64(out.tmp.c_str(), APPEND_STATUS_CREATE);
+    return out.zf ? ZIP_OK : ZIP_ERRNO;
+  });
 
   // The replaced and added parts are packed side by side, the large ones and those written
   // from a tree each on a thread of its own, while the package is written in its order:
@@ -503,9 +530,11 @@ void write_docx_files(const std::filesystem::path& src_zip_path, const std::file
     written.insert(part.name);
   }
 
-  int rc = zipClose(out.zf, nullptr);
-  out.zf = nullptr;
-  if (rc != ZIP_OK) throw PackageWriteError("cannot finish " + dst_path.string());
+  zip_step("cannot finish " + dst_path.string(), [&] {
+    const int rc = zipClose(out.zf, nullptr);
+    out.zf = nullptr;
+    return rc;
+  });
   try {
     fileio::move_into_place(out.tmp, dst_path);
   } catch (const fileio::FileError& e) {

@@ -91,6 +91,10 @@ class Package {
   bool read_each(std::string_view name, const std::function<void(std::string_view)>& piece) const;
   /// Like read, but a missing entry is an error too.
   std::string read_required(std::string_view name) const;
+  /// Reads every entry's data as a copy of the package reads it (each entry readable,
+  /// inflating to its stated size and checksum), holding none of it. Throws PackageError
+  /// naming the first damaged entry.
+  void verify_entries() const;
 
   struct Impl;
 
@@ -114,9 +118,15 @@ struct LoadedDocx {
 };
 
 /// Opens the package and parses "word/document.xml", its texts given `room` (XmlStreamParser)
-/// for a reader that edits them. Throws PackageError (and UnsupportedDocument when the root
-/// is not w:document) or XmlError.
+/// for a reader that edits them, once the package passed check_package. Throws PackageError
+/// (and UnsupportedDocument when the root is not w:document) or XmlError.
 LoadedDocx load(const std::filesystem::path& path, TextRoom room = nullptr);
+/// What every reader of a thesis requires of its package, so that the check refuses what
+/// the fix refuses and the reverse: every entry's data whole (verify_entries), and the parts
+/// a fix rewrites or reads whole ("[Content_Types].xml", the main part's relationships,
+/// the styles, the numbering, the comments part) well-formed where they are present.
+/// Throws PackageError or XmlError naming the part.
+void check_package(const Package& pkg);
 /// Reads and parses one part; nullopt when the package has no such entry.
 std::optional<XmlDoc> read_part(const Package& pkg, std::string_view name, TextRoom room = nullptr);
 

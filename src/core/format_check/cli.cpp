@@ -8,6 +8,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/common/cli_args.h"
 #include "core/common/fileio.h"
 #include "core/common/profile_file.h"
 
@@ -35,9 +36,10 @@ static Json load_profile(const std::string& path) {
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() < 3) {
+  const bool help = args.size() >= 2 && cli_args::is_help_word(args[1]);
+  if (args.size() < 3 || help) {
     out << USAGE << "\n";
-    return 1;
+    return help ? 0 : 1;
   }
   const std::string& thesis = args[1];
   const std::string& profile_path = args[2];

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/common/cli_args.h"
 #include "core/common/fileio.h"
 #include "core/common/profile_file.h"
 #include "core/docxutils/handoff.h"
@@ -24,6 +25,7 @@ static const char* const USAGE_LINES[] = {
     "  format-checker 论文.docx",
     "  format-checker 论文.docx --json        # 输出 JSON，便于平台展示/计费",
     "  format-checker 论文.docx -o report.md  # 报告写文件",
+    "  format-checker 论文.docx --profile p.json  # 按学校格式画像核对",
     "",
     "【通用规范体检】——不依赖学校模板，按学术通用红线检查。",
     "  注意：通用检查只能覆盖\"各校普遍要求\"的规则（全角标点、标题层级、目录能力、",
@@ -64,17 +66,10 @@ static std::optional<std::string> option_value(const std::vector<std::string>& a
 }
 
 Json load_profile(const std::string& path) {
-  using profile_file::ProfileError;
+  // The shape is refused where the fix refuses it: in the one reading of a profile file.
   Json profile = profile_file::read(path);
   if (!profile_present(profile)) return profile;
   docx::normalize_heading_styles(profile);
-  auto hs = profile.find("headingStyles");
-  if (hs != profile.end() && js::truthy(*hs)) {
-    if (!hs->is_object()) throw ProfileError("格式画像文件 " + path + " 的 headingStyles 不是 JSON 对象");
-    for (auto it = hs->begin(); it != hs->end(); ++it)
-      if (js::truthy(*it) && !it->is_object())
-        throw ProfileError("格式画像文件 " + path + " 的 headingStyles." + it.key() + " 不是 JSON 对象");
-  }
   return profile;
 }
 
@@ -84,9 +79,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff) {
-  if (args.size() < 2) {
+  const bool help = args.size() >= 2 && cli_args::is_help_word(args[1]);
+  if (args.size() < 2 || help) {
     for (const char* line : USAGE_LINES) out << line << "\n";
-    return 1;
+    return help ? 0 : 1;
   }
   const std::string& path = args[1];
   const bool json_mode = std::find(args.begin(), args.end(), "--json") != args.end();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/common/cli_args.h"
 #include "core/common/fileio.h"
 
 namespace format_profile {
@@ -14,9 +15,10 @@ namespace format_profile {
 static const char* const USAGE = "用法: format-profile 模板.docx [-o profile.json]";
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() < 2) {
+  const bool help = args.size() >= 2 && cli_args::is_help_word(args[1]);
+  if (args.size() < 2 || help) {
     out << USAGE << "\n";
-    return 1;
+    return help ? 0 : 1;
   }
   const std::string& path = args[1];
   std::string out_path;

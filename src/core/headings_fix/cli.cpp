@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/common/cli_args.h"
 #include "core/common/fileio.h"
 #include "core/common/json.h"
 #include "core/common/profile_file.h"
@@ -48,9 +49,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff) {
-  if (args.size() < 3) {
+  const bool help = args.size() >= 2 && cli_args::is_help_word(args[1]);
+  if (args.size() < 3 || help) {
     out << USAGE << "\n";
-    return 1;
+    return help ? 0 : 1;
   }
   const std::string src = args[1];
   const std::string dst = args[2];

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "core/common/fileio.h"
 #include "core/common/numbers.h"
@@ -45,20 +46,14 @@ std::string text_member(const Json& rec, const char* key) {
   return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
+// The shape every reader of a profile takes (the check refuses what the fix refuses);
+// null stands for the generic rules.
 void check_shape(const Json& profile) {
   if (profile.is_null()) return;
-  if (!profile.is_object()) throw ProfileError("格式画像不是 JSON 对象");
-  const Json* hs = js::find_member(profile, "headingStyles");
-  if (!hs) return;
-  if (!hs->is_object()) throw ProfileError("格式画像的 headingStyles 不是 JSON 对象");
-  for (const auto& [key, rec] : hs->items()) {
-    (void)level_key(key);  // a key that names no level ("abstract") is refused with the others
-    if (!rec.is_object() && !rec.is_string()) throw ProfileError("格式画像 headingStyles." + key + " 既不是记录也不是样式名");
-  }
-  for (const char* section : {"levels", "spec"}) {
-    const Json* s = js::find_member(profile, section);
-    if (s && !s->is_null() && !s->is_object() && js::truthy(*s))
-      throw ProfileError(std::string("格式画像的 ") + section + " 不是 JSON 对象");
+  try {
+    profile_file::check_shape(profile);
+  } catch (const profile_file::ProfileError& e) {
+    throw ProfileError(e.what());
   }
 }
 
@@ -67,15 +62,17 @@ void check_shape(const Json& profile) {
 /// Puts the template's definitions where they do no harm in the thesis, and points the
 /// heading levels, their display and the heading style ids at the ids they go in under.
 static void place_definitions(FixRun& r, const Json& hs) {
+  // The first heading-style entry of each style id, found once for all definitions.
+  std::unordered_map<std::string, std::pair<const std::string*, const Json*>> first_entry;
+  for (auto it = hs.begin(); it != hs.end(); ++it) first_entry.try_emplace(text_member(*it, "styleId"), &it.key(), &*it);
   std::vector<TemplateStyleDef> defs;
   for (const auto& [sid, xml] : r.need_defs) {
     TemplateStyleDef d{sid, xml};
-    for (const auto& [key, rec] : hs.items()) {
-      if (text_member(rec, "styleId") != sid) continue;
-      const Json* lv = js::find_member(rec, "level");
+    if (auto found = first_entry.find(sid); found != first_entry.end()) {
+      const auto [key, rec] = found->second;
+      const Json* lv = js::find_member(*rec, "level");
       const std::optional<double> n = lv ? js::number_value(*lv) : std::nullopt;
-      d.level = n ? static_cast<int>(*n) : level_key(key);
-      break;
+      d.level = n ? static_cast<int>(*n) : level_key(*key);
     }
     if (d.level >= 1 && d.level <= 9) d.want = r.lvl_spec(std::to_string(d.level), "h" + std::to_string(d.level));
     defs.push_back(std::move(d));
@@ -161,6 +158,7 @@ bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_s
 
 void set_up(FixRun& r) {
   const Json* hs = r.has_profile() ? js::find_member(r.profile, "headingStyles") : nullptr;
+  if (hs && !hs->is_object()) hs = nullptr;  // an empty value: the shape check let nothing else through
   if (hs)
     for (const auto& [key, rec] : hs->items()) {
       const std::string sid = text_member(rec, "styleId");
@@ -172,12 +170,13 @@ void set_up(FixRun& r) {
     r.style_for = _style_map_from_profile(r.profile);
     for (const auto& [lv, sid] : r.style_for) r.school_levels.insert(lv);
     for (const auto& [key, rec] : hs->items()) {
+      if (!js::truthy(rec)) continue;  // an empty entry reads as no style for its level
       const std::string sid = text_member(rec, "styleId");
       const std::string name = text_member(rec, "name");
       r.disp[level_key(key)] = {sid.empty() ? std::nullopt : std::optional<std::string>(sid), name.empty() ? sid : name};
     }
     const Json* source = js::find_member(r.profile, "source");
-    if (!source) {
+    if (!source || !js::truthy(*source)) {
       r.tmpl_name = "学校模板";
     } else {
       if (!source->is_string()) throw ProfileError("格式画像的 source 不是文本");

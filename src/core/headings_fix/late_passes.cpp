@@ -18,7 +18,7 @@ constexpr double TABLE_CONF = 1.0;
 bool template_has_three_line(const FixRun& r) {
   if (!r.has_profile()) return false;
   const Json* tables = js::find_member(r.profile, "tables");
-  if (!tables || tables->is_null()) return false;
+  if (!tables || !js::truthy(*tables)) return false;
   if (!tables->is_object()) throw ProfileError("格式画像的 tables 不是 JSON 对象");
   const Json* three = js::find_member(*tables, "threeLine");
   return three && js::truthy(*three);

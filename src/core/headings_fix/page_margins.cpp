@@ -76,7 +76,7 @@ const std::pair<const char*, const char*> NEW_PGMAR_DEFAULTS[] = {
 MarginResult _fix_sect_margins(Element root, const Json& profile, Element body_start) {
   if (profile.is_null()) return {};
   if (!profile.is_object()) throw MarginError("profile is not a map");
-  const Json* spec = map_member(profile, "spec", false);
+  const Json* spec = map_member(profile, "spec", true);
   if (!spec) return {};
   const Json* page = map_member(*spec, "page", true);
   if (!page) return {};

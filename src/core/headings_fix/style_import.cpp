@@ -8,6 +8,7 @@
 #include <climits>
 #include <ostream>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/common/numbers.h"
@@ -130,6 +131,7 @@ static bool forbids_indent(const Json& profile, const Json& level) {
 
 NeedDefs _build_need_defs(const Json& profile, std::ostream& err) {
   NeedDefs out;
+  std::unordered_map<std::string, std::size_t> placed;  // style id -> its place in `out`
   const Json* hs = js::find_member(profile, "headingStyles");
   if (!hs || !hs->is_object()) return out;
   for (const auto& [key, entry] : hs->items()) {
@@ -149,11 +151,12 @@ NeedDefs _build_need_defs(const Json& profile, std::ostream& err) {
       if (std::optional<double> v = js::number_value(*ol)) text = inject_outline(text, static_cast<int>(*v));
     }
     if (forbids_indent(profile, entry.value("level", Json()))) text = _remove_indent_from_style_xml(text);
-    auto same = std::find_if(out.begin(), out.end(), [&](const auto& kv) { return kv.first == sid; });
-    if (same != out.end())
-      same->second = std::move(text);
-    else
+    if (auto same = placed.find(sid); same != placed.end()) {
+      out[same->second].second = std::move(text);
+    } else {
+      placed.emplace(sid, out.size());
       out.emplace_back(sid, std::move(text));
+    }
   }
   return out;
 }

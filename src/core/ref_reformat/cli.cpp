@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/common/cli_args.h"
 #include "core/common/fileio.h"
 #include "core/docxutils/package.h"
 #include "core/docxutils/records.h"
@@ -50,9 +51,10 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, docx::Handoff& handoff) {
-  if (args.size() < 2) {
+  const bool help = args.size() >= 2 && cli_args::is_help_word(args[1]);
+  if (args.size() < 2 || help) {
     out << USAGE << "\n";
-    return 1;
+    return help ? 0 : 1;
   }
   const std::filesystem::path input = args[1];
   std::optional<std::filesystem::path> output;

@@ -68,7 +68,8 @@ TEST(CheckCommand, RefusedAndFailedInputs) {
   const std::string doc = (dir / "old.doc").string();
   const struct { const char* name; Args argv; int status; Args keys; std::string error_start; } CASES[] = {
       {"missing document", {"check", "nope.docx"}, 2, {"ok", "cmd", "error"}, "not found: nope.docx"},
-      {"a directory", {"check", dir.path().string()}, 2, {"ok", "cmd", "error"}, "not found: " + dir.path().string()},
+      {"a directory", {"check", dir.path().string()}, 2, {"ok", "cmd", "error"},
+       "not a regular file: " + dir.path().string() + " (it is a folder)"},
       {"profile option first", {"check", "--profile", "p.json"}, 2, {"ok", "cmd", "error"}, "not found: --profile"},
       // Inputs the engines cannot read fail the run, by the failure's own type.
       {"legacy .doc", {"check", doc}, 1, {"ok", "cmd", "error", "traceback"}, "docx::PackageError: not a ZIP package: "},
@@ -122,7 +123,8 @@ TEST(ProfileCommand, RefusedAndFailedInputs) {
   const struct { const char* name; Args argv; int status; std::string error_start; } CASES[] = {
       {"no --out, missing template", {"profile", "nope.docx"}, 2, "--out is required"},
       {"missing template", {"profile", "nope.docx", "--out", (dir / "p.json").string()}, 2, "not found: nope.docx"},
-      {"directory as template", {"profile", dir.path().string(), "--out", (dir / "p.json").string()}, 2, "not found: "},
+      {"directory as template", {"profile", dir.path().string(), "--out", (dir / "p.json").string()}, 2,
+       "not a regular file: " + dir.path().string() + " (it is a folder)"},
       {"--out is the template", {"profile", copy, "--out", copy}, 2, "--out names the template"},
       {"--out in a missing directory", {"profile", tpl, "--out", (dir / "no" / "p.json").string()}, 1,
        "fileio::FileError: "},

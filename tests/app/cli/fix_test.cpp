@@ -144,7 +144,8 @@ TEST_F(FixTest, EmptyArgumentsPrintTheUsageLine) {
   FixRun r = fix({});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.payload.is_null());
-  EXPECT_EQ(r.err, "usage: fix <docx> --out dst [--profile p.json] [--no-refs] [--json-out f]\n");
+  EXPECT_EQ(r.err, "usage: fix <docx> --out dst [--profile p.json] [--no-refs] [--refs-out r.docx] [--three-line | --no-three-line] "
+            "[--json-out f]\n");
 }
 
 TEST_F(FixTest, FailedFixKeepsTheEarlierKeysAndStops) {

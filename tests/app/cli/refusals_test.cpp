@@ -5,8 +5,13 @@
 // file) is refused before anything runs; a payload or a copy that cannot be written fails
 // the run. Every input is built here.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <sstream>
 
@@ -131,10 +136,11 @@ TEST_F(Refusals, PackagesAndProfilesThatCannotBeUsedFailCheckAndFixAlike) {
   }
 }
 
-// Packages the check reads while leaving a broken part aside, but whose broken part the
-// fix would have to rewrite (the comments it adds, the relationships to them, the styles
-// it injects): the fix refuses them, naming the part, and writes nothing.
-TEST_F(Refusals, APackageTheCheckReadsIsFixedOrRefusedWithItsReason) {
+// Packages with a broken part that the fix would have to rewrite (the comments it adds,
+// the relationships to them, the styles it injects) or copy (a picture whose data is
+// damaged): the check refuses them as the fix does, with the same reason naming the part,
+// and the fix writes nothing.
+TEST_F(Refusals, APackageTheFixRefusesTheCheckRefusesAlike) {
   const std::string ct =
       R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
       R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -161,7 +167,17 @@ TEST_F(Refusals, APackageTheCheckReadsIsFixedOrRefusedWithItsReason) {
                                                {"word/comments.xml", comments_part}})
         .string();
   };
+  // A picture whose stored bytes no longer match its checksum.
+  const fs::path with_picture = testsupport::write_zip(
+      dir / "pic.docx", {{"[Content_Types].xml", ct}, {"_rels/.rels", root_rels}, {"word/document.xml", document},
+                         {"word/media/image1.png", std::string(4000, 'p'), true}});
+  std::string bytes = fileio::read_file(with_picture);
+  const std::size_t pixels = bytes.find(std::string(100, 'p'));
+  ASSERT_NE(pixels, std::string::npos);
+  bytes[pixels + 50] = 'q';
+  const std::string damaged_picture = file("damaged_picture.docx", bytes);
   const struct { const char* name; std::string path; const char* part; } CASES[] = {
+      {"a picture whose data is damaged", damaged_picture, "word/media/image1.png"},
       {"an empty comments part", package("c.docx", doc_rels, "", 0644, styles), "word/comments.xml"},
       {"garbage relationships", package("r.docx", "\x01garbage<<", comments, 0644, styles),
        "word/_rels/document.xml.rels"},
@@ -170,13 +186,51 @@ TEST_F(Refusals, APackageTheCheckReadsIsFixedOrRefusedWithItsReason) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(run({"check", c.path}).status, 0);
+    const Result check = run({"check", c.path});
     const Result fix = run({"fix", c.path, "--out", at("out.docx")});
     EXPECT_EQ(fix.status, 1) << fix.payload;
     EXPECT_EQ(fix.payload["ok"], false);
-    EXPECT_NE(fix.payload["error"].get<std::string>().find(std::string("in ") + c.part), std::string::npos)
-        << fix.payload["error"];
+    EXPECT_NE(fix.payload["error"].get<std::string>().find(c.part), std::string::npos) << fix.payload["error"];
     EXPECT_FALSE(fs::exists(at("out.docx")));
+    EXPECT_EQ(check.status, 1) << check.payload;
+    EXPECT_EQ(check.payload["error"], fix.payload["error"]);
+  }
+}
+
+// A profile is read one way for every command: a member of the wrong kind is refused by
+// the check exactly as by the fix, and what one takes (an empty section, a member nothing
+// reads) the other takes too.
+TEST_F(Refusals, AProfileTheFixRefusesTheCheckRefusesAlike) {
+  const std::string doc = thesis();
+  const struct { const char* name; const char* profile; const char* says; } CASES[] = {
+      {"levels as text", R"({"levels": "正文宋体小四"})", "levels 不是 JSON 对象"},
+      {"a level as a list", R"({"levels": {"body": ["宋体"]}})", "levels.body 不是 JSON 对象"},
+      {"a heading style under no level", R"({"headingStyles": {"abstract": {"styleId": "a"}}})", "的键不是整数：abstract"},
+      {"a heading style as a number", R"({"headingStyles": {"1": 12}})", "headingStyles.1 既不是记录也不是样式名"},
+      {"heading styles as a list", R"({"headingStyles": [1]})", "headingStyles 不是 JSON 对象"},
+      {"the page as text", R"({"spec": {"page": "2.5cm"}})", "spec.page 不是 JSON 对象"},
+      {"a category as text", R"({"spec": {"cats": {"figure": "居中"}}})", "spec.cats.figure 不是 JSON 对象"},
+      {"tables as text", R"({"tables": "三线表"})", "tables 不是 JSON 对象"},
+      {"the source as a number", R"({"headingStyles": {"1": "Heading1"}, "source": 12})", "source 不是文本"},
+      {"empty sections", R"({"headingStyles": "", "levels": null, "spec": [], "tables": false, "source": null})", ""},
+      {"empty heading-style entries", R"({"headingStyles": {"1": false, "2": [], "3": {}}})", ""},
+      {"a member nothing reads", R"({"extra": [1, {"x": 2}], "levels": {"body": {}}})", ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const std::string profile = file("p.json", c.profile);
+    const Result check = run({"check", doc, "--profile", profile});
+    const Result fix = run({"fix", doc, "--out", at("out.docx"), "--no-refs", "--profile", profile});
+    if (*c.says) {
+      EXPECT_EQ(check.status, 1) << check.payload;
+      EXPECT_EQ(fix.status, 1) << fix.payload;
+      EXPECT_NE(check.payload["error"].get<std::string>().find(c.says), std::string::npos) << check.payload["error"];
+      EXPECT_EQ(check.payload["error"], fix.payload["error"]);
+    } else {
+      EXPECT_EQ(check.status, 0) << check.payload;
+      EXPECT_EQ(fix.status, 0) << fix.payload;
+    }
+    fs::remove(at("out.docx"));
   }
 }
 
@@ -271,6 +325,7 @@ TEST_F(Refusals, AnOutputThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(fix.status, 1) << fix.payload;
   EXPECT_EQ(fix.payload["ok"], false);
   EXPECT_TRUE(fix.payload.contains("refs_error"));
+  EXPECT_EQ(fix.payload["error"], fix.payload["refs_error"]) << "a failed run says why";
   EXPECT_EQ(fix.payload["final"], at("fixed.docx"));
 
   const Result fixed_into_ro = run({"fix", doc, "--out", (ro / "vyk_fixed.docx").string(), "--no-refs"});
@@ -278,6 +333,90 @@ TEST_F(Refusals, AnOutputThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(fixed_into_ro.payload["ok"], false);
   EXPECT_TRUE(fixed_into_ro.payload.contains("traceback")) << "a failed write is no refused input";
   if (ro != "/sys") fs::permissions(ro, fs::perms::owner_all);
+}
+
+// A document, template or profile that is a folder, a pipe or a device is refused before
+// anything opens it, with what it is: a pipe given as the profile would block the run.
+TEST_F(Refusals, InputsThatAreNoRegularFileAreRefusedAtOnce) {
+  const std::string doc = thesis();
+  const std::string profile = file("p.json", "{}");
+  ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  const struct { const char* name; std::string path; const char* kind; } INPUTS[] = {
+      {"a pipe", at("fifo"), "a pipe"},
+      {"a folder", at("folder"), "a folder"},
+      {"a device", "/dev/zero", "a device"},
+  };
+  for (const auto& in : INPUTS) {
+    const std::string no_file = "not a regular file: " + in.path + " (it is " + in.kind + ")";
+    const struct { Args argv; std::string says; } RUNS[] = {
+        {{"check", in.path}, no_file},
+        {{"fix", in.path, "--out", at("o.docx")}, no_file},
+        {{"profile", in.path, "--out", at("o.json")}, no_file},
+        {{"check", doc, "--profile", in.path}, "--profile: " + no_file},
+        {{"fix", doc, "--out", at("o.docx"), "--profile", in.path}, "--profile: " + no_file},
+    };
+    for (const auto& r : RUNS) {
+      SCOPED_TRACE(std::string(in.name) + " / " + r.argv[0] + " " + r.argv[1]);
+      const Result res = run(r.argv);
+      EXPECT_EQ(res.status, 2) << res.payload;
+      EXPECT_EQ(keys(res.payload), (Args{"ok", "cmd", "error"}));
+      EXPECT_EQ(res.payload["error"], r.says);
+      EXPECT_FALSE(fs::exists(at("o.docx")) || fs::exists(at("o.json"))) << "nothing ran";
+    }
+  }
+  // What is simply not there stays the run's to report, as before.
+  EXPECT_EQ(run({"check", at("none.docx")}).payload["error"], "not found: " + at("none.docx"));
+  EXPECT_EQ(run({"check", doc, "--profile", at("none.json")}).status, 1);
+}
+
+TEST_F(Refusals, AnEmptyPayloadFileNameIsAUsageError) {
+  const std::string doc = thesis();
+  const Args RUNS[] = {{"check", doc, "--json-out", ""},
+                       {"fix", doc, "--out", at("o.docx"), "--json-out", ""},
+                       {"profile", doc, "--out", at("o.json"), "--json-out", ""},
+                       {"selfcheck", "--json-out", ""}};
+  for (const Args& argv : RUNS) {
+    SCOPED_TRACE(argv[0]);
+    const Result r = run(argv);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.payload, Json::parse(R"({"ok": false, "cmd": ")" + argv[0] + R"(", "error": "--json-out needs a file name"})"));
+    EXPECT_FALSE(fs::exists(at("o.docx")) || fs::exists(at("o.json"))) << "nothing ran";
+  }
+}
+
+// A fixed copy the system will not let the run write (here a file-size limit; a full disk
+// alike) fails the run with the system's reason, and leaves no temporary file.
+TEST_F(Refusals, AnOutputTheSystemRefusesFailsWithTheSystemsReason) {
+  const std::string doc = thesis();
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_fds[0]);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{2048, 2048};
+    setrlimit(RLIMIT_FSIZE, &small);
+    const Result r = run({"fix", doc, "--out", at("fixed.docx"), "--no-refs"});
+    const std::string text = std::to_string(r.status) + "\n" + r.payload.dump();
+    (void)!write(pipe_fds[1], text.data(), text.size());
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(pipe_fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  close(pipe_fds[0]);
+  waitpid(child, nullptr, 0);
+  const std::size_t nl = text.find('\n');
+  ASSERT_NE(nl, std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, nl), "1");
+  const Json payload = Json::parse(text.substr(nl + 1));
+  EXPECT_EQ(payload["ok"], false);
+  EXPECT_NE(payload["error"].get<std::string>().find(std::strerror(EFBIG)), std::string::npos) << payload["error"];
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".vyk_tmp_"), std::string::npos) << e.path();
+  EXPECT_FALSE(fs::exists(at("fixed.docx")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // document must open in LibreOffice.
 #include <gtest/gtest.h>
 
+#include "app/buildinfo/buildinfo.h"
 #include "app/engine/engine.h"
 #include "core/common/fileio.h"
 #include "core/common/json.h"
@@ -79,6 +80,32 @@ TEST(Program, WithoutTheDesktopLibraryCommandsWorkAndTheWindowNamesTheMissingLib
   spawn::Result usage = spawn::run({vyk.string(), "check"}, dir.path());
   EXPECT_EQ(usage.status, 2);
   EXPECT_EQ(usage.err, "usage: check <docx> [--profile p.json] [--json-out f]\n");
+}
+
+// Asking what the program is never opens the desktop: it works with no display and no
+// desktop library; any other first word still goes to the desktop.
+TEST(Program, HelpAndVersionAnswerWithoutTheDesktop) {
+  testsupport::TempDir dir;
+  const fs::path vyk = bare_copy(dir.path());
+  const std::map<std::string, std::string> NO_DISPLAY = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  for (const char* word : {"--help", "-h"}) {
+    SCOPED_TRACE(word);
+    spawn::Result r = spawn::run({vyk.string(), word}, dir.path(), NO_DISPLAY);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* option : {"check <docx>", "--profile", "--json-out", "fix <docx> --out", "--no-refs", "--refs-out",
+                               "--three-line", "--no-three-line", "profile <template.docx> --out", "selfcheck", "--version"})
+      EXPECT_NE(r.out.find(option), std::string::npos) << option << " in\n" << r.out;
+  }
+  spawn::Result version = spawn::run({vyk.string(), "--version"}, dir.path(), NO_DISPLAY);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vyk " + std::string(buildinfo::APP_VERSION) + "\n");
+  for (const char* word : {"--helpme", "-H", "version"}) {
+    SCOPED_TRACE(word);
+    spawn::Result r = spawn::run({vyk.string(), word}, dir.path(), NO_DISPLAY);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind(LIBRARY_BROKEN, 0), 0u) << "the desktop was asked for: " << r.err;
+  }
 }
 
 TEST(Program, DesktopLibraryIsLoadedBesideTheProgramOrFromLibVyk) {

@@ -1,9 +1,14 @@
 #include "core/common/fileio.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 
 #include "docx_fixture.h"
@@ -133,4 +138,86 @@ TEST(FileIo, SameTargetSeesOneFileUnderEveryName) {
     EXPECT_EQ(fileio::same_target(c.a, c.b), c.same);
   }
   fs::current_path(cwd);
+}
+
+// A reader given no regular file is told so at once: a pipe without a writer would block
+// the open for ever, and a device may never end.
+TEST(FileIo, ReadRefusesAPipeADeviceAndAFolderAtOnce) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  const struct { const char* name; fs::path path; const char* reason; } CASES[] = {
+      {"a pipe with no writer", dir / "fifo", "it is not a regular file"},
+      {"a device without end", "/dev/zero", "it is not a regular file"},
+      {"a folder", dir / "folder", "Is a directory"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    try {
+      (void)fileio::read_file(c.path, 1u << 20);
+      ADD_FAILURE() << "read";
+    } catch (const fileio::FileError& e) {
+      EXPECT_EQ(e.reason, c.reason);
+      EXPECT_EQ(std::string(e.what()), "cannot open " + c.path.string() + ": " + c.reason);
+    }
+  }
+}
+
+// A run killed while it wrote leaves its temporary file; the next write of the same file
+// removes it, and only temporary files of that file whose process is gone.
+TEST(FileIo, AWriteRemovesTheTemporaryFilesAKilledRunLeftBesideItsFile) {
+  testsupport::TempDir dir;
+  // A process that has ended: its id names no process now.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), live = std::to_string(getppid());
+  const struct { std::string name; bool removed; } FILES[] = {
+      {"r.json.vyk_tmp_" + dead + "_Ab3xYz", true},
+      {"r.json.vyk_tmp_" + live + "_Ab3xYz", false},  // its process still runs
+      {"r.json.vyk_tmp_Ab3xYz", false},                // no process id: nobody's to remove
+      {"r.json.vyk_tmp_" + dead + "_Ab3xYz.keep", false},
+      {"other.json.vyk_tmp_" + dead + "_Ab3xYz", false},  // another file's
+      {"r.json", false},
+  };
+  for (const auto& f : FILES) fileio::write_file_atomic(dir / f.name, "left");
+  fs::create_directory(dir / ("r.json.vyk_tmp_" + dead + "_Folder"));
+  fileio::write_file_atomic(dir / "r.json", "new");
+  for (const auto& f : FILES) EXPECT_EQ(fs::exists(dir / f.name), !f.removed) << f.name;
+  EXPECT_TRUE(fs::is_directory(dir / ("r.json.vyk_tmp_" + dead + "_Folder"))) << "only regular files go";
+  EXPECT_EQ(fileio::read_file(dir / "r.json"), "new");
+}
+
+// A write the system refuses says the system's reason: a full disk, or a file larger than
+// the process may write.
+TEST(FileIo, AWriteThatTheSystemRefusesSaysWhy) {
+  testsupport::TempDir dir;
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &small);
+    try {
+      fileio::write_file_atomic(dir / "big", std::string(100'000, 'x'));
+      _exit(1);
+    } catch (const fileio::FileError& e) {
+      const bool says = e.reason == std::strerror(EFBIG) && std::string(e.what()).find(std::strerror(EFBIG)) != std::string::npos;
+      _exit(says && !fs::exists(dir / "big") && fs::is_empty(dir.path()) ? 0 : 2);
+    }
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+  fs::create_directory(dir / "small");
+  if (mount("tmpfs", (dir / "small").c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "no tmpfs to fill";
+  try {
+    fileio::write_file_atomic(dir / "small" / "big", std::string(100'000, 'x'));
+    ADD_FAILURE() << "written";
+  } catch (const fileio::FileError& e) {
+    EXPECT_EQ(e.reason, "No space left on device");
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "small")) << "no half file left";
+  umount((dir / "small").c_str());
 }

@@ -119,3 +119,61 @@ TEST(JsonParse, NestingIsBoundedAndBracketsInTextsDoNotCount) {
   const std::string text = "{\"t\": \"\\\"" + std::string(200, '[') + "\"}";
   EXPECT_EQ(js::parse(text)["t"].get<std::string>(), "\"" + std::string(200, '['));
 }
+
+// Objects large enough to keep an index of their keys: every way of changing one (insert,
+// overwrite, erase by key or by place, copy, clear, parse with a repeated key) keeps the
+// written order and finds every member, as a search from the front would.
+TEST(Json, LargeObjectsKeepTheirOrderAndFindEveryMember) {
+  Json j = Json::object();
+  std::vector<std::pair<std::string, int>> want;  // the members in their order
+  auto check = [&](const Json& o, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(o.size(), want.size());
+    std::size_t i = 0;
+    for (auto it = o.begin(); it != o.end(); ++it, ++i) {
+      EXPECT_EQ(it.key(), want[i].first);
+      EXPECT_EQ(*it, want[i].second);
+    }
+    for (const auto& [k, v] : want) {
+      ASSERT_TRUE(o.contains(k)) << k;
+      EXPECT_EQ(o.at(k), v);
+      EXPECT_EQ(*js::find_member(o, k), v);
+    }
+    EXPECT_FALSE(o.contains("absent"));
+    EXPECT_EQ(js::find_member(o, "absent"), nullptr);
+  };
+  for (int i = 0; i < 40; ++i) {
+    j["k" + std::to_string(i)] = i;
+    want.emplace_back("k" + std::to_string(i), i);
+  }
+  check(j, "built one by one across the index's start");
+  j["k7"] = 70;  // an overwrite keeps the member's place
+  want[7].second = 70;
+  j.erase("k3");
+  want.erase(want.begin() + 3);
+  j.erase(j.find("k20"));
+  want.erase(want.begin() + 19);
+  check(j, "after an overwrite and two erasures");
+  j["late"] = 1;
+  want.emplace_back("late", 1);
+  check(j, "a member added after the erasures");
+  Json copy = j;
+  copy["only_in_copy"] = 2;
+  check(j, "the original after its copy changed");
+  EXPECT_TRUE(copy.contains("only_in_copy") && copy.at("k39") == 39);
+  std::string text = "{";
+  for (int i = 0; i < 30; ++i) text += "\"d" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+  text += "\"d5\": 500}";
+  const Json parsed = js::parse(text);
+  EXPECT_EQ(parsed.size(), 30u);
+  EXPECT_EQ(parsed.at("d5"), 500) << "a repeated key keeps its first place and its last value";
+  EXPECT_EQ(parsed.begin().key(), "d0");
+  while (j.size() > 3) j.erase(j.begin());
+  want.erase(want.begin(), want.end() - 3);
+  check(j, "shrunk below the index's start");
+  j.clear();
+  want.clear();
+  j["again"] = 3;
+  want.emplace_back("again", 3);
+  check(j, "cleared and used again");
+}

@@ -127,7 +127,8 @@ TEST(Handoff, ACopyIsReadWhileItIsWritten) {
   doc.root().child(docx::W_BODY).append(docx::W_P);  // an edit only the copy has
   docx::Replacements repl;
   repl.put_tree("word/document.xml", doc.root());
-  repl.put("word/comments.xml", "<w:comments/>");
+  const std::string comments = R"(<w:comments xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)";
+  repl.put("word/comments.xml", comments);
   const docx::Reader count_paragraphs = [](const docx::CopyView& copy) {
     const std::size_t n = copy.root().child(docx::W_BODY).child_count();
     return std::optional<docx::Reading>(docx::Reading{copy.package().has("word/comments.xml") ? "with comments" : "", n});
@@ -157,7 +158,7 @@ TEST(Handoff, ACopyIsReadWhileItIsWritten) {
     for (const docx::Reading& r : read) keys.push_back(r.key);
     ASSERT_EQ(keys, c.keys) << "the parts as written, the added one included";
     for (const docx::Reading& r : read) {
-      if (r.key == "comments") EXPECT_EQ(std::any_cast<std::string>(r.value), "<w:comments/>");
+      if (r.key == "comments") EXPECT_EQ(std::any_cast<std::string>(r.value), comments);
       else EXPECT_EQ(std::any_cast<std::size_t>(r.value), 2u) << "the tree as written";
     }
     EXPECT_EQ(docx::load(dst).root().child(docx::W_BODY).child_count(), 2u) << "written either way";

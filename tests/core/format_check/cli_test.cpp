@@ -96,6 +96,12 @@ TEST(FormatCheckCli, UsageAndErrors) {
   const EngineRun usage = run({thesis});
   EXPECT_EQ(usage.status, 1);
   EXPECT_EQ(usage.out, "用法: format-check 客户论文.docx profile.json [-o 报告.md]\n");
+  for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"}, {"-h", ok}}) {
+    const EngineRun r = run(help);
+    EXPECT_EQ(r.status, 0) << help[0] << " is no thesis";
+    EXPECT_EQ(r.out, usage.out);
+    EXPECT_EQ(r.err, "");
+  }
 
   const struct { const char* name; std::vector<std::string> args; const char* says; } CASES[] = {
       {"-o last", {thesis, ok, "-o"}, "-o"},

@@ -96,13 +96,21 @@ TEST(CheckerCli, UsageForTooFewArguments) {
   std::vector<std::string> lines;
   std::istringstream in(r.out);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  ASSERT_EQ(lines.size(), 27u);
+  ASSERT_EQ(lines.size(), 28u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[4], "  format-checker 论文.docx");
-  EXPECT_EQ(lines[12], "  需【上传模板】做\"模板驱动诊断\"才能逐项核对。无模板时本报告对\"学校特有");
-  EXPECT_EQ(lines[25], " 10. 图/表题编号与表格数匹配");
-  EXPECT_EQ(lines[26], "");
+  EXPECT_EQ(lines[7], "  format-checker 论文.docx --profile p.json  # 按学校格式画像核对");
+  EXPECT_EQ(lines[13], "  需【上传模板】做\"模板驱动诊断\"才能逐项核对。无模板时本报告对\"学校特有");
+  EXPECT_EQ(lines[26], " 10. 图/表题编号与表格数匹配");
+  EXPECT_EQ(lines[27], "");
   EXPECT_TRUE(r.out.ends_with("\n\n"));
+  // Asked for, the usage is the answer: status 0, "--help" is no thesis.
+  for (const char* word : {"--help", "-h"}) {
+    const EngineRun help = run({word});
+    EXPECT_EQ(help.status, 0) << word;
+    EXPECT_EQ(help.out, r.out) << word;
+    EXPECT_EQ(help.err, "") << word;
+  }
 }
 
 TEST(CheckerCli, ReportsCompareWithExpectedFiles) {

@@ -156,13 +156,20 @@ TEST(Diagnose, FindingsOfWhatTheThesisSaysAreLeftToTheStudent) {
   EXPECT_FALSE(has_msg_with(manual, "字号种类较多"));
 }
 
-TEST(Diagnose, UnreadableStylesPartCostsOnlyTheEffectiveProperties) {
+// The fix rewrites the styles part, so a check that read past a damaged one would report on a
+// document the fix then refuses: both refuse it, naming the part.
+TEST(Diagnose, MalformedStylesPartIsRefusedNamingThePart) {
   testsupport::TempDir dir;
   testsupport::DocxParts parts;
   parts.document = testsupport::document_xml(faulty_body());
   parts.styles = "<w:styles";  // malformed
-  const diagnosis d = _diagnose(testsupport::write_docx(dir / "t.docx", parts), Json());
-  EXPECT_TRUE(has_msg_with(d.all_issues, "缺少第2章"));
+  const auto path = testsupport::write_docx(dir / "t.docx", parts);
+  try {
+    (void)_diagnose(path, Json());
+    FAIL() << "a malformed styles part was read";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("word/styles.xml"), std::string::npos) << e.what();
+  }
 }
 
 TEST(CollectManualItems, ManualHalfOrNothing) {

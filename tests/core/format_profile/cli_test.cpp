@@ -33,6 +33,12 @@ TEST_F(ProfileCliTest, UsageWithoutTemplateOrOutputPath) {
     EXPECT_EQ(r.out, USAGE);
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing written";
+  for (const char* word : {"--help", "-h"}) {
+    const EngineRun help = run({"format-profile", word});
+    EXPECT_EQ(help.status, 0) << word << " is no template";
+    EXPECT_EQ(help.out, USAGE);
+    EXPECT_EQ(help.err, "");
+  }
 }
 
 TEST_F(ProfileCliTest, ProfileOnTheOutputStream) {

@@ -20,6 +20,12 @@ TEST(FixerCli, UsageWithFewerThanTwoPaths) {
   EXPECT_EQ(r.out,
             "用法: headings-fix 输入.docx 输出.docx [--profile 模板画像.json] [--report 修改明细.docx] [--no-comments] "
             "[--three-line | --no-three-line]\n");
+  for (const char* word : {"--help", "-h"}) {
+    const auto help = run_engine(&main, "headings-fix", {word, "out.docx"});
+    EXPECT_EQ(help.status, 0) << word << " is no thesis";
+    EXPECT_EQ(help.out, r.out);
+    EXPECT_FALSE(std::filesystem::exists("out.docx"));
+  }
 }
 
 TEST(FixerCli, PrintsTheListWritesBothFilesAndTheThreeLineSection) {

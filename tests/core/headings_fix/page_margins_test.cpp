@@ -101,7 +101,7 @@ TEST(PageMargins, BadValuesFailWithoutChangingAnything) {
        profile_with_page(R"({"top_cm":2.5,"right_cm":2})")},
       {"empty value in the document", R"(<w:pgMar w:top="1440" w:left=""/>)",
        profile_with_page(R"({"top_cm":2.5,"left_cm":2})")},
-      {"spec not a map", R"(<w:pgMar w:top="1440"/>)", fixture::spec(R"({"spec":null})")},
+      {"spec not a map", R"(<w:pgMar w:top="1440"/>)", fixture::spec(R"({"spec":"2.5cm"})")},
       {"page not a map", R"(<w:pgMar w:top="1440"/>)", fixture::spec(R"({"spec":{"page":"2.5"}})")},
   };
   for (const auto& c : CASES) {

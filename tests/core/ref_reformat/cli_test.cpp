@@ -48,6 +48,12 @@ TEST(RefReformatCli, UsageWithoutInput) {
   const EngineRun r = run({"ref-reformat"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "用法: ref-reformat 输入.docx [-o 输出.docx]\n");
+  for (const char* word : {"--help", "-h"}) {
+    const EngineRun help = run({"ref-reformat", word});
+    EXPECT_EQ(help.status, 0) << word << " is no thesis";
+    EXPECT_EQ(help.out, r.out);
+    EXPECT_EQ(help.err, "");
+  }
 }
 
 TEST(RefReformatCli, ReportWithoutOutput) {
