@@ -75,6 +75,7 @@ static void place_definitions(FixRun& r, const Json& hs) {
       const Json* lv = js::find_member(rec, "level");
       const std::optional<double> n = lv ? js::number_value(*lv) : std::nullopt;
       d.level = n ? static_cast<int>(*n) : level_key(key);
+      d.east_asia_face = text_member(rec, "font");
       break;
     }
     if (d.level >= 1 && d.level <= 9) d.want = r.lvl_spec(std::to_string(d.level), "h" + std::to_string(d.level));
