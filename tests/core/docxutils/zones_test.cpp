@@ -112,6 +112,31 @@ TEST(Zones, ReferenceHeadingIsTheListsTitle) {
   }
 }
 
+// A list whose title no keyword names is seen by its entries: three numbered [1], [2], [3]
+// in order (an entry may wrap onto a line of its own) under a short line, its title. Two
+// entries, entries out of order or a list under a sentence are no reference list.
+TEST(Zones, ReferenceListSeenByItsEntries) {
+  const auto entries = [](std::initializer_list<const char*> numbers) {
+    std::string out;
+    for (const char* n : numbers) out += p(std::string(n) + "作者. 题名[J]. 刊名, 2020, 3(2): 1-9");
+    return out;
+  };
+  const std::string chapter = p("第一章 绪论") + p("本章介绍研究背景。");
+  const struct { const char* name; std::string body; std::optional<std::size_t> want; } CASES[] = {
+      {"a title no keyword names", chapter + p("5.已查阅的主要参考文献") + entries({"[1]", "[2]", "[3]", "[4]"}), 2},
+      {"an entry wrapped by hand", chapter + p("5.已查阅的主要参考文献") + entries({"[1]", "[2]"}) + p("publishing, 2002(2): 8-9") +
+                                       entries({"[3]"}), 2},
+      {"blank lines between", chapter + p("阅读书目") + p("") + entries({"[1]"}) + p("") + entries({"［2］", "【3】"}), 2},
+      {"two entries", chapter + p("5.已查阅的主要参考文献") + entries({"[1]", "[2]"}), std::nullopt},
+      {"out of order", chapter + p("5.已查阅的主要参考文献") + entries({"[1]", "[3]", "[2]"}), std::nullopt},
+      {"under a sentence", chapter + p("常用的方法有以下几种：") + entries({"[1]", "[2]", "[3]"}), std::nullopt},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.body).zones.ref_start, c.want);
+  }
+}
+
 // Code pasted as plain text keeps the body's font and no shading: its lines still read as
 // a listing when two or more of them read as code; a single such line among sentences is
 // prose.
