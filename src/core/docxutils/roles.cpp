@@ -52,7 +52,7 @@ bool is_caption_label(std::string_view label) {
 
 bool is_caption_text(std::string_view text) {
   static const rx::Regex CONTINUED("^[（(]?\\s*续\\s*表");
-  static const rx::Regex NOTE("^\\s*(?:资料来源|数据来源|来源|注|Source|Note)\\s*[:：]", rx::IGNORECASE);
+  static const rx::Regex NOTE("^\\s*(?:资料来源|数据来源|来源|附注|注|Source|Note)\\s*[:：]", rx::IGNORECASE);
   const std::string_view t = uni::strip_view(text);
   if (t.empty() || longer_than(t, MAX_CAPTION_CHARS)) return false;
   if (CONTINUED.match(t) || NOTE.match(t)) return true;

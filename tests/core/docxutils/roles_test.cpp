@@ -108,6 +108,7 @@ TEST(Roles, TypedCaptionsAndContinuedTables) {
       {"continued table", "续表 2-1 实验结果", Role::Caption},
       {"English table", "Table 4 Results", Role::Caption},
       {"source line", "资料来源：国家统计局", Role::Caption},
+      {"note line", "附注：表中数据为三次测量的平均值", Role::Caption},
       {"prose naming a figure", "图3-1给出了本文方法的整体流程，包括预处理、特征提取与分类三个阶段。", Role::Prose},
       {"prose", "本章介绍相关理论。", Role::Prose},
   };

@@ -112,6 +112,26 @@ TEST(Zones, ReferenceHeadingIsTheListsTitle) {
   }
 }
 
+// The note under a table belongs to it however long it runs; the same words elsewhere
+// are prose.
+TEST(Zones, TheNoteUnderATableIsNoBodyText) {
+  const std::string note = "注：表中数据来自2019年至2021年的问卷调查，共回收有效问卷三百一十二份，"
+                           "其中本科生二百零五份，研究生一百零七份；缺失值以同组均值补齐，百分比保留一位小数，"
+                           "合计不为百分之一百处系四舍五入所致。";
+  const std::string remark = "说明：各列的单位均为元。";
+  const struct { const char* name; std::string body; Role want; } CASES[] = {
+      {"long note under a table", cell_table("数据") + p(note), Role::Caption},
+      {"a blank line between", cell_table("数据") + p("") + p(remark), Role::Caption},
+      {"long note among prose", p("正文。") + p(note), Role::Prose},
+      {"remark among prose", p("正文。") + p(remark), Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read(c.body);
+    EXPECT_EQ(d.zones.paras.back().role, c.want);
+  }
+}
+
 // A list whose title no keyword names is seen by its entries: three numbered [1], [2], [3]
 // in order (an entry may wrap onto a line of its own) under a short line, its title. Two
 // entries, entries out of order or a list under a sentence are no reference list.
