@@ -206,6 +206,9 @@ bool is_front_matter_title(std::string_view stripped) {
   if (t == "目录" || t == "目次" || t == "contents" || t == "tableofcontents" || t == "summary" || t == "表格" ||
       t == "图表")
     return true;
+  // An abstract's title that names its language or kind: 中文摘要, 论文摘要, 内容提要.
+  constexpr std::size_t MAX_ABSTRACT_TITLE_CHARS = 6;
+  if ((t.ends_with("摘要") || t.ends_with("提要")) && uni::length(t) <= MAX_ABSTRACT_TITLE_CHARS) return true;
   return std::any_of(std::begin(PAGES), std::end(PAGES), [&](std::string_view w) { return t.find(w) != std::string::npos; });
 }
 

@@ -444,6 +444,13 @@ TEST(Zones, WhereTheBodyOpens) {
       {"a section number opens no chapter", p("正文一。") + styled("H2", "1.1 背景") + p("正文二。"), std::nullopt},
       {"chapters in heading 2 under a title in heading 1",
        styled("H1", "论文题目") + p("摘要") + p("正文。") + styled("H2", "1 引言") + p("正文。") + styled("H2", "2 方法"), 3},
+      // The cover's school name in heading 1 opens no body: an abstract's page comes after it.
+      {"a cover line in heading 1 before the abstract",
+       styled("H1", "中国地质大学（北京）") + p("本 科 毕 业 论 文") + p("中文摘要") + p("正文。") + p("1、研究背景与问题") +
+           p("正文。") + p("2、研究方法") + p("正文。"),
+       4},
+      {"a chapter on summaries is a chapter",
+       styled("H1", "第一章 绪论") + p("正文。") + styled("H1", "第二章 文本摘要") + p("正文。"), 0},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
