@@ -218,12 +218,13 @@ bool is_code_statement(std::string_view text) {
   // ("with open(filename, \"wb\") as code:"); a method declared with typed parameters
   // ("Boolean removeToken(String userID, String UUID);").
   static const rx::Regex SCRIPT_CALL(
-      "^(?:[A-Za-z_][\\w.]*(?:\\[[^\\]]*\\])*\\s*=\\s*)?[A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)+\\s*\\(.*[)\\]]$");
+      "^(?:[A-Za-z_][\\w.]*(?:\\[[^\\]]*\\])*\\s*=\\s*)?[A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)+\\s*\\(.*[)\\]][，,]?$");
   static const rx::Regex SCRIPT_BLOCK("^(?:with|for|while|if|elif|def|class)\\s[^:]*[()\\[\\]=<>][^:]*:$|^(?:else|try|finally):$");
   static const rx::Regex METHOD_DECLARATION(
       "^(?:[A-Za-z_][\\w<>\\[\\]]*\\s+){1,4}[A-Za-z_]\\w*\\s*\\((?:\\s*[A-Za-z_][\\w<>\\[\\]]*\\s+[A-Za-z_]\\w*\\s*,?)*\\)\\s*;$");
   if (SQL.match(t) || CSS.match(t) || GLOSSED_CSS.match(t) || MEMBERS.match(t) || (DDL.match(t) && DDL_MARK.test(t))) return true;
-  if (!uni::has_cjk(t) && (SCRIPT_CALL.match(t) || SCRIPT_BLOCK.match(t) || METHOD_DECLARATION.match(t))) return true;
+  if (!has_cjk_outside_strings(t) && (SCRIPT_CALL.match(t) || SCRIPT_BLOCK.match(t) || METHOD_DECLARATION.match(t)))
+    return true;
   if (OPTIONS.match(t) && OPTION.count(t) >= 2) return true;
   if (auto m = STATEMENT_LABEL.match(t)) {
     const std::string_view rest = t.substr(m->byte_end());

@@ -218,6 +218,8 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
       {") ENGINE=InnoDB DEFAULT CHARSET=utf8;", Role::Code},
       {"response = urllib2.urlopen(url.encode('utf-8'))", Role::Code},
       {"code.write(f.read())", Role::Code},
+      {"tagsli = soup.find_all('img', attrs={'class':'uitooltip'})，", Role::Code},
+      {"self.action1 = ttk.Button(self.fr, text=\"自动下载\", command=AutoDownload)", Role::Code},
       {"with open(filename, \"wb\") as code:", Role::Code},
       {"Boolean removeToken(String userID, String UUID);", Role::Code},
       {"g++ -std=c++11 -o main.exe main.cpp", Role::Code},
