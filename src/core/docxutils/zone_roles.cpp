@@ -75,6 +75,13 @@ bool draws_in_text(std::string_view line) {
   return false;
 }
 
+// Whether a line of data or code carries a comment after it, no Chinese before the
+// comment: "1 2 3 0   // 食堂→行政楼，步行".
+bool commented_data(std::string_view line) {
+  static const rx::Regex COMMENTED("^[^\\p{Han}]*[^\\s\\p{Han}][^\\p{Han}]*\\s(?://|#)\\s*\\S");
+  return COMMENTED.test(line) && !line.starts_with("http");
+}
+
 // Whether a paragraph whose lines are broken by hand is a listing set in one paragraph (a
 // block of code, pseudo-code or a diagram drawn in text, pasted with its line breaks): two
 // or more of its lines read as code or draw, and they make at least a third of its lines
@@ -88,7 +95,7 @@ bool listing_in_one_paragraph(Element p) {
     const std::string_view t = uni::strip_view(line);
     if (t.empty()) continue;
     ++with_text;
-    if (looks_like_code(line) || is_code_statement(t) || draws_in_text(t)) ++code;
+    if (looks_like_code(line) || is_code_statement(t) || draws_in_text(t) || commented_data(t)) ++code;
   }
   return code >= MIN_CODE_LINES && code * 3 >= with_text;
 }
