@@ -112,6 +112,24 @@ TEST(Zones, ReferenceHeadingIsTheListsTitle) {
   }
 }
 
+// A section title whose style and dotted number agree on its level is a heading though a
+// full stop was typed after it; a sentence in that style, or a number of another level,
+// reads as body text.
+TEST(Zones, ASectionTitleWithAStrayFullStopIsAHeading) {
+  const std::string styles = style("H3", "heading 3", R"(<w:pPr><w:outlineLvl w:val="2"/></w:pPr>)");
+  const struct { const char* name; std::string text; bool heading; } CASES[] = {
+      {"number and style agree", "3.2.2 使用Maven进行包的依赖管理。", true},
+      {"a sentence in the style", "使用Maven进行包的依赖管理是本系统构建的基础。", false},
+      {"a number of another level", "3.2 使用Maven进行包的依赖管理。", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read(p("第三章 系统设计") + p("正文。") + styled("H3", c.text), styles);
+    const ParaZone& z = d.zones.paras.back();
+    EXPECT_EQ(z.role == Role::Heading && !z.reads_as_body, c.heading);
+  }
+}
+
 // The note under a table belongs to it however long it runs; the same words elsewhere
 // are prose.
 TEST(Zones, TheNoteUnderATableIsNoBodyText) {
