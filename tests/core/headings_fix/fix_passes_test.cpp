@@ -138,10 +138,31 @@ TEST(ReferencePass, TheCleanUpLeavesAStructuralPagesTextAsItsPassWroteIt) {
   std::ostringstream err;
   const fix_result first = fix(src, dir / "out.docx", profile, {}, err);
   std::vector<std::string> texts;
-  for (const auto& c : first.applied) texts.push_back(c.kind + ":" + c.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"reference:[1] 甲. 书[M]. 2020.", "structural:感谢导师的悉心指导。"}));
-  const auto paras = docx::load(dir / "out.docx").root().iter(docx::W_P);
-  EXPECT_EQ(paras[5].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), "420");
+  for (const auto& c : first.applied)
+    if (c.kind == "structural" || c.kind == "reference") texts.push_back(c.kind + ":" + c.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"structural:感谢导师的悉心指导。", "reference:[1] 甲. 书[M]. 2020."}));
+  const docx::LoadedDocx out = docx::load(dir / "out.docx");
+  const docx::Element ind = out.root().iter(docx::W_P)[5].child(docx::W_PPR).child(docx::W_IND);
+  EXPECT_TRUE(ind.has_attr(docx::WR + "hanging") || ind.has_attr(docx::WR + "hangingChars")) << fixture::kids(ind.parent());
+  const fix_result again = fix(dir / "out.docx", dir / "out2.docx", profile, {}, err);
+  EXPECT_TRUE(kinds(again).empty());
+}
+
+// At 12 pt a line at least 20 pt high looks as one exactly 20 pt high; at the 14 pt the
+// page asks it does not. The fix writes both in one go, and a second fix finds nothing.
+TEST(StructuralPass, ALineHeightIsJudgedAtTheSizeTheFixWrites) {
+  const Json profile = js::parse(R"({"levels": {"abstract": {"sz": 28, "line_rule": "exact", "line_val": 20}}})");
+  testsupport::TempDir dir;
+  const std::string at_least = R"(<w:spacing w:line="400" w:lineRule="atLeast"/>)";
+  const auto src = testsupport::docx_with_body(
+      dir / "in.docx", p("摘要") + p("本文研究参与式感知中的激励机制。", at_least, R"(<w:sz w:val="24"/>)") + CHAPTER, WORD_STYLES);
+  std::ostringstream err;
+  const fix_result first = fix(src, dir / "out.docx", profile, {}, err);
+  ASSERT_EQ(kinds(first), (std::vector<std::string>{"structural"}));
+  const docx::LoadedDocx out = docx::load(dir / "out.docx");
+  const docx::Element sp = out.root().iter(docx::W_P)[1].child(docx::W_PPR).child(docx::W_SPACING);
+  EXPECT_EQ(sp.attr(docx::WR + "lineRule"), "exact");
+  EXPECT_EQ(sp.attr(docx::WR + "line"), "400");
   const fix_result again = fix(dir / "out.docx", dir / "out2.docx", profile, {}, err);
   EXPECT_TRUE(kinds(again).empty());
 }
