@@ -144,6 +144,14 @@ HeadingReading read_heading(std::string_view t, const HeadingFacts& f) {
   if (!h.level) return h;
   const bool styled = f.label_level || f.own_outline || style_says || f.set_as_title;
   h.reads_as_body = styled ? styled_reads_as_body(t) : typed_reads_as_body(t);
+  // A section title whose style (or outline level) and dotted number agree on its level
+  // ("3.2.2 使用Maven进行包的依赖管理。" in heading 3) is a heading with a full stop typed
+  // after it by a slip.
+  constexpr std::size_t MAX_STOPPED_TITLE_CHARS = 30;
+  const std::optional<int> shown_level = f.own_outline ? f.own_outline : style_says;
+  if (h.reads_as_body && shown_level && f.text_names_level && f.text_level == shown_level && h.level == shown_level &&
+      (t.ends_with("。") || t.ends_with(".")) && uni::length(t) <= MAX_STOPPED_TITLE_CHARS && !is_chapter_sentence(t))
+    h.reads_as_body = false;
   h.by_style = !f.text_level && !f.word_numbered;
   // A page's own title ("致谢", "摘要") is that page's, and a sentence in a heading style
   // is text: neither is a heading its style makes.
@@ -206,6 +214,9 @@ bool is_front_matter_title(std::string_view stripped) {
   if (t == "目录" || t == "目次" || t == "contents" || t == "tableofcontents" || t == "summary" || t == "表格" ||
       t == "图表")
     return true;
+  // An abstract's title that names its language or kind: 中文摘要, 论文摘要, 内容提要.
+  constexpr std::size_t MAX_ABSTRACT_TITLE_CHARS = 6;
+  if ((t.ends_with("摘要") || t.ends_with("提要")) && uni::length(t) <= MAX_ABSTRACT_TITLE_CHARS) return true;
   return std::any_of(std::begin(PAGES), std::end(PAGES), [&](std::string_view w) { return t.find(w) != std::string::npos; });
 }
 
