@@ -60,11 +60,13 @@ bool styled_reads_as_body(std::string_view t) {
 }
 
 // A line that only its typed number makes a heading: the shared test of body text in a
-// heading's place, and a chapter line that reads as a sentence ("第六章总结全文并展望未来。",
-// "第二章为相关技术，……"). An English title is measured as English.
+// heading's place, a chapter line that reads as a sentence ("第六章总结全文并展望未来。",
+// "第二章为相关技术，……"), and a line longer than any title, as in a heading style (a
+// paragraph of text that opens with "3.2.1" reads as text once the fix has set it in a
+// heading style, so it is text before). An English title is measured as English.
 bool typed_reads_as_body(std::string_view t) {
   if (mostly_latin(t)) return ends_as_sentence(t, true) || uni::length(t) > MAX_LATIN_TITLE_CHARS;
-  return is_chapter_sentence(t);
+  return is_chapter_sentence(t) || uni::length(t) > MAX_STYLED_TITLE_CHARS;
 }
 
 // How a chapter's number is shown: 第N章 (or Chapter N), a lone number, a number and
@@ -144,12 +146,14 @@ HeadingReading read_heading(std::string_view t, const HeadingFacts& f) {
   if (!h.level) return h;
   const bool styled = f.label_level || f.own_outline || style_says || f.set_as_title;
   h.reads_as_body = styled ? styled_reads_as_body(t) : typed_reads_as_body(t);
-  // A section title whose style (or outline level) and dotted number agree on its level
-  // ("3.2.2 使用Maven进行包的依赖管理。" in heading 3) is a heading with a full stop typed
-  // after it by a slip.
+  // A short section title with a full stop typed after it by a slip ("3.2.2 使用Maven进行
+  // 包的依赖管理。" in heading 3) is a heading in its style or at its outline level as it
+  // is without one: the same line without a style reads as a heading by its number, so
+  // the style it has keeps it one, whether the style's level is the number's or the one
+  // the thesis gives its sections ("3.3结构超限的对应措施。" in the heading 3 of 3.1 and 3.2).
   constexpr std::size_t MAX_STOPPED_TITLE_CHARS = 30;
   const std::optional<int> shown_level = f.own_outline ? f.own_outline : style_says;
-  if (h.reads_as_body && shown_level && f.text_names_level && f.text_level == shown_level && h.level == shown_level &&
+  if (h.reads_as_body && shown_level && f.text_names_level && h.level == shown_level &&
       (t.ends_with("。") || t.ends_with(".")) && uni::length(t) <= MAX_STOPPED_TITLE_CHARS && !is_chapter_sentence(t))
     h.reads_as_body = false;
   h.by_style = !f.text_level && !f.word_numbered;

@@ -112,19 +112,27 @@ TEST(Zones, ReferenceHeadingIsTheListsTitle) {
   }
 }
 
-// A section title whose style and dotted number agree on its level is a heading though a
-// full stop was typed after it; a sentence in that style, or a number of another level,
-// reads as body text.
+// A short section title is a heading though a full stop was typed after it, in a heading
+// style as without one, whether the style's level is its number's or the one the thesis
+// gives its sections (3.3 in the heading 3 of 3.1 and 3.2): the fix that demoted it would
+// find a heading by its number in the copy. A sentence in that style reads as body text,
+// and so does a paragraph of text that opens with a number, in the style or without.
 TEST(Zones, ASectionTitleWithAStrayFullStopIsAHeading) {
   const std::string styles = style("H3", "heading 3", R"(<w:pPr><w:outlineLvl w:val="2"/></w:pPr>)");
-  const struct { const char* name; std::string text; bool heading; } CASES[] = {
-      {"number and style agree", "3.2.2 使用Maven进行包的依赖管理。", true},
-      {"a sentence in the style", "使用Maven进行包的依赖管理是本系统构建的基础。", false},
-      {"a number of another level", "3.2 使用Maven进行包的依赖管理。", false},
+  const std::string long_text =
+      "3.2.1 超限结构，在一层楼板开洞，洞口长为36米，宽27米，一层楼主体结构宽为43.6米，长为54米，超出规范规定的"
+      "开洞面积，本层为大开洞，开洞面积约为楼面面积的百分之三十五，属于楼板不连续的不规则结构";
+  const struct { const char* name; std::string text; bool in_style, heading; } CASES[] = {
+      {"number and style agree", "3.2.2 使用Maven进行包的依赖管理。", true, true},
+      {"a sentence in the style", "使用Maven进行包的依赖管理是本系统构建的基础。", true, false},
+      {"a number of another level", "3.3结构超限的对应措施。", true, true},
+      {"the same line without a style", "3.3结构超限的对应措施。", false, true},
+      {"a paragraph that opens with a number", long_text, false, false},
+      {"that paragraph in the style", long_text, true, false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    const Doc d = read(p("第三章 系统设计") + p("正文。") + styled("H3", c.text), styles);
+    const Doc d = read(p("第三章 系统设计") + p("正文。") + (c.in_style ? styled("H3", c.text) : p(c.text)), styles);
     const ParaZone& z = d.zones.paras.back();
     EXPECT_EQ(z.role == Role::Heading && !z.reads_as_body, c.heading);
   }
