@@ -169,7 +169,16 @@ bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_s
   c.kind = kind;
   c.text = uni::left(text, excerpt_len);
   c.conf = conf;
-  return rewrite_to(r, docx::ParaReading(p, r.styles_map), spec, std::move(c));
+  const bool changed = rewrite_to(r, docx::ParaReading(p, r.styles_map), spec, std::move(c));
+  // A school's definition placed under the paragraph's style (a chapter style that 摘要
+  // shares) would show it otherwise: what it would then fail is written as the reader
+  // saw it, with no record, since the reader sees no change; a second fix finds it right.
+  if (r.styles_after_doc) {
+    const docx::ParaReading shown(p, r.styles_shown());
+    const std::vector<docx::FormatFault> faults = docx::format_faults(shown, spec);
+    if (!faults.empty()) _write_faults(shown, faults, spec);
+  }
+  return changed;
 }
 
 void set_up(FixRun& r) {
