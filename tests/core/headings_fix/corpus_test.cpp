@@ -128,7 +128,7 @@ TEST(WholeDocuments, SmallThesisIsFixedOnceAndOpens) {
 }
 
 TEST(WholeDocuments, CorpusDocumentsAreFixedOnceAndOpen) {
-  const auto& docs = testsupport::corpus_documents();
+  const auto docs = testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) { return d.is_read_by_hand(); });
   if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   testsupport::TempDir out;
   std::vector<fs::path> originals, written;

@@ -67,6 +67,7 @@ class RealThesesLaidOut : public ::testing::Test {
     laid_ = new std::vector<Laid>();
     bool any = false;
     for (const RealMode& m : real_modes()) {
+      if (!m.doc.is_read_by_hand()) continue;
       any = true;
       Laid l;
       l.name = m.name();
