@@ -15,6 +15,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/punct.h"
 #include "core/format_checker/detail.h"
+#include "core/ref_reformat/ref_reformat.h"
 
 namespace format_checker {
 
@@ -96,13 +97,15 @@ bool has_half_punct(std::string_view text) {
 
 }  // namespace
 
-// The prose of the abstracts and the acknowledgements, which stand outside the body: from
-// their title (or the paragraph that opens with it, 「摘要：本文……」) to the next title,
-// heading, contents line or page break.
+// The prose of the pages that stand outside the body, in a thesis of either language:
+// the declarations, the abstracts (摘要, 内容提要), the acknowledgements and the other
+// pages of the back matter (后记, 作者简介): from their title (or the paragraph that opens
+// with it, 「摘要：本文……」) to the next title, heading, contents line or page break. An
+// appendix (its code and data) is not read.
 static std::vector<bool> page_prose(const Paras& paras, const docx::DocZones& zones,
                                      std::optional<std::size_t> body_open) {
   std::vector<bool> out(paras.size(), false);
-  bool open = false;
+  bool open = false, in_list = false;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const docx::ParaZone& zone = zones[i];
     if (zone.place == docx::Place::TextBox) continue;
@@ -111,11 +114,22 @@ static std::vector<bool> page_prose(const Paras& paras, const docx::DocZones& zo
       open = false;
       continue;
     }
+    // The reference list keeps its half-width marks by design, up to the title of the
+    // next page (致谢).
+    if (zones.ref_start == i) {
+      open = false;
+      in_list = true;
+      continue;
+    }
     const std::string_view t = uni::strip_view(paras[i].text);
     const std::optional<std::string> page = docx::classify_structural_title(t);
-    const bool titled = page || detail::abstract_title_length(uni::remove_ws(t)) > 0;
+    const bool titled = page || detail::abstract_title_length(uni::remove_ws(t)) > 0 ||
+                        docx::is_front_matter_title(t) || ref_reformat::ends_reference_list(t);
+    if (in_list && !titled) continue;
     if (titled) {
-      open = !page || *page != "appendix";
+      in_list = false;
+      static const rx::Regex APPENDIX{"^\\s*(?:附\\s*录|appendix|appendices)", rx::IGNORECASE};
+      open = !(page && *page == "appendix") && !APPENDIX.match(t);
     } else if (open && (zone.contents || zone.role == docx::Role::Heading || zone.new_page || zones.ref_start == i ||
                         docx::is_structural_title(t))) {
       open = false;

@@ -12,7 +12,7 @@ namespace headings_fix {
 
 namespace {
 
-const std::string GENERIC_NAME = "通用 Heading 样式";
+const std::string GENERIC_NAME = "通用标题样式";
 
 /// The per-kind counts both reports show.
 struct Counts {
@@ -161,17 +161,17 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
   };
   line("# 标题样式套用报告");
   line("");
-  line(std::string("模式：") + (si.template_exact ? "【按学校模板真实样式】" : "【通用 Heading 样式】") + "（" +
+  line(std::string("模式：") + (si.template_exact ? "【按学校模板真实样式】" : "【通用标题样式】") + "（" +
        si.tmpl_name + "）");
   if (si.has_outline) {
     line("已写出新文档：" + file_name(dst) + "（Word 现可一键插入目录）");
   } else {
     line("已写出新文档：" + file_name(dst));
     if (si.template_exact)
-      line("⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl），Word 可能无法据此自动生成目录。"
-           "如需一键出目录，请改用内置 Heading 样式或手动建目录。");
+      line("⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录。"
+           "如需一键出目录，请改用 Word 内置标题样式或手动建目录。");
   }
-  if (si.template_exact && !si.used_styles.empty()) line("套用的模板样式 ID：" + join(si.used_styles, ", "));
+  if (si.template_exact && !si.used_styles.empty()) line("套用的模板样式：" + join(si.used_styles, ", "));
   line("");
   const std::string n = std::to_string(all.size());
   line("## 逐条修改清单（共 " + n + " 条记录、" + n + " 处：" + join(count_parts(c, ""), " / ") + "）");
@@ -219,7 +219,8 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
     line("");
     line("> 以下项本工具暂不自动修正，请对照学校模板手动调整；与「格式校验报告」的（二）需手动处理项一一对应。");
     line("");
-    for (const auto& item : manual_items) line("- **[" + item.severity + "]** " + item.msg);
+    for (const auto& item : manual_items)
+      line("- **[" + (item.severity == "info" ? std::string("提示") : item.severity) + "]** " + item.msg);
   }
   return out;
 }
@@ -234,9 +235,14 @@ change_report_content change_report(const std::vector<change_record>& applied,
   const std::string mode = si.template_exact ? "按学校模板真实样式" : GENERIC_NAME;
   out.summary.push_back("修改模式：" + mode + "（" + si.tmpl_name + "）");
   if (si.template_exact && !si.used_styles.empty()) out.summary.push_back("套用样式：" + join(si.used_styles, ", "));
+  // What was brought to the requirements, as the records show it: no margin is named
+  // where none changed, and no authority the run did not read.
+  std::vector<std::string> unified;
+  if (c.heading != 0 || c.body != 0) unified.push_back("字体、字号、首行缩进、行距");
+  if (c.margin != 0) unified.push_back("页边距");
   std::string total = "共修改 " + std::to_string(c.changes) + " 处（" + std::to_string(all.size()) + " 条记录：" +
-                      join(count_parts(c, " 处"), " / ") + "）：按「" + si.tmpl_name +
-                      "」批注与样式统一字体、字号、首行缩进、行距与页边距";
+                      join(count_parts(c, " 处"), " / ") + "）";
+  if (!unified.empty()) total += "：按「" + si.tmpl_name + "」的要求统一" + join(unified, "与");
   if (c.image != 0) total += "，并归一化图片布局（浮动→内嵌/超宽缩放/居中/去固定行距）";
   if (c.numbering != 0) total += "，并将正文自动编号转为普通文本";
   if (c.punct != 0) total += "，并自动修正中文半角标点（半角逗号/分号/冒号/问号/感叹号/括号→全角）";

@@ -75,7 +75,7 @@ TEST_F(ChecksCorpus, GenericChecksSeeTheStatedFaults) {
   const Json& counts = truth_["counts"];
   // Custom heading styles, the boxed table (5th table), the stray body fonts, the half-width
   // commas in the body, and the missing reference [26].
-  EXPECT_TRUE(has_msg(got, "中", "处使用「自定义样式」、仅 0 处使用 Word 内置 Heading 样式"));
+  EXPECT_TRUE(has_msg(got, "中", "处使用「自定义样式」、仅 0 处使用 Word 内置标题样式"));
   int boxed_table = 0;
   for (const Json& f : truth_["faults"])
     if (f["type"] == "table_boxed") boxed_table = f["table"].get<int>() + 1;

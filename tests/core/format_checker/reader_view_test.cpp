@@ -78,11 +78,11 @@ TEST(ReaderView, EachFaultOfReadingIsMended) {
       {"the margins of the body's section are judged",
        para("封面", "<w:sectPr><w:pgMar w:top=\"1418\" w:bottom=\"1418\" w:left=\"1701\" w:right=\"1701\"/></w:sectPr>") +
            para("第一章 绪论", "", "", "Heading1") + BODY + sect("1134", "1701", "1701", "1701"),
-       NORMAL_INDENTED + HEADING1, SCHOOL, {"页边距上边应为 2.5cm（批注要求），当前约 2.0cm，不符。"}, {}},
+       NORMAL_INDENTED + HEADING1, SCHOOL, {"页边距上边应为 2.50cm（批注），当前约 2.00cm，不符。"}, {}},
       {"the body's section, generic check",
        para("封面", "<w:sectPr><w:pgMar w:top=\"1418\" w:bottom=\"1418\" w:left=\"1701\" w:right=\"1701\"/></w:sectPr>") +
            BODY + sect("1134", "2268", "1701", "1701"),
-       "", Json(), {"页边距上下不对称（上 2.0cm / 下 4.0cm）"}, {}},
+       "", Json(), {"页边距上下相差较大（上 2.0cm / 下 4.0cm）"}, {}},
       {"lines of a table style are the table's",
        cells({"甲", "乙"}, R"(<w:tblPr><w:tblStyle w:val="TableGrid"/></w:tblPr>)") +
            cells({"丙", "丁"},

@@ -95,36 +95,47 @@ TEST(TemplateChecks, CleanThesisHasNoFindings) {
   EXPECT_EQ(template_driven_checks(ps, with_margins(GOOD_MARGINS), numeric_profile()), Issues{});
 }
 
-TEST(TemplateChecks, MarginsAtTheTolerance) {
-  const struct { const char* name; Json margins; Json page; Issues want; } CASES[] = {
-      {"68 twips pass", {{"top", "1485"}}, {{"top_cm", 2.5}}, {}},
-      {"69 twips are reported", {{"top", "1486"}}, {{"top_cm", 2.5}},
-       {{"中", "页边距上边应为 2.5cm（批注要求），当前约 2.62cm，不符。"}}},
-      {"3.0 against 2.5", {{"top", "1701"}}, {{"top_cm", 2.5}},
-       {{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}}},
-      {"value written as the profile holds it", {{"left", "1440"}}, {{"left_cm", 3.0}},
-       {{"中", "页边距左边应为 3.0cm（批注要求），当前约 2.54cm，不符。"}}},
-      {"desktop text", {{"right", "1440"}}, {{"right_cm", "3"}},
-       {{"中", "页边距右边应为 3cm（批注要求），当前约 2.54cm，不符。"}}},
-      {"order top bottom left right", {{"right", "1"}, {"bottom", "1"}}, {{"right_cm", 3}, {"bottom_cm", 2}},
-       {{"中", "页边距下边应为 2cm（批注要求），当前约 0.0cm，不符。"},
-        {"中", "页边距右边应为 3cm（批注要求），当前约 0.0cm，不符。"}}},
-      {"requirement that is no number", {{"top", "1"}}, {{"top_cm", "abc"}}, {}},
-      {"requirement null", {{"top", "1"}}, {{"top_cm", nullptr}}, {}},
-      {"side missing from the document", Json::object(), {{"top_cm", 2.5}}, {}},
-      {"document value unreadable", {{"top", "abc"}, {"left", ""}}, {{"top_cm", 2.5}, {"left_cm", 3}}, {}},
-      {"header and footer not judged", {{"header", "1"}}, {{"header_cm", 1.5}}, {}},
+// The margins are the school's (the template's comments, the values typed by hand, else
+// the template's own page setup of its chapters) within 0.1 cm, side by side, in the
+// sections that hold the chapters: a cover section of its own is none of them.
+TEST(TemplateChecks, MarginsWithinATenthOfACentimetre) {
+  const struct { const char* name; Json margins; Json profile; Issues want; } CASES[] = {
+      {"57 twips pass", {{"top", "1474"}}, {{"spec", {{"page", {{"top_cm", 2.5}}}}}}, {}},
+      {"58 twips are reported", {{"top", "1475"}}, {{"spec", {{"page", {{"top_cm", 2.5}}}}}},
+       {{"中", "页边距上边应为 2.50cm（批注），当前约 2.60cm，不符。"}}},
+      {"desktop text", {{"right", "1440"}}, {{"spec", {{"page", {{"right_cm", "3"}}}}}},
+       {{"中", "页边距右边应为 3.00cm（批注），当前约 2.54cm，不符。"}}},
+      {"typed by hand", {{"left", "1440"}}, {{"manual", true}, {"spec", {{"page", {{"left_cm", 3.0}}}}}},
+       {{"中", "页边距左边应为 3.00cm（手动输入），当前约 2.54cm，不符。"}}},
+      {"the template's own page setup", {{"top", "1440"}, {"left", "1800"}, {"right", "1800"}},
+       {{"page", {{"top", "1440"}, {"left", "1247"}, {"right", "1800"}}}},
+       {{"中", "页边距左边应为 2.20cm（模板页面设置），当前约 3.18cm，不符。"}}},
+      {"the comments over the page setup", {{"top", "1701"}},
+       {{"page", {{"top", "1701"}}}, {"spec", {{"page", {{"top_cm", 2.5}}}}}},
+       {{"中", "页边距上边应为 2.50cm（批注），当前约 3.00cm，不符。"}}},
+      {"order top bottom left right", {{"right", "1"}, {"bottom", "1"}}, {{"spec", {{"page", {{"right_cm", 3}, {"bottom_cm", 2}}}}}},
+       {{"中", "页边距下边应为 2.00cm（批注），当前约 0.00cm，不符。"},
+        {"中", "页边距右边应为 3.00cm（批注），当前约 0.00cm，不符。"}}},
+      {"requirement that is no number", {{"top", "1"}}, {{"spec", {{"page", {{"top_cm", "abc"}}}}}}, {}},
+      {"requirement null", {{"top", "1"}}, {{"spec", {{"page", {{"top_cm", nullptr}}}}}}, {}},
+      {"side missing from the document", Json::object(), {{"spec", {{"page", {{"top_cm", 2.5}}}}}}, {}},
+      {"document value unreadable", {{"top", "abc"}, {"left", ""}}, {{"spec", {{"page", {{"top_cm", 2.5}, {"left_cm", 3}}}}}}, {}},
+      {"header and footer not judged", {{"header", "1"}}, {{"spec", {{"page", {{"header_cm", 1.5}}}}}}, {}},
+      {"no requirement at all", {{"top", "1"}}, Json::object(), {}},
+      {"spec page null", {{"top", "1"}}, {{"spec", {{"page", nullptr}}}}, {}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    Json profile = {{"spec", {{"page", c.page}}}};
-    EXPECT_EQ(template_driven_checks({}, with_margins(c.margins), profile), c.want);
+    EXPECT_EQ(template_driven_checks({}, with_margins(c.margins), c.profile), c.want);
   }
-  for (Json page : {Json(nullptr), Json::object()}) {
-    Json profile = {{"spec", {{"page", page}}}};
-    EXPECT_EQ(template_driven_checks({}, with_margins({{"top", "1"}}), profile), Issues{});
-  }
-  EXPECT_EQ(template_driven_checks({}, with_margins({{"top", "1"}}), Json::object()), Issues{});
+  // The sections of the chapters, each departing value named once: not the cover's own.
+  stats st = with_margins({{"left", "1800"}});
+  st.chapter_margins = {Json{{"left", "1440"}}, Json{{"left", "1800"}}, Json{{"left", "1440"}}};
+  const Json profile = {{"page", {{"left", "1800"}}}};
+  EXPECT_EQ(template_driven_checks({}, st, profile),
+            (Issues{{"中", "页边距左边应为 3.18cm（模板页面设置），当前约 2.54cm，不符。"}}));
+  st.chapter_margins = {Json{{"left", "1800"}}};
+  EXPECT_EQ(template_driven_checks({}, st, profile), Issues{});
 }
 
 // The Chinese font shows only on Chinese text: an English heading or paragraph, whatever
@@ -258,7 +269,7 @@ TEST(TemplateChecks, NothingIsJudgedWithoutAChapterHeading) {
   Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}}}}}, {"spec", {{"page", {{"top_cm", 2.5}}}}}};
   Paras ps = {rec("正文一", {}, "", "楷体"), rec("1.1 背景", {}, "", "楷体")};
   EXPECT_EQ(template_driven_checks(ps, with_margins({{"top", "1701"}}), profile),
-            (Issues{{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}}));
+            (Issues{{"中", "页边距上边应为 2.50cm（批注），当前约 3.00cm，不符。"}}));
 }
 
 // A chapter line that reads as a sentence opens no body: what stands before the first
@@ -324,7 +335,7 @@ TEST(TemplateChecks, NumericDesktopAndManualProfilesAgree) {
   ppr["before"] = "261";
   ppr["line"] = "360";
   Paras ps = thesis_with({rec("正文段落。", ppr, "", "宋体", "21")});
-  const Issues want = {{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"},
+  const Issues want = {{"中", "页边距上边应为 2.50cm（批注），当前约 3.00cm，不符。"},
                        {"低", "正文「正文段落。…」字号应为 12pt（模板），实为 10.5pt。"},
                        {"中", "正文「正文段落。…」缩进应为 首行缩进2字符（模板），实为 首行缩进1字符。"},
                        {"低", "正文「正文段落。…」间距应为 段前0磅（模板），实为 段前13.05磅。"},
@@ -556,4 +567,42 @@ TEST(TemplateChecks, ACentredHeadingOrBodyLineIsAskedNoIndent) {
   }
   EXPECT_EQ(centred_title_requirement({{"indent_chars", 0}, {"align", "center"}}, true),
             (Json{{"indent_chars", 0}, {"align", "center"}}));
+}
+
+// A heading stands where its level asks: a centred one whose indents move its line's
+// centre more than half a character off the page's, and one indented (first line or left)
+// where the level asks 顶格, are findings, generic and against a profile. The counter-cases
+// stay clean: centred without an indent, equal left and right indents, an indent of less
+// than a character on a centred title, a 顶格 heading at the margin, and a hanging
+// number line that starts at the margin.
+TEST(TemplateChecks, AHeadingOffItsPlaceIsAFinding) {
+  const std::string CENTRE = R"(<w:jc w:val="center"/>)";
+  const std::string BODY = checkerfix::para("正文内容，写得长一些，前面缩进两个字符。", R"(<w:ind w:firstLineChars="200"/>)");
+  const Json AT_MARGIN = {{"levels", {{"2", {{"indent_type", "first"}, {"indent_chars", 0}}}}}};
+  const struct { const char* name; std::string chapter, section; Json profile; std::vector<std::string> want; } CASES[] = {
+      {"centred, pushed by its first line", CENTRE + R"(<w:ind w:firstLineChars="200"/>)", "", Json(),
+       {"一级标题「第一章 绪论」缩进应为 无缩进（通用规范），实为 首行缩进2字符，偏离居中1字符。"}},
+      {"centred, pushed by its left indent", CENTRE + R"(<w:ind w:leftChars="300"/>)", "", Json(),
+       {"一级标题「第一章 绪论」缩进应为 无缩进（通用规范），实为 左缩进3字符，偏离居中1.5字符。"}},
+      {"centred without an indent", CENTRE, "", Json(), {}},
+      {"centred between equal indents", CENTRE + R"(<w:ind w:leftChars="200" w:rightChars="200"/>)", "", Json(), {}},
+      {"centred, less than a character in", CENTRE + R"(<w:ind w:firstLineChars="80"/>)", "", Json(), {}},
+      {"顶格 asked, a first-line indent", "", R"(<w:ind w:firstLineChars="200"/>)", AT_MARGIN,
+       {"二级标题「1.1 研究背景」缩进应为 无缩进（模板样式），实为 首行缩进2字符。"}},
+      {"顶格 asked, a left indent", "", R"(<w:ind w:leftChars="200"/>)", AT_MARGIN,
+       {"二级标题「1.1 研究背景」缩进应为 无缩进（模板样式），实为 左缩进2字符。"}},
+      {"顶格 asked, at the margin", "", "", AT_MARGIN, {}},
+      {"顶格 asked, a number hanging from the margin", "", R"(<w:ind w:left="0" w:hanging="0"/>)", AT_MARGIN, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    checkerfix::Thesis t(checkerfix::para("第一章 绪论", c.chapter) + BODY + checkerfix::para("1.1 研究背景", c.section) + BODY);
+    const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
+    const Issues got = c.profile.is_null() ? generic_format_checks(t.paras, t.st, zones_of(t.paras), map)
+                                           : template_driven_checks(t.paras, t.st, c.profile, zones_of(t.paras), map);
+    std::vector<std::string> position;
+    for (const check_issue& i : got)
+      if (i.msg.find("缩进应为") != std::string::npos && i.msg.find("标题") != std::string::npos) position.push_back(i.msg);
+    EXPECT_EQ(position, c.want);
+  }
 }

@@ -95,8 +95,8 @@ TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
             (Issues{
                 {"高", "缺少第3章标题（检测到章节跨度 1–4 但有缺）"},
                 {"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"},
-                {"中", "检测到 6 处文本层级标题，其中 6 处使用「自定义样式」、仅 0 处使用 Word 内置 Heading 样式 → "
-                       "文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"},
+                {"中", "检测到 6 处文本层级标题，其中 6 处使用「自定义样式」、仅 0 处使用 Word 内置标题样式 → "
+                       "文档大概率无法直接自动生成目录，建议用一键修正套用标题样式。"},
                 {"中", "共 1 个表格含左右边线或竖线（非标准三线表特征，表 1）；三线表应仅含顶线/底线/栏目线三条横线，"
                        "无左右边线、无竖线。"},
                 // The cover line's 黑体 is not the body's.
@@ -104,8 +104,8 @@ TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
                        "英文 Times New Roman），标题可用黑体。"},
                 {"低", "字号种类较多（4 种：16pt、14pt、12pt、10pt），正文与标题应明显分层（如正文小四/12pt、"
                        "一级标题小二/18pt）。"},
-                {"中", "正文段落（共 8 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符（firstLineChars=200）。"},
-                {"中", "页边距上下不对称（上 3.0cm / 下 1.5cm），多数学校要求上下一致（常见 2.5–3cm）。"},
+                {"中", "正文段落（共 8 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符。"},
+                {"info", "页边距上下相差较大（上 3.0cm / 下 1.5cm），多数学校上下一致；请对照学校要求确认，学校另有规定的以学校为准。"},
                 {"中", "中文正文检测到 1 处半角标点（应为全角 ，。；：！？（））。示例：本文研究,方法如下所述。"},
                 {"中", "参考文献编号不连续，缺 [n]：[3, 4]"},
                 {"中", "参考文献编号重复：[2] 各出现不止一次，请核对是否有两条文献并入一段或编号有误"},
@@ -119,7 +119,7 @@ TEST(Thesis, FaultyThesisGivesTheFindingsInOrder) {
     "spec": {"page": {"bottom_cm": 2.5}}})");
   EXPECT_EQ(t.template_checks(profile),
             (Issues{
-                {"中", "页边距下边应为 2.5cm（批注要求），当前约 1.5cm，不符。"},
+                {"中", "页边距下边应为 2.50cm（批注），当前约 1.50cm，不符。"},
                 {"中", "标题「第一章 绪论」未使用学校指定样式（应为 heading 1 / Heading1），当前样式 a5。"},
                 // The school names no style of level 2: a heading of that level takes the
                 // heading style of its level, as the fix gives it.
