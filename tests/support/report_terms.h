@@ -26,21 +26,28 @@ inline std::vector<std::string> foreign_terms(std::string line) {
   static const rx::Regex FILE_NAME(R"([\w./-]+\.(?:docx|dotx|docm|json|md|pdf|png|tsv)\b|https?://\S+)");
   // A font named where a font is asked or seen, up to the mark that ends the value.
   static const rx::Regex FONT(R"(字体应为\s*[^（]*（[^）]*），实为\s*[^。：；]*|字体\s*[^（）。，；、｜|×：]*)");
+  // The thesis's text the punctuation findings quote after 示例：, and fonts by their names.
+  static const rx::Regex EXAMPLES("示例：.*$");
+  static const rx::Regex FONT_NAMES(
+      R"(Times New Roman|Calibri|Cambria(?: Math)?|Arial|Helvetica|Consolas|Courier New|SimSun|SimHei|DejaVu Sans|Symbol)");
   // Numbers with units and the names that have no Chinese term.
   static const rx::Regex ALLOWED(
       R"(\d+(?:\.\d+)?\s*(?:pt|cm|mm|px)\b|GB/T\s*7714|\bWord\b|\bLibreOffice\b|\bUDC\b|\bQuillon\b|\bWPS\b|\bOffice\b)");
   static const rx::Regex WORD(R"([A-Za-z][A-Za-z0-9_]+(?:=\S*)?)");
-  for (const rx::Regex* re : {&QUOTED, &FILE_NAME, &FONT, &ALLOWED}) line = re->replace(line, " ");
+  for (const rx::Regex* re : {&EXAMPLES, &QUOTED, &FILE_NAME, &FONT, &FONT_NAMES, &ALLOWED}) line = re->replace(line, " ");
   std::vector<std::string> out;
   for (const rx::Match& m : WORD.find_all(line)) out.push_back(m.group());
   return out;
 }
 
-/// Each line of `report` that holds foreign terms, with them: "line → word word".
+/// Each line of `report` that holds foreign terms, with them: "line → word word". The
+/// lines a test harness keeps beside a report ("--- stderr", "--- status 0") and a
+/// command's error line ("错误: …", which the desktop words for the user) are not the report's.
 inline std::vector<std::string> lines_with_foreign_terms(const std::string& report) {
   std::vector<std::string> out;
   std::istringstream in(report);
   for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("--- ") || line.starts_with("错误")) continue;
     const std::vector<std::string> words = foreign_terms(line);
     if (words.empty()) continue;
     std::string listed;

@@ -833,16 +833,19 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
       fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
   }
   if (no_indent && !own_first_line && has_first_line_indent(ppr)) fail(FormatProp::NoIndent, shown_first_line_text(ppr, first_run));
+  // A line Word numbers is laid out by its number's own alignment, tab and suffix as
+  // much as by its indents: where it stands is no sure reading, and it is left alone.
+  const bool word_numbered = !numbering_indent(para.para(), own_style_id(para.para()), styles).empty();
   // A heading asked to stand at the margin (顶格) that a left indent of its own sets in
-  // by more than half a character is indented too; a hanging number line starts at the
-  // left indent less the hanging one.
-  if (no_indent && !own_first_line && js::truthy(spec.value(HEADING_POSITION_KEY, Json()))) {
+  // by more than half a character is indented too.
+  if (no_indent && !own_first_line && !word_numbered && js::truthy(spec.value(HEADING_POSITION_KEY, Json()))) {
     const double start = left_hundredths(para, first_run) - (hangs(ppr) ? hanging_hundredths(ppr, first_run) : 0);
+    // (a hanging line starts at the left indent less the hanging one)
     if (start > HALF_CHAR_HUNDREDTHS) fail(FormatProp::NoIndent, "左缩进" + num::format_g(std::round(start) / HUNDREDTHS_PER_CHAR) + "字符");
   }
   // A centred heading stands where the reader expects it only when its indents leave the
   // centre of its line where the page's is: more than half a character off is a fault.
-  if (js::truthy(spec.value(CENTRED_KEY, Json())) && !hanging_form && !own_first_line) {
+  if (js::truthy(spec.value(CENTRED_KEY, Json())) && !hanging_form && !own_first_line && !word_numbered) {
     const double off = off_centre_hundredths(para, ppr, first_run);
     if (std::fabs(off) > HALF_CHAR_HUNDREDTHS) {
       const std::optional<double> first = first_line_hundredths(ppr, first_run);

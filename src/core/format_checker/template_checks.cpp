@@ -77,6 +77,20 @@ void margin_findings(const Json& profile, const stats& st, std::vector<check_iss
   }
 }
 
+// A style as the student finds it in Word's style list (docx::chinese_style_name), in
+// backticks where its name is written in Latin letters.
+std::string style_shown(const std::string& name) {
+  const std::string shown = docx::chinese_style_name(name);
+  const bool latin = std::any_of(shown.begin(), shown.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  return latin ? "`" + shown + "`" : shown;
+}
+
+// The name of the style with id `sid`, else the id itself.
+std::string style_name(const docx::StylesMap& styles, const std::string& sid) {
+  const docx::StyleRecord* st = styles.find(sid);
+  return st && st->name && !st->name->empty() ? *st->name : sid;
+}
+
 const char* fault_severity(docx::FormatProp prop) {
   return prop == docx::FormatProp::Indent || prop == docx::FormatProp::NoIndent ? "中" : "低";
 }
@@ -394,8 +408,8 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
       // style is all the school asks.
       const bool format_met = format.empty() && !cs.empty() && cur != zones.base_style;
       if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level && !format_met)
-        out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
-                                 "），当前样式 " + cur + "。"});
+        out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + style_shown(exp_name) + "），当前样式 " +
+                                 style_shown(style_name(styles, cur)) + "。"});
       if (exp_sid.empty() && !listed) {
         // Without a school's style for its level the heading takes the heading style of
         // its level; the generic check counts such headings in one finding.

@@ -36,7 +36,7 @@ static std::string display(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number_integer()) return num::format_int(v.get<long long>());
   if (v.is_number()) return num::format_float(v.get<double>());
-  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_boolean()) return v.get<bool>() ? "是" : "否";
   if (v.is_null()) return "";
   return v.dump();
 }
@@ -163,7 +163,7 @@ std::string profile_summary_block(const Json& profile) {
     const Json& align = member(ls, "align");
     // The alignment in the user's terms: "center" is 居中, "both" 两端对齐.
     if (truthy(align)) parts.push_back("对齐 " + docx::alignment_text(docx::_align(align)));
-    lines.push_back(std::string("- ") + level_name + " L" + key + "：" + join(parts, SEP));
+    lines.push_back(std::string("- ") + level_name + "：" + join(parts, SEP));
   }
 
   const Json b = applied_level(levels, "body");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/docxutils/records.h"
 #include "core/headings_fix/report_docx.h"
 
 namespace headings_fix {
@@ -78,9 +79,17 @@ std::string join(const std::vector<std::string>& items, const std::string& sep) 
 }
 
 // The "after" cell: the new value, and its display name after it when that differs.
+// A style is named as Word's style list shows it (docx::chinese_style_name): a style id
+// (Latin letters or digits) by the style's name alone where the record has one.
 void append_after_text(std::string& out, const change_record& r) {
+  const bool style_id = std::any_of(r.new_.begin(), r.new_.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+  if (r.new_name.empty() || r.new_name == r.new_ || style_id) {
+    out += docx::chinese_style_name(r.new_name.empty() ? r.new_ : r.new_name);
+    return;
+  }
   out += r.new_;
-  if (r.new_name == r.new_) return;
   out += "（";
   out += r.new_name;
   out += "）";
@@ -171,7 +180,7 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
       line("⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录。"
            "如需一键出目录，请改用 Word 内置标题样式或手动建目录。");
   }
-  if (si.template_exact && !si.used_styles.empty()) line("套用的模板样式：" + join(si.used_styles, ", "));
+  if (si.template_exact && !si.used_styles.empty()) line("套用的模板样式：`" + join(si.used_styles, "`, `") + "`");
   line("");
   const std::string n = std::to_string(all.size());
   line("## 逐条修改清单（共 " + n + " 条记录、" + n + " 处：" + join(count_parts(c, ""), " / ") + "）");
@@ -200,7 +209,7 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
     out += " | ";
     out += _type_label(r);
     out += " | ";
-    out += r.old;
+    out += docx::chinese_style_name(r.old);
     out += " | ";
     append_after_text(out, r);
     out += " | ";
@@ -234,7 +243,8 @@ change_report_content change_report(const std::vector<change_record>& applied,
   out.title = "论文格式修改明细（标题与正文）";
   const std::string mode = si.template_exact ? "按学校模板真实样式" : GENERIC_NAME;
   out.summary.push_back("修改模式：" + mode + "（" + si.tmpl_name + "）");
-  if (si.template_exact && !si.used_styles.empty()) out.summary.push_back("套用样式：" + join(si.used_styles, ", "));
+  if (si.template_exact && !si.used_styles.empty())
+    out.summary.push_back("套用样式：「" + join(si.used_styles, "」「") + "」");
   // What was brought to the requirements, as the records show it: no margin is named
   // where none changed, and no authority the run did not read.
   std::vector<std::string> unified;
@@ -264,7 +274,8 @@ change_report_content change_report(const std::vector<change_record>& applied,
   out.columns = {{"序号", 700}, {"类型", 1000}, {"修改前", 2100}, {"修改后", 2100}, {"内容摘要", 2260}, {"置信度", 900}};
   for (std::size_t i = 0; i < all.size(); ++i) {
     const change_record& r = *all[i];
-    out.rows.push_back({std::to_string(i + 1), _type_label(r), r.old, after_text(r), excerpt_cell(r), conf_word(r)});
+    out.rows.push_back(
+        {std::to_string(i + 1), _type_label(r), docx::chinese_style_name(r.old), after_text(r), excerpt_cell(r), conf_word(r)});
   }
   std::size_t next = all.size() + 1;
   for (const auto& item : manual_items)

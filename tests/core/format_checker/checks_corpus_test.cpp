@@ -107,7 +107,7 @@ TEST_F(ChecksCorpus, TemplateChecksSeeTheStatedFaults) {
     if (type == "body_font") {
       const std::string found = f["detail"]["found"]["zh_font"];
       EXPECT_TRUE(has_msg(got, "低", "正文「" + head)) << "no finding quotes the paragraph";
-      EXPECT_TRUE(has_msg(got, "低", "中文字体应为 宋体（模板），实为 " + found + "。"));
+      EXPECT_TRUE(has_msg(got, "低", "中文字体应为 宋体（模板样式），实为 " + found + "。"));
     } else if (type == "first_indent") {
       EXPECT_TRUE(has_msg(got, "中", "正文「" + head));
     } else {
@@ -116,5 +116,5 @@ TEST_F(ChecksCorpus, TemplateChecksSeeTheStatedFaults) {
     }
   }
   // The faulty margins are the body's section, which is the one judged.
-  EXPECT_TRUE(has_msg(got, "中", "页边距上边应为 2.8cm"));
+  EXPECT_TRUE(has_msg(got, "中", "页边距上边应为 2.80cm"));
 }

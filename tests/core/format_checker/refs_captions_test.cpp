@@ -142,7 +142,7 @@ TEST(References, EntriesTypedIntoOneParagraph) {
       {"two entries in one paragraph",
        refs({"[4] 张三. 论文甲[J]. 学报, 2016. [5] 李四. 论文乙[J]. 学报, 2017.", "[5] 王五. 论文丙[J]. 学报, 2018.",
              "[6] 赵六. 论文丁[J]. 学报, 2019."}),
-       {{"中", merged + "…论文甲[J]. 学报, 2016. [5] 李四. 论文乙[J]. 学报" + merged_end},
+       {{"中", merged + "…J]. 学报, 2016. [5] 李四. 论文" + merged_end},
         {"中", dup + "[5]" + dup_end}}},
       {"the same entries apart", refs({"[4] 张三. 论文甲[J]. 学报, 2016.", "[5] 李四. 论文乙[J]. 学报, 2017.",
                                        "[6] 王五. 论文丙[J]. 学报, 2018."}),

@@ -129,7 +129,7 @@ TEST(StyleChecks, Margins) {
       {"negative keeps its sign", {{"top", "-720"}, {"bottom", "1440"}}, {{"info", tb("-1.27", "2.54")}}},
       {"both pairs, top/bottom first",
        {{"top", "1701"}, {"bottom", "851"}, {"left", "1800"}, {"right", "1000"}},
-       {{"info", tb("3.0", "1.5")}, {"中", lr("3.17", "1.76")}}},
+       {{"info", tb("3.0", "1.5")}, {"info", lr("3.17", "1.76")}}},
       {"empty texts", {{"top", ""}, {"bottom", "1418"}}, {}},
   };
   for (const auto& c : CASES) {

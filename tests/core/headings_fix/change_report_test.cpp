@@ -68,7 +68,7 @@ TEST(ChangeList, TemplateModeOutlineLinesAndStyleIds) {
   auto l = lines_of(_render({}, {}, 0, s, "C:\\x\\out.docx"));
   EXPECT_EQ(l[2], "模式：【按学校模板真实样式】（学校.docx）");
   EXPECT_EQ(l[3], "已写出新文档：out.docx（Word 现可一键插入目录）");
-  EXPECT_EQ(l[4], "套用的模板样式：a1, b2");
+  EXPECT_EQ(l[4], "套用的模板样式：`a1`, `b2`");
 
   s.has_outline = false;
   s.used_styles.clear();
@@ -162,7 +162,7 @@ TEST(ChangeReport, TemplateModeStyleAndOutlineLines) {
   s.comment_count = 2;
   auto c = change_report({}, {}, 0, s);
   ASSERT_EQ(c.summary.size(), 7u);
-  EXPECT_EQ(c.summary[1], "套用样式：X1");
+  EXPECT_EQ(c.summary[1], "套用样式：「X1」");
   EXPECT_EQ(c.summary[2], "共修改 0 处（0 条记录：标题 0 处 / 正文 0 处 / 页边距 0 处）");
   EXPECT_EQ(c.summary[5], "已在文档中添加 2 条 Word 批注，说明每处修改；可在 Word 中「审阅→删除→删除所有批注」一键清理。");
   EXPECT_TRUE(c.summary[6].starts_with("⚠ 提示："));
