@@ -96,12 +96,13 @@ TEST(ChangeList, CountsRowsConfidenceAndSections) {
   EXPECT_EQ(l[5], "## 逐条修改清单（共 7 条记录、7 处：标题 2 / 正文 1 / 题注 2 / 标点修正 3 / 页边距 0）");
   EXPECT_EQ(l[6], "> 另有 2 处标题经核对已符合学校样式，无需改动。");
   EXPECT_EQ(l[7], "> 已在文档中添加 7 条 Word 批注，说明每处修改（可在 Word 中「删除所有批注」清理）。");
-  EXPECT_EQ(l[11], "| 1 | 一级 | （无/自定义样式） | Heading1（标题1） | 一、绪论 | 低（建议复核） |");
+  // A style is named as Word's style list shows it, by its name alone.
+  EXPECT_EQ(l[11], "| 1 | 一级 | （无/自定义样式） | 标题1 | 一、绪论 | 低（建议复核） |");
   EXPECT_EQ(l[12], "| 2 | 标点修正 | 半角标点 | 半角逗号→全角逗号 ×3 | [第12段] 段落 | 高 |");
   EXPECT_EQ(l[13], "| 3 | 表/图注 | 旧 | 新 | 段落 | 高 |");
   EXPECT_EQ(l[14], "| 4 | 题注 | 旧 | 新 | 段落 | 高 |");
   EXPECT_EQ(l[15], "| 5 | 正文 | 旧 | 新 | 段落 | 高 |");  // para_index only prefixes punctuation
-  EXPECT_EQ(l[16], "| 6 | 标题 |  | Heading3 | 段落 | 高 |");
+  EXPECT_EQ(l[16], "| 6 | 标题 |  | 标题 3 | 段落 | 高 |");
   EXPECT_EQ(l[17], "| 7 | 正文 | 原格式保留 | 未修改（疑似题注/来源说明）（疑似题注/来源说明，已保留原格式） | 段落 | 低（建议复核） |");
   EXPECT_EQ(l[19], "## 已跳过 3 处目录域/书签残留（脏数据，未套样式）");
   EXPECT_EQ(l[21], "## 待手动处理（本工具暂不自动修正，共 2 项）");
