@@ -72,7 +72,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
     append(all, check_fonts(st.font_c));
     append(all, check_sizes(st.sz_c, st.heading_size_layers));
     append(all, check_indent(st.body_total, st.body_no_indent));
-    append(all, check_margins(st.margins));
+    append_by_hand(all, check_margins(st.margins));
   }
   append(all, check_punct(paras, zones));
   append_by_hand(all, check_references(paras, zones));

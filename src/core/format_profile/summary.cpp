@@ -13,6 +13,7 @@
 #include <array>
 
 #include "core/common/numbers.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/requirements.h"
 #include "core/docxutils/units.h"
@@ -35,7 +36,7 @@ static std::string display(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number_integer()) return num::format_int(v.get<long long>());
   if (v.is_number()) return num::format_float(v.get<double>());
-  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_boolean()) return v.get<bool>() ? "是" : "否";
   if (v.is_null()) return "";
   return v.dump();
 }
@@ -154,7 +155,7 @@ std::string profile_summary_block(const Json& profile) {
   const Json& source = member(profile, "source");
   lines.push_back("### 学校模板画像摘要（来源：`" + (truthy(source) ? display(source) : "（未知）") + "`）");
   lines.push_back("> 批注 " + (count.is_null() ? std::string("0") : display(count)) + " 条 ｜ 标题样式 " +
-                  std::to_string(hs.size()) + " 级 ｜ per-level 要素 " + std::to_string(levels.size()) + " 组");
+                  std::to_string(hs.size()) + " 级 ｜ 分级格式要素 " + std::to_string(levels.size()) + " 组");
 
   static const std::array<std::pair<const char*, const char*>, 3> LEVEL_NAMES = {
       {{"1", "一级标题"}, {"2", "二级标题"}, {"3", "三级标题"}}};
@@ -170,8 +171,9 @@ std::string profile_summary_block(const Json& profile) {
     const Json& size = first_given({{&ls, "size"}, {&ls, "sz"}, {&h, "size"}});
     parts.push_back("字号 " + (truthy(size) ? _pt(size) : DASH));
     const Json& align = member(ls, "align");
-    if (truthy(align)) parts.push_back("对齐 " + display(align));
-    lines.push_back(std::string("- ") + level_name + " L" + key + "：" + join(parts, SEP));
+    // The alignment in the user's terms: "center" is 居中, "both" 两端对齐.
+    if (truthy(align)) parts.push_back("对齐 " + docx::alignment_text(docx::_align(align)));
+    lines.push_back(std::string("- ") + level_name + "：" + join(parts, SEP));
   }
 
   const Json b = applied_level(levels, "body");

@@ -216,7 +216,7 @@ void set_up(FixRun& r) {
   } else {
     r.style_for = STYLE_FOR;
     r.disp = DISP_GENERIC;
-    r.tmpl_name = "通用 Heading 样式";
+    r.tmpl_name = "通用标题样式";
   }
   r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
   r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());

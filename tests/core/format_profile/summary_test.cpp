@@ -19,10 +19,10 @@ TEST(ProfileSummaryBlock, EmptyProfileGivesTheNotice) {
 TEST(ProfileSummaryBlock, BareSource) {
   EXPECT_EQ(profile_summary_block(Json{{"source", "模板.docx"}}),
             "### 学校模板画像摘要（来源：`模板.docx`）\n"
-            "> 批注 0 条 ｜ 标题样式 0 级 ｜ per-level 要素 0 组\n"
-            "- 一级标题 L1：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
-            "- 二级标题 L2：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
-            "- 三级标题 L3：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "> 批注 0 条 ｜ 标题样式 0 级 ｜ 分级格式要素 0 组\n"
+            "- 一级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "- 二级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "- 三级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
             "- 正文：中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 — ｜ 首行缩进 — ｜ 行距 —\n"
             "- 参考文献格式：未提取\n"
             "\n"
@@ -56,10 +56,10 @@ TEST(ProfileSummaryBlock, FullProfile) {
   })");
   EXPECT_EQ(profile_summary_block(profile),
             "### 学校模板画像摘要（来源：`青川大学模板.docx`）\n"
-            "> 批注 3 条 ｜ 标题样式 3 级 ｜ per-level 要素 5 组\n"
-            "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Arial ｜ 字号 小三 ｜ 对齐 center\n"
-            "- 二级标题 L2：样式 `a5` ｜ 中文字体 楷体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 16\n"
-            "- 三级标题 L3：样式 `Heading3` ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 15\n"
+            "> 批注 3 条 ｜ 标题样式 3 级 ｜ 分级格式要素 5 组\n"
+            "- 一级标题：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Arial ｜ 字号 小三 ｜ 对齐 居中\n"
+            "- 二级标题：样式 `a5` ｜ 中文字体 楷体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 16\n"
+            "- 三级标题：样式 `Heading3` ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 15\n"
             "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12 ｜ 首行缩进 200 ｜ 行距 360\n"
             "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 2.5cm ｜ 右 —（模板页面设置，并非格式要求，不作检查与修正）\n"
             "- 参考文献格式：已提取（2 条例）\n");
@@ -142,7 +142,7 @@ TEST(ProfileSummaryBlock, MembersOfTheWrongShapeDoNotThrow) {
   Json odd = Json::parse(R"({"source":"t","headingStyles":[1,2],"levels":"x","page":["1"],"refExample":"[1]"})");
   std::string block;
   EXPECT_NO_THROW(block = profile_summary_block(odd));
-  EXPECT_NE(block.find("> 批注 0 条 ｜ 标题样式 0 级 ｜ per-level 要素 0 组\n"), std::string::npos);
+  EXPECT_NE(block.find("> 批注 0 条 ｜ 标题样式 0 级 ｜ 分级格式要素 0 组\n"), std::string::npos);
   EXPECT_EQ(block.back(), '\n');
 }
 
@@ -184,8 +184,8 @@ TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
   })");
   const std::string block = profile_summary_block(corrected);
   for (const char* line : {
-           "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18\n",
-           "- 二级标题 L2：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 四号\n",
+           "- 一级标题：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18\n",
+           "- 二级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 四号\n",
            "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 10.5 ｜ 首行缩进 — ｜ 行距 20\n",
            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm\n",
        }) {

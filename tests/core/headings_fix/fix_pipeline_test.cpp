@@ -47,7 +47,7 @@ TEST(FixPipeline, GenericModeRecordsCommentsAndASecondRun) {
   // Its only Latin-slot character is a comma, whose face no reader tells: no Latin font is written.
   EXPECT_EQ(r.applied[1].new_, "中文字体宋体 / 字号小四（12pt） / 首行缩进2字符 / 1.5倍行距");
   EXPECT_EQ(r.skipped_residue, 3);  // the contents title and its two lines
-  EXPECT_EQ(r.sinfo.tmpl_name, "通用 Heading 样式");
+  EXPECT_EQ(r.sinfo.tmpl_name, "通用标题样式");
   EXPECT_FALSE(r.sinfo.template_exact);
   EXPECT_TRUE(r.sinfo.used_styles.empty());
   EXPECT_EQ(r.tl_count, 0);

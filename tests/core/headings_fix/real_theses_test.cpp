@@ -16,6 +16,7 @@
 #include "core/docxutils/package.h"
 #include "core/format_checker/report.h"
 #include "fix_audit.h"
+#include "report_terms.h"
 #include "pipeline_fixture.h"
 #include "real_runs.h"
 
@@ -168,6 +169,30 @@ TEST_F(CorpusTheses, TheFixChangesWhatTheCheckCountsAndTheCopyChecksClean) {
     const std::vector<std::size_t> unfixed = missing_from(missing_from(r.check_fixable, r.fixed), r.kept_small);
     EXPECT_EQ(listed(unfixed, r.input), "") << "counted by the check, not fixed";
     EXPECT_EQ(listed(missing_from(r.copy_fixable, r.kept_small), r.output), "") << "still counted in the copy";
+  }
+}
+
+// The change reports a student reads, in Markdown and in Word, speak the user's terms: no
+// English word or raw property name where a Chinese term exists.
+TEST_F(CorpusTheses, TheChangeReportsSpeakTheUsersTerms) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
+  for (const RealRun& r : *runs_) {
+    SCOPED_TRACE(r.name);
+    const fix_result& f = r.result;
+    // The Markdown list's own lines (its rows quote the thesis), the Word report's summary
+    // and each row's type, before, after and confidence (the excerpt is the thesis's).
+    std::string text;
+    std::istringstream md(_render(f.applied, f.low_conf, f.skipped_residue, f.sinfo, r.output.string()));
+    for (std::string line; std::getline(md, line);)
+      if (!line.starts_with("| ")) text += line + "\n";
+    const change_report_content c = change_report(f.applied, f.low_conf, f.skipped_residue, f.sinfo);
+    for (const std::string& line : c.summary) text += line + "\n";
+    for (const auto& row : c.rows)
+      for (std::size_t k : {1, 2, 3, 5})
+        if (k < row.size()) text += row[k] + "\n";
+    std::string offending;
+    for (const std::string& line : testsupport::lines_with_foreign_terms(text)) offending += line + "\n";
+    EXPECT_EQ(offending, "");
   }
 }
 
