@@ -118,7 +118,7 @@ static std::optional<std::string> margins_line(const Json& profile) {
   if (page.empty() && !any_required) return std::nullopt;
   std::string line = "- 页边距：" + join(parts, SEP);
   // Which of the template's sections its own margins come from, where it has several, and
-  // that nothing checks them.
+  // that the check and the fix hold the thesis to them where no comment asks for others.
   std::vector<std::string> notes;
   const Json& where = object_member(profile, "page_section");
   const std::optional<double> at = js::number_value(member(where, "section"));
@@ -130,7 +130,7 @@ static std::optional<std::string> margins_line(const Json& profile) {
   }
   if (!unchecked.empty())
     notes.push_back((any_required ? join(unchecked, "、") + "边为" : std::string()) +
-                    "模板页面设置，并非格式要求，不作检查与修正");
+                    "模板页面设置，模板未以批注另提要求，检查与修正以此为准");
   if (!notes.empty()) line += "（" + join(notes, "；") + "）";
   return line;
 }

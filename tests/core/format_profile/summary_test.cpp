@@ -61,7 +61,7 @@ TEST(ProfileSummaryBlock, FullProfile) {
             "- 二级标题：样式 `a5` ｜ 中文字体 楷体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 16\n"
             "- 三级标题：样式 `Heading3` ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 15\n"
             "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12 ｜ 首行缩进 200 ｜ 行距 360\n"
-            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 2.5cm ｜ 右 —（模板页面设置，并非格式要求，不作检查与修正）\n"
+            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 2.5cm ｜ 右 —（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"
             "- 参考文献格式：已提取（2 条例）\n");
 }
 
@@ -120,11 +120,11 @@ TEST(ProfileSummaryBlock, ManualProfileAndTheSectionOfTheMargins) {
       {"the chapters' section of several",
        R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
        R"("page_section":{"section":3,"sections":7,"holds":"first_chapter"}})",
-       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板第 3 节，共 7 节：第一章所在节；模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板第 3 节，共 7 节：第一章所在节；模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"one section says nothing more",
        R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
        R"("page_section":{"section":1,"sections":1,"holds":"first_chapter"}})",
-       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"every side required: no template section shown",
        R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
        R"("page_section":{"section":2,"sections":3,"holds":"body_text"},)"
@@ -219,11 +219,11 @@ TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
     const char* spec_page;
     const char* want;
   } MARGINS[] = {
-      {"section only", R"({"top":"1701"})", "{}", "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —（模板页面设置，并非格式要求，不作检查与修正）\n"},
+      {"section only", R"({"top":"1701"})", "{}", "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"requirement over section", R"({"top":"1701","left":"1417"})", R"({"left_cm":3.17})",
-       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 3.17cm ｜ 右 —（上边为模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 3.17cm ｜ 右 —（上边为模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"requirement that is no number", R"({"top":"1701"})", R"({"top_cm":"宽"})",
-       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —（模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"requirement without a section", "{}", R"({"bottom_cm":2})", "- 页边距：上 — ｜ 下 2.00cm ｜ 左 — ｜ 右 —\n"},
   };
   for (const auto& c : MARGINS) {
