@@ -23,6 +23,7 @@ namespace format_profile {
 
 using js::truthy;
 using detail::member;
+using detail::ValueAuthority;
 
 static const char* const NOTE_THREE_LINE = "模板含三线表样例（判定为三线表规范）";
 static const char* const NOTE_BOXED = "模板含框线/竖线表格样例（非标准三线表）";
@@ -94,8 +95,9 @@ static Json reference_examples(const docx::Package& pkg, const std::vector<docx:
 }
 
 /// The margins of the section that holds the template's chapters, and which section that
-/// is: the body's first heading's (_body_start), else the one that holds most of the body's prose, else
-/// the first (a cover or a regulation page says nothing of the body's page).
+/// is: the sample thesis's first heading's (_sample_start, past a regulation set out before
+/// it), else the one that holds most of the body's prose, else the first (a cover or a
+/// regulation page says nothing of the body's page).
 static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector<docx::ParagraphRecord>& paras,
                                            const docx::DocZones& zones) {
   const std::vector<docx::Element> sections = docx::live_sections(root);
@@ -103,7 +105,7 @@ static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector
   const std::vector<std::size_t> of = docx::paragraph_sections(root, paras);
   std::size_t at = 0;
   const char* holds = "first_section";
-  if (const std::optional<std::size_t> start = _body_start(paras, zones)) {
+  if (const std::optional<std::size_t> start = _sample_start(paras, zones)) {
     at = of[*start];
     holds = "first_chapter";
   } else {
@@ -121,16 +123,6 @@ static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector
   where["sections"] = sections.size();
   where["holds"] = holds;
   return {docx::section_margins(sections[at]), std::move(where)};
-}
-
-/// The paragraph style the template defines for heading level `n` ("heading 3", "标题 3",
-/// "Heading3"), the first in the styles part; contents styles ("TOC 标题1") aside.
-static std::optional<std::string> defined_heading_style(int n, const docx::StylesMap& styles) {
-  for (const auto& [id, info] : styles.items()) {
-    if (!id || (!info.type.empty() && info.type != "paragraph") || docx::is_contents_style(id, styles)) continue;
-    if (_is_heading_style_id(*id, &info) && _style_level(id, info.name) == n) return id;
-  }
-  return std::nullopt;
 }
 
 /// Whether a Latin font is one the word processor wrote in place of the school's, never a
@@ -208,6 +200,7 @@ Json extract(const std::filesystem::path& path) {
   docx::comment_specs cspecs = docx::extract_comment_specs(docx::comments(path));
   if (!cspecs.is_object()) cspecs = Json::object();
   if (!cspecs["cats"].is_object()) cspecs["cats"] = Json::object();
+  const Json comment_cats = cspecs["cats"];  // before the structural pages fill the rest
   std::string body_sid = body.is_object() ? body.value("styleId", "") : "";
   if (body_sid.empty()) body_sid = default_sid;
   _extract_structural_dual_specs(root, cspecs["cats"], &styles, body_sid);
@@ -236,34 +229,48 @@ Json extract(const std::filesystem::path& path) {
     }
   }
 
-  // The body as its samples show it; the body style only where the template has none.
-  const Json body_base =
-      samples.body.empty() ? _effective_style_spec(body_sid, styles) : _samples_spec(samples.body, paras, styles);
-  const level_spec body_level = _merge_specs(body_base, member(cats, "body"));
+  // Each level as the template's own samples show it (the level's style preferred where
+  // they are evenly split), under what its text states in words, under its comments.
+  const Json text_reqs = _text_requirements(paras, zones);
+  ValueAuthority authority;
+  const auto level_of = [&](const std::string& key, const std::string& cat, const Json& style_base, bool from_samples,
+                            const Json& sampled) {
+    const Json& stated = member(text_reqs, cat);
+    const Json& asked = member(cats, cat);
+    Json level = _merge_specs(_merge_specs(from_samples ? sampled : style_base, stated), asked);
+    // An indent the text or a comment asks outranks the twips the samples show.
+    for (const Json* rule : {&stated, &asked})
+      if (rule->is_object() && (rule->contains("indent_chars") || rule->contains("indent_type")))
+        level.erase(docx::SHOWN_FIRST_LINES_KEY);
+    authority.note(key, level, asked, stated, from_samples);
+    return level;
+  };
+  const level_spec body_style = _effective_style_spec(body_sid, styles);
+  const level_spec body_level =
+      level_of("body", "body", body_style, !samples.body.empty(),
+               samples.body.empty() ? Json::object() : _samples_spec(samples.body, paras, styles, false, body_style));
   // Each level as the template's own headings of that level show it; without one, as the
   // style its headings use, else as the style the template defines for that level.
   Json levels = Json::object();
   for (int n = 1; n <= 3; ++n) {
     const std::string key = std::to_string(n);
-    Json base = Json::object();
-    if (!samples.heading[n - 1].empty()) base = _samples_spec(samples.heading[n - 1], paras, styles, true);
-    else if (hs.contains(key)) base = _effective_style_spec(hs[key].value("styleId", ""), styles);
-    else if (const std::optional<std::string> sid = defined_heading_style(n, styles)) base = _effective_style_spec(*sid, styles);
+    Json style_base = Json::object();
+    if (hs.contains(key)) style_base = _effective_style_spec(hs[key].value("styleId", ""), styles);
+    else if (const std::optional<std::string> sid = _defined_heading_style(n, styles)) style_base = _effective_style_spec(*sid, styles);
+    const bool sampled = !samples.heading[n - 1].empty();
+    Json base = sampled ? _samples_spec(samples.heading[n - 1], paras, styles, true, style_base) : style_base;
     if (is_stand_in_font(js::text_of(base, "en_font"))) {
       if (body_level.contains("en_font")) base["en_font"] = body_level.at("en_font");
       else base.erase("en_font");
     }
-    const Json& asked = member(cats, "h" + key);
-    levels[key] = _merge_specs(base, asked);
-    // A comment that asks an indent outranks what the samples show.
-    if (asked.is_object() && (asked.contains("indent_chars") || asked.contains("indent_type")))
-      levels[key].erase(docx::SHOWN_FIRST_LINES_KEY);
+    levels[key] = level_of(key, "h" + key, base, sampled, base);
   }
   levels["body"] = body_level;
   for (auto it = cats.begin(); it != cats.end(); ++it) {
     const std::string& k = it.key();
     if (k == "body" || k == "1" || k == "2" || k == "3") continue;
     levels[k] = *it;
+    authority.note(k, *it, member(comment_cats, k), Json::object(), true);
   }
 
   for (auto it = levels.begin(); it != levels.end(); ++it) {
@@ -291,6 +298,7 @@ Json extract(const std::filesystem::path& path) {
   prof["spec"] = spec;
   prof["comment_count"] = spec["comment_count"];
   prof["page_section"] = std::move(page_section);
+  prof["authority"] = authority.take();
   return prof;
 }
 
