@@ -6,6 +6,7 @@
 #include "format_profile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "detail.h"
 #include "core/common/regex.h"
@@ -134,6 +135,27 @@ static bool is_stand_in_font(std::string_view font) {
   return std::find(std::begin(STAND_INS), std::end(STAND_INS), font) != std::end(STAND_INS);
 }
 
+/// Keeps of the first-line indents the level's samples show (SHOWN_FIRST_LINES_KEY) only
+/// those that stand where `rule` (the text's or a comment's) asks the indent: its characters
+/// at the level's size. An indent the rule asks outranks the twips the samples show, but a
+/// sample that shows the asked indent itself (firstLineChars 200 of 小四: 480 twips) is the
+/// rule's own.
+static void keep_shown_first_lines_asked(Json& level, const Json& rule) {
+  constexpr double FEW_TWIPS = 15;  // less than a tenth of a character of 五号
+  if (!rule.is_object() || !(rule.contains("indent_chars") || rule.contains("indent_type"))) return;
+  if (!level.contains(docx::SHOWN_FIRST_LINES_KEY)) return;
+  const Json& chars = member(rule, "indent_chars");
+  const Json& half_points = member(level, "sz");
+  Json kept = Json::array();
+  if (js::text_of(rule, "indent_type") != "none" && chars.is_number() && half_points.is_number()) {
+    const double asked = chars.get<double>() * half_points.get<double>() * 10;
+    for (const Json& t : level.at(docx::SHOWN_FIRST_LINES_KEY))
+      if (t.is_number() && std::abs(t.get<double>() - asked) <= FEW_TWIPS) kept.push_back(t);
+  }
+  if (kept.empty()) level.erase(docx::SHOWN_FIRST_LINES_KEY);
+  else level[docx::SHOWN_FIRST_LINES_KEY] = std::move(kept);
+}
+
 /// Adds every non-null pair of `spec` whose key the record does not hold yet.
 static void back_fill(Json& target, const Json& spec) {
   if (!target.is_object() || !spec.is_object()) return;
@@ -238,10 +260,7 @@ Json extract(const std::filesystem::path& path) {
     const Json& stated = member(text_reqs, cat);
     const Json& asked = member(cats, cat);
     Json level = _merge_specs(_merge_specs(from_samples ? sampled : style_base, stated), asked);
-    // An indent the text or a comment asks outranks the twips the samples show.
-    for (const Json* rule : {&stated, &asked})
-      if (rule->is_object() && (rule->contains("indent_chars") || rule->contains("indent_type")))
-        level.erase(docx::SHOWN_FIRST_LINES_KEY);
+    for (const Json* rule : {&stated, &asked}) keep_shown_first_lines_asked(level, *rule);
     authority.note(key, level, asked, stated, from_samples);
     return level;
   };

@@ -61,7 +61,9 @@ bool _is_placeholder_text(std::string_view stripped) {
 }
 
 bool _is_instruction_note(docx::Element p, std::string_view stripped) {
-  static const rx::Regex WHOLE_NOTE(R"(^(?:（[^（）]*）|\([^()]*\)|【[^【】]*】)[。.]?$)");
+  // A paragraph that is one note in brackets, square ones too ("[此处键入正文]", the
+  // word processor's own placeholder form); a reference mark alone ("[1]") holds no word.
+  static const rx::Regex WHOLE_NOTE(R"(^(?:（[^（）]*）|\([^()]*\)|【[^【】]*】|\[[^\[\]]*\]|［[^［］]*］)[。.]?$)");
   static const rx::Regex NOTE_OPENING(R"(^(?:注|说明|提示|备注|注意)\s*\d*\s*[：:])");
   if (WHOLE_NOTE.test(stripped) || NOTE_OPENING.test(stripped)) return true;
   // A paragraph set in a box is a note set apart from the text.

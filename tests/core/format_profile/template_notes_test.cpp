@@ -88,12 +88,14 @@ TEST(TemplateNotes, NotesToTheStudent) {
     bool note;
   } CASES[] = {
       {"whole text in brackets", fpt::para("（每一章另起一页）"), true},
+      {"whole text in square brackets", fpt::para("[此处键入正文]"), true},
       {"注：", fpt::para("注：正文用宋体小四号字。"), true},
       {"说明：", fpt::para("说明：本模板仅供参考"), true},
       {"in a box", fpt::para(SENTENCE, "", "", R"(<w:pBdr><w:top w:val="single" w:sz="4"/></w:pBdr>)"), true},
       {"coloured", fpt::para(SENTENCE, "", R"(<w:color w:val="FF0000"/>)"), true},
       {"a sentence with a bracket inside", fpt::para("本文研究（以水体为例）污染来源。"), false},
       {"a plain sentence", fpt::para(SENTENCE), false},
+      {"a sentence after a square-bracket note", fpt::para("[此处键入正文] " + SENTENCE), false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -230,4 +232,21 @@ TEST_F(TemplateNotesTest, TheBodyKeepsTheIndentItsSamplesTypeInTwips) {
   const Json p = run(body);
   EXPECT_EQ(p["levels"]["body"]["indent_chars"], 2);
   EXPECT_EQ(p["levels"]["body"]["first_line_twips"].dump(), "[420]") << "the odd one's 851 is not the body's";
+}
+
+TEST_F(TemplateNotesTest, AnIndentTheNoteAsksKeepsTheTwipsItsSamplesShowOfIt) {
+  // The level-3 samples type firstLine 482 under firstLineChars 200 (two characters of
+  // 小四, 480 twips) and their note asks 首行缩进两字符: the samples show the asked indent.
+  // A note that asks 顶格 leaves no twips of the samples standing.
+  const auto profile_with = [&](const std::string& note) {
+    const std::string h3 = "1.1.1  研究方法（黑体小四号，" + note + "）";
+    const std::string ppr = R"(<w:ind w:firstLine="482" w:firstLineChars="200"/>)";
+    return run(fpt::para("第一章  绪论", "H1") + fpt::para("1.1 研究背景", "H2") +
+               fpt::repeat(sized(h3, "24", ppr, "黑体") + sized(SENTENCE, "24"), 2));
+  };
+  const Json asked = profile_with("首行缩进两字符");
+  EXPECT_EQ(asked["levels"]["3"]["indent_chars"], 2);
+  EXPECT_EQ(asked["levels"]["3"]["first_line_twips"].dump(), "[480]") << asked["levels"]["3"].dump();
+  const Json flush = profile_with("顶格");
+  EXPECT_FALSE(flush["levels"]["3"].contains("first_line_twips")) << flush["levels"]["3"].dump();
 }
