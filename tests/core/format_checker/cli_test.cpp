@@ -251,7 +251,7 @@ TEST(CheckerCli, SummaryShowsTheCorrectedValues) {
 
   const EngineRun r = run({faulty, "--profile", (dir / "corrected.json").string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::size_t level_line = r.out.find("- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18 ｜ 对齐 center\n");
+  const std::size_t level_line = r.out.find("- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18 ｜ 对齐 居中\n");
   const std::size_t margins_line = r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm\n");
   const std::size_t size_finding = r.out.find("字号应为 18pt（模板）");
   const std::size_t margin_finding = r.out.find("页边距上边应为 3.0cm（批注要求）");
