@@ -135,6 +135,18 @@ static std::optional<std::string> margins_line(const Json& profile) {
   return line;
 }
 
+/// The authority the profile names for a value of a requirement key ("（批注）",
+/// "（模板文字）", "（模板样例）", "（模板样式）"), the first of `value_keys` it names; "" where
+/// the profile names none (a manual or an older profile).
+static std::string authority_note(const Json& profile, const std::string& key,
+                                  std::initializer_list<const char*> value_keys) {
+  const Json& by = object_member(object_member(profile, "authority"), key);
+  for (const char* k : value_keys)
+    if (const Json& a = member(by, k); a.is_string() && !a.get_ref<const std::string&>().empty())
+      return "（" + a.get<std::string>() + "）";
+  return "";
+}
+
 /// A headingStyles entry as a record; a bare style id counts as {"styleId": id}.
 static Json heading_entry(const Json& hs, const std::string& key) {
   const Json& v = member(hs, key);
@@ -166,13 +178,14 @@ std::string profile_summary_block(const Json& profile) {
     const Json& sid = member(h, "styleId");
     parts.push_back(truthy(sid) ? "样式 `" + display(sid) + "`" : "样式（未提取）");
     const Json& zh = first_given({{&ls, "zh_font"}, {&ls, "font"}, {&h, "font"}});
-    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) : DASH));
-    parts.push_back(latin_font(ls));
+    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) + authority_note(profile, key, {"zh_font", "font"}) : DASH));
+    parts.push_back(latin_font(ls) + (truthy(member(ls, "en_font")) ? authority_note(profile, key, {"en_font"}) : ""));
     const Json& size = first_given({{&ls, "size"}, {&ls, "sz"}, {&h, "size"}});
-    parts.push_back("字号 " + (truthy(size) ? _pt(size) : DASH));
+    parts.push_back("字号 " + (truthy(size) ? _pt(size) + authority_note(profile, key, {"size", "sz"}) : DASH));
     const Json& align = member(ls, "align");
     // The alignment in the user's terms: "center" is 居中, "both" 两端对齐.
-    if (truthy(align)) parts.push_back("对齐 " + docx::alignment_text(docx::_align(align)));
+    if (truthy(align))
+      parts.push_back("对齐 " + docx::alignment_text(docx::_align(align)) + authority_note(profile, key, {"align"}));
     lines.push_back(std::string("- ") + level_name + "：" + join(parts, SEP));
   }
 
@@ -180,14 +193,14 @@ std::string profile_summary_block(const Json& profile) {
   {
     std::vector<std::string> parts;
     const Json& zh = first_given({{&b, "zh_font"}, {&b, "font"}});
-    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) : DASH));
-    parts.push_back(latin_font(b));
+    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) + authority_note(profile, "body", {"zh_font", "font"}) : DASH));
+    parts.push_back(latin_font(b) + (truthy(member(b, "en_font")) ? authority_note(profile, "body", {"en_font"}) : ""));
     const Json& size = first_given({{&b, "size"}, {&b, "sz"}});
-    parts.push_back("字号 " + (truthy(size) ? _pt(size) : DASH));
+    parts.push_back("字号 " + (truthy(size) ? _pt(size) + authority_note(profile, "body", {"size", "sz"}) : DASH));
     const Json& indent = first_given({{&b, "indent_chars"}, {&b, "firstLineChars"}});
-    parts.push_back("首行缩进 " + (truthy(indent) ? display(indent) : DASH));
+    parts.push_back("首行缩进 " + (truthy(indent) ? display(indent) + authority_note(profile, "body", {"indent_chars"}) : DASH));
     const Json& line = first_given({{&b, "line_val"}, {&b, "line"}});
-    parts.push_back("行距 " + (truthy(line) ? display(line) : DASH));
+    parts.push_back("行距 " + (truthy(line) ? display(line) + authority_note(profile, "body", {"line_val"}) : DASH));
     lines.push_back("- 正文：" + join(parts, SEP));
   }
 
@@ -213,7 +226,10 @@ std::string profile_summary_block(const Json& profile) {
     lines.push_back("ℹ️ 本画像为**手动填写**：以上要素为您自己填写的格式要求，未从学校模板提取。");
   } else if (n_comments && *n_comments == 0) {
     lines.push_back("");
-    lines.push_back("⚠️ 该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。");
+    // Where the profile names each value's authority, the warning says where they came from.
+    lines.push_back(object_member(profile, "authority").empty()
+                        ? "⚠️ 该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。"
+                        : "⚠️ 该模板**未检测到批注**：以上要素来自模板的文字说明、样例段落与样式定义（各项后注明依据），可能与学校要求有出入。");
     lines.push_back("> 学校批注是最权威的格式要求；如学校有含批注的官方模板，请更换后重新提取。");
   }
   return join(lines, "\n") + "\n";

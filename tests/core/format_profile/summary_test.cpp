@@ -234,3 +234,39 @@ TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
   const Json nothing = Json::parse(R"({"source":"t","page":{},"spec":{"page":{"top_cm":null}}})");
   EXPECT_EQ(profile_summary_block(nothing).find("页边距"), std::string::npos);
 }
+
+TEST(ProfileSummaryBlock, EachValueNamesItsAuthority) {
+  // A template without comments: its chapter's size stated in its text, the rest shown by
+  // its samples and its styles. No value is said to come from a comment.
+  const Json profile = Json::parse(R"({
+    "source": "t.docx",
+    "headingStyles": {"1": {"styleId": "1", "font": "黑体", "size": "32"}},
+    "levels": {
+      "1": {"zh_font": "黑体", "size": "三号", "sz": 32, "align": "center"},
+      "2": {"zh_font": "黑体", "sz": 28},
+      "3": {},
+      "body": {"zh_font": "宋体", "sz": 24, "indent_chars": 2, "line_val": 300}
+    },
+    "comment_count": 0,
+    "authority": {
+      "1": {"zh_font": "模板样例", "size": "模板文字", "sz": "模板文字", "align": "模板文字"},
+      "2": {"zh_font": "模板样式", "sz": "模板样式"},
+      "3": {},
+      "body": {"zh_font": "模板样例", "sz": "模板文字", "indent_chars": "模板文字", "line_val": "模板文字"}
+    }
+  })");
+  const std::string block = profile_summary_block(profile);
+  EXPECT_NE(block.find("- 一级标题 L1：样式 `1` ｜ 中文字体 黑体（模板样例） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ "
+                       "字号 三号（模板文字） ｜ 对齐 居中（模板文字）\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find("中文字体 黑体（模板样式） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 14（模板样式）\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find("- 正文：中文字体 宋体（模板样例） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12（模板文字） ｜ "
+                       "首行缩进 2（模板文字） ｜ 行距 300（模板文字）\n"),
+            std::string::npos)
+      << block;
+  EXPECT_EQ(block.find("（批注）"), std::string::npos);
+  EXPECT_NE(block.find("以上要素来自模板的文字说明、样例段落与样式定义"), std::string::npos) << block;
+}
