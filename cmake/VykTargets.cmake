@@ -18,12 +18,24 @@ endfunction()
 
 # vyk_test_suite(NAME SOURCES ... DEPS ...): a GoogleTest executable whose
 # tests CTest discovers. Tests run with the repository root as working dir.
+# vyk_test_program(TARGET): a test program's own files are compiled without optimisation
+# (the code under test is in the optimised libraries) and read GoogleTest, the JSON library
+# and the common standard headers from one header precompiled once for all of them
+# (tests/support): they are half the build, and most of their time went on those headers.
+function(vyk_test_program target)
+  target_compile_options(${target} PRIVATE -O0)
+  if(TARGET vyk_test_pch)
+    target_precompile_headers(${target} REUSE_FROM vyk_test_pch)
+  endif()
+endfunction()
+
 # SLOW: the suite lays whole corpora out in LibreOffice; with no export cached yet (a clean
 # clone) that takes many minutes, so it gets the slow label and twenty of them.
 function(vyk_test_suite name)
   cmake_parse_arguments(A "SLOW" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} vyk_test_support GTest::gtest_main GTest::gmock)
+  vyk_test_program(${name})
   set(_props ENVIRONMENT "VYK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(A_SLOW)
     list(APPEND _props LABELS slow TIMEOUT 1200)
