@@ -30,9 +30,9 @@ inline std::vector<std::string> foreign_terms(std::string line) {
   static const rx::Regex EXAMPLES("示例：.*$");
   static const rx::Regex FONT_NAMES(
       R"(Times New Roman|Calibri|Cambria(?: Math)?|Arial|Helvetica|Consolas|Courier New|SimSun|SimHei|DejaVu Sans|Symbol)");
-  // Numbers with units and the names that have no Chinese term.
+  // Numbers with units, version numbers (v1.3.4) and the names that have no Chinese term.
   static const rx::Regex ALLOWED(
-      R"(\d+(?:\.\d+)?\s*(?:pt|cm|mm|px)\b|GB/T\s*7714|\bWord\b|\bLibreOffice\b|\bUDC\b|\bQuillon\b|\bWPS\b|\bOffice\b)");
+      R"(\d+(?:\.\d+)?\s*(?:pt|cm|mm|px)\b|\bv\d+(?:\.\d+)+\b|GB/T\s*7714|\bWord\b|\bLibreOffice\b|\bUDC\b|\bQuillon\b|\bWPS\b|\bOffice\b)");
   static const rx::Regex WORD(R"([A-Za-z][A-Za-z0-9_]+(?:=\S*)?)");
   for (const rx::Regex* re : {&EXAMPLES, &QUOTED, &FILE_NAME, &FONT, &FONT_NAMES, &ALLOWED}) line = re->replace(line, " ");
   std::vector<std::string> out;

@@ -42,7 +42,7 @@ std::vector<RequiredMargin> required_margins(const Json& profile) {
         m.twips = *twips;
         const double cm = it->is_number() ? it->get<double>() : num::parse_float(it->get<std::string>()).value_or(0);
         m.shown = num::format_fixed(cm, 2) + "cm";
-        m.authority = manual ? "手动输入" : "批注";
+        m.authority = manual ? "手动填写" : "批注";
         out.push_back(std::move(m));
         continue;
       }

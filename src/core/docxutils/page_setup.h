@@ -21,7 +21,7 @@ struct RequiredMargin {
   const MarginSide* side = nullptr;
   long long twips = 0;
   std::string shown;      // "2.50cm", "3.17cm"
-  std::string authority;  // "批注", "手动输入", "模板页面设置"
+  std::string authority;  // "批注", "手动填写", "模板页面设置"
 };
 
 /// The margins a profile requires, top, bottom, left, right, each side once: the value in

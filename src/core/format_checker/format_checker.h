@@ -254,7 +254,7 @@ bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styl
                      std::vector<check_issue>& out);
 /// Where a profile's requirement `spec` (of the category `cat_key`: "h1", "body") takes
 /// the value of `prop` from, as the reports name it: "批注" where the template's comments
-/// state it, "手动输入" for a profile typed by hand, "模板样式" for the template's own
+/// state it, "手动填写" for a profile typed by hand, "模板样式" for the template's own
 /// styles and paragraphs; "通用规范" without a profile.
 std::string requirement_authority(const Json& profile, std::string_view cat_key, const Json& spec, docx::FormatProp prop);
 

@@ -134,7 +134,7 @@ bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styl
 
 std::string requirement_authority(const Json& profile, std::string_view cat_key, const Json& spec, docx::FormatProp prop) {
   if (!js::truthy(profile)) return "通用规范";
-  if (profile.value("manual", Json(false)) == Json(true)) return "手动输入";
+  if (profile.value("manual", Json(false)) == Json(true)) return "手动填写";
   // The keys of the record that name the property: a comment's category record holding
   // one of them gave it.
   const Json part = docx::faulty_part(spec, {docx::FormatFault{prop, ""}});

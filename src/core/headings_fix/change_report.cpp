@@ -115,6 +115,16 @@ void append_excerpt_cell(std::string& out, const change_record& r) {
   out += r.text;
 }
 
+// A cell of the Markdown list: one table row a record, so a hand line break of the
+// paragraph shows as a space, and a bar it holds is written as text, not as a cell's end.
+void append_markdown_cell(std::string& out, std::string_view cell) {
+  for (const char ch : cell) {
+    if (ch == '\n' || ch == '\r' || ch == '\v') out += ' ';
+    else if (ch == '|') out += "\\|";
+    else out += ch;
+  }
+}
+
 std::string after_text(const change_record& r) {
   std::string out;
   append_after_text(out, r);
@@ -223,7 +233,7 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
     out += " | ";
     append_after_text(out, r);
     out += " | ";
-    append_excerpt_cell(out, r);
+    append_markdown_cell(out, excerpt_cell(r));
     out += " | ";
     out += conf_word(r);
     out += " |";

@@ -275,6 +275,6 @@ TEST(CheckerCli, SummaryShowsTheCorrectedValues) {
   fileio::write_file_atomic(dir / "manual.json", profile.dump());
   const EngineRun m = run({faulty, "--profile", (dir / "manual.json").string()});
   ASSERT_EQ(m.status, 0) << m.err;
-  EXPECT_NE(m.out.find("页边距上边应为 3.0cm（手动填写），当前约"), std::string::npos) << m.out;
-  EXPECT_EQ(m.out.find("批注要求"), std::string::npos) << m.out;
+  EXPECT_NE(m.out.find("页边距上边应为 3.00cm（手动填写），当前约"), std::string::npos) << m.out;
+  EXPECT_EQ(m.out.find("（批注）"), std::string::npos) << m.out;
 }

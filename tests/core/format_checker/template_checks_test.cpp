@@ -106,7 +106,7 @@ TEST(TemplateChecks, MarginsWithinATenthOfACentimetre) {
       {"desktop text", {{"right", "1440"}}, {{"spec", {{"page", {{"right_cm", "3"}}}}}},
        {{"中", "页边距右边应为 3.00cm（批注），当前约 2.54cm，不符。"}}},
       {"typed by hand", {{"left", "1440"}}, {{"manual", true}, {"spec", {{"page", {{"left_cm", 3.0}}}}}},
-       {{"中", "页边距左边应为 3.00cm（手动输入），当前约 2.54cm，不符。"}}},
+       {{"中", "页边距左边应为 3.00cm（手动填写），当前约 2.54cm，不符。"}}},
       {"the template's own page setup", {{"top", "1440"}, {"left", "1800"}, {"right", "1800"}},
        {{"page", {{"top", "1440"}, {"left", "1247"}, {"right", "1800"}}}},
        {{"中", "页边距左边应为 2.20cm（模板页面设置），当前约 3.17cm，不符。"}}},
@@ -347,7 +347,7 @@ TEST(TemplateChecks, NumericDesktopAndManualProfilesAgree) {
   Issues typed = want;
   for (check_issue& i : typed)
     for (const std::string from : {"（批注）", "（模板样式）"})
-      if (const std::size_t at = i.msg.find(from); at != std::string::npos) i.msg.replace(at, from.size(), "（手动输入）");
+      if (const std::size_t at = i.msg.find(from); at != std::string::npos) i.msg.replace(at, from.size(), "（手动填写）");
   EXPECT_EQ(template_driven_checks(ps, st, manual), typed);
 }
 

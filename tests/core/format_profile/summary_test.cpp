@@ -256,7 +256,7 @@ TEST(ProfileSummaryBlock, EachValueNamesItsAuthority) {
     }
   })");
   const std::string block = profile_summary_block(profile);
-  EXPECT_NE(block.find("- 一级标题 L1：样式 `1` ｜ 中文字体 黑体（模板样例） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ "
+  EXPECT_NE(block.find("- 一级标题：样式 `1` ｜ 中文字体 黑体（模板样例） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ "
                        "字号 三号（模板文字） ｜ 对齐 居中（模板文字）\n"),
             std::string::npos)
       << block;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace headings_fix {
 namespace {
 
@@ -171,6 +173,18 @@ TEST(ChangeReport, TemplateModeStyleAndOutlineLines) {
   c = change_report({}, {}, 0, s);
   EXPECT_EQ(c.summary.back(), "✅ 所套样式含 Word 大纲级别，Word 可据此一键生成目录。");
   EXPECT_TRUE(c.rows.empty());
+}
+
+// A listing pasted into one paragraph keeps its hand line breaks and may hold bars: its row
+// stays one row of the table, its bars text.
+TEST(ChangeList, AnExcerptWithLineBreaksAndBarsStaysOneRow) {
+  const std::string md =
+      _render({rec("body", 0.9, 0, "旧", "新", "", "F1. 查询：输入编号\nF2. 最短路径 | 高")}, {}, 0, generic(), "o.docx");
+  const auto l = lines_of(md);
+  const auto row = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.starts_with("| 1 |"); });
+  ASSERT_NE(row, l.end()) << md;
+  EXPECT_EQ(*row, "| 1 | 正文 | 旧 | 新 | F1. 查询：输入编号 F2. 最短路径 \\| 高 | 高 |");
+  EXPECT_EQ(std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.starts_with("F2."); }), l.end());
 }
 
 // The desktop reads the number of changes back from the list the fixer prints.

@@ -158,7 +158,8 @@ TEST(StructuralPass, ALineHeightIsJudgedAtTheSizeTheFixWrites) {
       dir / "in.docx", p("摘要") + p("本文研究参与式感知中的激励机制。", at_least, R"(<w:sz w:val="24"/>)") + CHAPTER, WORD_STYLES);
   std::ostringstream err;
   const fix_result first = fix(src, dir / "out.docx", profile, {}, err);
-  ASSERT_EQ(kinds(first), (std::vector<std::string>{"structural"}));
+  // The chapter after the abstract is set in its heading and body formats as well.
+  ASSERT_EQ(kinds(first), (std::vector<std::string>{"heading", "body", "structural"}));
   const docx::LoadedDocx out = docx::load(dir / "out.docx");
   const docx::Element sp = out.root().iter(docx::W_P)[1].child(docx::W_PPR).child(docx::W_SPACING);
   EXPECT_EQ(sp.attr(docx::WR + "lineRule"), "exact");
@@ -351,7 +352,9 @@ TEST(CaptionPass, BodyZoneCaptionsTakeTheirCategory) {
 }
 
 TEST(LatePasses, MarginsAndThreeLineTables) {
-  const std::string sect = "<w:sectPr><w:pgMar w:top=\"1440\" w:bottom=\"1417\"/></w:sectPr>";
+  // The top stands 1 cm off the 2.5 cm asked; the bottom's 1440 (2.54 cm) is 2.5 cm to the tenth
+  // of a centimetre the margins are judged at, and stays.
+  const std::string sect = "<w:sectPr><w:pgMar w:top=\"2000\" w:bottom=\"1440\"/></w:sectPr>";
   const std::string grid_table =
       "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/>"
       "<w:insideV w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
@@ -363,7 +366,7 @@ TEST(LatePasses, MarginsAndThreeLineTables) {
   std::vector<std::string> margins;
   for (const auto& c : r.all)
     if (c.kind == "margin") margins.push_back(c.text + " " + c.old + "→" + c.new_);
-  EXPECT_EQ(margins, (std::vector<std::string>{"上边距 2.54cm→2.50cm", "左边距 （默认）→3.00cm"}));
+  EXPECT_EQ(margins, (std::vector<std::string>{"上边距 3.53cm→2.50cm", "左边距 （默认）→3.00cm"}));
   EXPECT_EQ(r.res.tl_count, 1);
   ASSERT_EQ(kinds_of(r.all, "table").size(), 1u);
   EXPECT_EQ(kinds_of(r.all, "table")[0], "table:表1（2行×2列），栏目线加在第1行下方");
