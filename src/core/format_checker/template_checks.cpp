@@ -138,6 +138,11 @@ std::string requirement_authority(const Json& profile, std::string_view cat_key,
   // The keys of the record that name the property: a comment's category record holding
   // one of them gave it.
   const Json part = docx::faulty_part(spec, {docx::FormatFault{prop, ""}});
+  // A value the user corrected on the desktop's confirmation is the user's.
+  const std::string level = cat_key.size() == 2 && cat_key[0] == 'h' ? std::string(cat_key.substr(1)) : std::string(cat_key);
+  const Json& corrected = member(member(profile, "authority"), level);
+  for (const auto& kv : part.items())
+    if (member(corrected, kv.key()) == Json("手动填写")) return "手动填写";
   const Json& comments = member(member(member(profile, "spec"), "cats"), cat_key);
   if (js::truthy(member(profile, "comment_count")) && comments.is_object())
     for (const auto& kv : part.items())
