@@ -38,7 +38,8 @@ std::vector<RequiredMargin> required_margins(const Json& profile) {
     RequiredMargin m;
     m.side = &side;
     if (auto it = asked.find(side.cm_key); it != asked.end() && (it->is_number() || it->is_string())) {
-      if (const std::optional<long long> twips = _cm_to_twips(*it)) {
+      // A margin of no width is no requirement (a comment or form that left it 0).
+      if (const std::optional<long long> twips = _cm_to_twips(*it); twips && *twips > 0) {
         m.twips = *twips;
         const double cm = it->is_number() ? it->get<double>() : num::parse_float(it->get<std::string>()).value_or(0);
         m.shown = num::format_fixed(cm, 2) + "cm";
@@ -48,7 +49,7 @@ std::vector<RequiredMargin> required_margins(const Json& profile) {
       }
     }
     const std::optional<long long> twips = num::parse_int(prop(own, side.side));
-    if (!twips || *twips < 0) continue;
+    if (!twips || *twips <= 0) continue;
     m.twips = *twips;
     m.shown = margin_cm_text(*twips);
     m.authority = "模板页面设置";

@@ -27,8 +27,8 @@ struct RequiredMargin {
 /// The margins a profile requires, top, bottom, left, right, each side once: the value in
 /// centimetres of spec -> page (the template's comments, or the margins typed by hand in
 /// a manual profile), else the template's own page setup of its chapters' section (the
-/// root `page`, in twips). A side neither states, or states as no number, is not
-/// required. Members that are not maps count as absent.
+/// root `page`, in twips). A side neither states, or states as no number or as 0, is
+/// not required. Members that are not maps count as absent.
 std::vector<RequiredMargin> required_margins(const Json& profile);
 
 /// The section properties whose pages hold the thesis's chapters: every portrait one that
