@@ -13,6 +13,7 @@ PACKAGES=(
   libreoffice-writer-nogui
   tcl-dev tk-dev
   xvfb xauth fonts-noto-cjk imagemagick x11-utils
+  fonts-arphic-ukai fonts-lxgw-wenkai
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl curl ca-certificates
 )
 

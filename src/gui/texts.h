@@ -296,7 +296,7 @@ inline constexpr std::string_view SUM_MARGINS = "· 页边距：上 %s 下 %s �
 inline constexpr std::string_view SUM_MARGINS_FOUND = "· 页边距：已提取";
 /// The template's own page setup, which no check or fix applies unless entered below.
 inline constexpr std::string_view SUM_MARGINS_NOT_REQUIRED =
-    "· 页边距：模板未以批注提出要求（模板页面为 上 %s 下 %s 左 %s 右 %s 厘米，不作检查与修正；需要时请在下方填写）";
+    "· 页边距：模板未以批注提出要求，检查与修正以模板页面为准（上 %s 下 %s 左 %s 右 %s 厘米；需要其他值时请在下方填写）";
 inline constexpr std::string_view SUM_MARGIN_MISSING = "—";  // a side the record lacks
 inline constexpr std::string_view SUM_BODY = "· 正文：%s";
 inline constexpr std::string_view SUM_ITEM = "· %s：%s";

@@ -62,16 +62,26 @@ TEST(FuzzReplay, LongReferenceTailWithManySpacesIsWalkedInLinearWork) {
   // appendix of foreign-language text after the list): the reference walk joins it into
   // one entry, and white-space collapsing meets one match per word. Every pass of every
   // engine over it must check the text once, not once per match.
-  std::string words;
-  for (int i = 0; i < 40'000; ++i) words += "word ";
   testsupport::TempDir dir;
-  const fs::path src = testsupport::docx_with_body(
-      dir / "src.docx", "<w:p><w:r><w:t>参考文献</w:t></w:r></w:p>"
-                        "<w:p><w:r><w:t>[1] 张三. 论文题目[J]. 学报, 2020, 3(2): 1-9.</w:t></w:r></w:p>"
-                        "<w:p><w:r><w:t>外文资料原文</w:t></w:r></w:p>"
-                        "<w:p><w:r><w:t>" + words + "</w:t></w:r></w:p>");
-  const auto before = rx::utf_checked_bytes();
-  EXPECT_EQ(fuzz::package_fault(fileio::read_file(src), dir.path()), std::nullopt);
-  // A few dozen passes over the text; one check per match would be 40 000.
-  EXPECT_LT(rx::utf_checked_bytes() - before, 100 * words.size());
+  const auto checked_for = [&](int word_count, std::size_t& text_bytes) {
+    std::string words;
+    for (int i = 0; i < word_count; ++i) words += "word ";
+    text_bytes = words.size();
+    const fs::path src = testsupport::docx_with_body(
+        dir / ("src" + std::to_string(word_count) + ".docx"),
+        "<w:p><w:r><w:t>参考文献</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>[1] 张三. 论文题目[J]. 学报, 2020, 3(2): 1-9.</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>外文资料原文</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>" + words + "</w:t></w:r></w:p>");
+    const auto before = rx::utf_checked_bytes();
+    EXPECT_EQ(fuzz::package_fault(fileio::read_file(src), dir.path()), std::nullopt);
+    return rx::utf_checked_bytes() - before;
+  };
+  std::size_t bytes = 0, twice_bytes = 0;
+  const auto once = checked_for(40'000, bytes);
+  const auto twice = checked_for(80'000, twice_bytes);
+  // Some hundred passes over the text at most; one check per match would be 40 000.
+  EXPECT_LT(once, 200 * bytes);
+  // Twice the text, twice the work: a check per match would make it four times.
+  EXPECT_LT(static_cast<double>(twice), 2.5 * static_cast<double>(once)) << once << " then " << twice;
 }

@@ -16,7 +16,9 @@ namespace testsupport {
 
 namespace {
 
-const char* const FOLDERS[] = {"corpus", "corpus-next", "corpus-real"};
+const char* const FOLDERS[] = {"corpus", "corpus-next", "corpus-real", "corpus-real-2"};
+
+bool is_real_folder(const std::string& folder) { return folder.rfind("corpus-real", 0) == 0; }
 
 bool is_package(const fs::path& p) {
   const std::string ext = p.extension().string();
@@ -25,12 +27,22 @@ bool is_package(const fs::path& p) {
 
 CorpusKind kind_of(const std::string& folder, const fs::path& rel) {
   const std::string top = rel.begin() == rel.end() ? std::string() : rel.begin()->string();
-  if (folder == "corpus-real")
+  if (is_real_folder(folder))
     return rel.filename().string().rfind("T-", 0) == 0 ? CorpusKind::RealTemplate : CorpusKind::RealThesis;
   if (top == "templates") return CorpusKind::Template;
   if (top == "synthetic") return CorpusKind::Synthetic;
   if (top == "hostile") return CorpusKind::Hostile;
   return CorpusKind::Robustness;
+}
+
+/// A real thesis's paired template: in its own folder, else in the other real folder (a
+/// school whose template the other set holds).
+std::optional<fs::path> find_real_template(const fs::path& shared, const std::string& own, const std::string& file) {
+  std::error_code ec;
+  if (fs::exists(shared / own / file, ec)) return shared / own / file;
+  for (const char* folder : FOLDERS)
+    if (is_real_folder(folder) && folder != own && fs::exists(shared / folder / file, ec)) return shared / folder / file;
+  return std::nullopt;
 }
 
 /// file -> the first template file named in its pairs_with column.
@@ -109,7 +121,7 @@ std::vector<CorpusDoc> walk_all() {
       if (fs::exists(truth, ec)) d.truth = truth;
       if (d.kind == CorpusKind::RealThesis) {
         auto it = pairs.find(d.name());
-        if (it != pairs.end() && fs::exists(root / it->second, ec)) d.paired_template = root / it->second;
+        if (it != pairs.end()) d.paired_template = find_real_template(shared, folder, it->second);
       }
       here.push_back(std::move(d));
     }

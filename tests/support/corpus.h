@@ -1,5 +1,5 @@
 // corpus.h: the shared test documents every corpus test walks, in one list: the folders
-// corpus/, corpus-next/ and corpus-real/ under ../shared/ beside the repository root, each
+// corpus/, corpus-next/, corpus-real/ and corpus-real-2/ under ../shared/ beside the repository root, each
 // document with the kind of its folder and, for a thesis, the template of its own school.
 // A folder that is absent is passed over, and said so once on standard error.
 #pragma once
@@ -22,16 +22,16 @@ enum class CorpusKind {
   Synthetic,
   /// corpus-next/hostile: packages crafted to stress the reader and the writer.
   Hostile,
-  /// corpus-real: a real thesis or report (R-*).
+  /// corpus-real and corpus-real-2: a real thesis or report (R-*).
   RealThesis,
-  /// corpus-real: a real school template (T-*).
+  /// corpus-real and corpus-real-2: a real school template (T-*).
   RealTemplate,
 };
 
 /// One corpus document.
 struct CorpusDoc {
   std::filesystem::path path;
-  /// "corpus", "corpus-next" or "corpus-real".
+  /// "corpus", "corpus-next", "corpus-real" or "corpus-real-2".
   std::string folder;
   CorpusKind kind = CorpusKind::Robustness;
   /// Its .truth.json beside it; empty when it has none.
@@ -49,6 +49,13 @@ struct CorpusDoc {
   bool is_template() const;
   /// A package made to be odd or hostile (corpus/robustness, corpus-next/hostile).
   bool is_odd_package() const { return kind == CorpusKind::Robustness || kind == CorpusKind::Hostile; }
+  /// Whether a person has read this document's rendered pages for the tests that compare
+  /// with such a reading (judged findings, heading tables, the harm audit without listed
+  /// exceptions), and whether the tests that lay whole copies out in LibreOffice take it.
+  /// The second real set (corpus-real-2) is not read yet; its theses and templates go
+  /// through every other corpus test, and laying them out too would take the suite past
+  /// its time on two cores.
+  bool is_read_by_hand() const { return folder != "corpus-real-2"; }
 };
 
 /// ../shared beside the repository root (VYK_SOURCE_DIR, else the current directory).
@@ -57,8 +64,8 @@ std::filesystem::path shared_dir();
 /// The directory of one corpus folder ("corpus-real"): shared_dir() / folder.
 std::filesystem::path corpus_folder_dir(const std::string& folder);
 
-/// Every .docx, .dotx and .docm of the three folders that are present, sorted by folder
-/// (corpus, corpus-next, corpus-real) and then by path. The first call says on standard
+/// Every .docx, .dotx and .docm of the four folders that are present, sorted by folder
+/// (corpus, corpus-next, corpus-real, corpus-real-2) and then by path. The first call says on standard
 /// error which folders are absent.
 const std::vector<CorpusDoc>& corpus_documents();
 

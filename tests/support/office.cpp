@@ -43,6 +43,13 @@ fs::path cache_dir() {
   return dir;
 }
 
+/// The fontconfig file LibreOffice lays documents out with: each Chinese face a thesis
+/// names gets a face of its own, so that a face the fix changes shows on the page.
+const fs::path& fonts_conf() {
+  static const fs::path conf = VYK_OFFICE_FONTS_CONF;
+  return conf;
+}
+
 /// "pdf" of "pdf", "txt" of "txt:Text (encoded):UTF8".
 std::string extension_of(const std::string& fmt) { return fmt.substr(0, fmt.find(':')); }
 
@@ -92,7 +99,7 @@ OfficeExport run_once(const fs::path& doc, const std::string& fmt, const std::st
                                          fs::absolute(doc).string()};
   OfficeExport result;
   try {
-    proc::run_captured(argv, OFFICE_TIME_LIMIT);
+    proc::run_captured(argv, OFFICE_TIME_LIMIT, {"FONTCONFIG_FILE=" + fonts_conf().string()});
     fs::path product = out / doc.stem();
     product += "." + ext;
     std::error_code ec;
@@ -153,7 +160,9 @@ bool libreoffice_installed() { return soffice().has_value(); }
 
 OfficeExport office_export(const fs::path& doc, const std::string& fmt) {
   const std::string ext = extension_of(fmt);
-  const fs::path stem = cache_dir() / digest::sha1_hex(fmt + "\n" + fileio::read_file(doc));
+  // The fonts a layout used are part of what it is: a new fonts file lays it out anew.
+  static const std::string fonts = fileio::read_file(fonts_conf());
+  const fs::path stem = cache_dir() / digest::sha1_hex(fmt + "\n" + fonts + "\n" + fileio::read_file(doc));
   fs::path lock_path = stem;
   lock_path += ".lock";
   const FileLock lock(lock_path);

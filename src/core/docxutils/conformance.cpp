@@ -226,6 +226,14 @@ const PropDict& ParaReading::run_props(std::size_t i) const {
 
 // ---- The judgement --------------------------------------------------------------------------
 
+std::string alignment_text(std::string_view jc) {
+  if (jc == "center") return "居中";
+  if (jc == "both") return "两端对齐";
+  if (jc == "right") return "右对齐";
+  if (jc == "left") return "左对齐";
+  return std::string(jc);
+}
+
 namespace {
 
 std::optional<long long> int_prop(const PropDict& d, std::string_view key) {
@@ -315,13 +323,6 @@ std::string shown_alignment(const PropDict& ppr) {
   return std::string(jc);
 }
 
-std::string alignment_text(std::string_view jc) {
-  if (jc == "center") return "居中";
-  if (jc == "both") return "两端对齐";
-  if (jc == "right") return "右对齐";
-  if (jc == "left") return "左对齐";
-  return std::string(jc);
-}
 
 bool nonzero(const PropDict& d, std::string_view key) {
   const std::string_view v = prop(d, key);
@@ -384,26 +385,43 @@ double hanging_hundredths(const PropDict& ppr, const PropDict& first_run) {
   return indent_hundredths(prop(ppr, "hangingChars"), prop(ppr, "hanging"), first_run).value_or(0);
 }
 
-// The left indent in hundredths of a character of the first text run's size, read from
-// the tree (the paragraph's records keep it beside a hanging indent alone): the
-// paragraph's own w:ind, else its numbering level's, else its style chain's; at one
-// level leftChars over left, w:start read as left. Zero when none is set or the size is
-// unknown.
-double left_hundredths(const ParaReading& para, const PropDict& first_run) {
+// An indent of one side in hundredths of a character of the first text run's size, read
+// from the tree (the paragraph's records keep the left beside a hanging indent alone, and
+// no right side): the paragraph's own w:ind, else its numbering level's, else its style
+// chain's; at one level the characters over the twips, the bidirectional name (w:start,
+// w:end) read as the side's. Zero when none is set or the size is unknown.
+double side_hundredths(const ParaReading& para, const PropDict& first_run, bool left_side) {
   static const std::string W_LEFT = WR + "left", W_START = WR + "start", W_LEFT_CHARS = WR + "leftChars",
-                           W_START_CHARS = WR + "startChars";
+                           W_START_CHARS = WR + "startChars", W_RIGHT = WR + "right", W_END = WR + "end",
+                           W_RIGHT_CHARS = WR + "rightChars", W_END_CHARS = WR + "endChars";
+  const std::string& twips_name = left_side ? W_LEFT : W_RIGHT;
+  const std::string& bidi_name = left_side ? W_START : W_END;
+  const std::string& chars_name = left_side ? W_LEFT_CHARS : W_RIGHT_CHARS;
+  const std::string& bidi_chars = left_side ? W_START_CHARS : W_END_CHARS;
   const auto from = [&](Element ind) {
-    const std::string_view chars = ind.has_attr(W_LEFT_CHARS) ? ind.attr(W_LEFT_CHARS) : ind.attr(W_START_CHARS);
-    return indent_hundredths(chars, ind.has_attr(W_LEFT) ? ind.attr(W_LEFT) : ind.attr(W_START), first_run);
+    const std::string_view chars = ind.has_attr(chars_name) ? ind.attr(chars_name) : ind.attr(bidi_chars);
+    return indent_hundredths(chars, ind.has_attr(twips_name) ? ind.attr(twips_name) : ind.attr(bidi_name), first_run);
   };
   if (const std::optional<double> own = from(para.para().child(W_PPR).child(W_IND))) return *own;
   const std::optional<std::string_view> sid = own_style_id(para.para());
-  const PropDict numbered = numbering_indent(para.para(), sid, para.styles());
-  if (const std::optional<double> v = indent_hundredths(prop(numbered, "leftChars"), prop(numbered, "left"), first_run))
-    return *v;
+  if (left_side) {
+    const PropDict numbered = numbering_indent(para.para(), sid, para.styles());
+    if (const std::optional<double> v = indent_hundredths(prop(numbered, "leftChars"), prop(numbered, "left"), first_run))
+      return *v;
+  }
   for (const StyleRecord* st : para.styles().chain(sid ? *sid : para.styles().base_paragraph_style()))
     if (const std::optional<double> v = from(st->el.child(W_PPR).child(W_IND))) return *v;
   return 0;
+}
+
+double left_hundredths(const ParaReading& para, const PropDict& first_run) { return side_hundredths(para, first_run, true); }
+
+// How far a centred first line stands off the centre of its line, in hundredths of a
+// character: its room runs from the left indent plus the first-line one (less a hanging
+// one) to the right indent, so its centre moves by half their difference.
+double off_centre_hundredths(const ParaReading& para, const PropDict& ppr, const PropDict& first_run) {
+  const double first = hangs(ppr) ? -hanging_hundredths(ppr, first_run) : first_line_hundredths(ppr, first_run).value_or(0);
+  return (side_hundredths(para, first_run, true) + first - side_hundredths(para, first_run, false)) / 2;
 }
 
 // Whether the paragraph's first line opens with a tab: one comes in its runs before any
@@ -442,9 +460,11 @@ bool is_ideograph(char32_t cp) {
          (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
+// Greek letters (θ, α) are the notation of formulas, set in whatever face holds them (宋体
+// or Symbol): they show no paragraph's Latin font.
 bool is_latin_letter(char32_t cp) {
   if (cp < 0x80) return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
-  return (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x391 && cp <= 0x3C9);
+  return cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7;
 }
 
 CharCounts own_char_counts(Element r) {
@@ -813,6 +833,27 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
       fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
   }
   if (no_indent && !own_first_line && has_first_line_indent(ppr)) fail(FormatProp::NoIndent, shown_first_line_text(ppr, first_run));
+  // A line Word numbers is laid out by its number's own alignment, tab and suffix as
+  // much as by its indents: where it stands is no sure reading, and it is left alone.
+  const bool word_numbered = !numbering_indent(para.para(), own_style_id(para.para()), styles).empty();
+  // A heading asked to stand at the margin (顶格) that a left indent of its own sets in
+  // by more than half a character is indented too.
+  if (no_indent && !own_first_line && !word_numbered && js::truthy(spec.value(HEADING_POSITION_KEY, Json()))) {
+    const double start = left_hundredths(para, first_run) - (hangs(ppr) ? hanging_hundredths(ppr, first_run) : 0);
+    // (a hanging line starts at the left indent less the hanging one)
+    if (start > HALF_CHAR_HUNDREDTHS) fail(FormatProp::NoIndent, "左缩进" + num::format_g(std::round(start) / HUNDREDTHS_PER_CHAR) + "字符");
+  }
+  // A centred heading stands where the reader expects it only when its indents leave the
+  // centre of its line where the page's is: more than half a character off is a fault.
+  if (js::truthy(spec.value(CENTRED_KEY, Json())) && !hanging_form && !own_first_line && !word_numbered) {
+    const double off = off_centre_hundredths(para, ppr, first_run);
+    if (std::fabs(off) > HALF_CHAR_HUNDREDTHS) {
+      const std::optional<double> first = first_line_hundredths(ppr, first_run);
+      fail(FormatProp::NoIndent, (first && *first != 0 && !hangs(ppr) ? shown_first_line_text(ppr, first_run)
+                                                                       : "左缩进" + num::format_g(std::round(left_hundredths(para, first_run)) / HUNDREDTHS_PER_CHAR) + "字符") +
+                                     "，偏离居中" + num::format_g(std::round(std::fabs(off)) / HUNDREDTHS_PER_CHAR) + "字符");
+    }
+  }
 
   // Word reads a hanging indent in characters over one in twips: where the paragraph
   // has one and the record asks for it, that is the test.
@@ -873,6 +914,16 @@ level_spec faulty_part(const level_spec& spec, const std::vector<FormatFault>& f
       if (prop == f.prop)
         for (const char* k : keys)
           if (const Json* v = js::find_member(spec, k)) part[k] = *v;
+  // An indent that fails where the record asks none (a centred heading set off centre by
+  // its indent, whose record no longer names one) is written away as no indent.
+  const bool no_indent_failed =
+      std::any_of(faults.begin(), faults.end(), [](const FormatFault& f) { return f.prop == FormatProp::NoIndent; });
+  if (no_indent_failed && !forbids_indent(part)) {
+    part.erase("indent_chars");
+    part["indent_type"] = "none";
+  }
+  for (const char* k : {CENTRED_KEY, HEADING_POSITION_KEY})
+    if (no_indent_failed && js::truthy(spec.value(k, Json()))) part[k] = true;
   return part;
 }
 

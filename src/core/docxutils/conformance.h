@@ -48,6 +48,9 @@ long long _lines_hundredths(const level_spec& spec, const char* key);
 /// w:jc value of an alignment word: "center", "both", "left" or "right" ("both" for
 /// any word not in the table; keys are exact).
 std::string _align(const Json& val);
+/// A w:jc value in the user's terms: "center" 居中, "both" 两端对齐, "left" 左对齐,
+/// "right" 右对齐; any other value as it stands.
+std::string alignment_text(std::string_view jc);
 /// Line spacing in WordprocessingML terms: w:lineRule and w:line.
 struct LineSpacing {
   std::string rule;  // "exact", "atLeast" or "auto"
@@ -163,6 +166,16 @@ inline constexpr const char* INDENT_TOLERANCE_KEY = "_indent_tolerance";
 /// Key the check and the fix set on a paragraph that stands on one line: justified and
 /// left alignment look alike there, so either meets a record that asks the other.
 inline constexpr const char* ONE_LINE_KEY = "_one_line";
+/// Key the check and the fix set on a heading's requirement where the heading is asked or
+/// shown centred: an indent (first-line, left, or a right one against them) that moves
+/// its line's centre more than half a character off the page's fails as NoIndent, since
+/// the reader sees the heading off centre.
+inline constexpr const char* CENTRED_KEY = "_centred";
+/// Key the check and the fix set on a heading's requirement: where the record asks no
+/// indent (顶格), a left indent of more than half a character fails too (NoIndent).
+inline constexpr const char* HEADING_POSITION_KEY = "_heading";
+/// Half a character, in hundredths: how far a heading may stand off its place unseen.
+inline constexpr double HALF_CHAR_HUNDREDTHS = 50;
 /// Key of a profile's record: the first-line indents, in twips, the template's own
 /// paragraphs of the level show (a school that sets its headings 0.75 cm in writes 425
 /// twips, whatever characters that makes at their size). An indent within a few twips

@@ -71,6 +71,10 @@ heading_info detect_heading(std::string_view text) {
   static const rx::Regex DOTTED("^\\d{1,3}(?:\\.\\d{1,3})+");
   static const rx::Regex DOTTED_PARTS("^(\\d{1,3})(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?(?:\\.(\\d{1,3}))?");
   static const rx::Regex SINGLE("^(\\d{1,3})(?=[\\s、：:（(\\t]|\\.(?!\\d))");
+  // A dotted number a unit of measure follows at once is a quantity ("3.3V单电源供电",
+  // "2.5mm厚", "0.5%"), no section's number; a word after it ("2.1Java技术") keeps it one.
+  static const rx::Regex QUANTITY(
+      "^\\d{1,3}(?:\\.\\d{1,3})+(?:[kMGm]?(?:V|A|W|Hz|Ω)|[mck]?m|kg|g|ms|s|%|℃|°C|dB|[KMGT]B)(?![A-Za-z])");
 
   // Every pattern opens with ^, so test() asks what match() would.
   const std::string_view t = uni::strip_view(text);
@@ -93,6 +97,7 @@ heading_info detect_heading(std::string_view text) {
     return {1, CONF_ORDINAL};
   }
   if (DOTTED.test(t)) {
+    if (QUANTITY.test(t)) return NO_HEADING;
     auto m = DOTTED_PARTS.match(t);
     if (!m) return NO_HEADING;
     int parts = 0;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/common/numbers.h"
+#include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/numbering.h"
@@ -436,6 +437,17 @@ std::optional<bool> para_toggle(Element p, const StylesMap& styles, std::string_
   for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
     if (Element e = st->el.child(W_PPR).child(name)) return toggle_on(e);
   return std::nullopt;
+}
+
+std::string chinese_style_name(std::string_view name) {
+  static const rx::Regex NUMBERED{"^(heading|toc)\\s*([1-9])$", rx::IGNORECASE};
+  const std::string low = uni::lower(name);
+  if (low == "normal") return "正文";
+  if (low == "title") return "标题";
+  if (low == "list paragraph") return "列表段落";
+  if (low == "caption") return "题注";
+  if (auto m = NUMBERED.match(name)) return (uni::lower(m->group(1)) == "toc" ? "目录 " : "标题 ") + m->group(2);
+  return std::string(name);
 }
 
 std::string para_text(Element e) {

@@ -236,6 +236,11 @@ std::string style_xml(const std::filesystem::path& path, std::string_view sid);
 /// The same, from the root of an already parsed styles part (empty handle: "").
 std::string style_xml(Element styles_root, std::string_view sid);
 
+/// A style's name as the Chinese Word shows it in its style list: its own built-in styles
+/// by their Chinese names (Normal 正文, heading 2 标题 2, Title 标题, List Paragraph 列表段落,
+/// caption 题注, toc 1 目录 1), any other name as it stands.
+std::string chinese_style_name(std::string_view name);
+
 /// The JSON form of a record, for reports and tests.
 Json to_json(const ParagraphRecord& r);
 Json to_json(const StylesMap& m);

@@ -4,6 +4,7 @@
 #include "core/docxutils/requirements.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
@@ -117,6 +118,22 @@ void parse_zh_font(std::string_view t, level_spec& spec) {
       return;
     }
   }
+  // A font listed right after the size as the next item of the same list ("小四号、宋体",
+  // "三号字，黑体") is the same text's font; "小四号宋体" run together stays unread.
+  static const rx::Regex LISTED_AFTER_SIZE("^(?:号)?(?:字)?\\s*[、，,]\\s*");
+  for (const std::string& name : _SIZE_ORDER) {
+    if (t.find(name) != *size_pos) continue;
+    const std::string_view rest = t.substr(*size_pos + name.size());
+    const std::optional<rx::Match> gap = LISTED_AFTER_SIZE.match(rest);
+    if (!gap) return;
+    const std::string_view after = rest.substr(gap->group(0).size());
+    for (const std::string& font : _KNOWN_ZH_FONTS)
+      if (after.starts_with(font)) {
+        spec["zh_font"] = font;
+        return;
+      }
+    return;
+  }
 }
 
 void parse_en_font(std::string_view t, level_spec& spec) {
@@ -157,7 +174,7 @@ bool negated_at(std::string_view t, std::size_t pos) {
 // "非粗体") asks for regular weight.
 void parse_bold(std::string_view t, level_spec& spec) {
   std::optional<std::size_t> first;
-  for (std::string_view word : {std::string_view("加粗"), std::string_view("粗体")}) {
+  for (std::string_view word : {std::string_view("加粗"), std::string_view("粗体"), std::string_view("加黑")}) {
     const std::size_t pos = t.find(word);
     if (pos != std::string_view::npos && (!first || pos < *first)) first = pos;
   }
@@ -187,18 +204,28 @@ void parse_align(std::string_view t, level_spec& spec) {
 
 void parse_indent(std::string_view t, level_spec& spec) {
   static const rx::Regex FIRST_LINE_CHARS("首行缩进\\s*(\\d+)\\s*字符");
-  // "无首行缩进" and "首行不缩进" forbid the indent they name; "不缩进" as "无缩进" does.
+  // The indent as schools write it in words: "空2格", "空两格", "段首缩进两个中文字符"; never
+  // the gap inside a title ("两字间空一格", "空半角两格").
+  static const rx::Regex TYPED_CHARS("(?<!间)(?<!悬挂)(?:空|缩进)\\s*([1-4一二两三四])\\s*(?:个)?\\s*(?:中文|汉字|全角)?\\s*(?:格|字符)");
+  // "无首行缩进" and "首行不缩进" forbid the indent they name; "不缩进" as "无缩进" does, and
+  // "顶格" sets the line at the margin.
   const std::size_t first_line = t.find("首行缩进");
   const bool first_asked = first_line != std::string_view::npos && !negated_at(t, first_line);
-  const bool none_asked = contains(t, "无缩进") || contains(t, "不缩进") ||
+  const bool none_asked = contains(t, "无缩进") || contains(t, "不缩进") || contains(t, "顶格") ||
                           (first_line != std::string_view::npos && !first_asked);
+  const std::optional<rx::Match> typed = TYPED_CHARS.search(t);
+  const auto typed_chars = [&] { return typed->group(1) == "两" ? 2LL : cn2int(typed->group(1)); };
   if (first_asked) {
     auto chars = int_group(FIRST_LINE_CHARS.search(t));
+    if (!chars && typed) chars = typed_chars();
     spec["indent_chars"] = chars ? Json(*chars) : Json(nullptr);
     spec["indent_type"] = "first";
   } else if (none_asked) {
     spec["indent_chars"] = 0;
     spec["indent_type"] = "none";
+  } else if (typed) {
+    spec["indent_chars"] = typed_chars();
+    spec["indent_type"] = "first";
   }
 }
 
@@ -257,8 +284,17 @@ void parse_spacing(std::string_view t, level_spec& spec) {
 void parse_line_spacing(std::string_view t, level_spec& spec) {
   static const rx::Regex EXACT("固定值\\s*(\\d+)\\s*磅");
   static const rx::Regex AT_LEAST("最小值\\s*(\\d+)\\s*磅");
+  // A multiple of single spacing: "1.25倍行距", "1.5倍行间距", "行距1.25倍"; never the
+  // spacing before or after a paragraph ("段前0.5倍行距").
+  static const rx::Regex MULTIPLE("(?<!段前|段后)(?<![\\d.])(\\d+(?:\\.\\d+)?)\\s*倍\\s*行(?:间)?距|行(?:间)?距\\s*(?:为)?\\s*(\\d+(?:\\.\\d+)?)\\s*倍");
   auto value_or_null = [](std::optional<long long> v) { return v ? Json(*v) : Json(nullptr); };
-  if (contains(t, "单倍行距")) {
+  std::optional<double> multiple;
+  for (const rx::Match& m : MULTIPLE.find_all(t)) {
+    multiple = num::parse_float(m.group(1).empty() ? m.group(2) : m.group(1));
+    if (multiple) break;
+  }
+  constexpr double LINE_UNITS = 240.0;  // a single line in 240ths
+  if (contains(t, "单倍行距") || (multiple && *multiple == 1.0)) {
     spec["line_rule"] = "single";
   } else if (contains(t, "固定值")) {
     spec["line_rule"] = "exact";
@@ -266,6 +302,9 @@ void parse_line_spacing(std::string_view t, level_spec& spec) {
   } else if (contains(t, "最小值")) {
     spec["line_rule"] = "atLeast";
     spec["line_val"] = value_or_null(int_group(AT_LEAST.search(t)));
+  } else if (multiple && *multiple > 0 && *multiple <= 3) {
+    spec["line_rule"] = "auto";
+    spec["line_val"] = static_cast<long long>(std::lround(*multiple * LINE_UNITS));
   }
 }
 

@@ -52,7 +52,7 @@ bool is_caption_label(std::string_view label) {
 
 bool is_caption_text(std::string_view text) {
   static const rx::Regex CONTINUED("^[（(]?\\s*续\\s*表");
-  static const rx::Regex NOTE("^\\s*(?:资料来源|数据来源|来源|注|Source|Note)\\s*[:：]", rx::IGNORECASE);
+  static const rx::Regex NOTE("^\\s*(?:资料来源|数据来源|来源|附注|注|Source|Note)\\s*[:：]", rx::IGNORECASE);
   const std::string_view t = uni::strip_view(text);
   if (t.empty() || longer_than(t, MAX_CAPTION_CHARS)) return false;
   if (CONTINUED.match(t) || NOTE.match(t)) return true;
@@ -189,7 +189,7 @@ bool is_code_statement(std::string_view text) {
       "^[a-z]+(?:-[a-z]+)*(?:\\s[a-z]+(?:-[a-z]+)*)?\\s*[:：]\\s*(?:'[^'\\s]*'|[^\\s\\p{Han}；;，。:：(（'\"])"
       "(?:'[^']*'|[^\\p{Han}；;，。:：(（'\"])*?(?<!\\s)(?:[;；(（](?=.*\\p{Han})|(?<=[A-Za-z\\d%])(?=\\p{Han}))");
   // A command and its options, no Chinese in it: "mysql –h localhost –p –u lh".
-  static const rx::Regex OPTIONS("^[A-Za-z][\\w.]*(?:\\s+(?:[-–]{1,2}[A-Za-z][\\w-]*|[^\\s\\p{Han}]+))*$");
+  static const rx::Regex OPTIONS("^[A-Za-z][\\w.+]*(?:\\s+(?:[-–]{1,2}[A-Za-z][\\w-]*|[^\\s\\p{Han}]+))*$");
   static const rx::Regex OPTION("\\s[-–]{1,2}[A-Za-z]");
   // Member access written out as notation, two or more of it: "对象.属性 对象.方法".
   static const rx::Regex MEMBERS("^(?:[\\p{L}_][\\p{L}\\p{N}_]*\\.[\\p{L}_][\\p{L}\\p{N}_]*(?:\\s+|$)){2,}$");
@@ -201,7 +201,30 @@ bool is_code_statement(std::string_view text) {
   // are as long as they are.
   if (PROMPT.test(t)) return true;
   if (longer_than(t, MAX_STATEMENT_CHARS)) return false;
-  if (SQL.match(t) || CSS.match(t) || GLOSSED_CSS.match(t) || MEMBERS.match(t)) return true;
+  // A column or key of a table's definition ("`name` varchar(20) DEFAULT NULL,", "PRIMARY
+  // KEY (`id`)", ") ENGINE=InnoDB DEFAULT CHARSET=utf8;").
+  static const rx::Regex DDL(
+      "^(?:`?[A-Za-z_]\\w*`?\\s+(?:varchar|char|n?text|longtext|mediumtext|tinyint|smallint|int|integer|bigint|decimal|"
+      "numeric|float|double|real|bit|bool|boolean|date|datetime|timestamp|time|blob|json)\\b(?:\\s*\\([\\d\\s,]+\\))?"
+      "(?:\\s+[^\\p{Han}]*)?|(?:primary|unique|foreign)\\s+key\\s*(?:`?\\w+`?\\s*)?\\([^)]*\\)[^\\p{Han}]*[,;]?|"
+      "\\)\\s*engine\\s*=.*)$",
+      rx::IGNORECASE);
+  // What sets a column apart from a phrase of prose that names a type ("Update time is …"):
+  // a quoted name, a size, a trailing comma, a constraint.
+  static const rx::Regex DDL_MARK("`|\\(\\s*\\d|[,;]$|\\b(?:not\\s+null|default|auto_increment|unsigned|comment|"
+                                  "references|engine)\\b", rx::IGNORECASE);
+  // A statement of a script without a closing mark: a call of a member, or its result
+  // assigned ("response = urllib2.urlopen(url)", "code.write(f.read())"), a block opened
+  // ("with open(filename, \"wb\") as code:"); a method declared with typed parameters
+  // ("Boolean removeToken(String userID, String UUID);").
+  static const rx::Regex SCRIPT_CALL(
+      "^(?:[A-Za-z_][\\w.]*(?:\\[[^\\]]*\\])*\\s*=\\s*)?[A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)+\\s*\\(.*[)\\]][，,]?$");
+  static const rx::Regex SCRIPT_BLOCK("^(?:with|for|while|if|elif|def|class)\\s[^:]*[()\\[\\]=<>][^:]*:$|^(?:else|try|finally):$");
+  static const rx::Regex METHOD_DECLARATION(
+      "^(?:[A-Za-z_][\\w<>\\[\\]]*\\s+){1,4}[A-Za-z_]\\w*\\s*\\((?:\\s*[A-Za-z_][\\w<>\\[\\]]*\\s+[A-Za-z_]\\w*\\s*,?)*\\)\\s*;$");
+  if (SQL.match(t) || CSS.match(t) || GLOSSED_CSS.match(t) || MEMBERS.match(t) || (DDL.match(t) && DDL_MARK.test(t))) return true;
+  if (!has_cjk_outside_strings(t) && (SCRIPT_CALL.match(t) || SCRIPT_BLOCK.match(t) || METHOD_DECLARATION.match(t)))
+    return true;
   if (OPTIONS.match(t) && OPTION.count(t) >= 2) return true;
   if (auto m = STATEMENT_LABEL.match(t)) {
     const std::string_view rest = t.substr(m->byte_end());

@@ -202,6 +202,13 @@ page_spec parse_page_spec(std::string_view text) {
   return spec;
 }
 
+std::string_view category_part(const std::string& cat, std::string_view text) {
+  if (cat != "toc") return text;
+  static const rx::Regex NEXT_PART("[；;]\\s*(?:目录)?\\s*(?:内容|正文|条目)");
+  const std::optional<rx::Match> m = NEXT_PART.search(text);
+  return m ? text.substr(0, m->byte_start(0)) : text;
+}
+
 comment_specs extract_comment_specs(const std::vector<comment_record>& comments_list) {
   Json cats = Json::object();
   Json page = nullptr;
@@ -217,7 +224,7 @@ comment_specs extract_comment_specs(const std::vector<comment_record>& comments_
       const level_spec spec = parse_comment_spec(rec.text);
       for (const std::string& c : caption_categories(rec.text, cat)) merge_into(cats, c, spec);
     } else if (cat != "misc") {
-      merge_into(cats, cat, parse_comment_spec(rec.text));
+      merge_into(cats, cat, parse_comment_spec(category_part(cat, rec.text)));
     }
   }
   comment_specs out = Json::object();

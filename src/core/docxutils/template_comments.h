@@ -39,6 +39,12 @@ std::string categorize_comment(std::string_view text);
 /// the list's title and the part about its entries; (nullopt, whole text) without a marker.
 std::pair<std::optional<std::string>, std::string> split_reference_comment(std::string_view text);
 
+/// The part of a comment of category `cat` that states the category's own requirement: a
+/// contents comment that asks for the title and then, after a semicolon, for the entries it
+/// heads ("目录：标题黑体三号，居中；目录内容宋体小四号，1.5倍行距") gives the title the part
+/// before the semicolon; every other comment is read whole.
+std::string_view category_part(const std::string& cat, std::string_view text);
+
 /// The margins named in "cm" in a comment text.
 page_spec parse_page_spec(std::string_view text);
 

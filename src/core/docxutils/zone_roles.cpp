@@ -47,6 +47,66 @@ bool ends_like_statement(std::string_view t) {
   return !has_cjk_outside_strings(code);
 }
 
+// The lines a paragraph breaks by hand (w:br of no type or "textWrapping", w:cr), its
+// tabs as tabs; one line for a paragraph without such a break. Runs under mc:Fallback are
+// copies of their mc:Choice and are passed over.
+std::vector<std::string> hand_broken_lines(Element p) {
+  static const std::string W_CR = WR + "cr";
+  std::vector<std::string> lines(1);
+  const auto visit = [&](const auto& self, Element e) -> void {
+    for (Element k : e.kids()) {
+      if (k.is(MC_FALLBACK)) continue;
+      if (k.is(W_T)) lines.back() += k.text();
+      else if (k.is(W_TAB)) lines.back() += '\t';
+      else if (k.is(W_CR) || (k.is(W_BR) && (k.attr(W_TYPE).empty() || k.attr(W_TYPE) == "textWrapping"))) lines.emplace_back();
+      else if (!k.is(W_PPR) && !k.is(W_TXBXCONTENT)) self(self, k);
+    }
+  };
+  visit(visit, p);
+  return lines;
+}
+
+// Whether a line draws a diagram in text: box-drawing characters ("├─", "│", "└──").
+bool draws_in_text(std::string_view line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const char32_t cp = uni::next_cp(line, i);
+    if (cp >= 0x2500 && cp <= 0x257F) return true;
+  }
+  return false;
+}
+
+// Whether a line of data or code carries a comment after it, no Chinese before the
+// comment: "1 2 3 0   // 食堂→行政楼，步行".
+bool commented_data(std::string_view line) {
+  static const rx::Regex COMMENTED("^[^\\p{Han}]*[^\\s\\p{Han}][^\\p{Han}]*\\s(?://|#)\\s*\\S");
+  return COMMENTED.test(line) && !line.starts_with("http");
+}
+
+// Whether a paragraph whose lines are broken by hand is a listing set in one paragraph (a
+// block of code, pseudo-code or a diagram drawn in text, pasted with its line breaks): two
+// or more of its lines read as code or draw, and they make at least a third of its lines
+// with text. A paragraph of sentences broken by hand stays prose.
+bool listing_in_one_paragraph(Element p) {
+  constexpr std::size_t MIN_CODE_LINES = 2;
+  const std::vector<std::string> lines = hand_broken_lines(p);
+  if (lines.size() < MIN_CODE_LINES) return false;
+  std::size_t with_text = 0, code = 0;
+  for (const std::string& line : lines) {
+    const std::string_view t = uni::strip_view(line);
+    if (t.empty()) continue;
+    ++with_text;
+    if (looks_like_code(line) || is_code_statement(t) || draws_in_text(t) || commented_data(t)) ++code;
+  }
+  return code >= MIN_CODE_LINES && code * 3 >= with_text;
+}
+
+// Whether a face is one code is pasted in from an editor or a web page beside the
+// monospace ones: 微软雅黑 (Microsoft YaHei), which sets prose only in a few theses.
+bool is_pasted_code_face(std::string_view name) {
+  const std::string n = uni::lower(uni::remove_ws(name));
+  return n == "微软雅黑" || n == "microsoftyahei" || n == "microsoftyaheiui";
+}
+
 }  // namespace
 
 bool opens_with_list_mark(std::string_view t) {
@@ -64,10 +124,15 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
     return Role::Caption;
   if (is_formula_text(t) || (own.math && !uni::has_cjk(t))) return Role::Formula;
   const bool monospace = style.code || is_monospace_font(prop(rec.rpr, "ascii"));
-  if ((monospace && (looks_like_code(rec.text) || !uni::has_cjk(t))) || ((own.shaded || style.shaded) && looks_like_code(rec.text)))
+  // Shading, or the face code is pasted in, marks a line of code only where it reads as
+  // code: prose is shaded and set in 微软雅黑 too.
+  const bool code_look = own.shaded || style.shaded || is_pasted_code_face(prop(rec.rpr, "ascii")) ||
+                         is_pasted_code_face(prop(rec.rpr, "eastAsia"));
+  if ((monospace && (looks_like_code(rec.text) || !uni::has_cjk(t))) ||
+      (code_look && (looks_like_code(rec.text) || is_code_statement(t))))
     return Role::Code;
   const bool levelled = z.outline_level || z.style_level || (label && label_level(label->label));
-  if (!levelled && !z.word_numbered && is_code_statement(t)) return Role::Code;
+  if (!levelled && !z.word_numbered && (is_code_statement(t) || listing_in_one_paragraph(rec.el))) return Role::Code;
   if (z.word_numbered && !levelled) return Role::ListItem;
   // A typed bullet, or a typed enumeration hung out before its lines, is an item of a
   // list, unless a style, an outline level or a typed number makes the line a heading.

@@ -7,6 +7,7 @@
 #include "core/docxutils/zones.h"
 
 #include "core/common/numbers.h"
+#include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
@@ -71,6 +72,49 @@ void mark_matter(const std::vector<std::string_view>& texts, DocZones& dz) {
     if (dz.first_chap && i < *dz.first_chap) z.matter = Matter::Front;
     else if (dz.back_start && i >= *dz.back_start) z.matter = Matter::Back;
   }
+}
+
+// A reference list whose title the keywords miss ("5.已查阅的主要参考文献") is still seen
+// by its entries: three or more body-level lines in a row (blank lines aside) that open
+// with the numbers [1], [2], [3] … in order, right under a short line that does not end
+// as a sentence, its title. Without such a title line the list is left unread: its first
+// entry is no heading.
+std::optional<std::size_t> reference_title_by_entries(const std::vector<std::string_view>& texts, const DocZones& dz) {
+  constexpr int MIN_ENTRIES = 3;
+  constexpr std::size_t LONGEST_TITLE_CHARS = 28;
+  static const rx::Regex ENTRY_NUMBER("^[\\[［【]\\s*(\\d{1,3})\\s*[\\]］】]");
+  const auto number = [&](std::size_t i) -> std::optional<int> {
+    if (!dz[i].body_level() || dz[i].contents || dz[i].role == Role::Copy) return std::nullopt;
+    auto m = ENTRY_NUMBER.match(texts[i]);
+    if (!m) return std::nullopt;
+    return std::stoi(m->group(1));
+  };
+  constexpr int MAX_LINES_OF_AN_ENTRY = 3;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (number(i) != 1) continue;
+    int next = 2, lines = 1;
+    for (std::size_t k = i + 1; k < texts.size() && next <= MIN_ENTRIES; ++k) {
+      if (texts[k].empty()) continue;
+      const std::optional<int> n = number(k);
+      if (n == next) {
+        ++next;
+        lines = 1;
+      } else if (n || !dz[k].body_level() || ++lines > MAX_LINES_OF_AN_ENTRY) {
+        break;  // another number, or more lines than an entry wraps onto by hand
+      }
+    }
+    if (next <= MIN_ENTRIES) continue;
+    std::size_t t = i;
+    while (t > 0 && texts[t - 1].empty()) --t;
+    if (t == 0) continue;
+    const std::string_view title = texts[t - 1];
+    const ParaZone& z = dz[t - 1];
+    if (!z.body_level() || z.contents || z.role == Role::Caption || z.role == Role::Code ||
+        uni::length(title) > LONGEST_TITLE_CHARS || ends_as_sentence(title))
+      continue;
+    return t - 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -184,6 +228,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
         dz[i].role != Role::Formula)
       references.push_back(i);
   dz.ref_start = pick_reference_heading(references, texts, dz);
+  if (!dz.ref_start) dz.ref_start = reference_title_by_entries(texts, dz);
   mark_plain_listings(reading);
   mark_listing_comments(reading);
   mark_listing_labels(reading);

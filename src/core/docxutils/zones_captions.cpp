@@ -92,9 +92,26 @@ void mark_long_captions(const Reading& r) {
   }
 }
 
+// The note right under a table ("注：…", "附注：…", "资料来源：…", "说明：…"), however long,
+// belongs to the table as its caption does: it is no body text.
+static void mark_table_notes(const Reading& r) {
+  static const rx::Regex NOTE("^(?:附注|注释?|资料来源|数据来源|来源|说明)\\s*\\d*\\s*[:：]");
+  for (std::size_t i = 1; i < r.zones.size(); ++i) {
+    ParaZone& z = r.zones[i];
+    if (z.place != Place::Body || z.role != Role::Prose || !NOTE.match(r.texts[i])) continue;
+    std::size_t k = i;
+    while (k > 0 && r.texts[k - 1].empty() && !r.paras[k - 1].in_table) --k;
+    if (k == 0 || !r.paras[k - 1].in_table) continue;
+    z.role = Role::Caption;
+    z.heading_level.reset();
+    z.reads_as_body = false;
+  }
+}
+
 // A centred line right under a figure's caption that notes its parts: in brackets as a
 // whole, or opening with 其中 or 注.
 void mark_figure_notes(const Reading& r) {
+  mark_table_notes(r);
   static const rx::Regex NOTE("^(?:[（(].*[)）]|(?:其中|注)\\S.*)$");
   for (std::size_t i = 1; i < r.zones.size(); ++i) {
     ParaZone& z = r.zones[i];

@@ -160,7 +160,7 @@ void mark_own_indents(const Reading& r);
 // Captions (zones_captions.cpp).
 /// Long captions that stand as captions (centred, or against their picture or table).
 void mark_long_captions(const Reading& r);
-/// The notes centred under a figure's caption.
+/// The notes centred under a figure's caption, and the note right under a table.
 void mark_figure_notes(const Reading& r);
 
 // Listings (zones_listings.cpp).

@@ -60,11 +60,13 @@ bool styled_reads_as_body(std::string_view t) {
 }
 
 // A line that only its typed number makes a heading: the shared test of body text in a
-// heading's place, and a chapter line that reads as a sentence ("第六章总结全文并展望未来。",
-// "第二章为相关技术，……"). An English title is measured as English.
+// heading's place, a chapter line that reads as a sentence ("第六章总结全文并展望未来。",
+// "第二章为相关技术，……"), and a line longer than any title, as in a heading style (a
+// paragraph of text that opens with "3.2.1" reads as text once the fix has set it in a
+// heading style, so it is text before). An English title is measured as English.
 bool typed_reads_as_body(std::string_view t) {
   if (mostly_latin(t)) return ends_as_sentence(t, true) || uni::length(t) > MAX_LATIN_TITLE_CHARS;
-  return is_chapter_sentence(t);
+  return is_chapter_sentence(t) || uni::length(t) > MAX_STYLED_TITLE_CHARS;
 }
 
 // How a chapter's number is shown: 第N章 (or Chapter N), a lone number, a number and
@@ -144,6 +146,16 @@ HeadingReading read_heading(std::string_view t, const HeadingFacts& f) {
   if (!h.level) return h;
   const bool styled = f.label_level || f.own_outline || style_says || f.set_as_title;
   h.reads_as_body = styled ? styled_reads_as_body(t) : typed_reads_as_body(t);
+  // A short section title with a full stop typed after it by a slip ("3.2.2 使用Maven进行
+  // 包的依赖管理。" in heading 3) is a heading in its style or at its outline level as it
+  // is without one: the same line without a style reads as a heading by its number, so
+  // the style it has keeps it one, whether the style's level is the number's or the one
+  // the thesis gives its sections ("3.3结构超限的对应措施。" in the heading 3 of 3.1 and 3.2).
+  constexpr std::size_t MAX_STOPPED_TITLE_CHARS = 30;
+  const std::optional<int> shown_level = f.own_outline ? f.own_outline : style_says;
+  if (h.reads_as_body && shown_level && f.text_names_level && h.level == shown_level &&
+      (t.ends_with("。") || t.ends_with(".")) && uni::length(t) <= MAX_STOPPED_TITLE_CHARS && !is_chapter_sentence(t))
+    h.reads_as_body = false;
   h.by_style = !f.text_level && !f.word_numbered;
   // A page's own title ("致谢", "摘要") is that page's, and a sentence in a heading style
   // is text: neither is a heading its style makes.
@@ -206,6 +218,9 @@ bool is_front_matter_title(std::string_view stripped) {
   if (t == "目录" || t == "目次" || t == "contents" || t == "tableofcontents" || t == "summary" || t == "表格" ||
       t == "图表")
     return true;
+  // An abstract's title that names its language or kind: 中文摘要, 论文摘要, 内容提要.
+  constexpr std::size_t MAX_ABSTRACT_TITLE_CHARS = 6;
+  if ((t.ends_with("摘要") || t.ends_with("提要")) && uni::length(t) <= MAX_ABSTRACT_TITLE_CHARS) return true;
   return std::any_of(std::begin(PAGES), std::end(PAGES), [&](std::string_view w) { return t.find(w) != std::string::npos; });
 }
 

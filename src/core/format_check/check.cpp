@@ -10,6 +10,8 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/page_setup.h"
+#include "core/docxutils/records.h"
 #include "core/three_line_table/three_line_table.h"
 
 namespace format_check {
@@ -59,13 +61,16 @@ static void check_headings(const std::vector<docx::ParagraphRecord>& paras, cons
     const std::string txt = uni::strip(p.text);
     const docx::heading_info h = docx::detect_heading(txt);
     if (!h.level) continue;
+    // The reading of the whole thesis decides: a body sentence that opens with a number
+    // (「12.5%的样本来自问卷调查…。」) is no heading.
+    if (zones[i].role != docx::Role::Heading || zones[i].reads_as_body) continue;
     const int lvl = *h.level;
     if (!is_heading_styled(p.style)) {
       std::string msg = "疑似" + _lvl_name(lvl) + "未套标题样式：「" + uni::left(txt, 24) + "」";
       if (h.confidence < 0.9)
         msg += "（置信度 " + num::format_int(static_cast<long long>(h.confidence * 100)) + "%）";
       out.push_back({"高", "标题层级", std::move(msg),
-                     "headings-fix 自动套 Heading" + num::format_int(lvl) + " 样式，使 Word 可一键生成目录"});
+                     "一键修正自动套用「标题 " + num::format_int(lvl) + "」样式，使 Word 可一键生成目录"});
       continue;
     }
     const Json& spec = member(heading_specs, num::format_int(lvl));
@@ -107,14 +112,24 @@ static void check_body(const std::vector<docx::ParagraphRecord>& paras, const Js
   }
 }
 
-static void check_margins(docx::Element root, const Json& tpl_pg, std::vector<template_issue>& out) {
-  const Json pg = docx::margins(root);
-  for (const char* side : {"top", "bottom", "left", "right"}) {
-    const Json& tpl = member(tpl_pg, side);
-    const std::string found = js::text_of(pg, side);
-    if (!js::truthy(tpl) || found.empty() || !differs(tpl, found)) continue;
-    out.push_back({"中", "页边距",
-                   "页边距 " + std::string(side) + ": 实际 " + found + " ≠ 模板 " + js::text_of(tpl_pg, side),
+// The margins of the sections that hold the chapters against the template's (the check's
+// and the fix's judgement, docx::margin_departs), in centimetres.
+static void check_margins(docx::Element root, const Json& tpl_pg, docx::Element body_start,
+                          std::vector<template_issue>& out) {
+  Json page_only = Json::object();
+  page_only["page"] = tpl_pg;
+  const std::vector<docx::Element> sections = docx::chapter_sections(root, body_start);
+  for (const docx::RequiredMargin& want : docx::required_margins(page_only)) {
+    std::string found;
+    for (const docx::Element sect : sections) {
+      const std::optional<long long> got = num::parse_int(docx::prop(docx::section_margins(sect), want.side->side));
+      if (got && docx::margin_departs(*got, want)) {
+        found = docx::margin_cm_text(*got);
+        break;
+      }
+    }
+    if (found.empty()) continue;
+    out.push_back({"中", "页边距", std::string("页边距") + want.side->label + "边：实际 " + found + " ≠ 模板 " + want.shown,
                    "按模板页边距调整"});
   }
 }
@@ -149,7 +164,8 @@ std::vector<template_issue> check(const std::filesystem::path& client_path, cons
   std::vector<template_issue> out;
   check_headings(paras, zones, object_member(profile, "headings"), out);
   check_body(paras, object_member(profile, "body"), out);
-  check_margins(root, object_member(profile, "page"), out);
+  check_margins(root, object_member(profile, "page"),
+                zones.first_chap && *zones.first_chap < paras.size() ? paras[*zones.first_chap].el : docx::Element(), out);
   check_tables(client_path, root, object_member(profile, "tables"), out);
   for (template_issue& f : _check_refs(paras, zones)) out.push_back(std::move(f));
   return out;

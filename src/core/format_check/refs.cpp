@@ -73,16 +73,16 @@ std::vector<template_issue> _check_refs(const std::vector<docx::ParagraphRecord>
     const std::vector<long long> listed = missing_numbers(nums, total);
     if (total > 0)
       out.push_back({"中", "参考文献", "参考文献编号不连续，缺 " + gap_list_text(listed, total),
-                     "ref-reformat 重排并补连续编号"});
+                     "参考文献重排并补连续编号"});
   }
   for (const rx::Match& m : entry.find_all(seg)) {
     const std::string excerpt = uni::left(uni::strip(m.group()), 30);
     const std::string text = m.group();
     if (!year.test(text))
-      out.push_back({"低", "参考文献", "条目缺出版年：「" + excerpt + "」", "ref-reformat 补全并规范"});
+      out.push_back({"低", "参考文献", "条目缺出版年：「" + excerpt + "」", "参考文献重排时补全并规范"});
     if (!type_mark.test(text))
       out.push_back({"低", "参考文献", "条目缺文献类型标记 [J]/[M] 等：「" + excerpt + "」",
-                     "ref-reformat 按 GB/T 7714 标注类型"});
+                     "参考文献重排按 GB/T 7714 标注类型"});
   }
   return out;
 }

@@ -72,7 +72,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
     append(all, check_fonts(st.font_c));
     append(all, check_sizes(st.sz_c, st.heading_size_layers));
     append(all, check_indent(st.body_total, st.body_no_indent));
-    append(all, check_margins(st.margins));
+    append_by_hand(all, check_margins(st.margins));
   }
   append(all, check_punct(paras, zones));
   append_by_hand(all, check_references(paras, zones));
@@ -83,6 +83,10 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   if (with_profile) append(all, template_driven_checks(paras, st, profile, zones, styles, &d.format_fixable));
   else append(all, generic_format_checks(paras, st, zones, styles, &d.format_fixable));
 
+  // A finding is one line of the report: a hand line break in the text it quotes shows as
+  // a space there, as Word shows the paragraph's lines run on.
+  for (check_issue& issue : all)
+    std::replace_if(issue.msg.begin(), issue.msg.end(), [](char c) { return c == '\n' || c == '\r' || c == '\v'; }, ' ');
   all = _merge_similar_issues(all);
   std::stable_sort(all.begin(), all.end(),
                    [](const check_issue& a, const check_issue& b) { return sev_rank(a.severity) < sev_rank(b.severity); });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/records.h"
 #include "core/docxutils/zones.h"
 
@@ -131,13 +133,16 @@ struct stats {
   /// How many sizes of sz_c the headings' runs state, three at most: each level of
   /// headings may be a layer of the thesis's sizes.
   long long heading_size_layers = 0;
-  Counter firstline_c;  // per paragraph: own firstLineChars, else firstLine, else "None"
+  Counter firstline_c;  // per paragraph: own firstLineChars ("200"), else firstLine in twips ("420tw"), else "None"
   long long heading_builtin = 0;  // numbered headings in a built-in heading style (by name or outline level)
   long long heading_custom = 0;   // numbered headings of levels 1-3 in any other style, or none
   std::vector<std::string> heading_custom_examples;  // the first three of those, 24 characters each
   long long body_total = 0;       // body paragraphs: no heading, before the references, outside tables
   long long body_no_indent = 0;   // the body paragraphs without a first-line indent of their own
-  Json margins = Json::object();  // page_margins of the first section (raw twips texts)
+  Json margins = Json::object();  // page_margins of the body's (last) section (raw twips texts)
+  /// page_margins of each section that holds the chapters (docx::chapter_sections): the
+  /// sections a school's margins govern, in document order.
+  std::vector<Json> chapter_margins;
   /// Width of the body's lines: the body section's page width less its side margins and
   /// gutter, in twips; nullopt when the section states no page width.
   std::optional<long long> text_width_twips;
@@ -185,9 +190,10 @@ std::vector<check_issue> check_sizes(const Counter& sz_c);
 std::vector<check_issue> check_sizes(const Counter& sz_c, long long heading_layers);
 /// Body paragraphs without first-line indent.
 std::vector<check_issue> check_indent(long long body_total, long long body_no_indent);
-/// Top and bottom margins more than a centimetre apart; a right margin half a centimetre
-/// wider than the left (binding) one, or a left one more than a centimetre wider. A gutter
-/// is binding room and never a finding.
+/// Notes ("info", to compare with the school's rule) on top and bottom margins more than a
+/// centimetre apart, and a right margin half a centimetre wider than the left (binding)
+/// one or a left one more than a centimetre wider. A gutter is binding room and never a
+/// note.
 std::vector<check_issue> check_margins(const Json& margins);
 /// Half-width punctuation touching Chinese text in the body's prose before the reference
 /// list and in the prose of the abstracts and the acknowledgements; list numbers, names
@@ -242,6 +248,15 @@ std::vector<check_issue> generic_format_checks(const Paras& paras, const stats& 
 /// "模板" or "通用规范") and what the reader sees. Returns whether it found any.
 bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
                      const std::string& quote, std::string_view source, std::vector<check_issue>& out);
+/// The same, each fault's authority given by `source`.
+bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
+                     const std::string& quote, const std::function<std::string(docx::FormatProp)>& source,
+                     std::vector<check_issue>& out);
+/// Where a profile's requirement `spec` (of the category `cat_key`: "h1", "body") takes
+/// the value of `prop` from, as the reports name it: "批注" where the template's comments
+/// state it, "手动填写" for a profile typed by hand, "模板样式" for the template's own
+/// styles and paragraphs; "通用规范" without a profile.
+std::string requirement_authority(const Json& profile, std::string_view cat_key, const Json& spec, docx::FormatProp prop);
 
 /// How a paragraph's text measures against its line: its text in hundredths of an em,
 /// the line less its indents in twips, and the size of its first text run.
@@ -275,6 +290,12 @@ struct FormatTarget {
   /// body's first-line indent is for prose that starts at the margin); an empty record
   /// stays empty.
   Json requirement(const Json& spec) const;
+  /// `record` (a heading level's record, or the generic look; may be empty) as a heading
+  /// is judged by it: requirement(record), with its position: where it is asked centred
+  /// (or shown centred where the record names no alignment) docx::CENTRED_KEY, where the
+  /// record asks no indent (顶格) docx::HEADING_POSITION_KEY. Empty for a heading that
+  /// stands where it should whatever its look, and for anything but a heading.
+  Json heading_requirement(const Json& record) const;
 };
 
 /// Whether a paragraph shows in the middle of its line: its own alignment over its

@@ -15,6 +15,7 @@
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/punct.h"
 #include "core/format_checker/detail.h"
+#include "core/ref_reformat/ref_reformat.h"
 
 namespace format_checker {
 
@@ -42,12 +43,13 @@ static std::string excerpt_at(std::string_view text, std::size_t b) {
 }
 
 // Byte ranges of `text` whose marks are no punctuation of the prose: a list number that
-// opens the text ("1.", "(2)"), a name or notation of Latin letters with its brackets
+// opens the text ("1.", "(2)", after a box to tick: "□ 1."), a name or notation of Latin letters with its brackets
 // ("connect()", "g(z)", "f(x,y)"), a formula in its brackets (「损失函数为(X_real-X_fake)2」),
 // a code expression with calls in its brackets (「简略观察数据(head()+shape)」),
 // and a dot that opens a file's extension or a name (「保存于.osim文件中」, ".NET").
 static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text) {
-  static const rx::Regex LIST_NUMBER("^\\s*(?:\\d{1,3}[.)]|\\(\\d{1,3}\\))");
+  // A number may follow a form's box to tick (「□ 1.不保密」, 「（√）2.不保密」).
+  static const rx::Regex LIST_NUMBER("^\\s*(?:[□■☐☑☒]\\s*|[（(][\\s√✓×]*[）)]\\s*)?(?:\\d{1,3}[.)]|\\(\\d{1,3}\\))");
   static const rx::Regex NOTATION("[A-Za-z_][A-Za-z0-9_.]*\\([A-Za-z0-9_ ,.+\\-*/^=]*\\)");
   static const rx::Regex EXTENSION("\\.[A-Za-z][A-Za-z0-9]*");
   static const rx::Regex FORMULA("\\([A-Za-z0-9_ .,]*[_+\\-*/^=][A-Za-z0-9_ .,+\\-*/^=]*\\)");
@@ -96,13 +98,15 @@ bool has_half_punct(std::string_view text) {
 
 }  // namespace
 
-// The prose of the abstracts and the acknowledgements, which stand outside the body: from
-// their title (or the paragraph that opens with it, 「摘要：本文……」) to the next title,
-// heading, contents line or page break.
+// The prose of the pages that stand outside the body, in a thesis of either language:
+// the declarations, the abstracts (摘要, 内容提要), the acknowledgements and the other
+// pages of the back matter (后记, 作者简介): from their title (or the paragraph that opens
+// with it, 「摘要：本文……」) to the next title, heading, contents line or page break. An
+// appendix (its code and data) is not read.
 static std::vector<bool> page_prose(const Paras& paras, const docx::DocZones& zones,
                                      std::optional<std::size_t> body_open) {
   std::vector<bool> out(paras.size(), false);
-  bool open = false;
+  bool open = false, in_list = false;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     const docx::ParaZone& zone = zones[i];
     if (zone.place == docx::Place::TextBox) continue;
@@ -111,11 +115,27 @@ static std::vector<bool> page_prose(const Paras& paras, const docx::DocZones& zo
       open = false;
       continue;
     }
+    // The reference list keeps its half-width marks by design, up to the title of the
+    // next page (致谢).
+    if (zones.ref_start == i) {
+      open = false;
+      in_list = true;
+      continue;
+    }
     const std::string_view t = uni::strip_view(paras[i].text);
     const std::optional<std::string> page = docx::classify_structural_title(t);
-    const bool titled = page || detail::abstract_title_length(uni::remove_ws(t)) > 0;
+    const bool titled = page || detail::abstract_title_length(uni::remove_ws(t)) > 0 ||
+                        docx::is_front_matter_title(t) || ref_reformat::ends_reference_list(t);
+    if (in_list && !titled) continue;
     if (titled) {
-      open = !page || *page != "appendix";
+      in_list = false;
+      // An appendix holds code and data, and a list of the author's publications or
+      // achievements is a list of references: their half-width marks are the lists'.
+      static const rx::Regex APPENDIX{"^\\s*(?:附\\s*录|appendix|appendices)", rx::IGNORECASE};
+      static const rx::Regex BACK_PROSE{"^(?:后记|作者简介|作者简历|个人简历|个人简介)[:：]?$"};
+      const bool listing = !page && !docx::is_front_matter_title(t) && !BACK_PROSE.match(uni::remove_ws(t)) &&
+                           ref_reformat::ends_reference_list(t);
+      open = !(page && *page == "appendix") && !APPENDIX.match(t) && !listing;
     } else if (open && (zone.contents || zone.role == docx::Role::Heading || zone.new_page || zones.ref_start == i ||
                         docx::is_structural_title(t))) {
       open = false;

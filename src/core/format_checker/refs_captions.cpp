@@ -1,5 +1,5 @@
-// refs_captions.cpp: the numbered reference list ([1], [2], ...): gaps in its numbering
-// and entries without a year; and whether there are as many 表X-X labels as tables.
+// refs_captions.cpp: the numbered reference list ([1], [2], ...): gaps in its numbering,
+// repeated numbers, entries typed into one paragraph and entries without a year; and whether there are as many 表X-X labels as tables.
 #include "core/format_checker/format_checker.h"
 
 #include <algorithm>
@@ -36,6 +36,26 @@ static std::optional<std::string> entry_number(const std::string& text, const do
   return detail::canonical_digits(m->group(1)).value_or("0");
 }
 
+// The numbers of the entries typed into the same paragraph after its first one
+// (「…, 2016. [8] 作者…」): a bracketed number of up to three digits after the full stop that
+// ends an entry, followed by the next entry's text. A date in brackets ([2020-01-01]) and a
+// document type ([J]) are no numbers.
+struct MergedEntry {
+  std::string number;
+  std::size_t at;  // code point index of the full stop before it
+};
+static std::vector<MergedEntry> merged_numbers(const std::string& text) {
+  static const rx::Regex inner_re{"[.。．]\\s*\\[\\s*(\\d{1,3})\\s*\\]\\s*(?=[^\\s\\d,，.。;；:：\\]\\-–])"};
+  std::vector<MergedEntry> out;
+  for (std::size_t from = 0;;) {
+    auto m = inner_re.search(text, uni::cp_index(text, from));
+    if (!m) break;
+    out.push_back({detail::canonical_digits(m->group(1)).value_or("0"), uni::cp_index(text, m->byte_start(0))});
+    from = m->byte_end(0);
+  }
+  return out;
+}
+
 std::vector<check_issue> check_references(const Paras& paras, const docx::DocZones& zones) {
   static const rx::Regex chapter_re{"^第[0-9一二三四五六七八九十]+章"};
   static const rx::Regex year_re{"(19|20)\\d{2}"};
@@ -46,6 +66,7 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
   std::set<std::string, detail::DigitsLess> nums;
   std::map<std::string, int, detail::DigitsLess> shown;  // how often each number is printed
   long long total = 0, no_year = 0;
+  std::vector<std::string> merged;  // excerpts of the paragraphs holding more than one entry
   // The entry being read: its text with the lines that continue it ("[11] …Web Crawler[J]"
   // and then "World Wide Web,1999,2(4):219-299"), judged for its year once it ends.
   std::optional<std::string> entry;
@@ -61,6 +82,9 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
     // acknowledgements, an appendix (whose numbered code lines are no entries) or a list
     // of the author's publications.
     if (chapter_re.match(t) || ref_reformat::ends_reference_list(t)) break;
+    // A title at the chapters' level after the list opens a back-matter page of its own
+    // (「本科期间的主要工作和成果」 in heading 1): its numbered lines are no references.
+    if (zones[i].role == docx::Role::Heading && zones[i].heading_level == 1 && !entry_number(t, zones[i])) break;
     if (zones[i].role == docx::Role::Code || zones[i].role == docx::Role::Formula) continue;
     const std::optional<std::string> number = entry_number(t, zones[i]);
     if (!number) {
@@ -73,11 +97,25 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
     ++shown[*number];
     ++total;
     entry = t;
+    // Entries typed into one paragraph count as the reader sees them: each number once.
+    const std::vector<MergedEntry> inner = merged_numbers(t);
+    for (const MergedEntry& e : inner) {
+      nums.insert(e.number);
+      ++shown[e.number];
+      ++total;
+    }
+    // The excerpt shows where the second entry begins: 「…, 2016. [8] 作者…」.
+    if (!inner.empty()) {
+      const std::size_t from = inner.front().at > 12 ? inner.front().at - 12 : 0;
+      merged.push_back((from ? "…" : "") + uni::left(std::string_view(t).substr(uni::byte_offset(t, from)), 24));
+    }
   }
   end_entry();
   if (nums.empty()) return {};
 
   std::vector<check_issue> out;
+  for (const std::string& m : merged)
+    out.push_back({"中", "参考文献条目合并：「" + m + "…」一段中含两条及以上编号文献，应分段，每条文献单独成段。"});
   // The smallest gaps lie within the first |nums| + 10 numbers from the smallest one, so a
   // stray [99999999999999999999] costs no more than an ordinary gap.
   const std::string& mx = *nums.rbegin();

@@ -22,12 +22,35 @@ std::string _cm_text(std::string_view twips) {
   return num::format_float(cm) + "cm";
 }
 
-// "24" -> "12pt(sz=24)": whole points, the half point dropped; a size that is not a
-// whole number is shown as found.
+// A size in half-points as the points Word shows: "24" -> "12pt", "21" -> "10.5pt"; a
+// size that is not a whole number of half-points is shown as found.
 static std::string size_entry(const std::string& sz) {
   const std::optional<long long> n = num::parse_int(sz);
-  if (!n) return "sz=" + sz;
-  return itoa(num::floor_div(*n, 2)) + "pt(sz=" + sz + ")";
+  if (!n) return sz;
+  return num::format_g(static_cast<double>(*n) / 2.0) + "pt";
+}
+
+// A first-line indent as the statistics count it (the paragraph's own firstLineChars,
+// else its firstLine in twips, "420tw", else "None") in the user's terms: "首行缩进 2 字符",
+// "首行缩进 0.74cm".
+static std::string first_line_entry(const std::string& k) {
+  if (k == "None") return "无首行缩进";
+  if (k.ends_with("tw"))
+    if (const std::optional<long long> tw = num::parse_int(std::string_view(k).substr(0, k.size() - 2)))
+      return *tw == 0 ? std::string("首行缩进 0") : "首行缩进 " + _cm_text(num::format_int(*tw));
+  const std::optional<long long> n = num::parse_int(k);
+  if (!n) return "首行缩进 " + k;
+  if (*n == 0) return "首行缩进 0";
+  return "首行缩进 " + num::format_g(static_cast<double>(*n) / 100.0) + " 字符";
+}
+
+// The Chinese name of a page_margins key.
+static std::string margin_label(std::string_view key) {
+  static const std::pair<std::string_view, std::string_view> LABELS[] = {
+      {"top", "上"}, {"bottom", "下"}, {"left", "左"}, {"right", "右"}, {"header", "页眉"}, {"footer", "页脚"}, {"gutter", "装订线"}};
+  for (const auto& [k, label] : LABELS)
+    if (k == key) return std::string(label);
+  return std::string(key);
 }
 
 static std::string base_name(const std::string& path) {
@@ -35,8 +58,10 @@ static std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A finding's line: its icon and its severity in the user's words ("info" is a 提示).
 static std::string finding_line(const check_issue& f) {
-  return "- " + std::string(sev_icon(f.severity)) + " **[" + f.severity + "]** " + f.msg;
+  const std::string label = f.severity == "info" ? "提示" : f.severity;
+  return "- " + std::string(sev_icon(f.severity)) + " **[" + label + "]** " + f.msg;
 }
 
 static long long count_severity(const std::vector<check_issue>& issues, std::string_view sev) {
@@ -60,12 +85,25 @@ static void add_banner(std::vector<std::string>& lines, const Json& profile) {
     lines.push_back("");
   } catch (...) {
   }
+  // The banner names where the requirements came from: the template's comments where it
+  // holds any, the values typed by hand, or the template's own styles, page setup and text.
+  if (profile.value("manual", Json(false)) == Json(true)) {
+    lines.push_back("> ✅ 本报告为【模板驱动诊断】——依据您手动填写的格式要求逐项核对。");
+    lines.push_back("> 以下\"与要求不符\"项即为需整改点；未列出的维度表示已符合要求。");
+    return;
+  }
   std::string count = js::text_of(profile, "comment_count");
   if (count.empty()) count = "0";
-  lines.push_back("> ✅ 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");
-  lines.push_back("> （模板 `" + js::text_of(profile, "source") + "` 共提取批注 " + count +
-                  " 条；用户要求以批注写明为准）。");
-  lines.push_back("> 以下\"与批注不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
+  const std::string source = js::text_of(profile, "source");
+  if (count != "0") {
+    lines.push_back("> ✅ 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");
+    lines.push_back("> （模板 `" + source + "` 共提取批注 " + count + " 条；用户要求以批注写明为准，批注未写明的取自模板样式与文字）。");
+    lines.push_back("> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
+    return;
+  }
+  lines.push_back("> ✅ 本报告为【模板驱动诊断】——依据您上传的学校模板逐项核对");
+  lines.push_back("> （模板 `" + source + "` 未含批注：要求取自模板的样式、页面设置与文字说明）。");
+  lines.push_back("> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
 }
 
 template <typename Entry>
@@ -85,22 +123,18 @@ static void add_statistics(std::vector<std::string>& lines, const stats& st) {
     lines.push_back("- 中文字体：未提取到显式设置（可能继承自样式默认值）。");
   if (!st.sz_c.empty()) lines.push_back("- 字号分布：" + joined_top(st.sz_c, 8, "、", size_entry));
   if (!st.firstline_c.empty())
-    lines.push_back("- 首行缩进：" +
-                    joined_top(st.firstline_c, 6, "、", [](const std::string& k) {
-                      // Paragraphs that set no first-line indent are counted under "None".
-                      return k == "None" ? std::string("无首行缩进") : "firstLineChars=" + k;
-                    }));
+    lines.push_back("- 首行缩进：" + joined_top(st.firstline_c, 6, "、", first_line_entry));
   if (st.margins.is_object() && !st.margins.empty()) {
     std::string entries;
     for (auto it = st.margins.begin(); it != st.margins.end(); ++it) {
       if (!entries.empty()) entries += " ｜ ";
-      entries += it.key() + "=" + _cm_text(it->is_string() ? it->get<std::string>() : detail::json_text(*it));
+      entries += margin_label(it.key()) + " " + _cm_text(it->is_string() ? it->get<std::string>() : detail::json_text(*it));
     }
     lines.push_back("- 页边距：" + entries);
   } else {
     lines.push_back("- 页边距：未提取到。");
   }
-  lines.push_back("- 标题样式：内置 Heading **" + itoa(st.heading_builtin) + "** 处 / 自定义样式 **" +
+  lines.push_back("- 标题样式：Word 内置标题样式 **" + itoa(st.heading_builtin) + "** 处 / 自定义样式 **" +
                   itoa(st.heading_custom) + "** 处（影响一键出目录）");
 }
 

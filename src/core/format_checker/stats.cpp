@@ -13,6 +13,7 @@
 #include "core/common/unicode.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/page_setup.h"
 #include "core/format_checker/detail.h"
 
 namespace format_checker {
@@ -86,7 +87,7 @@ static std::optional<std::string> own_first_line(const docx::PropDict& ppr) {
   std::string_view chars = docx::prop(ppr, "firstLineChars");
   if (!chars.empty()) return std::string(chars);
   const std::optional<docx::PropDict::Entry> line = ppr.find("firstLine");
-  if (line && line->kind == docx::PropDict::Kind::text) return std::string(line->text);
+  if (line && line->kind == docx::PropDict::Kind::text) return std::string(line->text) + "tw";
   return std::nullopt;
 }
 
@@ -168,6 +169,10 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 
   st.heading_size_layers = static_cast<long long>(std::min<std::size_t>(heading_sizes.size(), MAX_HEADING_LAYERS));
   st.margins = docx::body_margins(root);
+  const docx::Element body_start = zones.first_chap && *zones.first_chap < paras.size() ? paras[*zones.first_chap].el
+                                                                                        : docx::Element();
+  for (const docx::Element sect : docx::chapter_sections(root, body_start))
+    st.chapter_margins.push_back(docx::section_margins(sect));
   st.text_width_twips = text_width_of(docx::body_section(root));
   for (const docx::EntryInfo& e : z.entries())
     if (e.name.starts_with("word/media/") && !e.name.ends_with("/")) ++st.media;

@@ -40,12 +40,13 @@ static constexpr std::string_view COURSE_PAPER_KEYWORDS[] = {"课程论文", "�
 // The English words are looked for in lower case, for covers with English fields; "by"
 // names the author where it opens a line ("By LIANG Wei"), and a month the date. A class
 // or a department names the student's programme on a cover without a major's line (a
-// course paper's, USTC's), and a course's teacher stands where a supervisor would.
+// course paper's, USTC's), and a course's teacher stands where a supervisor would; an
+// English cover names its supervisor "Under the Supervision of …".
 static const CoverField COVER_FIELDS[] = {
     {{"大学", "学院", "学校", "单位", "研究院", "university", "college", "institute", "school"}, "学校/单位名"},
     {{"论文题目", "题目", "题名", "title", "subject"}, "论文题目"},
     {{"作者姓名", "姓名", "作者", "研究生", "申请人", "学生", "author", "candidate", "name"}, "作者姓名"},
-    {{"指导教师", "导师", "导师姓名", "指导老师", "任课教师", "supervisor", "advisor", "adviser", "tutor"}, "导师姓名"},
+    {{"指导教师", "导师", "导师姓名", "指导老师", "任课教师", "supervisor", "supervision", "advisor", "adviser", "tutor"}, "导师姓名"},
     {{"专业", "学科", "学科专业", "专业学位", "班级", "院系", "major", "discipline", "specialty", "department"}, "专业/学科"},
     {{"日期", "年", "月", "date", "january", "february", "march", "april", "may", "june", "july", "august",
       "september", "october", "november", "december"},
@@ -162,7 +163,8 @@ struct CoverView {
 }  // namespace
 
 // Whether a cover line is a label left for its value: it ends with its colon (blanks and
-// underscores aside: 「学    号：______」) or is a short label alone (「学生姓名」 in a form's cell).
+// underscores aside: 「学    号：______」), holds only labels (「姓名：学号：」), or is a short
+// label alone (「学生姓名」 in a form's cell).
 static bool is_bare_label(std::string_view flat) {
   std::string t;
   for (std::size_t i = 0; i < flat.size();) {
@@ -170,7 +172,13 @@ static bool is_bare_label(std::string_view flat) {
     const char32_t cp = uni::next_cp(flat, i);
     if (cp != U'_' && cp != U'＿') t.append(flat.substr(at, i - at));
   }
-  if (t.find(':') != std::string::npos || t.find("：") != std::string::npos) return t.ends_with(":") || t.ends_with("：");
+  // A value after the first label's colon fills it in, though another label follows
+  // (「导师姓名：刘钊远 职称：」).
+  const std::size_t colon = std::min(t.find(':'), t.find("："));
+  if (colon != std::string::npos) {
+    const std::string rest = t.substr(colon + (t[colon] == ':' ? 1 : std::string_view("：").size()));
+    return rest.empty() || is_bare_label(rest);
+  }
   return uni::length(t) <= MAX_BARE_LABEL_CHARS && contains_any(t, COVER_LABELS);
 }
 
@@ -399,8 +407,8 @@ std::vector<check_issue> check_structural_pages(const Paras& paras, const stats&
   // Only a heading in a heading style (or with an outline level) is one Word's contents
   // lists; a heading whose number alone makes it one is not.
   if (st.heading_builtin == 0)
-    out.push_back({"低", "未检测到使用 Word 标题样式（Heading1/2/3）的段落，Word 可能无法自动生成目录。建议使用 "
-                         "headings-fix 套标题样式。"});
+    out.push_back({"低", "未检测到使用 Word 标题样式（标题 1/2/3）的段落，Word 可能无法自动生成目录。建议用一键修正"
+                         "套用标题样式。"});
   else
     out.push_back(
         {"info", "检测到 " + num::format_int(st.heading_builtin) + " 处使用标题样式的段落，Word 可据此生成目录。"});

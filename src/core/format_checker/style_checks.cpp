@@ -28,13 +28,13 @@ std::vector<check_issue> check_heading_styles(const stats& st) {
   if (st.heading_custom * 2 > tot)
     return {{"中", "检测到 " + n(tot) + " 处文本层级标题，其中 " + n(st.heading_custom) + " 处使用「自定义样式」、仅 " +
                        n(st.heading_builtin) +
-                       " 处使用 Word 内置 Heading 样式 → 文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"}};
+                       " 处使用 Word 内置标题样式 → 文档大概率无法直接自动生成目录，建议用一键修正套用标题样式。"}};
   std::string examples;
   for (std::size_t i = 0; i < st.heading_custom_examples.size(); ++i)
     examples += (i ? "、" : "") + std::string("「") + st.heading_custom_examples[i] + "」";
   return {{"中", "检测到 " + n(tot) + " 处文本层级标题，其中 " + n(st.heading_custom) +
-                     " 处未使用 Word 内置 Heading 样式（" + examples +
-                     "），自动生成的目录会漏掉这些标题，建议用 headings-fix 套标题样式。"}};
+                     " 处未使用 Word 内置标题样式（" + examples +
+                     "），自动生成的目录会漏掉这些标题，建议用一键修正套用标题样式。"}};
 }
 
 std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const std::vector<bool>& judged) {
@@ -95,7 +95,7 @@ std::vector<check_issue> check_sizes(const Counter& sz_c, long long heading_laye
 std::vector<check_issue> check_indent(long long body_total, long long body_no_indent) {
   if (body_total >= 5 && body_no_indent == body_total)
     return {{"中", "正文段落（共 " + n(body_total) +
-                       " 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符（firstLineChars=200）。"}};
+                       " 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符。"}};
   if (body_total >= 10 && static_cast<double>(body_no_indent) > static_cast<double>(body_total) * 0.9)
     return {{"中", "绝大多数正文段落（" + n(body_no_indent) + "/" + n(body_total) +
                        "）未设置首行缩进，中文正文通常需首行缩进 2 字符。"}};
@@ -116,16 +116,18 @@ std::vector<check_issue> check_margins(const Json& margins) {
   if (!margins.is_object() || margins.empty()) return out;
   auto top = margin_cm(margins, "top"), bot = margin_cm(margins, "bottom");
   auto left = margin_cm(margins, "left"), right = margin_cm(margins, "right");
+  // Without the school's template the margins it asks are unknown: a wide gap is a note
+  // to compare them with its rule (a school may set 上 4.5 / 下 2.8), never a fault.
   // Schools give the header more room than the footer, or the other way round, by up to
   // a centimetre (上 2.5 / 下 2.0, 上 3.5 / 下 4.0); only a wider gap is asymmetric.
   if (top && bot && exceeds(std::fabs(*top - *bot), MAX_MARGIN_GAP_CM))
-    out.push_back({"中", "页边距上下不对称（上 " + num::format_float(*top) + "cm / 下 " + num::format_float(*bot) +
-                             "cm），多数学校要求上下一致（常见 2.5–3cm）。"});
+    out.push_back({"info", "页边距上下相差较大（上 " + num::format_float(*top) + "cm / 下 " + num::format_float(*bot) +
+                               "cm），多数学校上下一致；请对照学校要求确认，学校另有规定的以学校为准。"});
   // Most schools ask for a binding side (the left) wider than the other by up to a
   // centimetre; a gutter is binding room of its own and no asymmetry.
   if (left && right && (*right - *left >= 0.5 || exceeds(*left - *right, MAX_MARGIN_GAP_CM)))
-    out.push_back({"中", "页边距左右不对称（左 " + num::format_float(*left) + "cm / 右 " + num::format_float(*right) +
-                             "cm），通常左右一致，或装订侧（左）至多宽 1cm。"});
+    out.push_back({"info", "页边距左右相差较大（左 " + num::format_float(*left) + "cm / 右 " + num::format_float(*right) +
+                               "cm），通常左右一致，或装订侧（左）至多宽 1cm；请对照学校要求确认，学校另有规定的以学校为准。"});
   return out;
 }
 

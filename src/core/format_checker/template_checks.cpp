@@ -10,13 +10,16 @@
 // paragraph attribute that does not read as an integer, leave that one comparison out.
 #include "core/format_checker/format_checker.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/headings.h"
 #include "core/docxutils/keywords.h"
+#include "core/docxutils/page_setup.h"
 #include "core/docxutils/conformance.h"
 #include "core/docxutils/punct.h"
 #include "core/docxutils/units.h"
@@ -53,27 +56,39 @@ std::optional<long long> prop_int(const Dict& d, std::string_view key) {
 // A profile text (style id, name): "" for null or a missing member.
 std::string profile_text(const Json& v) { return v.is_null() ? std::string() : json_text(v); }
 
-bool differs_by_more(long long got, double want, double tol) {
-  return std::fabs(static_cast<double>(got) - want) > tol;
+// The margins the school requires (docx::required_margins), side by side, in the
+// sections that hold the chapters: the judgement the fix applies (docx::margin_departs).
+void margin_findings(const Json& profile, const stats& st, std::vector<check_issue>& out) {
+  std::vector<Json> sections = st.chapter_margins;
+  if (sections.empty()) sections.push_back(st.margins);
+  for (const docx::RequiredMargin& want : docx::required_margins(profile)) {
+    std::vector<std::string> shown;  // each departing value once, in the sections' order
+    for (const Json& m : sections) {
+      const std::optional<long long> got = prop_int(m, want.side->side);
+      if (!got || !docx::margin_departs(*got, want)) continue;
+      const std::string text = docx::margin_cm_text(*got);
+      if (std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(text);
+    }
+    if (shown.empty()) continue;
+    std::string now;
+    for (const std::string& t : shown) now += (now.empty() ? "" : "、") + t;
+    out.push_back({"中", std::string("页边距") + want.side->label + "边应为 " + want.shown + "（" + want.authority +
+                             "），当前约 " + now + "，不符。"});
+  }
 }
 
-void margin_findings(const Json& profile, const stats& st, std::vector<check_issue>& out) {
-  const Json& page = member(member(profile, "spec"), "page");
-  if (!page.is_object() || page.empty()) return;
-  const double tol = static_cast<double>(docx::_cm_to_twips(Json(0.12)).value_or(68));
-  // A manual profile's margins are what the user typed, not a comment of a template.
-  const char* source = js::truthy(member(profile, "manual")) ? "（手动填写）" : "（批注要求）";
-  for (const docx::MarginSide& s : docx::MARGIN_SIDES) {
-    auto it = page.find(s.cm_key);
-    if (it == page.end()) continue;
-    std::optional<double> cm = requirement_number(*it);
-    std::optional<long long> want = cm ? docx::_cm_to_twips(Json(*cm)) : std::nullopt;
-    std::optional<long long> got = prop_int(st.margins, s.side);
-    if (!want || !got) continue;
-    if (!differs_by_more(*got, static_cast<double>(*want), tol)) continue;
-    out.push_back({"中", std::string("页边距") + s.label + "边应为 " + json_text(*it) + "cm" + source + "，当前约 " +
-                             num::format_float(detail::twips_to_cm2(*got)) + "cm，不符。"});
-  }
+// A style as the student finds it in Word's style list (docx::chinese_style_name), in
+// backticks where its name is written in Latin letters.
+std::string style_shown(const std::string& name) {
+  const std::string shown = docx::chinese_style_name(name);
+  const bool latin = std::any_of(shown.begin(), shown.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  return latin ? "`" + shown + "`" : shown;
+}
+
+// The name of the style with id `sid`, else the id itself.
+std::string style_name(const docx::StylesMap& styles, const std::string& sid) {
+  const docx::StyleRecord* st = styles.find(sid);
+  return st && st->name && !st->name->empty() ? *st->name : sid;
 }
 
 const char* fault_severity(docx::FormatProp prop) {
@@ -104,15 +119,36 @@ std::string fault_message(const docx::FormatFault& f, const Json& spec, std::str
 
 bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
                      const std::string& quote, std::string_view source, std::vector<check_issue>& out) {
+  return format_findings(p, styles, spec, quote, [&](docx::FormatProp) { return std::string(source); }, out);
+}
+
+bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
+                     const std::string& quote, const std::function<std::string(docx::FormatProp)>& source,
+                     std::vector<check_issue>& out) {
   if (!spec.is_object() || spec.empty()) return false;
   const std::vector<docx::FormatFault> faults = docx::format_faults(docx::ParaReading(p.el, styles), spec);
-  for (const docx::FormatFault& f : faults) out.push_back({fault_severity(f.prop), quote + fault_message(f, spec, source)});
+  for (const docx::FormatFault& f : faults)
+    out.push_back({fault_severity(f.prop), quote + fault_message(f, spec, source(f.prop))});
   return !faults.empty();
 }
 
-namespace {
-
-}  // namespace
+std::string requirement_authority(const Json& profile, std::string_view cat_key, const Json& spec, docx::FormatProp prop) {
+  if (!js::truthy(profile)) return "通用规范";
+  if (profile.value("manual", Json(false)) == Json(true)) return "手动填写";
+  // The keys of the record that name the property: a comment's category record holding
+  // one of them gave it.
+  const Json part = docx::faulty_part(spec, {docx::FormatFault{prop, ""}});
+  // A value the user corrected on the desktop's confirmation is the user's.
+  const std::string level = cat_key.size() == 2 && cat_key[0] == 'h' ? std::string(cat_key.substr(1)) : std::string(cat_key);
+  const Json& corrected = member(member(profile, "authority"), level);
+  for (const auto& kv : part.items())
+    if (member(corrected, kv.key()) == Json("手动填写")) return "手动填写";
+  const Json& comments = member(member(member(profile, "spec"), "cats"), cat_key);
+  if (js::truthy(member(profile, "comment_count")) && comments.is_object())
+    for (const auto& kv : part.items())
+      if (comments.contains(kv.key())) return "批注";
+  return "模板样式";
+}
 
 Json _eff_level_spec(const Json& profile, std::string_view key, std::string_view cat_key) {
   const Json& lv = member(member(profile, "levels"), key);
@@ -226,6 +262,18 @@ Json FormatTarget::requirement(const Json& spec) const {
   return out;
 }
 
+Json FormatTarget::heading_requirement(const Json& record) const {
+  if (kind != Kind::Heading) return Json::object();
+  Json out = record.is_object() ? requirement(record) : Json::object();
+  const Json* align = js::find_member(out, "align");
+  const bool asked_centre = align && js::truthy(*align) ? docx::_align(*align) == "center" : centred;
+  if (asked_centre) out[docx::CENTRED_KEY] = true;
+  const Json type = out.value("indent_type", Json());
+  const Json chars = out.value("indent_chars", Json());
+  if (type == "none" || (chars.is_number() && chars.get<double>() == 0.0)) out[docx::HEADING_POSITION_KEY] = true;
+  return out;
+}
+
 bool shows_centred(docx::Element p, const docx::StylesMap& styles) {
   return docx::prop(docx::EffectiveFormat(p, styles).ppr(), "jc") == "center";
 }
@@ -318,7 +366,7 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
   Json body_without_indent = body_spec;
   for (const char* k : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) body_without_indent.erase(k);
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
-  static constexpr std::string_view SCHOOL = "模板", GENERIC = "通用规范";
+  static constexpr std::string_view GENERIC = "通用规范";
 
   for (std::size_t idx = *scope.first_chapter(); idx < paras.size(); ++idx) {
     const FormatTarget target = scope.at(idx);
@@ -349,11 +397,14 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
       const Json cs = with_profile ? _eff_level_spec(profile, key, "h" + key) : Json::object();
       std::vector<check_issue> format;
       if (!cs.empty()) {
-        format_findings(p, styles, target.requirement(cs), quote, SCHOOL, format);
+        const Json asked = target.heading_requirement(cs);
+        format_findings(p, styles, asked, quote,
+                        [&](docx::FormatProp prop) { return requirement_authority(profile, "h" + key, asked, prop); }, format);
       } else if (!school_styles) {
         // The generic rules ask a heading only to stand apart from the body text.
         const docx::ParaReading reading(p.el, styles);
-        if (!docx::looks_like_heading(reading)) format_findings(p, styles, docx::generic_heading_look(), quote, GENERIC, format);
+        const Json look = docx::looks_like_heading(reading) ? Json::object() : docx::generic_heading_look();
+        format_findings(p, styles, target.heading_requirement(look), quote, GENERIC, format);
       }
       // The style is the school's means to its headings' format: a heading in a style of
       // its own that shows the format its level requires is right, as the profile records
@@ -362,8 +413,8 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
       // style is all the school asks.
       const bool format_met = format.empty() && !cs.empty() && cur != zones.base_style;
       if (!exp_sid.empty() && exp_sid != cur && !builtin_of_level && !format_met)
-        out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + exp_name + " / " + exp_sid +
-                                 "），当前样式 " + cur + "。"});
+        out.push_back({"中", "标题「" + excerpt + "」未使用学校指定样式（应为 " + style_shown(exp_name) + "），当前样式 " +
+                                 style_shown(style_name(styles, cur)) + "。"});
       if (exp_sid.empty() && !listed) {
         // Without a school's style for its level the heading takes the heading style of
         // its level; the generic check counts such headings in one finding.
@@ -374,8 +425,12 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
       }
       for (check_issue& f : format) out.push_back(std::move(f));
     } else {
-      const Json& spec = target.own_first_line ? body_without_indent : body_spec;
-      format_findings(p, styles, target.requirement(spec), "正文「" + excerpt + "…」", generic_body ? GENERIC : SCHOOL, out);
+      const Json asked = target.requirement(target.own_first_line ? body_without_indent : body_spec);
+      format_findings(p, styles, asked, "正文「" + excerpt + "…」",
+                      [&](docx::FormatProp prop) {
+                        return generic_body ? std::string(GENERIC) : requirement_authority(profile, "body", asked, prop);
+                      },
+                      out);
     }
     if (fixable && (counted || out.size() > before)) fixable->push_back(idx);
   }

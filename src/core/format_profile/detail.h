@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/common/json.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/records.h"
 
 namespace format_profile::detail {
@@ -37,5 +38,43 @@ inline Json with_latin_fonts(Json rpr, const docx::LatinFonts& fonts) {
   }
   return rpr;
 }
+
+/// The authorities a profile value comes from, highest first, as the reports name them:
+/// a Word comment, the template's text stating it in words, the template's own sample
+/// paragraphs, its style definitions.
+inline constexpr const char* BY_COMMENT = "批注";
+inline constexpr const char* BY_TEXT = "模板文字";
+inline constexpr const char* BY_SAMPLES = "模板样例";
+inline constexpr const char* BY_STYLE = "模板样式";
+
+/// The profile's `authority` member as extraction fills it: requirement key → value key →
+/// the authority that gave it.
+class ValueAuthority {
+ public:
+  /// Notes the authority of every value of `level`: a key `asked` (the comments) holds is
+  /// the comment's, one `stated` (the text) holds the text's, any other the samples' or,
+  /// without samples, the style's.
+  void note(const std::string& key, const Json& level, const Json& asked, const Json& stated, bool from_samples) {
+    Json by = Json::object();
+    for (auto it = level.begin(); it != level.end(); ++it) {
+      if (it.key() == docx::SHOWN_FIRST_LINES_KEY) continue;
+      const auto holds = [&](const Json& rule) { return rule.is_object() && rule.contains(it.key()) && !rule.at(it.key()).is_null(); };
+      by[it.key()] = holds(asked) ? BY_COMMENT : holds(stated) ? BY_TEXT : from_samples ? BY_SAMPLES : BY_STYLE;
+    }
+    map_[key] = std::move(by);
+  }
+  /// The member, the heading levels and the body first as in `levels`.
+  Json take() {
+    Json out = Json::object();
+    for (const char* k : {"1", "2", "3", "body"})
+      if (map_.contains(k)) out[k] = std::move(map_[k]);
+    for (auto it = map_.begin(); it != map_.end(); ++it)
+      if (!out.contains(it.key())) out[it.key()] = std::move(*it);
+    return out;
+  }
+
+ private:
+  Json map_ = Json::object();
+};
 
 }  // namespace format_profile::detail

@@ -6,6 +6,7 @@
 #include "format_profile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "detail.h"
 #include "core/common/regex.h"
@@ -23,6 +24,7 @@ namespace format_profile {
 
 using js::truthy;
 using detail::member;
+using detail::ValueAuthority;
 
 static const char* const NOTE_THREE_LINE = "模板含三线表样例（判定为三线表规范）";
 static const char* const NOTE_BOXED = "模板含框线/竖线表格样例（非标准三线表）";
@@ -94,8 +96,9 @@ static Json reference_examples(const docx::Package& pkg, const std::vector<docx:
 }
 
 /// The margins of the section that holds the template's chapters, and which section that
-/// is: the body's first heading's (_body_start), else the one that holds most of the body's prose, else
-/// the first (a cover or a regulation page says nothing of the body's page).
+/// is: the sample thesis's first heading's (_sample_start, past a regulation set out before
+/// it), else the one that holds most of the body's prose, else the first (a cover or a
+/// regulation page says nothing of the body's page).
 static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector<docx::ParagraphRecord>& paras,
                                            const docx::DocZones& zones) {
   const std::vector<docx::Element> sections = docx::live_sections(root);
@@ -103,7 +106,7 @@ static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector
   const std::vector<std::size_t> of = docx::paragraph_sections(root, paras);
   std::size_t at = 0;
   const char* holds = "first_section";
-  if (const std::optional<std::size_t> start = _body_start(paras, zones)) {
+  if (const std::optional<std::size_t> start = _sample_start(paras, zones)) {
     at = of[*start];
     holds = "first_chapter";
   } else {
@@ -123,16 +126,6 @@ static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector
   return {docx::section_margins(sections[at]), std::move(where)};
 }
 
-/// The paragraph style the template defines for heading level `n` ("heading 3", "标题 3",
-/// "Heading3"), the first in the styles part; contents styles ("TOC 标题1") aside.
-static std::optional<std::string> defined_heading_style(int n, const docx::StylesMap& styles) {
-  for (const auto& [id, info] : styles.items()) {
-    if (!id || (!info.type.empty() && info.type != "paragraph") || docx::is_contents_style(id, styles)) continue;
-    if (_is_heading_style_id(*id, &info) && _style_level(id, info.name) == n) return id;
-  }
-  return std::nullopt;
-}
-
 /// Whether a Latin font is one the word processor wrote in place of the school's, never a
 /// requirement: the font Word gives formulas, and the stand-ins a Linux office suite puts
 /// for fonts it lacks. A heading level that shows one takes the body's Latin font.
@@ -140,6 +133,27 @@ static bool is_stand_in_font(std::string_view font) {
   static const std::string_view STAND_INS[] = {"Cambria Math", "DejaVu Sans", "DejaVu Serif", "Liberation Sans",
                                                "Liberation Serif"};
   return std::find(std::begin(STAND_INS), std::end(STAND_INS), font) != std::end(STAND_INS);
+}
+
+/// Keeps of the first-line indents the level's samples show (SHOWN_FIRST_LINES_KEY) only
+/// those that stand where `rule` (the text's or a comment's) asks the indent: its characters
+/// at the level's size. An indent the rule asks outranks the twips the samples show, but a
+/// sample that shows the asked indent itself (firstLineChars 200 of 小四: 480 twips) is the
+/// rule's own.
+static void keep_shown_first_lines_asked(Json& level, const Json& rule) {
+  constexpr double FEW_TWIPS = 15;  // less than a tenth of a character of 五号
+  if (!rule.is_object() || !(rule.contains("indent_chars") || rule.contains("indent_type"))) return;
+  if (!level.contains(docx::SHOWN_FIRST_LINES_KEY)) return;
+  const Json& chars = member(rule, "indent_chars");
+  const Json& half_points = member(level, "sz");
+  Json kept = Json::array();
+  if (js::text_of(rule, "indent_type") != "none" && chars.is_number() && half_points.is_number()) {
+    const double asked = chars.get<double>() * half_points.get<double>() * 10;
+    for (const Json& t : level.at(docx::SHOWN_FIRST_LINES_KEY))
+      if (t.is_number() && std::abs(t.get<double>() - asked) <= FEW_TWIPS) kept.push_back(t);
+  }
+  if (kept.empty()) level.erase(docx::SHOWN_FIRST_LINES_KEY);
+  else level[docx::SHOWN_FIRST_LINES_KEY] = std::move(kept);
 }
 
 /// Adds every non-null pair of `spec` whose key the record does not hold yet.
@@ -208,6 +222,7 @@ Json extract(const std::filesystem::path& path) {
   docx::comment_specs cspecs = docx::extract_comment_specs(docx::comments(path));
   if (!cspecs.is_object()) cspecs = Json::object();
   if (!cspecs["cats"].is_object()) cspecs["cats"] = Json::object();
+  const Json comment_cats = cspecs["cats"];  // before the structural pages fill the rest
   std::string body_sid = body.is_object() ? body.value("styleId", "") : "";
   if (body_sid.empty()) body_sid = default_sid;
   _extract_structural_dual_specs(root, cspecs["cats"], &styles, body_sid);
@@ -236,34 +251,45 @@ Json extract(const std::filesystem::path& path) {
     }
   }
 
-  // The body as its samples show it; the body style only where the template has none.
-  const Json body_base =
-      samples.body.empty() ? _effective_style_spec(body_sid, styles) : _samples_spec(samples.body, paras, styles);
-  const level_spec body_level = _merge_specs(body_base, member(cats, "body"));
+  // Each level as the template's own samples show it (the level's style preferred where
+  // they are evenly split), under what its text states in words, under its comments.
+  const Json text_reqs = _text_requirements(paras, zones);
+  ValueAuthority authority;
+  const auto level_of = [&](const std::string& key, const std::string& cat, const Json& style_base, bool from_samples,
+                            const Json& sampled) {
+    const Json& stated = member(text_reqs, cat);
+    const Json& asked = member(cats, cat);
+    Json level = _merge_specs(_merge_specs(from_samples ? sampled : style_base, stated), asked);
+    for (const Json* rule : {&stated, &asked}) keep_shown_first_lines_asked(level, *rule);
+    authority.note(key, level, asked, stated, from_samples);
+    return level;
+  };
+  const level_spec body_style = _effective_style_spec(body_sid, styles);
+  const level_spec body_level =
+      level_of("body", "body", body_style, !samples.body.empty(),
+               samples.body.empty() ? Json::object() : _samples_spec(samples.body, paras, styles, false, body_style));
   // Each level as the template's own headings of that level show it; without one, as the
   // style its headings use, else as the style the template defines for that level.
   Json levels = Json::object();
   for (int n = 1; n <= 3; ++n) {
     const std::string key = std::to_string(n);
-    Json base = Json::object();
-    if (!samples.heading[n - 1].empty()) base = _samples_spec(samples.heading[n - 1], paras, styles, true);
-    else if (hs.contains(key)) base = _effective_style_spec(hs[key].value("styleId", ""), styles);
-    else if (const std::optional<std::string> sid = defined_heading_style(n, styles)) base = _effective_style_spec(*sid, styles);
+    Json style_base = Json::object();
+    if (hs.contains(key)) style_base = _effective_style_spec(hs[key].value("styleId", ""), styles);
+    else if (const std::optional<std::string> sid = _defined_heading_style(n, styles)) style_base = _effective_style_spec(*sid, styles);
+    const bool sampled = !samples.heading[n - 1].empty();
+    Json base = sampled ? _samples_spec(samples.heading[n - 1], paras, styles, true, style_base) : style_base;
     if (is_stand_in_font(js::text_of(base, "en_font"))) {
       if (body_level.contains("en_font")) base["en_font"] = body_level.at("en_font");
       else base.erase("en_font");
     }
-    const Json& asked = member(cats, "h" + key);
-    levels[key] = _merge_specs(base, asked);
-    // A comment that asks an indent outranks what the samples show.
-    if (asked.is_object() && (asked.contains("indent_chars") || asked.contains("indent_type")))
-      levels[key].erase(docx::SHOWN_FIRST_LINES_KEY);
+    levels[key] = level_of(key, "h" + key, base, sampled, base);
   }
   levels["body"] = body_level;
   for (auto it = cats.begin(); it != cats.end(); ++it) {
     const std::string& k = it.key();
     if (k == "body" || k == "1" || k == "2" || k == "3") continue;
     levels[k] = *it;
+    authority.note(k, *it, member(comment_cats, k), Json::object(), true);
   }
 
   for (auto it = levels.begin(); it != levels.end(); ++it) {
@@ -291,6 +317,7 @@ Json extract(const std::filesystem::path& path) {
   prof["spec"] = spec;
   prof["comment_count"] = spec["comment_count"];
   prof["page_section"] = std::move(page_section);
+  prof["authority"] = authority.take();
   return prof;
 }
 

@@ -68,11 +68,16 @@ std::optional<int> _style_level(const std::optional<std::string>& sid, const std
 /// The template's own paragraphs that show its body text and its headings: indices into
 /// the paragraph records, in document order.
 struct TemplateSamples {
-  /// Prose of the thesis body (from _body_start on, before the references):
+  /// Prose of the sample thesis's body (from _sample_start on, before the references):
   /// no heading, no paragraph in a heading style or at an outline level, no structural
-  /// title, no coloured note to the student, no table cell, text box, caption or list.
+  /// title, no note to the student (_is_instruction_note), no typed contents entry, no
+  /// table cell, text box, caption or list, no label of fewer than four characters;
+  /// placeholders (_is_placeholder_text) included.
   std::vector<std::size_t> body;
-  /// The headings of levels 1, 2 and 3 as a reader sees them, structural titles aside.
+  /// The headings of levels 1, 2 and 3 as a reader sees them, structural titles and typed
+  /// contents entries aside. Where some of a level's headings stand in a heading style, at
+  /// an outline level or in Word's numbering, a line whose only claim to the level is its
+  /// typed number ("1. 轻量级" in the body style) is none of them.
   std::array<std::vector<std::size_t>, 3> heading;
 };
 TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones);
@@ -84,17 +89,62 @@ std::optional<std::size_t> _body_start(const std::vector<docx::ParagraphRecord>&
 /// properties of its first run of text (not raised or lowered) the same way.
 level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles);
 /// The record the samples agree on: per property (docx keys grouped as one property
-/// each) the form the greatest weight of them shows (`weights` by the same index, 1 where
-/// missing), the first shown among equals; a property they mostly leave open stays open.
-/// {} for no sample.
-level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights = {});
+/// each) the form most of them show, by count of paragraphs, then by their weight
+/// (`weights` by the same index, 1 where missing), then the first shown; among forms as
+/// many paragraphs show, the one `preferred` (the style's own values) states wins. A
+/// property they mostly leave open stays open. {} for no sample.
+level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights = {},
+                        const level_spec& preferred = Json::object());
 /// _agreed_spec of the samples at `samples` (indices into `paras`), each weighted by the
-/// characters of its own text (at most 200); the Latin font as the samples holding Latin
-/// letters show it, the Chinese font as those holding Chinese show it, where any does.
-/// The samples of a `heading` level that hold no Chinese ask no Chinese font their style
-/// takes from the theme.
+/// characters of its own text (at most 200), with `style_values` (what the level's style
+/// shows) preferred among equals; the Latin font as the samples holding Latin letters
+/// show it, the Chinese font as those holding Chinese show it, where any does. A
+/// placeholder sample (_is_placeholder_text) shows the paragraph's layout (alignment,
+/// indents, spacing) and nothing of its characters. The samples of a `heading` level that
+/// hold no Chinese ask no Chinese font their style takes from the theme.
 level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
-                         const docx::StylesMap& styles, bool heading = false);
+                         const docx::StylesMap& styles, bool heading = false,
+                         const level_spec& style_values = Json::object());
+
+// ---- What a template's pages hold besides samples ------------------------------------
+
+/// The notes in brackets a text carries: the stripped texts inside （…） and (…), in order.
+std::vector<std::string> _bracket_notes(std::string_view text);
+/// Whether a stripped line is an entry of a contents list typed by hand: a leader of dots
+/// or ellipses before its page number or the placeholder for it ("第一章 ☆☆☆……………×").
+bool _is_typed_contents_entry(std::string_view stripped);
+/// Whether a stripped text is a placeholder to type over: its notes in brackets aside,
+/// mostly placeholder marks (×, ☆, □ and the like; at least three).
+bool _is_placeholder_text(std::string_view stripped);
+/// Whether a paragraph is a note to the student rather than a sample: its whole text in
+/// brackets, opening with 注： (说明：, 提示：), set in a box, or opening in a note's colour
+/// (_opens_as_hint).
+bool _is_instruction_note(docx::Element p, std::string_view stripped);
+/// Whether a stripped line, its notes in brackets aside, states a format in the
+/// requirement language ("表名：宋体五号，居中，位于表上"): a rule, no line of the body.
+/// A placeholder line never does (its note speaks of it).
+bool _states_format(std::string_view stripped);
+/// Whether a stripped line is an article of a regulation ("第一条 …", "第十二条").
+bool _is_regulation_article(std::string_view stripped);
+/// Where the template's sample thesis begins: _body_start, or, in a template that opens
+/// with a regulation or writing guide set out in articles, the first chapter heading
+/// after its last article (nullopt when none follows: the template holds its rules alone).
+std::optional<std::size_t> _sample_start(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones);
+
+/// Where the sample thesis that opens at `start` ends: its reference list's title, its
+/// acknowledgements or appendix, whichever comes first (the contents page's lines for them
+/// aside); the number of paragraphs without one.
+std::size_t _sample_end(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones, std::size_t start);
+
+// ---- Requirements the template's text states -------------------------------------------
+
+/// The requirements the template's own sample thesis states in words, in the requirement
+/// language of its comments (parse_comment_spec): a note in brackets on a heading
+/// ("1.1☆☆☆（四号、黑体、顶格）") or on the line right under it, one on a body line that
+/// names the body ("正文（小四号、宋体、1.25倍行距）") and one that ends a line of the body's
+/// prose ("……的讲解。（小四号、宋体，行距1.25倍）"); keyed "h1", "h2", "h3" and
+/// "body", the first statement of a property holding. Contents lines never state one.
+Json _text_requirements(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones);
 
 // ---- Body style choice -------------------------------------------------------------
 
@@ -124,6 +174,10 @@ const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root,
 /// student). A callout's text box anchored in the paragraph speaks of it and leaves it a
 /// sample.
 bool _is_hint_para(docx::Element p);
+/// Whether the paragraph's text opens in a note's colour (its first run of text, as
+/// _is_hint_para reads colours): a note to the student, where a heading that only ends
+/// with a coloured note on its format ("第一章  绪论（居中、三号、黑体）") is the sample.
+bool _opens_as_hint(docx::Element p);
 /// Fills the structural-page title and body categories and the reference categories of
 /// `cats` that are still empty, from the template's own body-level paragraphs (lines of
 /// the table of contents, table cells and text boxes never serve), each as its reader
@@ -145,8 +199,13 @@ level_spec _under_body_rule(docx::Element p, level_spec sample, const Json& body
 /// Whether a style is a real heading style: its name says heading/标题, or its id is
 /// Heading1..Heading3. `info` may be nullptr.
 bool _is_heading_style_id(std::string_view sid, const docx::StyleRecord* info);
+/// The paragraph style the template defines for heading level `n` ("heading 3", "标题 3",
+/// "Heading3"), the first in the styles part; contents and appendix styles aside.
+std::optional<std::string> _defined_heading_style(int n, const docx::StylesMap& styles);
 /// Level key -> {level, styleId, name, font, size, xml} of the style that the template's
-/// own headings of levels 1 to 3 use most (table-of-contents lines never count).
+/// own headings of levels 1 to 3 use most (table-of-contents lines and appendix styles
+/// never count); a level the template shows no heading of, below a level set in the
+/// template's own heading style of that level, takes _defined_heading_style.
 /// `styles_root` is the parsed styles part that `styles` was read from (empty handle: none).
 Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles, docx::Element root);
 

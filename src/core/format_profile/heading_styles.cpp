@@ -26,6 +26,22 @@ bool _is_heading_style_id(std::string_view sid, const docx::StyleRecord* info) {
   return sid == "Heading1" || sid == "Heading2" || sid == "Heading3";
 }
 
+/// Whether a style is one for the appendix's headings ("附录标题 3", "Appendix Heading 2"):
+/// it takes a level of the appendix, never the body's.
+static bool is_appendix_style(std::string_view sid, const docx::StyleRecord* info) {
+  static const rx::Regex APPENDIX("附录|appendix", rx::IGNORECASE);
+  return APPENDIX.test(sid) || (info && APPENDIX.test(info->name.value_or("")));
+}
+
+std::optional<std::string> _defined_heading_style(int n, const docx::StylesMap& styles) {
+  for (const auto& [id, info] : styles.items()) {
+    if (!id || (!info.type.empty() && info.type != "paragraph") || docx::is_contents_style(id, styles)) continue;
+    if (is_appendix_style(*id, &info)) continue;
+    if (_is_heading_style_id(*id, &info) && _style_level(id, info.name) == n) return id;
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 /// Style id -> paragraphs counted, in the order each id was first counted.
@@ -62,7 +78,7 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
   // ("Chapter 1  Background" in Heading 1) count for a level without numbered ones, styled
   // or not (a template that sets its chapters in Normal keeps heading 1 for other titles).
   std::array<Counter, 3> counter, by_style;
-  std::array<bool, 3> numbered = {false, false, false};
+  std::array<bool, 3> numbered = {false, false, false}, seen = {false, false, false};
   const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(root);
   const docx::DocZones zones = docx::read_zones(paras, styles);
   for (std::size_t i = 0; i < paras.size(); ++i) {
@@ -76,12 +92,13 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
     // headings take.
     const std::optional<int> level = zones[i].heading_level;
     if (!level || *level < 1 || *level > 3) continue;
+    if (zones[i].role == docx::Role::Heading) seen[*level - 1] = true;
     if (!zones[i].heading_by_style && zones[i].role == docx::Role::Heading) numbered[*level - 1] = true;
     const std::string sid = paras[i].style.value_or("");
     if (sid.empty()) continue;  // an unstyled paragraph is not counted as Normal
     const docx::StyleRecord* info = styles.find(sid);
     std::string name = info ? info->name.value_or("") : "";
-    if (is_toc_style(sid, name)) continue;
+    if (is_toc_style(sid, name) || is_appendix_style(sid, info)) continue;
     if (zones[i].heading_by_style) {
       if (zones[i].role == docx::Role::Heading && _is_heading_style_id(sid, info)) by_style[*level - 1].add(sid);
       continue;
@@ -93,15 +110,27 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
     counter[*level - 1].add(sid);
   }
 
-  Json out = Json::object();
+  std::array<std::optional<std::string>, 3> chosen;
   for (int level = 1; level <= 3; ++level) {
     const Counter& votes = numbered[level - 1] || !counter[level - 1].counts.empty() ? counter[level - 1] : by_style[level - 1];
     const std::string* sid = votes.top();
-    if (!sid) continue;
-    const docx::StyleRecord* info = styles.find(*sid);
     // Only the most used style is tested: trying the runner-up would put a style that
     // the template's headings mostly do not use on every thesis heading.
-    if (!_is_heading_style_id(*sid, info)) continue;
+    if (sid && _is_heading_style_id(*sid, styles.find(*sid))) chosen[level - 1] = *sid;
+  }
+  // A template that sets its headings in its own heading styles and shows no heading of
+  // the level below (a skeleton of chapters and sections) keeps the heading style it
+  // defines for that level.
+  for (int level = 2; level <= 3; ++level)
+    if (!chosen[level - 1] && !seen[level - 1] && chosen[level - 2] &&
+        chosen[level - 2] == _defined_heading_style(level - 1, styles))
+      chosen[level - 1] = _defined_heading_style(level, styles);
+
+  Json out = Json::object();
+  for (int level = 1; level <= 3; ++level) {
+    if (!chosen[level - 1]) continue;
+    const std::string* sid = &*chosen[level - 1];
+    const docx::StyleRecord* info = styles.find(*sid);
     std::string name = info ? info->name.value_or("") : "";
     std::string font, size;
     if (info) {

@@ -145,6 +145,11 @@ bool _is_hint_para(docx::Element p) {
   return found;
 }
 
+bool _opens_as_hint(docx::Element p) {
+  const docx::Element color = first_text_run(p).child(docx::W_RPR).child(docx::WR + "color");
+  return color && !reads_as_plain(color.attr(docx::W_VAL));
+}
+
 level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles) {
   const std::optional<std::string> sid = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr_opt(docx::W_VAL);
   const docx::StyleDefaults under = docx::style_defaults(sid, styles);
@@ -167,25 +172,45 @@ level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles) {
   return in_form_order(out);
 }
 
-level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights) {
+level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights,
+                        const level_spec& preferred) {
   level_spec out = Json::object();
   if (shown.empty()) return out;
   auto weight = [&](std::size_t i) { return i < weights.size() ? weights[i] : std::size_t{1}; };
+  const auto part_of = [](const level_spec& rec, const std::vector<const char*>& keys) {
+    Json part = Json::object();
+    if (!rec.is_object()) return part;
+    for (const char* k : keys)
+      if (rec.contains(k) && !rec.at(k).is_null()) part[k] = rec.at(k);
+    return part;
+  };
+  struct Vote {
+    Json part;
+    std::size_t paragraphs = 0, weight = 0;
+  };
   for (const auto& keys : detail::PROPERTY_GROUPS) {
     // The property as each sample shows it (its keys of the group; {} where it shows none).
-    std::vector<std::pair<Json, std::size_t>> votes;
+    std::vector<Vote> votes;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      Json part = Json::object();
-      for (const char* k : keys)
-        if (shown[i].contains(k) && !shown[i].at(k).is_null()) part[k] = shown[i].at(k);
-      auto it = std::find_if(votes.begin(), votes.end(), [&](const auto& v) { return v.first == part; });
-      if (it == votes.end()) votes.emplace_back(std::move(part), weight(i));
-      else it->second += weight(i);
+      Json part = part_of(shown[i], keys);
+      auto it = std::find_if(votes.begin(), votes.end(), [&](const Vote& v) { return v.part == part; });
+      if (it == votes.end()) it = votes.insert(votes.end(), Vote{std::move(part)});
+      ++it->paragraphs;
+      it->weight += weight(i);
     }
-    const std::pair<Json, std::size_t>* best = &votes.front();
-    for (const auto& v : votes)
-      if (v.second > best->second) best = &v;  // among equals the first shown wins
-    for (auto it = best->first.begin(); it != best->first.end(); ++it) out[it.key()] = *it;
+    // Most paragraphs win; among as many, the value the style states itself holds (one
+    // sample's own spacing does not overrule it), then the greater weight, then the first shown.
+    const Json style_part = part_of(preferred, keys);
+    const auto outranks = [&](const Vote& a, const Vote& b) {
+      if (a.paragraphs != b.paragraphs) return a.paragraphs > b.paragraphs;
+      const bool a_style = !style_part.empty() && a.part == style_part, b_style = !style_part.empty() && b.part == style_part;
+      if (a_style != b_style) return a_style;
+      return a.weight > b.weight;
+    };
+    const Vote* best = &votes.front();
+    for (const Vote& v : votes)
+      if (outranks(v, *best)) best = &v;
+    for (auto it = best->part.begin(); it != best->part.end(); ++it) out[it.key()] = *it;
   }
   return in_form_order(out);
 }
@@ -205,16 +230,19 @@ TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& para
   static const rx::Regex SENTENCE_END(R"([。！？；.!?;]$)");
   TemplateSamples out;
   // A template without a chapter has no body to sample: its prose is a cover's.
-  const std::optional<std::size_t> start = _body_start(paras, zones);
+  const std::optional<std::size_t> start = _sample_start(paras, zones);
   if (!start) return out;
-  for (std::size_t i = *start; i < paras.size() && i < zones.size(); ++i) {
+  const std::size_t end = _sample_end(paras, zones, *start);
+  for (std::size_t i = *start; i < end; ++i) {
     const docx::ParaZone& z = zones[i];
     // The body of the thesis only: the cover, forms, abstracts and the back matter show
     // other rules; a table cell, a text box, a caption or a list is no body paragraph.
-    if (z.matter != docx::Matter::Body || !z.body_level() || zones.in_references(i)) continue;
+    if (z.matter == docx::Matter::Front || !z.body_level()) continue;
     // Its own text: a callout's text box anchored in it says nothing of its format.
     const std::string t = uni::strip(docx::own_text(paras[i].el));
-    if (!has_word(t) || _is_hint_para(paras[i].el)) continue;  // the author's notes to the student
+    if (!has_word(t) && !_is_placeholder_text(t)) continue;  // a line of dots to fill in
+    // The author's notes to the student and the contents page's sample entries.
+    if (_is_instruction_note(paras[i].el, t) || _is_typed_contents_entry(t)) continue;
     if (docx::is_structural_title(t) || docx::classify_structural_title(t)) continue;
     if (z.role == docx::Role::Heading) {
       // A sentence that opens with a chapter's name ("第二章介绍了……。") describes the
@@ -226,21 +254,43 @@ TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& para
     // A paragraph in a heading style or at an outline level is a heading to its reader,
     // however it reads: never the body's sample.
     if (z.role != docx::Role::Prose || reads_as_heading(z) || z.style_level || z.outline_level) continue;
+    // A word or two ("小字", "默认") is a label, no line of the body's prose; a line that
+    // states a format in the requirement language ("表名：宋体五号，居中，位于表上") is a rule.
+    constexpr std::size_t FEWEST_BODY_CHARS = 4;
+    if (uni::length(t) < FEWEST_BODY_CHARS || _states_format(t)) continue;
     out.body.push_back(i);
   }
+  // A level the template sets in a heading style (or numbers by Word) shows its headings
+  // there: a line that only types a lone number ("1. 轻量级") is an item of a list.
+  static const rx::Regex LONE_NUMBER(R"(^[0-9０-９]+\s*[.．、](?![0-9０-９]))");
+  const auto set_as_heading = [&](std::size_t i) {
+    return zones[i].style_level || zones[i].outline_level || zones[i].word_numbered;
+  };
+  for (auto& level : out.heading)
+    if (std::any_of(level.begin(), level.end(), set_as_heading))
+      std::erase_if(level, [&](std::size_t i) {
+        return !set_as_heading(i) && LONE_NUMBER.test(uni::strip(docx::own_text(paras[i].el)));
+      });
   return out;
 }
 
 level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
-                         const docx::StylesMap& styles, bool heading) {
-  // A paragraph votes by the length of its text: the body's sentences outweigh a short
-  // line to fill in ("正文内容", "(1) 单区模型").
+                         const docx::StylesMap& styles, bool heading, const level_spec& style_values) {
+  // A paragraph votes by the length of its text among equal counts: the body's sentences
+  // outweigh a short line to fill in ("正文内容", "(1) 单区模型").
   constexpr std::size_t MOST_CHARS_COUNTED = 200;
-  std::vector<level_spec> shown, with_latin, with_chinese;
-  std::vector<std::size_t> weights, latin_weights, chinese_weights;
+  static const char* const CHARACTER_KEYS[] = {"zh_font", "en_font", "sz", "size", "bold"};
+  std::vector<level_spec> shown, worded, with_latin, with_chinese;
+  std::vector<std::size_t> weights, worded_weights, latin_weights, chinese_weights;
   for (std::size_t i : samples) {
+    const std::string text = uni::strip(docx::own_text(paras[i].el));
     shown.push_back(_shown_spec(paras[i].el, styles));
-    weights.push_back(std::min(MOST_CHARS_COUNTED, uni::length(uni::strip(docx::own_text(paras[i].el)))));
+    weights.push_back(std::min(MOST_CHARS_COUNTED, uni::length(text)));
+    // A placeholder shows where the paragraph stands, not what its words look like: the
+    // marks are typed in whatever font and size the author had at hand.
+    if (_is_placeholder_text(text)) continue;
+    worded.push_back(shown.back());
+    worded_weights.push_back(weights.back());
     if (shows_latin(paras[i].el)) {
       with_latin.push_back(shown.back());
       latin_weights.push_back(weights.back());
@@ -250,13 +300,19 @@ level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vec
       chinese_weights.push_back(weights.back());
     }
   }
-  level_spec out = _agreed_spec(shown, weights);
+  level_spec out = _agreed_spec(shown, weights, style_values);
+  const level_spec characters = _agreed_spec(worded, worded_weights, style_values);
+  for (const char* k : CHARACTER_KEYS) {
+    if (worded.empty()) break;
+    if (characters.contains(k)) out[k] = characters.at(k);
+    else out.erase(k);
+  }
   // A font is what the text it serves shows: where samples hold Latin letters only they
   // vote on the Latin font (a number's digits show none), and where samples hold Chinese
   // only they vote on the Chinese font.
   const auto vote_of = [&](const char* key, const std::vector<level_spec>& voters, const std::vector<std::size_t>& w) {
     if (voters.empty()) return;
-    const level_spec agreed = _agreed_spec(voters, w);
+    const level_spec agreed = _agreed_spec(voters, w, style_values);
     if (agreed.contains(key)) out[key] = agreed.at(key);
     else out.erase(key);
   };
@@ -269,13 +325,20 @@ level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vec
     if (!zh.empty() && (zh == styles.theme.major_east_asia || zh == styles.theme.minor_east_asia)) out.erase("zh_font");
   }
   out = in_form_order(out);
-  // A heading's first-line indent as its samples show it, in twips: the characters the
-  // record states count at the heading's size, where the school may have set it at
-  // another (0.75 cm is two characters of the body's 五号, one and a half of a 四号 heading).
-  if (heading && out.value("indent_type", "") == "first") {
+  // The first-line indent as the samples show it, in twips, so that the check and the fix
+  // measure it as the template typed it: the characters the record states count at the
+  // paragraph's size, where the school may have set it at another (420 twips are two
+  // characters of 五号 and 1.75 of 小四; 0.75 cm is one and a half of a 四号 heading). A
+  // body sample counts where it shows the indent the record states.
+  if (out.value("indent_type", "") == "first") {
     Json twips = Json::array();
-    for (std::size_t i : samples) {
-      const std::optional<long long> t = docx::shown_first_line_twips(docx::ParaReading(paras[i].el, styles));
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+      const docx::ParaReading reading(paras[samples[n]].el, styles);
+      // The body's: the samples that type their indent in twips and show the one the record states.
+      if (!heading && (shown[n].value("indent_chars", Json()) != out.value("indent_chars", Json()) ||
+                       !docx::first_line_in_twips(reading)))
+        continue;
+      const std::optional<long long> t = docx::shown_first_line_twips(reading);
       if (t && *t > 0 && std::find(twips.begin(), twips.end(), Json(*t)) == twips.end()) twips.push_back(*t);
     }
     std::sort(twips.begin(), twips.end());

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "core/common/numbers.h"
+#include "core/docxutils/conformance.h"
 #include "core/docxutils/keywords.h"
 #include "core/docxutils/requirements.h"
 #include "core/docxutils/units.h"
@@ -35,7 +36,7 @@ static std::string display(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number_integer()) return num::format_int(v.get<long long>());
   if (v.is_number()) return num::format_float(v.get<double>());
-  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_boolean()) return v.get<bool>() ? "是" : "否";
   if (v.is_null()) return "";
   return v.dump();
 }
@@ -117,7 +118,7 @@ static std::optional<std::string> margins_line(const Json& profile) {
   if (page.empty() && !any_required) return std::nullopt;
   std::string line = "- 页边距：" + join(parts, SEP);
   // Which of the template's sections its own margins come from, where it has several, and
-  // that nothing checks them.
+  // that the check and the fix hold the thesis to them where no comment asks for others.
   std::vector<std::string> notes;
   const Json& where = object_member(profile, "page_section");
   const std::optional<double> at = js::number_value(member(where, "section"));
@@ -129,9 +130,21 @@ static std::optional<std::string> margins_line(const Json& profile) {
   }
   if (!unchecked.empty())
     notes.push_back((any_required ? join(unchecked, "、") + "边为" : std::string()) +
-                    "模板页面设置，并非格式要求，不作检查与修正");
+                    "模板页面设置，模板未以批注另提要求，检查与修正以此为准");
   if (!notes.empty()) line += "（" + join(notes, "；") + "）";
   return line;
+}
+
+/// The authority the profile names for a value of a requirement key ("（批注）",
+/// "（模板文字）", "（模板样例）", "（模板样式）"), the first of `value_keys` it names; "" where
+/// the profile names none (a manual or an older profile).
+static std::string authority_note(const Json& profile, const std::string& key,
+                                  std::initializer_list<const char*> value_keys) {
+  const Json& by = object_member(object_member(profile, "authority"), key);
+  for (const char* k : value_keys)
+    if (const Json& a = member(by, k); a.is_string() && !a.get_ref<const std::string&>().empty())
+      return "（" + a.get<std::string>() + "）";
+  return "";
 }
 
 /// A headingStyles entry as a record; a bare style id counts as {"styleId": id}.
@@ -154,7 +167,7 @@ std::string profile_summary_block(const Json& profile) {
   const Json& source = member(profile, "source");
   lines.push_back("### 学校模板画像摘要（来源：`" + (truthy(source) ? display(source) : "（未知）") + "`）");
   lines.push_back("> 批注 " + (count.is_null() ? std::string("0") : display(count)) + " 条 ｜ 标题样式 " +
-                  std::to_string(hs.size()) + " 级 ｜ per-level 要素 " + std::to_string(levels.size()) + " 组");
+                  std::to_string(hs.size()) + " 级 ｜ 分级格式要素 " + std::to_string(levels.size()) + " 组");
 
   static const std::array<std::pair<const char*, const char*>, 3> LEVEL_NAMES = {
       {{"1", "一级标题"}, {"2", "二级标题"}, {"3", "三级标题"}}};
@@ -165,27 +178,29 @@ std::string profile_summary_block(const Json& profile) {
     const Json& sid = member(h, "styleId");
     parts.push_back(truthy(sid) ? "样式 `" + display(sid) + "`" : "样式（未提取）");
     const Json& zh = first_given({{&ls, "zh_font"}, {&ls, "font"}, {&h, "font"}});
-    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) : DASH));
-    parts.push_back(latin_font(ls));
+    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) + authority_note(profile, key, {"zh_font", "font"}) : DASH));
+    parts.push_back(latin_font(ls) + (truthy(member(ls, "en_font")) ? authority_note(profile, key, {"en_font"}) : ""));
     const Json& size = first_given({{&ls, "size"}, {&ls, "sz"}, {&h, "size"}});
-    parts.push_back("字号 " + (truthy(size) ? _pt(size) : DASH));
+    parts.push_back("字号 " + (truthy(size) ? _pt(size) + authority_note(profile, key, {"size", "sz"}) : DASH));
     const Json& align = member(ls, "align");
-    if (truthy(align)) parts.push_back("对齐 " + display(align));
-    lines.push_back(std::string("- ") + level_name + " L" + key + "：" + join(parts, SEP));
+    // The alignment in the user's terms: "center" is 居中, "both" 两端对齐.
+    if (truthy(align))
+      parts.push_back("对齐 " + docx::alignment_text(docx::_align(align)) + authority_note(profile, key, {"align"}));
+    lines.push_back(std::string("- ") + level_name + "：" + join(parts, SEP));
   }
 
   const Json b = applied_level(levels, "body");
   {
     std::vector<std::string> parts;
     const Json& zh = first_given({{&b, "zh_font"}, {&b, "font"}});
-    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) : DASH));
-    parts.push_back(latin_font(b));
+    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) + authority_note(profile, "body", {"zh_font", "font"}) : DASH));
+    parts.push_back(latin_font(b) + (truthy(member(b, "en_font")) ? authority_note(profile, "body", {"en_font"}) : ""));
     const Json& size = first_given({{&b, "size"}, {&b, "sz"}});
-    parts.push_back("字号 " + (truthy(size) ? _pt(size) : DASH));
+    parts.push_back("字号 " + (truthy(size) ? _pt(size) + authority_note(profile, "body", {"size", "sz"}) : DASH));
     const Json& indent = first_given({{&b, "indent_chars"}, {&b, "firstLineChars"}});
-    parts.push_back("首行缩进 " + (truthy(indent) ? display(indent) : DASH));
+    parts.push_back("首行缩进 " + (truthy(indent) ? display(indent) + authority_note(profile, "body", {"indent_chars"}) : DASH));
     const Json& line = first_given({{&b, "line_val"}, {&b, "line"}});
-    parts.push_back("行距 " + (truthy(line) ? display(line) : DASH));
+    parts.push_back("行距 " + (truthy(line) ? display(line) + authority_note(profile, "body", {"line_val"}) : DASH));
     lines.push_back("- 正文：" + join(parts, SEP));
   }
 
@@ -211,7 +226,10 @@ std::string profile_summary_block(const Json& profile) {
     lines.push_back("ℹ️ 本画像为**手动填写**：以上要素为您自己填写的格式要求，未从学校模板提取。");
   } else if (n_comments && *n_comments == 0) {
     lines.push_back("");
-    lines.push_back("⚠️ 该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。");
+    // Where the profile names each value's authority, the warning says where they came from.
+    lines.push_back(object_member(profile, "authority").empty()
+                        ? "⚠️ 该模板**未检测到批注**：以下要素来自模板样式定义，可能与学校要求有出入。"
+                        : "⚠️ 该模板**未检测到批注**：以上要素来自模板的文字说明、样例段落与样式定义（各项后注明依据），可能与学校要求有出入。");
     lines.push_back("> 学校批注是最权威的格式要求；如学校有含批注的官方模板，请更换后重新提取。");
   }
   return join(lines, "\n") + "\n";

@@ -8,6 +8,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
+#include "core/docxutils/records.h"
 
 #include "core/headings_fix/report_docx.h"
 
@@ -15,7 +16,7 @@ namespace headings_fix {
 
 namespace {
 
-const std::string GENERIC_NAME = "通用 Heading 样式";
+const std::string GENERIC_NAME = "通用标题样式";
 
 /// The per-kind counts both reports show.
 struct Counts {
@@ -88,9 +89,17 @@ std::string join(const std::vector<std::string>& items, const std::string& sep) 
 }
 
 // The "after" cell: the new value, and its display name after it when that differs.
+// A style is named as Word's style list shows it (docx::chinese_style_name): a style id
+// (Latin letters or digits) by the style's name alone where the record has one.
 void append_after_text(std::string& out, const change_record& r) {
+  const bool style_id = std::any_of(r.new_.begin(), r.new_.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+  if (r.new_name.empty() || r.new_name == r.new_ || style_id) {
+    out += docx::chinese_style_name(r.new_name.empty() ? r.new_ : r.new_name);
+    return;
+  }
   out += r.new_;
-  if (r.new_name == r.new_) return;
   out += "（";
   out += r.new_name;
   out += "）";
@@ -104,6 +113,16 @@ void append_excerpt_cell(std::string& out, const change_record& r) {
     out += "段] ";
   }
   out += r.text;
+}
+
+// A cell of the Markdown list: one table row a record, so a hand line break of the
+// paragraph shows as a space, and a bar it holds is written as text, not as a cell's end.
+void append_markdown_cell(std::string& out, std::string_view cell) {
+  for (const char ch : cell) {
+    if (ch == '\n' || ch == '\r' || ch == '\v') out += ' ';
+    else if (ch == '|') out += "\\|";
+    else out += ch;
+  }
 }
 
 std::string after_text(const change_record& r) {
@@ -171,17 +190,17 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
   };
   line("# 标题样式套用报告");
   line("");
-  line(std::string("模式：") + (si.template_exact ? "【按学校模板真实样式】" : "【通用 Heading 样式】") + "（" +
+  line(std::string("模式：") + (si.template_exact ? "【按学校模板真实样式】" : "【通用标题样式】") + "（" +
        si.tmpl_name + "）");
   if (si.has_outline) {
     line("已写出新文档：" + file_name(dst) + "（Word 现可一键插入目录）");
   } else {
     line("已写出新文档：" + file_name(dst));
     if (si.template_exact)
-      line("⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl），Word 可能无法据此自动生成目录。"
-           "如需一键出目录，请改用内置 Heading 样式或手动建目录。");
+      line("⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，Word 可能无法据此自动生成目录。"
+           "如需一键出目录，请改用 Word 内置标题样式或手动建目录。");
   }
-  if (si.template_exact && !si.used_styles.empty()) line("套用的模板样式 ID：" + join(si.used_styles, ", "));
+  if (si.template_exact && !si.used_styles.empty()) line("套用的模板样式：`" + join(si.used_styles, "`, `") + "`");
   line("");
   const std::string n = std::to_string(all.size());
   line("## 逐条修改清单（共 " + n + " 条记录、" + n + " 处：" + join(count_parts(c, ""), " / ") + "）");
@@ -210,11 +229,11 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
     out += " | ";
     out += _type_label(r);
     out += " | ";
-    out += r.old;
+    out += docx::chinese_style_name(r.old);
     out += " | ";
     append_after_text(out, r);
     out += " | ";
-    append_excerpt_cell(out, r);
+    append_markdown_cell(out, excerpt_cell(r));
     out += " | ";
     out += conf_word(r);
     out += " |";
@@ -229,7 +248,8 @@ std::string _render(const std::vector<change_record>& applied, const std::vector
     line("");
     line("> 以下项本工具暂不自动修正，请对照学校模板手动调整；与「格式校验报告」的（二）需手动处理项一一对应。");
     line("");
-    for (const auto& item : manual_items) line("- **[" + item.severity + "]** " + item.msg);
+    for (const auto& item : manual_items)
+      line("- **[" + (item.severity == "info" ? std::string("提示") : item.severity) + "]** " + item.msg);
   }
   return out;
 }
@@ -250,13 +270,16 @@ change_report_content change_report(const std::vector<change_record>& applied,
   out.title = "论文格式修改明细（标题与正文）";
   const std::string mode = si.template_exact ? "按学校模板真实样式" : GENERIC_NAME;
   out.summary.push_back("修改模式：" + mode + "（" + si.tmpl_name + "）");
-  if (si.template_exact && !si.used_styles.empty()) out.summary.push_back("套用样式：" + join(si.used_styles, ", "));
-  // Only what the run has: a school's comments and styles in template mode, the
-  // margins only where some were changed.
+  if (si.template_exact && !si.used_styles.empty())
+    out.summary.push_back("套用样式：「" + join(si.used_styles, "」「") + "」");
+  // What was brought to the requirements, as the records show it: no margin is named
+  // where none changed, and no authority the run did not read.
+  std::vector<std::string> unified;
+  if (c.heading != 0 || c.body != 0) unified.push_back("字体、字号、首行缩进、行距");
+  if (c.margin != 0) unified.push_back("页边距");
   std::string total = "共修改 " + std::to_string(c.changes) + " 处（" + std::to_string(all.size()) + " 条记录：" +
-                      join(count_parts(c, " 处"), " / ") + "）：按「" + si.tmpl_name + "」" +
-                      (si.template_exact ? "批注与样式" : "") +
-                      (c.margin != 0 ? "统一字体、字号、首行缩进、行距与页边距" : "统一字体、字号、首行缩进与行距");
+                      join(count_parts(c, " 处"), " / ") + "）";
+  if (!unified.empty()) total += "：按「" + si.tmpl_name + "」的要求统一" + join(unified, "与");
   if (c.image != 0) total += "，并归一化图片布局（浮动→内嵌/超宽缩放/居中/去固定行距）";
   if (c.numbering != 0) total += "，并将正文自动编号转为普通文本";
   if (c.punct != 0) total += "，并自动修正中文半角标点（半角逗号/分号/冒号/问号/感叹号/括号→全角）";
@@ -278,7 +301,8 @@ change_report_content change_report(const std::vector<change_record>& applied,
   out.columns = {{"序号", 700}, {"类型", 1000}, {"修改前", 2100}, {"修改后", 2100}, {"内容摘要", 2260}, {"置信度", 900}};
   for (std::size_t i = 0; i < all.size(); ++i) {
     const change_record& r = *all[i];
-    out.rows.push_back({std::to_string(i + 1), _type_label(r), r.old, after_text(r), excerpt_cell(r), conf_word(r)});
+    out.rows.push_back(
+        {std::to_string(i + 1), _type_label(r), docx::chinese_style_name(r.old), after_text(r), excerpt_cell(r), conf_word(r)});
   }
   std::size_t next = all.size() + 1;
   for (const auto& item : manual_items)

@@ -27,7 +27,7 @@ struct style_info {
   std::vector<std::string> used_styles;  // injected template styleIds, ascending; empty in generic mode
   bool template_exact = false;           // template mode
   bool has_outline = false;              // an injected definition carries an outline level
-  std::string tmpl_name;                 // template file name, "学校模板", or "通用 Heading 样式"
+  std::string tmpl_name;                 // template file name, "学校模板", or "通用标题样式"
   long long already_ok = 0;              // headings found already conforming
   long long comment_count = 0;           // comments added
 };

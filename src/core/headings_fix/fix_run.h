@@ -63,6 +63,9 @@ struct FixRun {
   level_spec body_spec = Json::object();
   CapTargets cap_targets;
   ParaSet suspected_small;
+  /// The text of the structural pages, formatted by their pages' requirements: what the
+  /// clean-up after the reference list leaves alone.
+  ParaSet structural_text;
   std::optional<docx::XmlDoc> numbering;  // the numbering part, when the package has one
   std::set<std::string, std::less<>> defined_num_ids;  // its w:num ids: Word draws their numbers
 

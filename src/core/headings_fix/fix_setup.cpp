@@ -1,6 +1,7 @@
 // fix_setup.cpp: the entry of the fix and its set-up: the profile read into template or
 // generic mode (the heading style of each level and its display name, the template's
 // definitions prepared for injection), the input opened once, and the paragraph zones.
+#include <algorithm>
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -73,6 +74,7 @@ static void place_definitions(FixRun& r, const Json& hs) {
       const Json* lv = js::find_member(*rec, "level");
       const std::optional<double> n = lv ? js::number_value(*lv) : std::nullopt;
       d.level = n ? static_cast<int>(*n) : level_key(*key);
+      d.east_asia_face = text_member(*rec, "font");
     }
     if (d.level >= 1 && d.level <= 9) d.want = r.lvl_spec(std::to_string(d.level), "h" + std::to_string(d.level));
     defs.push_back(std::move(d));
@@ -133,10 +135,21 @@ const Json* FixRun::requirement(std::string_view key) const {
 }
 
 bool rewrite_to(FixRun& r, const docx::ParaReading& before, const level_spec& spec, change_record c) {
-  const std::vector<docx::FormatFault> faults = docx::format_faults(before, spec);
+  std::vector<docx::FormatFault> faults = docx::format_faults(before, spec);
   if (faults.empty()) return false;
-  const ChangeTexts texts = _change_texts(faults, spec);
   _write_faults(before, faults, spec);
+  // What met the record at the old size may fail it at the new one (a line height at least
+  // as high as asked is alike only where it is roomy for the text): what the written
+  // paragraph still fails is written too, so that a second fix finds nothing.
+  const docx::ParaReading written(before.para(), before.styles());
+  const std::vector<docx::FormatFault> still = docx::format_faults(written, spec);
+  if (!still.empty()) {
+    _write_faults(written, still, spec);
+    for (const docx::FormatFault& f : still)
+      if (std::none_of(faults.begin(), faults.end(), [&](const docx::FormatFault& g) { return g.prop == f.prop; }))
+        faults.push_back(f);
+  }
+  const ChangeTexts texts = _change_texts(faults, spec);
   c.old = texts.was;
   c.new_ = texts.now;
   c.new_name = texts.now;
@@ -153,7 +166,16 @@ bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_s
   c.kind = kind;
   c.text = uni::left(text, excerpt_len);
   c.conf = conf;
-  return rewrite_to(r, docx::ParaReading(p, r.styles_map), spec, std::move(c));
+  const bool changed = rewrite_to(r, docx::ParaReading(p, r.styles_map), spec, std::move(c));
+  // A school's definition placed under the paragraph's style (a chapter style that 摘要
+  // shares) would show it otherwise: what it would then fail is written as the reader
+  // saw it, with no record, since the reader sees no change; a second fix finds it right.
+  if (r.styles_after_doc) {
+    const docx::ParaReading shown(p, r.styles_shown());
+    const std::vector<docx::FormatFault> faults = docx::format_faults(shown, spec);
+    if (!faults.empty()) _write_faults(shown, faults, spec);
+  }
+  return changed;
 }
 
 void set_up(FixRun& r) {
@@ -194,7 +216,7 @@ void set_up(FixRun& r) {
   } else {
     r.style_for = STYLE_FOR;
     r.disp = DISP_GENERIC;
-    r.tmpl_name = "通用 Heading 样式";
+    r.tmpl_name = "通用标题样式";
   }
   r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
   r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());

@@ -68,6 +68,9 @@ para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const St
     if (docx::is_reference_heading(t) && !docx::_looks_like_body_despite_heading_style(t)) references.push_back(i);
   }
   z.ref_start = docx::pick_reference_heading(references, texts, dz);
+  // A list the shared reading saw by its entries, under a title no keyword names.
+  if (!z.ref_start && dz.ref_start && !docx::is_reference_heading(texts[*dz.ref_start]) && !z.contents[*dz.ref_start])
+    z.ref_start = dz.ref_start;
   if (!z.first_chap) {
     for (std::size_t j = 0; j < n; ++j) {
       const std::string_view t = texts[j];

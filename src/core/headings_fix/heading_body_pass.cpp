@@ -162,10 +162,14 @@ void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const s
   const docx::ParaZone& z = r.zones.shared[idx];
   const std::optional<std::string> cur(_cur_style_id(p));
   const bool listed = z.style_level || z.outline_level;
+  // The generic rules ask a heading that does not look like one for the generic look, and
+  // every heading for its position (centred on its line, or at the margin).
+  const bool looks = r.template_exact || detail::looks_like_heading(detail::ParaReading(p, r.styles_map));
+  const level_spec record = r.has_profile() ? r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv)) : Json::object();
   const level_spec req =
-      r.has_profile() ? judged.requirement(r.lvl_spec(std::to_string(lv), "h" + std::to_string(lv))) : Json::object();
-  const bool look_ok = !req.empty() ? !_para_needs_fix(p, req, r.styles_map)
-                                    : r.template_exact || detail::looks_like_heading(detail::ParaReading(p, r.styles_map));
+      judged.heading_requirement(!record.empty() ? record : looks ? Json::object() : docx::generic_heading_look());
+  const bool look_ok = !record.empty() ? !_para_needs_fix(p, req, r.styles_map)
+                                       : looks && (req.empty() || !_para_needs_fix(p, req, r.styles_map));
   if (listed && look_ok) {
     ++r.already_ok;
     return;
@@ -214,7 +218,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   const bool own_level = cur && !cur->empty() && style_gives_level(r, p, idx, lv);
   const std::string target = _resolve_heading_style(target_raw, r.styles_map, lv).value_or(target_raw);
   std::optional<level_spec> hspec = heading_requirement(r, lv, target_raw);
-  if (hspec) hspec = judged.requirement(*hspec);
+  if (hspec) hspec = judged.heading_requirement(*hspec);
   // A heading in a style of its own (its level's, or any but the body's) that shows what
   // the school asks is right as it stands: moving it to the school's style id would
   // change nothing the reader sees, and the check reports no style for it. This also

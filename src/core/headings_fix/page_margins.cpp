@@ -1,23 +1,21 @@
-// page_margins.cpp: sets the page margins of the thesis's body to the template's
-// requirement: the last section, and every portrait section from the first chapter's on
-// (a chapter of its own, a page of its own header). Earlier sections belong to the cover
-// and front pages, which are never modified.
+// page_margins.cpp: sets the page margins of the thesis's chapters to the school's
+// requirement (docx::required_margins) in the sections that hold them
+// (docx::chapter_sections), where a side departs from it (docx::margin_departs): the
+// judgement the check reports. Earlier sections belong to the cover and front pages, which
+// are never modified.
 #include "core/headings_fix/para_format.h"
 
 #include <algorithm>
 
 #include "core/common/numbers.h"
 #include "core/docxutils/names.h"
+#include "core/docxutils/page_setup.h"
 
 namespace headings_fix {
 
 using namespace docx;
 
 namespace {
-
-std::string cm_shown(double cm) { return num::format_fixed(cm, 2) + "cm"; }
-
-double twips_to_cm(long long twips) { return static_cast<double>(twips) / 1440.0 * 2.54; }
 
 // A member that must be a map when it is there; nullptr when it is absent (or, with
 // `falsy_is_absent`, null or empty).
@@ -26,39 +24,6 @@ const Json* map_member(const Json& obj, const char* key, bool falsy_is_absent) {
   if (it == obj.end() || (falsy_is_absent && !js::truthy(*it))) return nullptr;
   if (!it->is_object()) throw MarginError(std::string("profile: \"") + key + "\" is not a map");
   return &*it;
-}
-
-// Whether a section's page lies on its side (a wide table's pages): the school's
-// margins are a portrait page's.
-bool landscape(Element sect) {
-  const Element size = sect.child(WR + "pgSz");
-  if (size.attr(WR + "orient") == "landscape") return true;
-  const auto w = num::parse_int(size.attr(WR + "w")), h = num::parse_int(size.attr(WR + "h"));
-  return w && h && *w > *h;
-}
-
-// The sections the margins apply to: the last one, which governs the end of the body,
-// and every portrait one whose pages hold the body, from the section of `body_start` on.
-// Sections before it (the cover, the front pages) are never modified.
-std::vector<Element> body_sections(Element root, Element body_start) {
-  std::vector<Element> live = live_sections(root);
-  if (live.empty()) return live;
-  std::vector<Element> out;
-  if (body_start) {
-    // A section's properties close it: those after the body's first paragraph, in
-    // document order, are the body's sections.
-    bool in_body = false;
-    std::size_t next = 0;
-    root.walk({}, [&](Element e) {
-      if (e == body_start) in_body = true;
-      if (next < live.size() && e == live[next]) {
-        if (in_body && next + 1 < live.size() && !landscape(e)) out.push_back(e);
-        ++next;
-      }
-    });
-  }
-  out.push_back(live.back());
-  return out;
 }
 
 struct Planned {
@@ -76,12 +41,11 @@ const std::pair<const char*, const char*> NEW_PGMAR_DEFAULTS[] = {
 MarginResult _fix_sect_margins(Element root, const Json& profile, Element body_start) {
   if (profile.is_null()) return {};
   if (!profile.is_object()) throw MarginError("profile is not a map");
-  const Json* spec = map_member(profile, "spec", true);
-  if (!spec) return {};
-  const Json* page = map_member(*spec, "page", true);
-  if (!page) return {};
+  if (const Json* spec = map_member(profile, "spec", false)) map_member(*spec, "page", true);
+  const std::vector<RequiredMargin> required = required_margins(profile);
+  if (required.empty()) return {};
 
-  const std::vector<Element> sections = body_sections(root, body_start);
+  const std::vector<Element> sections = chapter_sections(root, body_start);
   if (sections.empty()) return {};
 
   // Every side of every section is read and checked before any is written, so that a
@@ -90,21 +54,17 @@ MarginResult _fix_sect_margins(Element root, const Json& profile, Element body_s
   for (const Element sect : sections) {
     const Element pgmar = sect.child(W_PGMAR);
     std::vector<Planned>& plan = plans.emplace_back();
-    for (const MarginSide& side : MARGIN_SIDES) {
-      auto it = page->find(side.cm_key);
-      if (it == page->end()) continue;
-      const std::optional<long long> want = _cm_to_twips(*it);
-      if (!want) continue;
-      const double want_cm = it->is_number() ? it->get<double>() : num::parse_float(it->get<std::string>()).value_or(0);
+    for (const RequiredMargin& want : required) {
+      const MarginSide& side = *want.side;
       std::string old_shown = "（默认）";
       if (auto cur_text = pgmar.attr_opt(WR + side.side)) {
         const std::optional<long long> cur = num::parse_int(*cur_text);
         if (!cur)
           throw MarginError(std::string("page margin ") + side.side + " \"" + *cur_text + "\" is not a whole number of twips");
-        if (*cur == *want) continue;
-        old_shown = cm_shown(twips_to_cm(*cur));
+        if (!margin_departs(*cur, want)) continue;
+        old_shown = margin_cm_text(*cur);
       }
-      plan.push_back({&side, *want, std::move(old_shown), cm_shown(want_cm)});
+      plan.push_back({&side, want.twips, std::move(old_shown), want.shown});
     }
   }
 

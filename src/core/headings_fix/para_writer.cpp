@@ -367,6 +367,14 @@ void _write_faults(const detail::ParaReading& before, const std::vector<docx::Fo
   // style chain still gives the paragraph would push its first line in by both.
   if (failed(FormatProp::Indent) && docx::shown_left_hundredths(detail::ParaReading(p, before.styles())) != 0)
     p.ensure(W_PPR).ensure(W_IND).set(W_LEFT_CHARS, "0").set(W_LEFT, "0");
+  // A heading whose indent puts it off its place stands at the margin, or on the centre
+  // of its line, once the sides its style chain or numbering still give it are zero too.
+  if (failed(FormatProp::NoIndent) && (js::truthy(part.value(docx::CENTRED_KEY, Json())) ||
+                                       js::truthy(part.value(docx::HEADING_POSITION_KEY, Json())))) {
+    Element ind = p.ensure(W_PPR).ensure(W_IND);
+    ind.set(W_LEFT_CHARS, "0").set(W_LEFT, "0");
+    if (js::truthy(part.value(docx::CENTRED_KEY, Json()))) ind.set(W_RIGHT_CHARS, "0").set(W_RIGHT, "0");
+  }
   if (!kept_chars) return;
   const long long hundredths = std::llround(*kept_chars);
   const long long half_points = detail::whole(_num(spec.at("sz")));

@@ -74,6 +74,9 @@ struct TemplateStyleDef {
   std::string xml;
   int level = 0;
   level_spec want = Json::object();
+  /// The Chinese face the definition showed in the template, its theme resolved there
+  /// (the profile's "font"); "" when not known.
+  std::string east_asia_face;
 };
 
 /// `need_defs` as they go into the thesis, in the order of `defs`. Each goes in under its
@@ -83,8 +86,10 @@ struct TemplateStyleDef {
 /// template id to the id used. Each definition then stands on the thesis's styles
 /// (basedOn: the replaced style's base, else the thesis's default paragraph style; next:
 /// that default style; link: the replaced style's), drops
-/// the template's numbering for the replaced style's own, states its level's requirement
-/// itself (a forbidden indent as a zero one) and never becomes a default style. A
+/// the template's numbering for the replaced style's own, names by face each font it named
+/// through the template's theme that the thesis's theme would show as another face, states
+/// its level's requirement itself (a forbidden indent as a zero one; a font it names
+/// replaces the slot's theme attribute) and never becomes a default style. A
 /// definition that does not parse is skipped with a "[样式定义注入跳过] " line on `err`.
 /// `thesis_root` is the thesis's styles part (empty when it has none).
 NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const docx::StylesMap& thesis,

@@ -15,6 +15,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/docxutils/page_setup.h"
 #include "core/docxutils/names.h"
 #include "core/docxutils/punct.h"
 #include "core/headings_fix/detail.h"
@@ -53,14 +54,25 @@ std::optional<long long> profile_margin_emu(const Json& page, const char* key) {
   return num::round_half_even(*cm * EMU_PER_CM);
 }
 
-// The profile's left and right margins (spec.page left_cm, right_cm) as EMU; each
-// nullopt when the profile does not give it.
+// The left and right margins the profile requires as EMU, as the margin pass applies them
+// (docx::required_margins): spec.page left_cm, right_cm, else the template's own page
+// setup; each nullopt when the profile requires none. A picture is fitted to the text
+// width the page will have, so that a second fix finds it fitting.
 std::pair<std::optional<long long>, std::optional<long long>> profile_side_margins(const Json& profile) {
   if (!profile.is_object() || profile.empty()) return {};
+  std::optional<long long> left, right;
   const Json* spec = js::find_member(profile, "spec");
   const Json* page = spec ? js::find_member(*spec, "page") : nullptr;
-  if (!page || !page->is_object()) return {};
-  return {profile_margin_emu(*page, "left_cm"), profile_margin_emu(*page, "right_cm")};
+  if (page && page->is_object()) {
+    left = profile_margin_emu(*page, "left_cm");
+    right = profile_margin_emu(*page, "right_cm");
+  }
+  for (const docx::RequiredMargin& m : docx::required_margins(profile)) {
+    const std::string_view side = m.side->side;
+    if (side == "left" && !left) left = m.twips * EMU_PER_TWIP;
+    if (side == "right" && !right) right = m.twips * EMU_PER_TWIP;
+  }
+  return {left, right};
 }
 
 // A page value in twips as EMU, `absent_twips` when the attribute is missing or empty.

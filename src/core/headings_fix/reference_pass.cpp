@@ -2,7 +2,8 @@
 // (each entry's hanging indent chosen by the digits of its number; a centred heading gains
 // no indent); then the hanging
 // indents that an old release left on the back matter after the list are cleared, the
-// lists there (the author's publications) keeping theirs.
+// lists there (the author's publications) and the structural pages' text (formatted by
+// their own requirements) keeping theirs. The list ends at a title of the back matter.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
@@ -30,6 +31,19 @@ bool is_numbered_appendix(std::string_view t) {
   return APPENDIX.match(t).has_value();
 }
 
+// Whether a line titles a part of the back matter after the list by its words: the
+// author's work and publications during the degree ("本科期间的主要工作和成果",
+// "攻读学位期间发表的论文", "在学期间的研究成果"). A short line that does not end as a
+// sentence; an entry that names a thesis of that kind opens with its number.
+bool titles_back_matter(std::string_view t) {
+  constexpr std::size_t LONGEST_TITLE_CHARS = 30;
+  static const rx::Regex WORK("期间.*(?:成果|论文|发表|工作)|(?:研究|学术|科研)成果|发表的(?:学术)?论文");
+  static const rx::Regex ENTRY_NUMBER("^[\\[［【(（]?\\s*\\d");
+  if (uni::length(t) > LONGEST_TITLE_CHARS || ENTRY_NUMBER.test(t)) return false;
+  const char32_t last = uni::last_cp(t);
+  return last != U'。' && last != U'.' && WORK.test(t);
+}
+
 // An entry of a list after the references (the author's own publications, "[1] …", or a
 // list Word numbers): its hanging indent is the list's own, not one an old release left.
 bool is_list_entry(std::string_view t, const docx::ParaZone& z) {
@@ -53,7 +67,7 @@ void reference_pass(FixRun& r) {
     if (r.zones.passed_over(i)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
-    if (i > start && (docx::is_structural_title(t) ||
+    if (i > start && (docx::is_structural_title(t) || titles_back_matter(t) ||
                       (_is_heading_para(p, r.styles_map, r.heading_sids) && has_end_word(t)) || is_numbered_appendix(t))) {
       entries_end = i;
       break;
@@ -78,7 +92,8 @@ void reference_pass(FixRun& r) {
     if (r.zones.passed_over(i)) continue;
     const std::string t = uni::strip(_text_of(p));
     if (t.empty()) continue;
-    if (docx::is_structural_title(t) || has_end_word(uni::remove_ws(t)) || is_numbered_appendix(t)) {
+    if (docx::is_structural_title(t) || has_end_word(uni::remove_ws(t)) || titles_back_matter(t) ||
+        is_numbered_appendix(t)) {
       ref_end = i;
       break;
     }
@@ -90,6 +105,8 @@ void reference_pass(FixRun& r) {
   for (std::size_t i = std::max(*ref_end, entries_end); i < paras.size(); ++i) {
     Element p = paras[i];
     if (r.zones.passed_over(i)) continue;
+    // A structural page's text has the indent its page's requirement gave it just now.
+    if (r.structural_text.count(p)) continue;
     Element ind = p.child(docx::W_PPR).child(docx::W_IND);
     if (!ind || !ind.has_attr(docx::WR + "hanging")) continue;
     if (is_list_entry(uni::strip(_text_of(p)), r.zones.shared[i])) continue;

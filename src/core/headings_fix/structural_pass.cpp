@@ -123,7 +123,9 @@ void structural_pages_pass(FixRun& r) {
       if (page_ended || docx::detect_heading(ct).level || z.text_level || docx::is_reference_heading(ct) ||
           docx::classify_structural_title(ct) || _is_keywords_line(ct) || titled)
         break;
-      if (!is_form_line(cp, r.styles_map)) rewrite_to(r, cp, ct, t.spec, "structural", STRUCT_EXCERPT, STRUCT_CONF);
+      if (is_form_line(cp, r.styles_map)) continue;
+      rewrite_to(r, cp, ct, t.spec, "structural", STRUCT_EXCERPT, STRUCT_CONF);
+      r.structural_text.insert(cp);
     }
   }
 }

@@ -75,6 +75,47 @@ void remove_children(Element parent, const std::string& name) {
   for (Element e : parent.children(name)) e.remove();
 }
 
+// The font slots of w:rFonts, each beside the attribute that names it through the theme.
+// Word shows the theme's font wherever both are written.
+struct ThemedSlot {
+  std::string name, theme;
+};
+const std::vector<ThemedSlot>& themed_slots() {
+  static const std::vector<ThemedSlot> SLOTS = {{W_EASTASIA, WR + "eastAsiaTheme"},
+                                                {W_ASCII, WR + "asciiTheme"},
+                                                {W_HANSI, WR + "hAnsiTheme"},
+                                                {WR + "cs", WR + "cstheme"}};
+  return SLOTS;
+}
+
+// Sets a slot to a font by name: its theme attribute goes, or it would still win.
+void set_slot(Element fonts, const ThemedSlot& slot, std::string_view font) {
+  fonts.remove_attr(slot.theme);
+  fonts.set(slot.name, font);
+}
+
+// A definition names its fonts through the template's theme, and the thesis has a theme
+// of its own: a template's heading font "minorEastAsia" (黑体 there) would show the
+// thesis's 宋体. Each slot named through the theme takes the face the template showed
+// by name, unless the thesis's theme gives that same face: the face shown by the
+// template's theme for the East Asian slot (`east_asia_face`, read with the template),
+// else the name Word wrote beside the theme attribute. A slot whose face the template
+// does not tell keeps its theme attribute.
+void resolve_theme_fonts(Element def, std::string_view east_asia_face, const ThemeFonts& thesis_theme) {
+  for (Element rpr : {def.child(W_RPR), def.child(W_PPR).child(W_RPR)}) {
+    Element fonts = rpr.child(W_RFONTS);
+    if (!fonts) continue;
+    for (const ThemedSlot& slot : themed_slots()) {
+      const std::string_view theme = fonts.attr(slot.theme);
+      if (theme.empty()) continue;
+      std::string face = slot.name == W_EASTASIA && !east_asia_face.empty() ? std::string(east_asia_face)
+                                                                             : std::string(fonts.attr(slot.name));
+      if (face.empty() || face == thesis_theme.font(theme)) continue;
+      set_slot(fonts, slot, face);
+    }
+  }
+}
+
 // Writes the level's requirement into the definition's own properties, so that it holds
 // whatever the style it now stands on gives (the template's base style is not there).
 void state_requirement(const XmlDoc& doc, Element def, const level_spec& want) {
@@ -84,8 +125,9 @@ void state_requirement(const XmlDoc& doc, Element def, const level_spec& want) {
   if (zh || key_set(want, "en_font")) {
     Element fonts = rpr.ensure(W_RFONTS);
     const std::string en = _eff_en(want);
-    for (const char* slot : {"ascii", "hAnsi", "cs"}) fonts.set(WR + slot, en);
-    if (zh) fonts.set(W_EASTASIA, js::text_of(want, "zh_font"));
+    for (const ThemedSlot& slot : themed_slots())
+      if (slot.name != W_EASTASIA) set_slot(fonts, slot, en);
+    if (zh) set_slot(fonts, themed_slots().front(), js::text_of(want, "zh_font"));
   }
   if (key_set(want, "sz")) {
     const std::string sz = num::format_int(detail::whole(_num(want.at("sz"))));
@@ -236,6 +278,7 @@ NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const Styl
         def.insert_ordered(link.clone_into(doc));
 
       keep_thesis_numbering(doc, def, thesis_def);
+      resolve_theme_fonts(def, d.east_asia_face, thesis.theme);
       state_requirement(doc, def, d.want);
       complete_paragraph_properties(doc, def);
       out.emplace_back(id, detail::definition_text(def));

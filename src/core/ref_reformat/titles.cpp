@@ -53,6 +53,7 @@ bool is_back_matter_title(const std::string& flat) {
   static const rx::Regex BACK_MATTER(
       "^" + CHAPTER_NUMBER +
           "(?:后记|作者简介|作者简历|个人简历|个人简介|(?:作者)?在?攻读.{0,12}期间|(?:作者)?在(?:学|读|校)期间"
+          "|(?:本科|硕士|博士|研究生|大学|读研|读博)(?:学习)?期间"
           "|(?:本人|作者|个人)?(?:已)?发表的?(?:学术)?论文|(?:学术|科研|研究)成果|科研情况"
           "|(?:学位论文)?(?:原创性|独创性)声明|学位论文(?:版权)?使用授权"
           "|(?:(?:listof)?publications?|resume|résumé|curriculumvitae|vita|biography|abouttheauthor)[:：]?$)",

@@ -136,6 +136,14 @@ std::vector<Edit> build_edits(const std::vector<Row>& rows) {
 void apply_edits(Json& profile, const std::vector<Edit>& edits) {
   for (const Edit& e : edits) {
     deep_set(profile, e.path, e.value);
+    // A level's value the user typed names the user as its authority, with the key that
+    // names the same value another way (sz beside size, zh_font beside font).
+    if (e.path.size() == 3 && e.path[0] == "levels") {
+      const std::string& key = e.path[2];
+      const std::string twin = key == "sz" ? "size" : key == "size" ? "sz" : key == "zh_font" ? "font" : key == "font" ? "zh_font" : "";
+      for (const std::string& k : {key, twin})
+        if (!k.empty()) deep_set(profile, {"authority", e.path[1], k}, "手动填写");
+    }
     for (const form::MarginKey& m : form::MARGIN_TWIPS) {
       if (!std::equal(e.path.begin(), e.path.end(), m.cm_path.begin(), m.cm_path.end())) continue;
       if (auto n = num::parse_float(e.value))

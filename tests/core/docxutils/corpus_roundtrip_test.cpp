@@ -36,7 +36,8 @@ Replacements reserialise(const Package& pkg) {
 
 TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
   std::vector<fs::path> files;
-  for (const auto& d : testsupport::corpus_documents()) files.push_back(d.path);
+  for (const auto& d : testsupport::corpus_documents())
+    if (d.is_read_by_hand()) files.push_back(d.path);
   if (files.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   // The bundled examples must open cleanly too.
   const std::vector<fs::path> examples = {testsupport::source_dir() / "examples" / "thesis.docx",

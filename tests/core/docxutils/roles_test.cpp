@@ -108,6 +108,7 @@ TEST(Roles, TypedCaptionsAndContinuedTables) {
       {"continued table", "续表 2-1 实验结果", Role::Caption},
       {"English table", "Table 4 Results", Role::Caption},
       {"source line", "资料来源：国家统计局", Role::Caption},
+      {"note line", "附注：表中数据为三次测量的平均值", Role::Caption},
       {"prose naming a figure", "图3-1给出了本文方法的整体流程，包括预处理、特征提取与分类三个阶段。", Role::Prose},
       {"prose", "本章介绍相关理论。", Role::Prose},
   };
@@ -209,6 +210,23 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
       {"where x = 1;", Role::Prose},
       {"as shown in (3);", Role::Prose},
       {"http://www.example.com/index.html", Role::Prose},
+      // A table's definition, a script's statements without a closing mark, a method
+      // declared with typed parameters, a compiler's command line.
+      {"`name` varchar(20) DEFAULT NULL,", Role::Code},
+      {"id int(11) NOT NULL AUTO_INCREMENT,", Role::Code},
+      {"PRIMARY KEY (`id`)", Role::Code},
+      {") ENGINE=InnoDB DEFAULT CHARSET=utf8;", Role::Code},
+      {"response = urllib2.urlopen(url.encode('utf-8'))", Role::Code},
+      {"code.write(f.read())", Role::Code},
+      {"tagsli = soup.find_all('img', attrs={'class':'uitooltip'})，", Role::Code},
+      {"self.action1 = ttk.Button(self.fr, text=\"自动下载\", command=AutoDownload)", Role::Code},
+      {"with open(filename, \"wb\") as code:", Role::Code},
+      {"Boolean removeToken(String userID, String UUID);", Role::Code},
+      {"g++ -std=c++11 -o main.exe main.cpp", Role::Code},
+      {"Update time is recorded for each order", Role::Prose},
+      {"Primary key (PK) identifies a row of the table", Role::Prose},
+      {"We then call os.getcwd() to read the folder", Role::Prose},
+      {"if the loss stops falling:", Role::Prose},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.line);
@@ -505,4 +523,43 @@ TEST(WordNumbers, LabelsFollowTheLevelText) {
   std::vector<std::string> got;
   for (const auto& n : labels) got.push_back(n ? n->label : "-");
   EXPECT_EQ(got, (std::vector<std::string>{"第一章", "1.1", "1.2", "第二章", "2.1"}));
+}
+
+// A listing pasted into one paragraph keeps its lines as hand breaks: a block of code, a
+// piece of pseudo-code or a diagram drawn in text is code. So is a line that reads as
+// code in the face code is pasted in (微软雅黑). Sentences broken by hand, and prose in
+// that face, stay prose.
+TEST(Roles, ListingsInOneParagraphAndInThePastedFace) {
+  const auto broken = [](std::initializer_list<const char*> lines) {
+    std::string runs;
+    for (const char* line : lines) {
+      if (!runs.empty()) runs += R"(<w:r><w:br/></w:r>)";
+      runs += std::string(R"(<w:r><w:t xml:space="preserve">)") + line + "</w:t></w:r>";
+    }
+    return R"(<w:p><w:pPr><w:ind w:left="567"/></w:pPr>)" + runs + "</w:p>";
+  };
+  const std::string yahei = R"(<w:rFonts w:ascii="微软雅黑" w:hAnsi="微软雅黑" w:eastAsia="微软雅黑"/>)";
+  const struct { const char* name; std::string para; Role want; } CASES[] = {
+      {"code block", broken({"// 景点结构体", "struct Scene {", "    int id;  // 景点编号", "};"}), Role::Code},
+      {"pseudo-code", broken({"算法 getShortestPath(Graph g, start, end)", "输入：图g，起点start", "1. 初始化：",
+                              "    for i = 0 to n-1:", "        dist[i] = g.adj[start][i]", "        visited[i] = 0"}),
+       Role::Code},
+      {"diagram in text", broken({"main.cpp（入口）", "  │", "  ├─[初始化]──→ loadScenes()", "  └─[查询]──→ dijkstra()"}),
+       Role::Code},
+      {"data lines with comments", broken({"1 2 3 0   // 食堂→行政楼，步行，距离3", "1 2 1 1   // 食堂→行政楼，车行，距离1",
+                                           "2 7 4 0   // 行政楼→图书馆"}),
+       Role::Code},
+      {"sentences broken by hand", broken({"本文的主要贡献如下：", "第一，提出了新的调度方法；", "第二，验证了方法的效果。"}),
+       Role::Prose},
+      {"one line of code broken once", broken({"调用 connect() 建立连接，", "x = f(y);"}), Role::Prose},
+      {"a query in the pasted face", p("SELECT name FROM user WHERE id = 1;", "", yahei), Role::Code},
+      {"prose in the pasted face", p("本文的标题使用微软雅黑字体。", "", yahei), Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(p("系统的实现如下。") + c.para + p("以上完成了系统的实现。"));
+    EXPECT_EQ(d.zones[1].role, c.want);
+    EXPECT_EQ(d.zones[0].role, Role::Prose);
+    EXPECT_EQ(d.zones[2].role, Role::Prose);
+  }
 }

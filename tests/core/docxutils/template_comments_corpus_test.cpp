@@ -91,8 +91,9 @@ TEST(TemplateCommentsCorpus, SyntheticTemplatesReadAsTheirTruthStates) {
         want_cats.push_back("reference_heading");
         want_cats.push_back("reference");
       } else {
-        const Json spec = parse_comment_spec(rec.text);
-        expect_agrees(spec, states, rec.text);
+        const std::string_view own = category_part(cat, rec.text);
+        const Json spec = parse_comment_spec(own);
+        expect_agrees(spec, states, std::string(own));
         // A comment that names no requirement (an instruction such as "请勿修改页眉")
         // files nothing; a category is listed once, where it is first filed.
         if (!spec.empty() && std::find(want_cats.begin(), want_cats.end(), Json(cat)) == want_cats.end())

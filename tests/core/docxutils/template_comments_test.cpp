@@ -67,7 +67,8 @@ TEST(TemplateComments, ReadsRecordsAndFilesTheirRequirementsByCategory) {
             R"("reference_heading":{"zh_font":"黑体","size":"小三","sz":30,"align":"center"},)"
             R"("reference":{"zh_font":"宋体","size":"五号","sz":21,"hanging_cm":0.6,)"
             R"("hanging_tiers":[{"digits":1,"cm":0.6},{"digits":2,"cm":0.74}]},)"
-            R"("body":{"zh_font":"宋体","size":"小四","sz":24,"indent_chars":2,"indent_type":"first"},)"
+            R"("body":{"zh_font":"宋体","size":"小四","sz":24,"indent_chars":2,"indent_type":"first",)"
+            R"("line_rule":"auto","line_val":360},)"
             R"("ack_title":{"zh_font":"黑体","size":"三号","sz":32}},)"
             R"("page":{"top_cm":2.8,"bottom_cm":2.5,"left_cm":3.0,"right_cm":2.5,"header_cm":1.5},)"
             R"("count":7})");
@@ -103,6 +104,9 @@ TEST(TemplateComments, LaterCommentsWinKeyByKeyAndTheLastPageCommentCounts) {
             R"({"reference_heading":{"zh_font":"黑体","size":"三号","sz":32}})");
   EXPECT_EQ(compact(extract_comment_specs({rec("参考文献：黑体三号")})["cats"]),
             R"({"reference":{"zh_font":"黑体","size":"三号","sz":32}})");
+  // A contents comment gives its title what stands before the entries' part, not their spacing.
+  EXPECT_EQ(compact(extract_comment_specs({rec("目录：标题黑体三号，居中；目录内容宋体小四号，1.5倍行距")})["cats"]),
+            R"({"toc":{"zh_font":"黑体","size":"三号","sz":32,"align":"center"}})");
 }
 
 TEST(TemplateComments, CaptionCommentsFileIntoTheCaptionCategories) {

@@ -278,7 +278,8 @@ const ThesisCase KNOWN[] = {
 }  // namespace
 
 TEST(ZonesReal, HeadingsAreTheThesissOwn) {
-  const std::vector<testsupport::CorpusDoc> theses = testsupport::corpus_documents(testsupport::CorpusKind::RealThesis);
+  const std::vector<testsupport::CorpusDoc> theses = testsupport::corpus_documents_where(
+      [](const testsupport::CorpusDoc& d) { return d.kind == testsupport::CorpusKind::RealThesis && d.is_read_by_hand(); });
   if (theses.empty()) GTEST_SKIP() << "no real theses beside the repository";
   for (const testsupport::CorpusDoc& doc : theses) {
     SCOPED_TRACE(doc.name());

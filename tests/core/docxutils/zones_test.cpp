@@ -112,6 +112,77 @@ TEST(Zones, ReferenceHeadingIsTheListsTitle) {
   }
 }
 
+// A short section title is a heading though a full stop was typed after it, in a heading
+// style as without one, whether the style's level is its number's or the one the thesis
+// gives its sections (3.3 in the heading 3 of 3.1 and 3.2): the fix that demoted it would
+// find a heading by its number in the copy. A sentence in that style reads as body text,
+// and so does a paragraph of text that opens with a number, in the style or without.
+TEST(Zones, ASectionTitleWithAStrayFullStopIsAHeading) {
+  const std::string styles = style("H3", "heading 3", R"(<w:pPr><w:outlineLvl w:val="2"/></w:pPr>)");
+  const std::string long_text =
+      "3.2.1 超限结构，在一层楼板开洞，洞口长为36米，宽27米，一层楼主体结构宽为43.6米，长为54米，超出规范规定的"
+      "开洞面积，本层为大开洞，开洞面积约为楼面面积的百分之三十五，属于楼板不连续的不规则结构";
+  const struct { const char* name; std::string text; bool in_style, heading; } CASES[] = {
+      {"number and style agree", "3.2.2 使用Maven进行包的依赖管理。", true, true},
+      {"a sentence in the style", "使用Maven进行包的依赖管理是本系统构建的基础。", true, false},
+      {"a number of another level", "3.3结构超限的对应措施。", true, true},
+      {"the same line without a style", "3.3结构超限的对应措施。", false, true},
+      {"a paragraph that opens with a number", long_text, false, false},
+      {"that paragraph in the style", long_text, true, false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read(p("第三章 系统设计") + p("正文。") + (c.in_style ? styled("H3", c.text) : p(c.text)), styles);
+    const ParaZone& z = d.zones.paras.back();
+    EXPECT_EQ(z.role == Role::Heading && !z.reads_as_body, c.heading);
+  }
+}
+
+// The note under a table belongs to it however long it runs; the same words elsewhere
+// are prose.
+TEST(Zones, TheNoteUnderATableIsNoBodyText) {
+  const std::string note = "注：表中数据来自2019年至2021年的问卷调查，共回收有效问卷三百一十二份，"
+                           "其中本科生二百零五份，研究生一百零七份；缺失值以同组均值补齐，百分比保留一位小数，"
+                           "合计不为百分之一百处系四舍五入所致。";
+  const std::string remark = "说明：各列的单位均为元。";
+  const struct { const char* name; std::string body; Role want; } CASES[] = {
+      {"long note under a table", cell_table("数据") + p(note), Role::Caption},
+      {"a blank line between", cell_table("数据") + p("") + p(remark), Role::Caption},
+      {"long note among prose", p("正文。") + p(note), Role::Prose},
+      {"remark among prose", p("正文。") + p(remark), Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read(c.body);
+    EXPECT_EQ(d.zones.paras.back().role, c.want);
+  }
+}
+
+// A list whose title no keyword names is seen by its entries: three numbered [1], [2], [3]
+// in order (an entry may wrap onto a line of its own) under a short line, its title. Two
+// entries, entries out of order or a list under a sentence are no reference list.
+TEST(Zones, ReferenceListSeenByItsEntries) {
+  const auto entries = [](std::initializer_list<const char*> numbers) {
+    std::string out;
+    for (const char* n : numbers) out += p(std::string(n) + "作者. 题名[J]. 刊名, 2020, 3(2): 1-9");
+    return out;
+  };
+  const std::string chapter = p("第一章 绪论") + p("本章介绍研究背景。");
+  const struct { const char* name; std::string body; std::optional<std::size_t> want; } CASES[] = {
+      {"a title no keyword names", chapter + p("5.已查阅的主要参考文献") + entries({"[1]", "[2]", "[3]", "[4]"}), 2},
+      {"an entry wrapped by hand", chapter + p("5.已查阅的主要参考文献") + entries({"[1]", "[2]"}) + p("publishing, 2002(2): 8-9") +
+                                       entries({"[3]"}), 2},
+      {"blank lines between", chapter + p("阅读书目") + p("") + entries({"[1]"}) + p("") + entries({"［2］", "【3】"}), 2},
+      {"two entries", chapter + p("5.已查阅的主要参考文献") + entries({"[1]", "[2]"}), std::nullopt},
+      {"out of order", chapter + p("5.已查阅的主要参考文献") + entries({"[1]", "[3]", "[2]"}), std::nullopt},
+      {"under a sentence", chapter + p("常用的方法有以下几种：") + entries({"[1]", "[2]", "[3]"}), std::nullopt},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.body).zones.ref_start, c.want);
+  }
+}
+
 // Code pasted as plain text keeps the body's font and no shading: its lines still read as
 // a listing when two or more of them read as code; a single such line among sentences is
 // prose.
@@ -399,6 +470,13 @@ TEST(Zones, WhereTheBodyOpens) {
       {"a section number opens no chapter", p("正文一。") + styled("H2", "1.1 背景") + p("正文二。"), std::nullopt},
       {"chapters in heading 2 under a title in heading 1",
        styled("H1", "论文题目") + p("摘要") + p("正文。") + styled("H2", "1 引言") + p("正文。") + styled("H2", "2 方法"), 3},
+      // The cover's school name in heading 1 opens no body: an abstract's page comes after it.
+      {"a cover line in heading 1 before the abstract",
+       styled("H1", "中国地质大学（北京）") + p("本 科 毕 业 论 文") + p("中文摘要") + p("正文。") + p("1、研究背景与问题") +
+           p("正文。") + p("2、研究方法") + p("正文。"),
+       4},
+      {"a chapter on summaries is a chapter",
+       styled("H1", "第一章 绪论") + p("正文。") + styled("H1", "第二章 文本摘要") + p("正文。"), 0},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -44,7 +44,7 @@ Issues check_body(const std::string& body, const Json& profile) {
   return format_check::check(testsupport::docx_with_body(dir / "t.docx", body), profile);
 }
 
-const char* const FIX_H1 = "headings-fix 自动套 Heading1 样式，使 Word 可一键生成目录";
+const char* const FIX_H1 = "一键修正自动套用「标题 1」样式，使 Word 可一键生成目录";
 
 }  // namespace
 
@@ -68,7 +68,9 @@ TEST(FormatCheck, Headings) {
       {"an empty template record is skipped", para("1.1 研究背景", "Heading2", run_props("宋体", "99")), {}},
       {"level 4 is named 标题 and advised Heading4", para("1.1.1.1 细节"),
        {{"高", "标题层级", "疑似标题未套标题样式：「1.1.1.1 细节」",
-         "headings-fix 自动套 Heading4 样式，使 Word 可一键生成目录"}}},
+         "一键修正自动套用「标题 4」样式，使 Word 可一键生成目录"}}},
+      {"a body sentence opening with a number is no heading",
+       para("12.5%的样本来自问卷调查，其余来自访谈记录，样本覆盖三个年级的学生。"), {}},
       {"excerpt of 24 characters", para("第一章 一二三四五六七八九十一二三四五六七八九十多余"),
        {{"高", "标题层级", "疑似一级标题未套标题样式：「第一章 一二三四五六七八九十一二三四五六七八九十」", FIX_H1}}},
   };
@@ -94,8 +96,11 @@ TEST(FormatCheck, BodySizeAtMostThreeFindings) {
 
 TEST(FormatCheck, MarginsAndTables) {
   const std::string sect = R"(<w:sectPr><w:pgMar w:top="1440" w:bottom="" w:left="1800"/></w:sectPr>)";
-  const Issues margins = check_body(sect, {{"page", {{"top", "1417"}, {"bottom", "1417"}, {"left", "1800"}, {"right", "1701"}}}});
-  EXPECT_EQ(margins, (Issues{{"中", "页边距", "页边距 top: 实际 1440 ≠ 模板 1417", "按模板页边距调整"}}));
+  // Sides the thesis states are compared in centimetres, within 0.1 cm (1440 against 1417
+  // twips, 2.54 against 2.50 cm, passes); a side it leaves unset is not compared.
+  const Issues margins = check_body(sect, {{"page", {{"top", "1701"}, {"bottom", "1417"}, {"left", "1800"}, {"right", "1701"}}}});
+  EXPECT_EQ(margins, (Issues{{"中", "页边距", "页边距上边：实际 2.54cm ≠ 模板 3.00cm", "按模板页边距调整"}}));
+  EXPECT_EQ(check_body(sect, {{"page", {{"top", "1417"}}}}), Issues{});
 
   // The second table has a vertical rule; the one-row table takes a number but no sample.
   const std::string body = table(1, R"(<w:insideV w:val="single"/>)") + table(2, R"(<w:top w:val="single"/>)") +

@@ -61,9 +61,9 @@ TEST(FormatCheckCli, ReportForAThesisWithItsProfile) {
   EXPECT_EQ(text,
             "# 格式诊断报告（对照学校模板）\n\n论文：t.docx\n\n共 3 项问题：\n\n"
             "**1. [高] 标题层级** — 疑似一级标题未套标题样式：「一、研究背景」（置信度 85%）\n"
-            "   → 修正：headings-fix 自动套 Heading1 样式，使 Word 可一键生成目录\n\n"
+            "   → 修正：一键修正自动套用「标题 1」样式，使 Word 可一键生成目录\n\n"
             "**2. [中] 正文** — 正文段落字号 21≠模板 24\n   → 修正：按模板正文样式批量修正\n\n"
-            "**3. [中] 参考文献** — 参考文献编号不连续，缺 [2]\n   → 修正：ref-reformat 重排并补连续编号\n");
+            "**3. [中] 参考文献** — 参考文献编号不连续，缺 [2]\n   → 修正：参考文献重排并补连续编号\n");
 
   // Without -o the report alone is printed.
   EXPECT_EQ(run({thesis, profile}).out, text + "\n");

@@ -75,7 +75,7 @@ TEST_F(ChecksCorpus, GenericChecksSeeTheStatedFaults) {
   const Json& counts = truth_["counts"];
   // Custom heading styles, the boxed table (5th table), the stray body fonts, the half-width
   // commas in the body, and the missing reference [26].
-  EXPECT_TRUE(has_msg(got, "中", "处使用「自定义样式」、仅 0 处使用 Word 内置 Heading 样式"));
+  EXPECT_TRUE(has_msg(got, "中", "处使用「自定义样式」、仅 0 处使用 Word 内置标题样式"));
   int boxed_table = 0;
   for (const Json& f : truth_["faults"])
     if (f["type"] == "table_boxed") boxed_table = f["table"].get<int>() + 1;
@@ -107,7 +107,7 @@ TEST_F(ChecksCorpus, TemplateChecksSeeTheStatedFaults) {
     if (type == "body_font") {
       const std::string found = f["detail"]["found"]["zh_font"];
       EXPECT_TRUE(has_msg(got, "低", "正文「" + head)) << "no finding quotes the paragraph";
-      EXPECT_TRUE(has_msg(got, "低", "中文字体应为 宋体（模板），实为 " + found + "。"));
+      EXPECT_TRUE(has_msg(got, "低", "中文字体应为 宋体（模板样式），实为 " + found + "。"));
     } else if (type == "first_indent") {
       EXPECT_TRUE(has_msg(got, "中", "正文「" + head));
     } else {
@@ -116,5 +116,5 @@ TEST_F(ChecksCorpus, TemplateChecksSeeTheStatedFaults) {
     }
   }
   // The faulty margins are the body's section, which is the one judged.
-  EXPECT_TRUE(has_msg(got, "中", "页边距上边应为 2.8cm"));
+  EXPECT_TRUE(has_msg(got, "中", "页边距上边应为 2.80cm"));
 }

@@ -259,10 +259,10 @@ TEST(CheckerCli, SummaryShowsTheCorrectedValues) {
 
   const EngineRun r = run({faulty, "--profile", (dir / "corrected.json").string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::size_t level_line = r.out.find("- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18 ｜ 对齐 center\n");
+  const std::size_t level_line = r.out.find("- 一级标题：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18 ｜ 对齐 居中\n");
   const std::size_t margins_line = r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm\n");
-  const std::size_t size_finding = r.out.find("字号应为 18pt（模板）");
-  const std::size_t margin_finding = r.out.find("页边距上边应为 3.0cm（批注要求）");
+  const std::size_t size_finding = r.out.find("字号应为 18pt（模板样式）");
+  const std::size_t margin_finding = r.out.find("页边距上边应为 3.00cm（批注）");
   EXPECT_NE(level_line, std::string::npos) << r.out;
   EXPECT_NE(margins_line, std::string::npos) << r.out;
   ASSERT_NE(size_finding, std::string::npos) << r.out;
@@ -275,6 +275,6 @@ TEST(CheckerCli, SummaryShowsTheCorrectedValues) {
   fileio::write_file_atomic(dir / "manual.json", profile.dump());
   const EngineRun m = run({faulty, "--profile", (dir / "manual.json").string()});
   ASSERT_EQ(m.status, 0) << m.err;
-  EXPECT_NE(m.out.find("页边距上边应为 3.0cm（手动填写），当前约"), std::string::npos) << m.out;
-  EXPECT_EQ(m.out.find("批注要求"), std::string::npos) << m.out;
+  EXPECT_NE(m.out.find("页边距上边应为 3.00cm（手动填写），当前约"), std::string::npos) << m.out;
+  EXPECT_EQ(m.out.find("（批注）"), std::string::npos) << m.out;
 }

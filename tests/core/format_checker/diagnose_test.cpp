@@ -90,6 +90,21 @@ static diagnosis diagnose_body(const std::string& body, const Json& profile = Js
   return _diagnose(testsupport::docx_with_body(dir / "t.docx", body), profile);
 }
 
+// A paragraph whose text holds line feeds (pasted from a plain-text or Markdown file) is
+// quoted on one line: every finding is one line of the report.
+TEST(Diagnose, AQuotedLineFeedShowsAsASpace) {
+  const std::string lines = "<w:p><w:r><w:t xml:space=\"preserve\">本系统提供以下核心功能：\nF1. 景点信息查询</w:t></w:r></w:p>";
+  const diagnosis d = diagnose_body(para("第一章 绪论") + lines + lines);
+  bool quoted = false;
+  for (const check_issue& i : d.all_issues) {
+    EXPECT_EQ(i.msg.find('\n'), std::string::npos) << i.msg;
+    quoted = quoted || i.msg.find("本系统提供以下核心功能： F1.") != std::string::npos;
+  }
+  std::string all;
+  for (const check_issue& i : d.all_issues) all += i.msg + "\n";
+  EXPECT_TRUE(quoted) << all;
+}
+
 TEST(Diagnose, FindingsSortedBySeverity) {
   const diagnosis d = diagnose_body(faulty_body());
   ASSERT_FALSE(d.all_issues.empty());

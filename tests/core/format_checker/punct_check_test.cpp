@@ -101,6 +101,26 @@ TEST(PunctCheck, AbstractAndAcknowledgementPagesAreRead) {
   for (const char* unread : {"题目:", "张三,论文"}) EXPECT_EQ(all.find(unread), std::string::npos) << unread;
 }
 
+// The Chinese pages of an English-language thesis, its declaration among them, and the
+// pages after the reference list are read as the body is; the list itself, a list of the
+// author's publications, a form's numbered boxes and an appendix's code are not. The counter-case: the same pages typed right give nothing.
+TEST(PunctCheck, ChinesePagesOfEitherLanguageAreRead) {
+  const auto thesis = [](const std::string& declaration, const std::string& summary, const std::string& thanks) {
+    return texts({"学位论文原创性声明", declaration, "□ 1.不保密，适用本授权书。", "内容提要", summary, "ABSTRACT",
+                  "This thesis, in short: a method.", "Chapter 1 Introduction", "The method works. It is fast (and small).",
+                  "References", "[1] Zhang S. A paper[J]. Journal, 2020: 1-2.", "[2] 张三,论文[J].学报,2019.",
+                  "攻读学位期间发表的论文", "王五. 一种方法,学报. 2021.", "致谢", thanks, "附录", "代码:print(x)"});
+  };
+  const Issues got = check_punct(thesis("本人郑重声明.所呈交的论文是本人的研究成果。", "本文研究格式.提出一种方法。",
+                                        "感谢导师的指导!"));
+  // 声明.所 格式.提出 指导!: marks the fix leaves on these pages, listed for the hand.
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].msg, HAND + "3" + HAND_MID + "本人郑重声明.所呈交的论文是 │ 本文研究格式.提出一种方法。 │ 感谢导师的指导!");
+  EXPECT_EQ(check_punct(thesis("本人郑重声明：所呈交的论文是本人的研究成果。", "本文研究格式，提出一种方法。",
+                               "感谢导师的指导！")),
+            Issues{});
+}
+
 // Marks that are no punctuation of the sentence: a file's extension and a formula in its
 // brackets keep their marks; a comma after the formula does not.
 TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {

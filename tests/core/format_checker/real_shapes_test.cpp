@@ -147,7 +147,7 @@ TEST(RealShapes, HeadingStylesByWhatTheyAre) {
       {"WPS ids of built-in headings", CHAPTER1 + para("1.1 研究背景", "", "", "3") + body_text(2), Json(), {},
        {"使用「自定义样式」"}},
       {"a heading in a plain style is still custom", CHAPTER1 + para("1.1 研究背景", "", "", "9") + body_text(2),
-       Json(), {"其中 1 处未使用 Word 内置 Heading 样式（「1.1 研究背景」）"}, {}},
+       Json(), {"其中 1 处未使用 Word 内置标题样式（「1.1 研究背景」）"}, {}},
       {"a built-in heading meets the school's heading style", CHAPTER1 + para("1.1 研究背景", "", "", "3") +
                                                                   body_text(2),
        profile, {}, {"未使用学校指定样式"}},

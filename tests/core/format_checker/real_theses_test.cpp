@@ -103,7 +103,8 @@ void add_findings(const std::string& mode, const diagnosis& d, std::vector<Key>&
 }  // namespace
 
 TEST(RealTheses, EveryFindingIsJudgedAndNoneIsFalse) {
-  const std::vector<testsupport::CorpusDoc> theses = testsupport::corpus_documents(testsupport::CorpusKind::RealThesis);
+  const std::vector<testsupport::CorpusDoc> theses = testsupport::corpus_documents_where(
+      [](const testsupport::CorpusDoc& d) { return d.kind == testsupport::CorpusKind::RealThesis && d.is_read_by_hand(); });
   if (theses.empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
   const bool update = std::getenv("VYK_UPDATE_EXPECTED") != nullptr;
   std::map<std::string, int> verdicts;

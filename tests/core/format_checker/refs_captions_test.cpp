@@ -129,6 +129,39 @@ TEST(Captions, TheBodysCaptionsNumberedEitherWay) {
   }
 }
 
+// Two entries typed into one paragraph are one finding, and the numbering counts each
+// entry the reader sees: the merged [5] and the next paragraph's [5] are a repeat. The
+// counter-cases: a date or a document type in brackets after a full stop, a citation
+// number inside an entry, and the publications under a back-matter title after the list.
+TEST(References, EntriesTypedIntoOneParagraph) {
+  const std::string merged = "参考文献条目合并：「";
+  const std::string merged_end = "…」一段中含两条及以上编号文献，应分段，每条文献单独成段。";
+  const std::string dup = "参考文献编号重复：";
+  const std::string dup_end = " 各出现不止一次，请核对是否有两条文献并入一段或编号有误";
+  const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
+      {"two entries in one paragraph",
+       refs({"[4] 张三. 论文甲[J]. 学报, 2016. [5] 李四. 论文乙[J]. 学报, 2017.", "[5] 王五. 论文丙[J]. 学报, 2018.",
+             "[6] 赵六. 论文丁[J]. 学报, 2019."}),
+       {{"中", merged + "…J]. 学报, 2016. [5] 李四. 论文" + merged_end},
+        {"中", dup + "[5]" + dup_end}}},
+      {"the same entries apart", refs({"[4] 张三. 论文甲[J]. 学报, 2016.", "[5] 李四. 论文乙[J]. 学报, 2017.",
+                                       "[6] 王五. 论文丙[J]. 学报, 2018."}),
+       {}},
+      {"a date and a type in brackets", refs({"[1] 网站. 标题[EB/OL]. [2020-01-01]. http://a.cn.", "[2] b. [M]. 2020."}),
+       {}},
+      {"a citation number inside an entry", refs({"[1] 张三. 评述文献 [3] 的方法[J]. 学报, 2020.", "[2] b 2020",
+                                                  "[3] c 2020"}),
+       {}},
+      {"the publications after a back-matter title", refs({"[1] a 2020", "[2] b 2020", "本科期间的主要工作和成果",
+                                                           "[1] 本人. 论文[J]. 学报, 2021.", "[2] 本人. 专利. 2022."}),
+       {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(check_references(texts(c.paras)), c.want);
+  }
+}
+
 // A blank inside the brackets is a typing slip: the reader sees the number.
 TEST(References, BlanksInsideTheBracketsKeepTheNumber) {
   EXPECT_EQ(check_references(texts(refs({"[4] a 2020", "[5 ] b 2020", "[ 6] c 2020", "[7] d 2020"}))), Issues{});

@@ -34,7 +34,7 @@ fs::path expected_dir(const std::string& folder) {
 std::string run_text(const EngineRun& r, const fs::path& tmp) {
   std::string text = r.out + "\n--- stderr\n" + r.err + "\n--- status " + std::to_string(r.status) + "\n";
   std::vector<std::string> prefixes = {tmp.string() + "/"};
-  for (const char* folder : {"corpus", "corpus-next", "corpus-real"})
+  for (const char* folder : {"corpus", "corpus-next", "corpus-real", "corpus-real-2"})
     prefixes.push_back(testsupport::corpus_folder_dir(folder).string() + "/");
   for (const std::string& prefix : prefixes)
     for (std::size_t at; (at = text.find(prefix)) != std::string::npos;) text.erase(at, prefix.size());

@@ -47,7 +47,7 @@ TEST(CheckReport, StatisticsBlock) {
   diagnosis d;
   EXPECT_EQ(statistics(check_report("t.docx", Json(), d)),
             (std::vector<std::string>{"- 中文字体：未提取到显式设置（可能继承自样式默认值）。", "- 页边距：未提取到。",
-                                      "- 标题样式：内置 Heading **0** 处 / 自定义样式 **0** 处（影响一键出目录）"}));
+                                      "- 标题样式：Word 内置标题样式 **0** 处 / 自定义样式 **0** 处（影响一键出目录）"}));
 
   // Nine fonts: the eight most used, a tie at the eighth place going to the first met.
   for (const char* f : {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬"}) d.st.font_c.add(f);
@@ -61,10 +61,10 @@ TEST(CheckReport, StatisticsBlock) {
   EXPECT_EQ(statistics(check_report("t.docx", Json(), d)),
             (std::vector<std::string>{
                 "- 中文字体分布：`壬`×3、`甲`×1、`乙`×1、`丙`×1、`丁`×1、`戊`×1、`己`×1、`庚`×1",
-                "- 字号分布：10pt(sz=21)×7、12pt(sz=24)×5、sz=x2×1",
-                "- 首行缩进：无首行缩进×3、firstLineChars=200×3",
-                "- 页边距：top=2.54cm ｜ bottom=3.17cm ｜ left=2.5cm ｜ gutter=0.0cm",
-                "- 标题样式：内置 Heading **4** 处 / 自定义样式 **2** 处（影响一键出目录）"}));
+                "- 字号分布：10.5pt×7、12pt×5、x2×1",
+                "- 首行缩进：无首行缩进×3、首行缩进 2 字符×3",
+                "- 页边距：上 2.54cm ｜ 下 3.17cm ｜ 左 2.5cm ｜ 装订线 0.0cm",
+                "- 标题样式：Word 内置标题样式 **4** 处 / 自定义样式 **2** 处（影响一键出目录）"}));
 }
 
 TEST(CheckReport, SummaryLinesAndSections) {
@@ -121,12 +121,17 @@ TEST(CheckReport, BannerFollowsTheProfile) {
 
   const std::string r = check_report("t.docx", Json{{"headingStyles", Json::object()}}, d);
   EXPECT_FALSE(has_line(r, generic));
-  // Missing source and comment count: two backticks side by side, and 0.
-  EXPECT_TRUE(has_line(r, "> （模板 `` 共提取批注 0 条；用户要求以批注写明为准）。"));
-  EXPECT_TRUE(has_line(r, "> 以下\"与批注不符\"项即为需整改点；未列出的维度表示已符合模板要求。"));
+  // Missing source and comment count: two backticks side by side, and no comment named
+  // as the authority.
+  EXPECT_TRUE(has_line(r, "> （模板 `` 未含批注：要求取自模板的样式、页面设置与文字说明）。"));
+  EXPECT_TRUE(has_line(r, "> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。"));
+  EXPECT_EQ(r.find("批注**"), std::string::npos);
 
   const std::string named = check_report("t.docx", Json{{"source", "模板.docx"}, {"comment_count", 12}}, d);
-  EXPECT_TRUE(has_line(named, "> （模板 `模板.docx` 共提取批注 12 条；用户要求以批注写明为准）。"));
+  EXPECT_TRUE(has_line(named, "> （模板 `模板.docx` 共提取批注 12 条；用户要求以批注写明为准，批注未写明的取自模板样式与文字）。"));
+  // Values typed by hand are the user's own.
+  const std::string manual = check_report("t.docx", Json{{"manual", true}, {"source", "手动"}}, d);
+  EXPECT_TRUE(has_line(manual, "> ✅ 本报告为【模板驱动诊断】——依据您手动填写的格式要求逐项核对。"));
   // The profile summary block stands between the title and the banner, trimmed.
   const auto all = lines_of(named);
   EXPECT_EQ(all[1], "");

@@ -24,7 +24,7 @@ TEST(Stats, ParagraphCounts) {
       para("封面") + "<w:p/>" +                                                          // front matter: neither
       para("第一章 绪论", "", "", "Heading1") +                                           // builtin
       para("正文甲", R"(<w:ind w:firstLineChars="200" w:firstLine="420"/>)") +           // "200"
-      para("正文乙", R"(<w:ind w:firstLine="480"/>)") +                                  // "480"
+      para("正文乙", R"(<w:ind w:firstLine="480"/>)") +                                  // "480tw"
       para("正文丙", R"(<w:ind w:firstLineChars="0"/>)") +                               // indented by 0
       "<w:p/>" +                                                                          // empty: no body text
       para("1.1 背景", "", "", "a5") +                                                     // custom
@@ -40,7 +40,7 @@ TEST(Stats, ParagraphCounts) {
   EXPECT_EQ(t.st.body_total, 4);
   EXPECT_EQ(t.st.body_no_indent, 1);
   EXPECT_EQ(t.st.para_count, 17);
-  EXPECT_EQ(t.st.firstline_c.items(), (V{{"None", 14}, {"200", 1}, {"480", 1}, {"0", 1}}));
+  EXPECT_EQ(t.st.firstline_c.items(), (V{{"None", 14}, {"200", 1}, {"480tw", 1}, {"0", 1}}));
   EXPECT_EQ(t.st.margins, (Json{{"top", "1701"}, {"bottom", "1440"}, {"left", "1800"}, {"right", "1800"}}));
   ASSERT_EQ(t.st.tables.size(), 1u);
   EXPECT_EQ(t.st.tables[0], Json::object());

@@ -20,8 +20,8 @@ static const check_issue NO_DECLARATION{
     "低", "未检测到「原创性声明/学位论文版权使用授权书」，多数学校要求论文包含学术诚信声明页。"};
 static const check_issue DECLARATION{"info", "检测到声明页（原创性声明/版权授权书）。"};
 static const check_issue NO_HEADINGS{"低",
-                                     "未检测到使用 Word 标题样式（Heading1/2/3）的段落，Word 可能无法自动生成目录。建议使用 "
-                                     "headings-fix 套标题样式。"};
+                                     "未检测到使用 Word 标题样式（标题 1/2/3）的段落，Word 可能无法自动生成目录。建议用一键修正"
+                                     "套用标题样式。"};
 static const check_issue ACK{"info", "检测到「致谢」页（修正工具可按学校模板套用其格式）。"};
 static const check_issue NO_ACK{"低", "未检测到「致谢」页（部分学校要求论文含致谢，请按学校要求确认）。"};
 static const check_issue APPENDIX{"info", "检测到「附录」页（修正工具可按学校模板套用其格式）。"};

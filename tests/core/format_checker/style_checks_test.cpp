@@ -14,16 +14,16 @@ TEST(StyleChecks, HeadingStyles) {
   st.heading_builtin = 0;
   st.heading_custom = 3;
   EXPECT_EQ(check_heading_styles(st),
-            (Issues{{"中", "检测到 3 处文本层级标题，其中 3 处使用「自定义样式」、仅 0 处使用 Word 内置 Heading 样式 → "
-                           "文档大概率无法直接自动生成目录，建议用 headings-fix 套标题样式。"}}));
+            (Issues{{"中", "检测到 3 处文本层级标题，其中 3 处使用「自定义样式」、仅 0 处使用 Word 内置标题样式 → "
+                           "文档大概率无法直接自动生成目录，建议用一键修正套用标题样式。"}}));
   // When most headings are in heading styles, a contents can be generated: it misses the
   // few others, which the finding names.
   st.heading_builtin = 56;
   st.heading_custom = 1;
   st.heading_custom_examples = {"第五章 实验"};
   EXPECT_EQ(check_heading_styles(st),
-            (Issues{{"中", "检测到 57 处文本层级标题，其中 1 处未使用 Word 内置 Heading 样式（「第五章 实验」），"
-                           "自动生成的目录会漏掉这些标题，建议用 headings-fix 套标题样式。"}}));
+            (Issues{{"中", "检测到 57 处文本层级标题，其中 1 处未使用 Word 内置标题样式（「第五章 实验」），"
+                           "自动生成的目录会漏掉这些标题，建议用一键修正套用标题样式。"}}));
   st.heading_builtin = 2;
   st.heading_custom = 2;
   st.heading_custom_examples = {"1.1 背景", "1.2 现状"};
@@ -83,7 +83,7 @@ TEST(StyleChecks, Sizes) {
 }
 
 TEST(StyleChecks, Indent) {
-  const std::string all_msg = " 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符（firstLineChars=200）。";
+  const std::string all_msg = " 段）均未设置首行缩进，中文正文通常需首行缩进 2 字符。";
   const struct { long long total, no_indent; Issues want; } CASES[] = {
       {4, 4, {}},
       {5, 5, {{"中", "正文段落（共 5" + all_msg}}},
@@ -101,35 +101,35 @@ TEST(StyleChecks, Indent) {
 
 // Opposite margins may differ by up to a centimetre (a header or footer given more room, a
 // binding side), and a gutter is binding room of its own: only a wider gap, or a right side
-// wider than the binding side, is asymmetric.
+// wider than the binding side, is noted, as a note to compare with the school's rule.
 TEST(StyleChecks, Margins) {
   const auto tb = [](const char* t, const char* b) {
-    return "页边距上下不对称（上 " + std::string(t) + "cm / 下 " + b + "cm），多数学校要求上下一致（常见 2.5–3cm）。";
+    return "页边距上下相差较大（上 " + std::string(t) + "cm / 下 " + b + "cm），多数学校上下一致；请对照学校要求确认，学校另有规定的以学校为准。";
   };
   const auto lr = [](const char* l, const char* r) {
-    return "页边距左右不对称（左 " + std::string(l) + "cm / 右 " + r + "cm），通常左右一致，或装订侧（左）至多宽 1cm。";
+    return "页边距左右相差较大（左 " + std::string(l) + "cm / 右 " + r + "cm），通常左右一致，或装订侧（左）至多宽 1cm；请对照学校要求确认，学校另有规定的以学校为准。";
   };
   const struct { const char* name; Json margins; Issues want; } CASES[] = {
       {"0.46 apart", {{"top", "1701"}, {"bottom", "1440"}}, {}},
       {"3.0 and 2.5", {{"top", "1701"}, {"bottom", "1418"}}, {}},
       {"3.5 and 4.0 (SJTU)", {{"top", "1985"}, {"bottom", "2268"}}, {}},
       {"one centimetre apart", {{"top", "1701"}, {"bottom", "1134"}}, {}},
-      {"3.0 and 1.5", {{"top", "1701"}, {"bottom", "851"}}, {{"中", tb("3.0", "1.5")}}},
-      {"2.54 and 4.04", {{"top", "1440"}, {"bottom", "2291"}}, {{"中", tb("2.54", "4.04")}}},
+      {"3.0 and 1.5", {{"top", "1701"}, {"bottom", "851"}}, {{"info", tb("3.0", "1.5")}}},
+      {"2.54 and 4.04", {{"top", "1440"}, {"bottom", "2291"}}, {{"info", tb("2.54", "4.04")}}},
       {"just below half after rounding", {{"top", "641"}, {"bottom", "357"}}, {}},
       {"binding side a centimetre wider", {{"left", "1701"}, {"right", "1134"}}, {}},
       {"binding side 0.8 wider", {{"left", "1701"}, {"right", "1247"}}, {}},
-      {"binding side 1.24 wider", {{"left", "1701"}, {"right", "1000"}}, {{"中", lr("3.0", "1.76")}}},
-      {"right side wider by half", {{"left", "1134"}, {"right", "1418"}}, {{"中", lr("2.0", "2.5")}}},
+      {"binding side 1.24 wider", {{"left", "1701"}, {"right", "1000"}}, {{"info", lr("3.0", "1.76")}}},
+      {"right side wider by half", {{"left", "1134"}, {"right", "1418"}}, {{"info", lr("2.0", "2.5")}}},
       {"right side a little wider", {{"left", "1800"}, {"right", "1826"}}, {}},
       {"a gutter is no finding", {{"left", "1588"}, {"right", "1588"}, {"gutter", "567"}}, {}},
       {"bottom with a unit judges only the sides",
-       {{"top", "1701"}, {"bottom", "1418pt"}, {"left", "1701"}, {"right", "1000"}}, {{"中", lr("3.0", "1.76")}}},
+       {{"top", "1701"}, {"bottom", "1418pt"}, {"left", "1701"}, {"right", "1000"}}, {{"info", lr("3.0", "1.76")}}},
       {"empty", Json::object(), {}},
-      {"negative keeps its sign", {{"top", "-720"}, {"bottom", "1440"}}, {{"中", tb("-1.27", "2.54")}}},
+      {"negative keeps its sign", {{"top", "-720"}, {"bottom", "1440"}}, {{"info", tb("-1.27", "2.54")}}},
       {"both pairs, top/bottom first",
        {{"top", "1701"}, {"bottom", "851"}, {"left", "1800"}, {"right", "1000"}},
-       {{"中", tb("3.0", "1.5")}, {"中", lr("3.17", "1.76")}}},
+       {{"info", tb("3.0", "1.5")}, {"info", lr("3.17", "1.76")}}},
       {"empty texts", {{"top", ""}, {"bottom", "1418"}}, {}},
   };
   for (const auto& c : CASES) {

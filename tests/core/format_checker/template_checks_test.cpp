@@ -95,36 +95,47 @@ TEST(TemplateChecks, CleanThesisHasNoFindings) {
   EXPECT_EQ(template_driven_checks(ps, with_margins(GOOD_MARGINS), numeric_profile()), Issues{});
 }
 
-TEST(TemplateChecks, MarginsAtTheTolerance) {
-  const struct { const char* name; Json margins; Json page; Issues want; } CASES[] = {
-      {"68 twips pass", {{"top", "1485"}}, {{"top_cm", 2.5}}, {}},
-      {"69 twips are reported", {{"top", "1486"}}, {{"top_cm", 2.5}},
-       {{"中", "页边距上边应为 2.5cm（批注要求），当前约 2.62cm，不符。"}}},
-      {"3.0 against 2.5", {{"top", "1701"}}, {{"top_cm", 2.5}},
-       {{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}}},
-      {"value written as the profile holds it", {{"left", "1440"}}, {{"left_cm", 3.0}},
-       {{"中", "页边距左边应为 3.0cm（批注要求），当前约 2.54cm，不符。"}}},
-      {"desktop text", {{"right", "1440"}}, {{"right_cm", "3"}},
-       {{"中", "页边距右边应为 3cm（批注要求），当前约 2.54cm，不符。"}}},
-      {"order top bottom left right", {{"right", "1"}, {"bottom", "1"}}, {{"right_cm", 3}, {"bottom_cm", 2}},
-       {{"中", "页边距下边应为 2cm（批注要求），当前约 0.0cm，不符。"},
-        {"中", "页边距右边应为 3cm（批注要求），当前约 0.0cm，不符。"}}},
-      {"requirement that is no number", {{"top", "1"}}, {{"top_cm", "abc"}}, {}},
-      {"requirement null", {{"top", "1"}}, {{"top_cm", nullptr}}, {}},
-      {"side missing from the document", Json::object(), {{"top_cm", 2.5}}, {}},
-      {"document value unreadable", {{"top", "abc"}, {"left", ""}}, {{"top_cm", 2.5}, {"left_cm", 3}}, {}},
-      {"header and footer not judged", {{"header", "1"}}, {{"header_cm", 1.5}}, {}},
+// The margins are the school's (the template's comments, the values typed by hand, else
+// the template's own page setup of its chapters) within 0.1 cm, side by side, in the
+// sections that hold the chapters: a cover section of its own is none of them.
+TEST(TemplateChecks, MarginsWithinATenthOfACentimetre) {
+  const struct { const char* name; Json margins; Json profile; Issues want; } CASES[] = {
+      {"57 twips pass", {{"top", "1474"}}, {{"spec", {{"page", {{"top_cm", 2.5}}}}}}, {}},
+      {"58 twips are reported", {{"top", "1475"}}, {{"spec", {{"page", {{"top_cm", 2.5}}}}}},
+       {{"中", "页边距上边应为 2.50cm（批注），当前约 2.60cm，不符。"}}},
+      {"desktop text", {{"right", "1440"}}, {{"spec", {{"page", {{"right_cm", "3"}}}}}},
+       {{"中", "页边距右边应为 3.00cm（批注），当前约 2.54cm，不符。"}}},
+      {"typed by hand", {{"left", "1440"}}, {{"manual", true}, {"spec", {{"page", {{"left_cm", 3.0}}}}}},
+       {{"中", "页边距左边应为 3.00cm（手动填写），当前约 2.54cm，不符。"}}},
+      {"the template's own page setup", {{"top", "1440"}, {"left", "1800"}, {"right", "1800"}},
+       {{"page", {{"top", "1440"}, {"left", "1247"}, {"right", "1800"}}}},
+       {{"中", "页边距左边应为 2.20cm（模板页面设置），当前约 3.17cm，不符。"}}},
+      {"the comments over the page setup", {{"top", "1701"}},
+       {{"page", {{"top", "1701"}}}, {"spec", {{"page", {{"top_cm", 2.5}}}}}},
+       {{"中", "页边距上边应为 2.50cm（批注），当前约 3.00cm，不符。"}}},
+      {"order top bottom left right", {{"right", "1"}, {"bottom", "1"}}, {{"spec", {{"page", {{"right_cm", 3}, {"bottom_cm", 2}}}}}},
+       {{"中", "页边距下边应为 2.00cm（批注），当前约 0.00cm，不符。"},
+        {"中", "页边距右边应为 3.00cm（批注），当前约 0.00cm，不符。"}}},
+      {"requirement that is no number", {{"top", "1"}}, {{"spec", {{"page", {{"top_cm", "abc"}}}}}}, {}},
+      {"requirement null", {{"top", "1"}}, {{"spec", {{"page", {{"top_cm", nullptr}}}}}}, {}},
+      {"side missing from the document", Json::object(), {{"spec", {{"page", {{"top_cm", 2.5}}}}}}, {}},
+      {"document value unreadable", {{"top", "abc"}, {"left", ""}}, {{"spec", {{"page", {{"top_cm", 2.5}, {"left_cm", 3}}}}}}, {}},
+      {"header and footer not judged", {{"header", "1"}}, {{"spec", {{"page", {{"header_cm", 1.5}}}}}}, {}},
+      {"no requirement at all", {{"top", "1"}}, Json::object(), {}},
+      {"spec page null", {{"top", "1"}}, {{"spec", {{"page", nullptr}}}}, {}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    Json profile = {{"spec", {{"page", c.page}}}};
-    EXPECT_EQ(template_driven_checks({}, with_margins(c.margins), profile), c.want);
+    EXPECT_EQ(template_driven_checks({}, with_margins(c.margins), c.profile), c.want);
   }
-  for (Json page : {Json(nullptr), Json::object()}) {
-    Json profile = {{"spec", {{"page", page}}}};
-    EXPECT_EQ(template_driven_checks({}, with_margins({{"top", "1"}}), profile), Issues{});
-  }
-  EXPECT_EQ(template_driven_checks({}, with_margins({{"top", "1"}}), Json::object()), Issues{});
+  // The sections of the chapters, each departing value named once: not the cover's own.
+  stats st = with_margins({{"left", "1800"}});
+  st.chapter_margins = {Json{{"left", "1440"}}, Json{{"left", "1800"}}, Json{{"left", "1440"}}};
+  const Json profile = {{"page", {{"left", "1800"}}}};
+  EXPECT_EQ(template_driven_checks({}, st, profile),
+            (Issues{{"中", "页边距左边应为 3.17cm（模板页面设置），当前约 2.54cm，不符。"}}));
+  st.chapter_margins = {Json{{"left", "1800"}}};
+  EXPECT_EQ(template_driven_checks({}, st, profile), Issues{});
 }
 
 // The Chinese font shows only on Chinese text: an English heading or paragraph, whatever
@@ -135,8 +146,8 @@ TEST(TemplateChecks, ChineseFontOnlyOnChineseText) {
               rec("The focus of this project is to learn.", GOOD_BODY_PPR, "", "Calibri", "21"),
               rec("本段正文（English）。", GOOD_BODY_PPR, "", "Calibri", "24")};
   EXPECT_EQ(template_driven_checks(ps, stats{}, numeric_profile()),
-            (Issues{{"低", "正文「The focus of this projec…」字号应为 12pt（模板），实为 10.5pt。"},
-                    {"低", "正文「本段正文（English）。…」中文字体应为 宋体（模板），实为 Calibri。"}}));
+            (Issues{{"低", "正文「The focus of this projec…」字号应为 12pt（模板样式），实为 10.5pt。"},
+                    {"低", "正文「本段正文（English）。…」中文字体应为 宋体（模板样式），实为 Calibri。"}}));
 }
 
 TEST(TemplateChecks, BodyProperties) {
@@ -146,35 +157,35 @@ TEST(TemplateChecks, BodyProperties) {
   // the indent asked.
   const std::string ex = "正文「本段正文。…」";
   const struct { const char* name; Json ppr_changes; std::string font, sz; Issues want; } CASES[] = {
-      {"font through the style chain", {}, "楷体", "24", {{"低", ex + "中文字体应为 宋体（模板），实为 楷体。"}}},
-      {"size", {}, "宋体", "21", {{"低", ex + "字号应为 12pt（模板），实为 10.5pt。"}}},
-      {"size unreadable", {}, "宋体", "12pt", {{"低", ex + "字号应为 12pt（模板），实为 未设置。"}}},
+      {"font through the style chain", {}, "楷体", "24", {{"低", ex + "中文字体应为 宋体（模板样式），实为 楷体。"}}},
+      {"size", {}, "宋体", "21", {{"低", ex + "字号应为 12pt（模板样式），实为 10.5pt。"}}},
+      {"size unreadable", {}, "宋体", "12pt", {{"低", ex + "字号应为 12pt（模板样式），实为 未设置。"}}},
       {"indent 220 passes", {{"firstLineChars", "220"}}, "宋体", "24", {}},
       {"indent 221 reported", {{"firstLineChars", "221"}}, "宋体", "24",
-       {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 首行缩进2.21字符。"}}},
+       {{"中", ex + "缩进应为 首行缩进2字符（模板样式），实为 首行缩进2.21字符。"}}},
       {"indent 150 reported", {{"firstLineChars", "150"}}, "宋体", "24",
-       {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 首行缩进1.5字符。"}}},
-      {"indent not set", {{"firstLineChars", nullptr}}, "宋体", "24", {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 无缩进。"}}},
+       {{"中", ex + "缩进应为 首行缩进2字符（模板样式），实为 首行缩进1.5字符。"}}},
+      {"indent not set", {{"firstLineChars", nullptr}}, "宋体", "24", {{"中", ex + "缩进应为 首行缩进2字符（模板样式），实为 无缩进。"}}},
       {"indent in twips is an indent", {{"firstLineChars", nullptr}, {"firstLine", "480"}}, "宋体", "24", {}},
       {"indent of 0 twips is none", {{"firstLineChars", nullptr}, {"firstLine", "0"}}, "宋体", "24",
-       {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 无缩进。"}}},
+       {{"中", ex + "缩进应为 首行缩进2字符（模板样式），实为 无缩进。"}}},
       // WPS writes the indent it shows in twips beside firstLineChars 0, and Word lays it out so.
       {"zero characters beside an indent in twips", {{"firstLineChars", "0"}, {"firstLine", "500"}}, "宋体", "24", {}},
       {"zero characters and zero twips", {{"firstLineChars", "0"}, {"firstLine", "0"}}, "宋体", "24",
-       {{"中", ex + "缩进应为 首行缩进2字符（模板），实为 无缩进。"}}},
-      {"alignment as shown", {{"jc", "start"}}, "宋体", "24", {{"低", ex + "对齐方式应为 两端对齐（模板），实为 左对齐。"}}},
+       {{"中", ex + "缩进应为 首行缩进2字符（模板样式），实为 无缩进。"}}},
+      {"alignment as shown", {{"jc", "start"}}, "宋体", "24", {{"低", ex + "对齐方式应为 两端对齐（模板样式），实为 左对齐。"}}},
       {"before 20 twips pass", {{"before", "20"}}, "宋体", "24", {}},
-      {"before 21 twips reported", {{"before", "21"}}, "宋体", "24", {{"低", ex + "间距应为 段前0磅（模板），实为 段前1.05磅。"}}},
-      {"after", {{"after", "300"}}, "宋体", "24", {{"低", ex + "间距应为 段后0磅（模板），实为 段后15磅。"}}},
+      {"before 21 twips reported", {{"before", "21"}}, "宋体", "24", {{"低", ex + "间距应为 段前0磅（模板样式），实为 段前1.05磅。"}}},
+      {"after", {{"after", "300"}}, "宋体", "24", {{"低", ex + "间距应为 段后0磅（模板样式），实为 段后15磅。"}}},
       {"line without rule counts as auto", {{"lineRule", nullptr}}, "宋体", "24",
-       {{"低", ex + "行距应为 固定值20磅（模板），实为 1.66667倍行距。"}}},
-      {"line differs", {{"line", "360"}}, "宋体", "24", {{"低", ex + "行距应为 固定值20磅（模板），实为 固定值18磅。"}}},
+       {{"低", ex + "行距应为 固定值20磅（模板样式），实为 1.66667倍行距。"}}},
+      {"line differs", {{"line", "360"}}, "宋体", "24", {{"低", ex + "行距应为 固定值20磅（模板样式），实为 固定值18磅。"}}},
       {"all in order", {{"jc", "left"}, {"firstLineChars", "0"}, {"after", "240"}}, "黑体", "28",
-       {{"低", ex + "中文字体应为 宋体（模板），实为 黑体。"},
-        {"低", ex + "字号应为 12pt（模板），实为 14pt。"},
-        {"中", ex + "缩进应为 首行缩进2字符（模板），实为 无缩进。"},
-        {"低", ex + "对齐方式应为 两端对齐（模板），实为 左对齐。"},
-        {"低", ex + "间距应为 段后0磅（模板），实为 段后12磅。"}}},
+       {{"低", ex + "中文字体应为 宋体（模板样式），实为 黑体。"},
+        {"低", ex + "字号应为 12pt（模板样式），实为 14pt。"},
+        {"中", ex + "缩进应为 首行缩进2字符（模板样式），实为 无缩进。"},
+        {"低", ex + "对齐方式应为 两端对齐（模板样式），实为 左对齐。"},
+        {"低", ex + "间距应为 段后0磅（模板样式），实为 段后12磅。"}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -194,27 +205,27 @@ TEST(TemplateChecks, HeadingsUseTheLevelLookupAndTheSchoolStyle) {
   h1["before"] = "300";
   ps[2] = rec("第一章 绪论", h1, "a5", "黑体", "32");
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
-            (Issues{{"低", "一级标题「第一章 绪论」间距应为 段前24磅（模板），实为 段前15磅。"},
+            (Issues{{"低", "一级标题「第一章 绪论」间距应为 段前24磅（模板样式），实为 段前15磅。"},
                     // Heading2 is a built-in heading of the level: the school's style under
                     // another id, judged by its formatting.
-                    {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"},
+                    {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板样式），实为 宋体。"},
                     // A heading in a style of its own that shows its level's format is right
                     // (1.2); one that does not lacks the school's style too (1.3), and so does
                     // one dressed by hand in the default paragraph style (1.4).
-                    {"中", "标题「1.3 研究方法」未使用学校指定样式（应为 a6 / a6），当前样式 27。"},
-                    {"低", "二级标题「1.3 研究方法」中文字体应为 黑体（模板），实为 宋体。"},
-                    {"中", "标题「1.4 研究内容」未使用学校指定样式（应为 a6 / a6），当前样式 Normal。"}}));
+                    {"中", "标题「1.3 研究方法」未使用学校指定样式（应为 `a6`），当前样式 27。"},
+                    {"低", "二级标题「1.3 研究方法」中文字体应为 黑体（模板样式），实为 宋体。"},
+                    {"中", "标题「1.4 研究内容」未使用学校指定样式（应为 `a6`），当前样式 正文。"}}));
   profile["headingStyles"]["1"].erase("styleId");
   profile["headingStyles"]["2"] = {{"name", "标题 2"}};
   ps[4].style = "Heading2";
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
-            (Issues{{"低", "一级标题「第一章 绪论」间距应为 段前24磅（模板），实为 段前15磅。"},
-                    {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板），实为 宋体。"},
+            (Issues{{"低", "一级标题「第一章 绪论」间距应为 段前24磅（模板样式），实为 段前15磅。"},
+                    {"低", "二级标题「1.1 研究背景」中文字体应为 黑体（模板样式），实为 宋体。"},
                     // Without the school's style id a heading Word does not list (in a
                     // style of no heading level, or in none) takes the heading style of its
                     // level, as the fix gives it.
                     {"中", "标题「1.3 研究方法」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
-                    {"低", "二级标题「1.3 研究方法」中文字体应为 黑体（模板），实为 宋体。"},
+                    {"低", "二级标题「1.3 研究方法」中文字体应为 黑体（模板样式），实为 宋体。"},
                     {"中", "标题「1.4 研究内容」未使用标题样式（应为 标题 2），无法列入导航与目录。"}}));
 }
 
@@ -258,7 +269,7 @@ TEST(TemplateChecks, NothingIsJudgedWithoutAChapterHeading) {
   Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}}}}}, {"spec", {{"page", {{"top_cm", 2.5}}}}}};
   Paras ps = {rec("正文一", {}, "", "楷体"), rec("1.1 背景", {}, "", "楷体")};
   EXPECT_EQ(template_driven_checks(ps, with_margins({{"top", "1701"}}), profile),
-            (Issues{{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"}}));
+            (Issues{{"中", "页边距上边应为 2.50cm（批注），当前约 3.00cm，不符。"}}));
 }
 
 // A chapter line that reads as a sentence opens no body: what stands before the first
@@ -271,8 +282,8 @@ TEST(TemplateChecks, FirstChapterThatReadsLikeBodyIsNotJudged) {
   ps.push_back(rec("正文二", {}, "", "楷体"));
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
             (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
-                    {"低", "一级标题「第一章 绪论」中文字体应为 黑体（模板），实为 楷体。"},
-                    {"低", "正文「正文二…」中文字体应为 宋体（模板），实为 楷体。"}}));
+                    {"低", "一级标题「第一章 绪论」中文字体应为 黑体（模板样式），实为 楷体。"},
+                    {"低", "正文「正文二…」中文字体应为 宋体（模板样式），实为 楷体。"}}));
 }
 
 TEST(TemplateChecks, LineSpacingRules) {
@@ -282,17 +293,17 @@ TEST(TemplateChecks, LineSpacingRules) {
       {"exact 20.5 asks for 400", {{"line_rule", "exact"}, {"line_val", 20.5}}, {{"line", "400"}, {"lineRule", "exact"}},
        {}},
       {"atLeast", {{"line_rule", "atLeast"}, {"line_val", 12}}, {{"line", "240"}, {"lineRule", "exact"}},
-       {{"低", ex + "最小值12磅（模板），实为 固定值12磅。"}}},
+       {{"低", ex + "最小值12磅（模板样式），实为 固定值12磅。"}}},
       // Well above the text's own line, exactly and at least the same height look alike.
       {"exactly 25 for at least 25, at 12 pt", {{"line_rule", "atLeast"}, {"line_val", 25}},
        {{"line", "500"}, {"lineRule", "exact"}}, {}},
       {"at least 25 for exactly 25, at 12 pt", {{"line_rule", "exact"}, {"line_val", 25}},
        {{"line", "500"}, {"lineRule", "atLeast"}}, {}},
       {"exactly 15 for at least 15, at 12 pt", {{"line_rule", "atLeast"}, {"line_val", 15}},
-       {{"line", "300"}, {"lineRule", "exact"}}, {{"低", ex + "最小值15磅（模板），实为 固定值15磅。"}}},
+       {{"line", "300"}, {"lineRule", "exact"}}, {{"低", ex + "最小值15磅（模板样式），实为 固定值15磅。"}}},
       {"auto 360 without a rule", {{"line_rule", "auto"}, {"line_val", 360}}, {{"line", "360"}}, {}},
       {"single asks for 240 auto", {{"line_rule", "single"}, {"line_val", 1}}, {{"line", "360"}, {"lineRule", "auto"}},
-       {{"低", ex + "单倍行距（模板），实为 1.5倍行距。"}}},
+       {{"低", ex + "单倍行距（模板样式），实为 1.5倍行距。"}}},
       {"single without a value is not judged", {{"line_rule", "single"}}, {{"line", "360"}}, {}},
       {"unknown rule asks nothing", {{"line_rule", "multiple"}, {"line_val", 1.5}},
        {{"line", "360"}, {"lineRule", "auto"}}, {}},
@@ -324,30 +335,32 @@ TEST(TemplateChecks, NumericDesktopAndManualProfilesAgree) {
   ppr["before"] = "261";
   ppr["line"] = "360";
   Paras ps = thesis_with({rec("正文段落。", ppr, "", "宋体", "21")});
-  const Issues want = {{"中", "页边距上边应为 2.5cm（批注要求），当前约 3.0cm，不符。"},
-                       {"低", "正文「正文段落。…」字号应为 12pt（模板），实为 10.5pt。"},
-                       {"中", "正文「正文段落。…」缩进应为 首行缩进2字符（模板），实为 首行缩进1字符。"},
-                       {"低", "正文「正文段落。…」间距应为 段前0磅（模板），实为 段前13.05磅。"},
-                       {"低", "正文「正文段落。…」行距应为 固定值20磅（模板），实为 固定值18磅。"}};
+  const Issues want = {{"中", "页边距上边应为 2.50cm（批注），当前约 3.00cm，不符。"},
+                       {"低", "正文「正文段落。…」字号应为 12pt（模板样式），实为 10.5pt。"},
+                       {"中", "正文「正文段落。…」缩进应为 首行缩进2字符（模板样式），实为 首行缩进1字符。"},
+                       {"低", "正文「正文段落。…」间距应为 段前0磅（模板样式），实为 段前13.05磅。"},
+                       {"低", "正文「正文段落。…」行距应为 固定值20磅（模板样式），实为 固定值18磅。"}};
   const stats st = with_margins({{"top", "1701"}});
   EXPECT_EQ(template_driven_checks(ps, st, numeric_profile()), want);
   EXPECT_EQ(template_driven_checks(ps, st, desktop), want);
-  // The same findings; the manual margin is said to be the user's own, not a comment's.
-  Issues want_manual = want;
-  want_manual[0].msg = "页边距上边应为 2.5cm（手动填写），当前约 3.0cm，不符。";
-  EXPECT_EQ(template_driven_checks(ps, st, manual), want_manual);
+  // The same findings, each naming the values typed by hand as its authority.
+  Issues typed = want;
+  for (check_issue& i : typed)
+    for (const std::string from : {"（批注）", "（模板样式）"})
+      if (const std::size_t at = i.msg.find(from); at != std::string::npos) i.msg.replace(at, from.size(), "（手动填写）");
+  EXPECT_EQ(template_driven_checks(ps, st, manual), typed);
 }
 
 // Space before and after against a requirement of 12 pt: one point of tolerance either way,
 // and a paragraph that states no spacing shows none.
 TEST(TemplateChecks, SpacingEdges) {
   const std::string ex = "正文「本段正文。…」";
-  const Issues none_shown = {{"低", ex + "间距应为 段前12磅（模板），实为 段前0磅。"},
-                             {"低", ex + "间距应为 段后12磅（模板），实为 段后0磅。"}};
+  const Issues none_shown = {{"低", ex + "间距应为 段前12磅（模板样式），实为 段前0磅。"},
+                             {"低", ex + "间距应为 段后12磅（模板样式），实为 段后0磅。"}};
   const struct { const char* name; Json ppr; Issues want; } CASES[] = {
       {"260 twips pass", {{"before", "260"}, {"after", "220"}}, {}},
       {"261 twips are reported", {{"before", "261"}, {"after", "219"}},
-       {{"低", ex + "间距应为 段前12磅（模板），实为 段前13.05磅。"}, {"低", ex + "间距应为 段后12磅（模板），实为 段后10.95磅。"}}},
+       {{"低", ex + "间距应为 段前12磅（模板样式），实为 段前13.05磅。"}, {"低", ex + "间距应为 段后12磅（模板样式），实为 段后10.95磅。"}}},
       {"no value of its own", {{"before", nullptr}, {"after", nullptr}}, none_shown},
       {"absent", Json::object(), none_shown},
   };
@@ -370,12 +383,12 @@ TEST(TemplateChecks, SpacingInLines) {
        {{"beforeLines", "50"}, {"before", "40"}, {"afterLines", "100"}, {"after", "0"}}, {}},
       {"lines within 0.05 pass", in_lines, {{"beforeLines", "55"}, {"afterLines", "95"}}, {}},
       {"lines that differ", in_lines, {{"beforeLines", "100"}, {"afterLines", "50"}},
-       {{"低", ex + "间距应为 段前0.5行（模板），实为 段前1行。"}, {"低", ex + "间距应为 段后1行（模板），实为 段后0.5行。"}}},
+       {{"低", ex + "间距应为 段前0.5行（模板样式），实为 段前1行。"}, {"低", ex + "间距应为 段后1行（模板样式），实为 段后0.5行。"}}},
       {"lines asked, points given", in_lines, {{"before", "240"}, {"after", "0"}},
-       {{"低", ex + "间距应为 段前0.5行（模板），实为 段前12磅。"}, {"低", ex + "间距应为 段后1行（模板），实为 段后0磅。"}}},
+       {{"低", ex + "间距应为 段前0.5行（模板样式），实为 段前12磅。"}, {"低", ex + "间距应为 段后1行（模板样式），实为 段后0磅。"}}},
       {"points asked, lines laid out", in_points, {{"beforeLines", "50"}, {"before", "0"}, {"afterLines", "100"}}, {}},
       {"points asked, 0 lines leave the points", in_points, {{"beforeLines", "0"}, {"before", "0"}, {"after", "240"}},
-       {{"低", ex + "间距应为 段前12磅（模板），实为 段前0磅。"}}},
+       {{"低", ex + "间距应为 段前12磅（模板样式），实为 段前0磅。"}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -478,7 +491,7 @@ TEST(TemplateChecks, OneLineParagraphsAlignAlike) {
             (Issues{{"中", "标题「1.1 研究背景」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
                     {"中", "标题「1.2 Construction of a ba」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
                     {"中", "标题「1.3 Construction of a ba」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
-                    {"低", "正文「" + uni::left(forty, 24) + "…」对齐方式应为 两端对齐（模板），实为 左对齐。"}}));
+                    {"低", "正文「" + uni::left(forty, 24) + "…」对齐方式应为 两端对齐（模板样式），实为 左对齐。"}}));
   // Without the body's line width nothing is known to fit on one line.
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile).size(), 9u);
 }
@@ -502,11 +515,11 @@ TEST(TemplateChecks, HeadingBoldWhereTheRequirementAsksIt) {
   EXPECT_EQ(template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map),
             (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
                     {"中", "标题「1.1 研究背景」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
-                    {"低", "二级标题「1.1 研究背景」应加粗（模板），实为未加粗。"},
+                    {"低", "二级标题「1.1 研究背景」应加粗（模板样式），实为未加粗。"},
                     {"中", "标题「1.2 研究现状」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
                     {"中", "标题「1.3 研究内容」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
                     {"中", "标题「1.4 研究方法」未使用标题样式（应为 标题 2），无法列入导航与目录。"},
-                    {"低", "二级标题「1.4 研究方法」应加粗（模板），实为未加粗。"}}));
+                    {"低", "二级标题「1.4 研究方法」应加粗（模板样式），实为未加粗。"}}));
 }
 
 // A Chinese font's Chinese and Latin names name one font: 宋体 is SimSun.
@@ -516,7 +529,7 @@ TEST(TemplateChecks, FontNamesOfOneFontAgree) {
               rec("正文三。", {}, "", "楷体")};
   EXPECT_EQ(template_driven_checks(ps, stats{}, profile),
             (Issues{{"中", "标题「第一章 绪论」未使用标题样式（应为 标题 1），无法列入导航与目录。"},
-                    {"低", "正文「正文三。…」中文字体应为 SimSun（模板），实为 楷体。"}}));
+                    {"低", "正文「正文三。…」中文字体应为 SimSun（模板样式），实为 楷体。"}}));
 }
 
 // A heading or a line of the body in the middle of its line, as it shows or as the
@@ -559,4 +572,42 @@ TEST(TemplateChecks, ACentredHeadingOrBodyLineIsAskedNoIndent) {
   }
   EXPECT_EQ(centred_title_requirement({{"indent_chars", 0}, {"align", "center"}}, true),
             (Json{{"indent_chars", 0}, {"align", "center"}}));
+}
+
+// A heading stands where its level asks: a centred one whose indents move its line's
+// centre more than half a character off the page's, and one indented (first line or left)
+// where the level asks 顶格, are findings, generic and against a profile. The counter-cases
+// stay clean: centred without an indent, equal left and right indents, an indent of less
+// than a character on a centred title, a 顶格 heading at the margin, and a hanging
+// number line that starts at the margin.
+TEST(TemplateChecks, AHeadingOffItsPlaceIsAFinding) {
+  const std::string CENTRE = R"(<w:jc w:val="center"/>)";
+  const std::string BODY = checkerfix::para("正文内容，写得长一些，前面缩进两个字符。", R"(<w:ind w:firstLineChars="200"/>)");
+  const Json AT_MARGIN = {{"levels", {{"2", {{"indent_type", "first"}, {"indent_chars", 0}}}}}};
+  const struct { const char* name; std::string chapter, section; Json profile; std::vector<std::string> want; } CASES[] = {
+      {"centred, pushed by its first line", CENTRE + R"(<w:ind w:firstLineChars="200"/>)", "", Json(),
+       {"一级标题「第一章 绪论」缩进应为 无缩进（通用规范），实为 首行缩进2字符，偏离居中1字符。"}},
+      {"centred, pushed by its left indent", CENTRE + R"(<w:ind w:leftChars="300"/>)", "", Json(),
+       {"一级标题「第一章 绪论」缩进应为 无缩进（通用规范），实为 左缩进3字符，偏离居中1.5字符。"}},
+      {"centred without an indent", CENTRE, "", Json(), {}},
+      {"centred between equal indents", CENTRE + R"(<w:ind w:leftChars="200" w:rightChars="200"/>)", "", Json(), {}},
+      {"centred, less than a character in", CENTRE + R"(<w:ind w:firstLineChars="80"/>)", "", Json(), {}},
+      {"顶格 asked, a first-line indent", "", R"(<w:ind w:firstLineChars="200"/>)", AT_MARGIN,
+       {"二级标题「1.1 研究背景」缩进应为 无缩进（模板样式），实为 首行缩进2字符。"}},
+      {"顶格 asked, a left indent", "", R"(<w:ind w:leftChars="200"/>)", AT_MARGIN,
+       {"二级标题「1.1 研究背景」缩进应为 无缩进（模板样式），实为 左缩进2字符。"}},
+      {"顶格 asked, at the margin", "", "", AT_MARGIN, {}},
+      {"顶格 asked, a number hanging from the margin", "", R"(<w:ind w:left="0" w:hanging="0"/>)", AT_MARGIN, {}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    checkerfix::Thesis t(checkerfix::para("第一章 绪论", c.chapter) + BODY + checkerfix::para("1.1 研究背景", c.section) + BODY);
+    const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
+    const Issues got = c.profile.is_null() ? generic_format_checks(t.paras, t.st, zones_of(t.paras), map)
+                                           : template_driven_checks(t.paras, t.st, c.profile, zones_of(t.paras), map);
+    std::vector<std::string> position;
+    for (const check_issue& i : got)
+      if (i.msg.find("缩进应为") != std::string::npos && i.msg.find("标题") != std::string::npos) position.push_back(i.msg);
+    EXPECT_EQ(position, c.want);
+  }
 }

@@ -44,7 +44,7 @@ Json profile_of(const fs::path& tpl) {
   if (r.out.empty()) return Json::object();
   EXPECT_EQ(r.out.back(), '\n');
   Json p = js::parse(r.out);
-  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count,page_section");
+  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count,page_section,authority");
   EXPECT_EQ(keys(p["levels"]).substr(0, 10), "1,2,3,body");
   return p;
 }

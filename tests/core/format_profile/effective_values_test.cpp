@@ -159,9 +159,9 @@ TEST_F(EffectiveValuesTest, BodyStyleIsTheOneTheBodyParagraphsUse) {
            fpt::repeat(note, 3) + fpt::repeat(fpt::para("图1-1 示意图", "Cap"), 4),
        "a8"},
       {"Normal on most body paragraphs",
-       cover + fpt::para("1 绪论", "H1") + fpt::para("正文示例。", "a8") + fpt::repeat(fpt::para("正文。"), 3), "a"},
-      {"equal counts: the template's own style", fpt::para("1 绪论", "H1") + fpt::para("正文。") + fpt::para("正文示例。", "a8"),
-       "a8"},
+       cover + fpt::para("1 绪论", "H1") + fpt::para("正文示例。", "a8") + fpt::repeat(fpt::para("正文内容。"), 3), "a"},
+      {"equal counts: the template's own style",
+       fpt::para("1 绪论", "H1") + fpt::para("正文内容。") + fpt::para("正文示例。", "a8"), "a8"},
       {"no chapter: the body-style names decide", fpt::repeat(fpt::para("正文示例。", "a8"), 3), "a"},
   };
   for (const auto& c : CASES) {

@@ -83,7 +83,13 @@ const char* const EMPTY_PROFILE = R"({
     "en_keywords": null
   },
   "comment_count": 0,
-  "page_section": null
+  "page_section": null,
+  "authority": {
+    "1": {},
+    "2": {},
+    "3": {},
+    "body": {}
+  }
 })";
 
 }  // namespace
@@ -106,7 +112,7 @@ TEST_F(ProfileExtractTest, StylesOnly) {
                            R"(<w:sectPr><w:pgMar w:top="1701" w:bottom="1417" w:left="1701" w:right="1417" w:header="851" w:footer="992" w:gutter="0"/></w:sectPr>)";
   Json p = run(body, styles);
 
-  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count,page_section");
+  EXPECT_EQ(keys(p), "source,headings,headingStyles,body,levels,page,tables,refExample,spec,comment_count,page_section,authority");
   EXPECT_EQ(keys(p["headings"]), "1,2") << "标题 4 and the id 1 give no entry";
   EXPECT_EQ(p["headings"]["1"].dump(),
             R"({"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32","firstLineChars":"","line":"",)"

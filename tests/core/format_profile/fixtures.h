@@ -55,6 +55,13 @@ inline std::string style(const std::string& id, const std::string& name, const s
   return out + "</w:style>";
 }
 
+/// A paragraph style based on the Normal of id "a", as Word writes a heading style.
+inline std::string heading_style(const std::string& id, const std::string& name, const std::string& rpr,
+                                 const std::string& ppr = "") {
+  return R"(<w:style w:type="paragraph" w:styleId=")" + id + R"("><w:name w:val=")" + name +
+         R"("/><w:basedOn w:val="a"/><w:pPr>)" + ppr + "</w:pPr><w:rPr>" + rpr + "</w:rPr></w:style>";
+}
+
 inline std::string styles_part(const std::string& inner) {
   return std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") + "\n<w:styles " + W_NS + ">" +
          inner + "</w:styles>";

@@ -90,7 +90,9 @@ TEST(HeadingStyleMap, HeadingsNumberedByWordCountAtTheirOutlineLevel) {
     std::string body;
     const char* want;
   } CASES[] = {
-      {"generated chapter numbers", sentences + fpt::repeat(fpt::para("绪  论", "H1"), 2) + fpt::para("结论", "H1"), "1:H1"},
+      // No section of its own: the template's heading 2 stands for the level below its chapters.
+      {"generated chapter numbers", sentences + fpt::repeat(fpt::para("绪  论", "H1"), 2) + fpt::para("结论", "H1"),
+       "1:H1,2:H2"},
       {"numbering switched off by numId 0",
        fpt::repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/>)" + no_numbering + "</w:pPr><w:r><w:t>摘要</w:t></w:r></w:p>", 2),
        ""},

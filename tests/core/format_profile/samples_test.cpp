@@ -15,12 +15,7 @@ const std::string NORMAL =
     R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
     R"(<w:pPr><w:spacing w:line="440" w:lineRule="exact"/><w:jc w:val="both"/></w:pPr>)"
     R"(<w:rPr><w:rFonts w:ascii="Calibri" w:eastAsia="宋体" w:hAnsi="Calibri"/><w:sz w:val="21"/></w:rPr></w:style>)";
-// Each based on Normal, as Word writes them.
-std::string heading_style(const std::string& id, const std::string& name, const std::string& rpr,
-                          const std::string& ppr = "") {
-  return R"(<w:style w:type="paragraph" w:styleId=")" + id + R"("><w:name w:val=")" + name +
-         R"("/><w:basedOn w:val="a"/><w:pPr>)" + ppr + "</w:pPr><w:rPr>" + rpr + "</w:rPr></w:style>";
-}
+using fpt::heading_style;
 const std::string HEADINGS =
     heading_style("H1", "heading 1", R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)", R"(<w:jc w:val="center"/>)") +
     heading_style("H2", "heading 2", R"(<w:rFonts w:eastAsia="黑体"/><w:sz w:val="28"/>)") +

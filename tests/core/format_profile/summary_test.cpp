@@ -19,10 +19,10 @@ TEST(ProfileSummaryBlock, EmptyProfileGivesTheNotice) {
 TEST(ProfileSummaryBlock, BareSource) {
   EXPECT_EQ(profile_summary_block(Json{{"source", "模板.docx"}}),
             "### 学校模板画像摘要（来源：`模板.docx`）\n"
-            "> 批注 0 条 ｜ 标题样式 0 级 ｜ per-level 要素 0 组\n"
-            "- 一级标题 L1：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
-            "- 二级标题 L2：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
-            "- 三级标题 L3：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "> 批注 0 条 ｜ 标题样式 0 级 ｜ 分级格式要素 0 组\n"
+            "- 一级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "- 二级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
+            "- 三级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 —\n"
             "- 正文：中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 — ｜ 首行缩进 — ｜ 行距 —\n"
             "- 参考文献格式：未提取\n"
             "\n"
@@ -56,12 +56,12 @@ TEST(ProfileSummaryBlock, FullProfile) {
   })");
   EXPECT_EQ(profile_summary_block(profile),
             "### 学校模板画像摘要（来源：`青川大学模板.docx`）\n"
-            "> 批注 3 条 ｜ 标题样式 3 级 ｜ per-level 要素 5 组\n"
-            "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Arial ｜ 字号 小三 ｜ 对齐 center\n"
-            "- 二级标题 L2：样式 `a5` ｜ 中文字体 楷体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 16\n"
-            "- 三级标题 L3：样式 `Heading3` ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 15\n"
+            "> 批注 3 条 ｜ 标题样式 3 级 ｜ 分级格式要素 5 组\n"
+            "- 一级标题：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Arial ｜ 字号 小三 ｜ 对齐 居中\n"
+            "- 二级标题：样式 `a5` ｜ 中文字体 楷体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 16\n"
+            "- 三级标题：样式 `Heading3` ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 15\n"
             "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12 ｜ 首行缩进 200 ｜ 行距 360\n"
-            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 2.5cm ｜ 右 —（模板页面设置，并非格式要求，不作检查与修正）\n"
+            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 2.5cm ｜ 右 —（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"
             "- 参考文献格式：已提取（2 条例）\n");
 }
 
@@ -120,11 +120,11 @@ TEST(ProfileSummaryBlock, ManualProfileAndTheSectionOfTheMargins) {
       {"the chapters' section of several",
        R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
        R"("page_section":{"section":3,"sections":7,"holds":"first_chapter"}})",
-       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板第 3 节，共 7 节：第一章所在节；模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板第 3 节，共 7 节：第一章所在节；模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"one section says nothing more",
        R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
        R"("page_section":{"section":1,"sections":1,"holds":"first_chapter"}})",
-       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"every side required: no template section shown",
        R"({"source":"t","page":{"top":"1701","bottom":"1417","left":"1701","right":"1417"},)"
        R"("page_section":{"section":2,"sections":3,"holds":"body_text"},)"
@@ -142,7 +142,7 @@ TEST(ProfileSummaryBlock, MembersOfTheWrongShapeDoNotThrow) {
   Json odd = Json::parse(R"({"source":"t","headingStyles":[1,2],"levels":"x","page":["1"],"refExample":"[1]"})");
   std::string block;
   EXPECT_NO_THROW(block = profile_summary_block(odd));
-  EXPECT_NE(block.find("> 批注 0 条 ｜ 标题样式 0 级 ｜ per-level 要素 0 组\n"), std::string::npos);
+  EXPECT_NE(block.find("> 批注 0 条 ｜ 标题样式 0 级 ｜ 分级格式要素 0 组\n"), std::string::npos);
   EXPECT_EQ(block.back(), '\n');
 }
 
@@ -184,8 +184,8 @@ TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
   })");
   const std::string block = profile_summary_block(corrected);
   for (const char* line : {
-           "- 一级标题 L1：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18\n",
-           "- 二级标题 L2：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 四号\n",
+           "- 一级标题：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18\n",
+           "- 二级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 四号\n",
            "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 10.5 ｜ 首行缩进 — ｜ 行距 20\n",
            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm\n",
        }) {
@@ -219,11 +219,11 @@ TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
     const char* spec_page;
     const char* want;
   } MARGINS[] = {
-      {"section only", R"({"top":"1701"})", "{}", "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —（模板页面设置，并非格式要求，不作检查与修正）\n"},
+      {"section only", R"({"top":"1701"})", "{}", "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"requirement over section", R"({"top":"1701","left":"1417"})", R"({"left_cm":3.17})",
-       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 3.17cm ｜ 右 —（上边为模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 3.17cm ｜ 右 —（上边为模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"requirement that is no number", R"({"top":"1701"})", R"({"top_cm":"宽"})",
-       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —（模板页面设置，并非格式要求，不作检查与修正）\n"},
+       "- 页边距：上 3.00cm ｜ 下 — ｜ 左 — ｜ 右 —（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"},
       {"requirement without a section", "{}", R"({"bottom_cm":2})", "- 页边距：上 — ｜ 下 2.00cm ｜ 左 — ｜ 右 —\n"},
   };
   for (const auto& c : MARGINS) {
@@ -233,4 +233,40 @@ TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
   }
   const Json nothing = Json::parse(R"({"source":"t","page":{},"spec":{"page":{"top_cm":null}}})");
   EXPECT_EQ(profile_summary_block(nothing).find("页边距"), std::string::npos);
+}
+
+TEST(ProfileSummaryBlock, EachValueNamesItsAuthority) {
+  // A template without comments: its chapter's size stated in its text, the rest shown by
+  // its samples and its styles. No value is said to come from a comment.
+  const Json profile = Json::parse(R"({
+    "source": "t.docx",
+    "headingStyles": {"1": {"styleId": "1", "font": "黑体", "size": "32"}},
+    "levels": {
+      "1": {"zh_font": "黑体", "size": "三号", "sz": 32, "align": "center"},
+      "2": {"zh_font": "黑体", "sz": 28},
+      "3": {},
+      "body": {"zh_font": "宋体", "sz": 24, "indent_chars": 2, "line_val": 300}
+    },
+    "comment_count": 0,
+    "authority": {
+      "1": {"zh_font": "模板样例", "size": "模板文字", "sz": "模板文字", "align": "模板文字"},
+      "2": {"zh_font": "模板样式", "sz": "模板样式"},
+      "3": {},
+      "body": {"zh_font": "模板样例", "sz": "模板文字", "indent_chars": "模板文字", "line_val": "模板文字"}
+    }
+  })");
+  const std::string block = profile_summary_block(profile);
+  EXPECT_NE(block.find("- 一级标题：样式 `1` ｜ 中文字体 黑体（模板样例） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ "
+                       "字号 三号（模板文字） ｜ 对齐 居中（模板文字）\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find("中文字体 黑体（模板样式） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 14（模板样式）\n"),
+            std::string::npos)
+      << block;
+  EXPECT_NE(block.find("- 正文：中文字体 宋体（模板样例） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12（模板文字） ｜ "
+                       "首行缩进 2（模板文字） ｜ 行距 300（模板文字）\n"),
+            std::string::npos)
+      << block;
+  EXPECT_EQ(block.find("（批注）"), std::string::npos);
+  EXPECT_NE(block.find("以上要素来自模板的文字说明、样例段落与样式定义"), std::string::npos) << block;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace headings_fix {
 namespace {
 
@@ -22,7 +24,7 @@ change_record rec(std::string kind, double conf, int level = 0, std::string old 
 
 style_info generic() {
   style_info s;
-  s.tmpl_name = "通用 Heading 样式";
+  s.tmpl_name = "通用标题样式";
   return s;
 }
 
@@ -43,7 +45,7 @@ TEST(ChangeList, EmptyGenericRunHasTheFixedLinesAndNoTrailingLineFeed) {
   const std::vector<std::string> want = {
       "# 标题样式套用报告",
       "",
-      "模式：【通用 Heading 样式】（通用 Heading 样式）",
+      "模式：【通用标题样式】（通用标题样式）",
       "已写出新文档：论文_已修正.docx",
       "",
       "## 逐条修改清单（共 0 条记录、0 处：标题 0 / 正文 0 / 页边距 0）",
@@ -68,13 +70,13 @@ TEST(ChangeList, TemplateModeOutlineLinesAndStyleIds) {
   auto l = lines_of(_render({}, {}, 0, s, "C:\\x\\out.docx"));
   EXPECT_EQ(l[2], "模式：【按学校模板真实样式】（学校.docx）");
   EXPECT_EQ(l[3], "已写出新文档：out.docx（Word 现可一键插入目录）");
-  EXPECT_EQ(l[4], "套用的模板样式 ID：a1, b2");
+  EXPECT_EQ(l[4], "套用的模板样式：`a1`, `b2`");
 
   s.has_outline = false;
   s.used_styles.clear();
   l = lines_of(_render({}, {}, 0, s, "out.docx"));
   EXPECT_EQ(l[3], "已写出新文档：out.docx");
-  EXPECT_TRUE(l[4].starts_with("⚠ 提示：所套用的学校标题样式未含 Word 大纲级别（outlineLvl）"));
+  EXPECT_TRUE(l[4].starts_with("⚠ 提示：所套用的学校标题样式未含 Word 大纲级别，"));
   EXPECT_EQ(l[5], "");  // no style-id line for an empty list
 }
 
@@ -96,12 +98,13 @@ TEST(ChangeList, CountsRowsConfidenceAndSections) {
   EXPECT_EQ(l[5], "## 逐条修改清单（共 7 条记录、7 处：标题 2 / 正文 1 / 题注 2 / 标点修正 3 / 页边距 0）");
   EXPECT_EQ(l[6], "> 另有 2 处标题经核对已符合通用标题样式，无需改动。");
   EXPECT_EQ(l[7], "> 已在文档中添加 7 条 Word 批注，说明每处修改（可在 Word 中「删除所有批注」清理）。");
-  EXPECT_EQ(l[11], "| 1 | 一级 | （无/自定义样式） | Heading1（标题1） | 一、绪论 | 低（建议复核） |");
+  // A style is named as Word's style list shows it, by its name alone.
+  EXPECT_EQ(l[11], "| 1 | 一级 | （无/自定义样式） | 标题1 | 一、绪论 | 低（建议复核） |");
   EXPECT_EQ(l[12], "| 2 | 标点修正 | 半角标点 | 半角逗号→全角逗号 ×3 | [第12段] 段落 | 高 |");
   EXPECT_EQ(l[13], "| 3 | 表/图注 | 旧 | 新 | 段落 | 高 |");
   EXPECT_EQ(l[14], "| 4 | 题注 | 旧 | 新 | 段落 | 高 |");
   EXPECT_EQ(l[15], "| 5 | 正文 | 旧 | 新 | 段落 | 高 |");  // para_index only prefixes punctuation
-  EXPECT_EQ(l[16], "| 6 | 标题 |  | Heading3 | 段落 | 高 |");
+  EXPECT_EQ(l[16], "| 6 | 标题 |  | 标题 3 | 段落 | 高 |");
   EXPECT_EQ(l[17], "| 7 | 正文 | 原格式保留 | 未修改（疑似题注/来源说明）（疑似题注/来源说明，已保留原格式） | 段落 | 低（建议复核） |");
   EXPECT_EQ(l[19], "## 已跳过 3 处目录域/书签残留（脏数据，未套样式）");
   EXPECT_EQ(l[21], "## 待手动处理（本工具暂不自动修正，共 2 项）");
@@ -137,10 +140,10 @@ TEST(ChangeReport, SummaryLinesTotalsAndRows) {
   const auto c = change_report(applied, {}, 0, s, {{"中", "封面缺少学号"}, {"低", "附录"}});
   EXPECT_EQ(c.title, "论文格式修改明细（标题与正文）");
   ASSERT_EQ(c.summary.size(), 5u);
-  EXPECT_EQ(c.summary[0], "修改模式：通用 Heading 样式（通用 Heading 样式）");
+  EXPECT_EQ(c.summary[0], "修改模式：通用标题样式（通用标题样式）");
   EXPECT_EQ(c.summary[1],
             "共修改 7 处（5 条记录：标题 1 处 / 正文 0 处 / 图片 1 处 / 自动编号转正文 1 处 / 标点修正 3 处 / 页边距 1 处）："
-            "按「通用 Heading 样式」统一字体、字号、首行缩进、行距与页边距"
+            "按「通用标题样式」的要求统一字体、字号、首行缩进、行距与页边距"
             "，并归一化图片布局（浮动→内嵌/超宽缩放/居中/去固定行距），并将正文自动编号转为普通文本"
             "，并自动修正中文半角标点（半角逗号/分号/冒号/问号/感叹号/括号→全角）");
   EXPECT_EQ(c.summary[2], "另有 0 处标题经核对已符合通用标题样式，无需改动。");
@@ -162,16 +165,26 @@ TEST(ChangeReport, TemplateModeStyleAndOutlineLines) {
   s.comment_count = 2;
   auto c = change_report({}, {}, 0, s);
   ASSERT_EQ(c.summary.size(), 7u);
-  EXPECT_EQ(c.summary[1], "套用样式：X1");
-  // No margin changed: the summary does not claim margins were made uniform.
-  EXPECT_EQ(c.summary[2], "共修改 0 处（0 条记录：标题 0 处 / 正文 0 处 / 页边距 0 处）：按「A.docx」批注与样式统一字体、字号、首行缩进与行距");
-  EXPECT_EQ(c.summary[3], "另有 0 处标题经核对已符合学校样式，无需改动。");
+  EXPECT_EQ(c.summary[1], "套用样式：「X1」");
+  EXPECT_EQ(c.summary[2], "共修改 0 处（0 条记录：标题 0 处 / 正文 0 处 / 页边距 0 处）");
   EXPECT_EQ(c.summary[5], "已在文档中添加 2 条 Word 批注，说明每处修改；可在 Word 中「审阅→删除→删除所有批注」一键清理。");
   EXPECT_TRUE(c.summary[6].starts_with("⚠ 提示："));
   s.has_outline = true;
   c = change_report({}, {}, 0, s);
   EXPECT_EQ(c.summary.back(), "✅ 所套样式含 Word 大纲级别，Word 可据此一键生成目录。");
   EXPECT_TRUE(c.rows.empty());
+}
+
+// A listing pasted into one paragraph keeps its hand line breaks and may hold bars: its row
+// stays one row of the table, its bars text.
+TEST(ChangeList, AnExcerptWithLineBreaksAndBarsStaysOneRow) {
+  const std::string md =
+      _render({rec("body", 0.9, 0, "旧", "新", "", "F1. 查询：输入编号\nF2. 最短路径 | 高")}, {}, 0, generic(), "o.docx");
+  const auto l = lines_of(md);
+  const auto row = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.starts_with("| 1 |"); });
+  ASSERT_NE(row, l.end()) << md;
+  EXPECT_EQ(*row, "| 1 | 正文 | 旧 | 新 | F1. 查询：输入编号 F2. 最短路径 \\| 高 | 高 |");
+  EXPECT_EQ(std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.starts_with("F2."); }), l.end());
 }
 
 // The desktop reads the number of changes back from the list the fixer prints.

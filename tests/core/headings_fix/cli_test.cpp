@@ -83,7 +83,7 @@ TEST(FixerCli, ReportShowsTheCorrectedValues) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("｜ 字号 18\n"), std::string::npos) << r.out;
   // Only the top margin is required; the others are the template's page and said to be unchecked.
-  EXPECT_NE(r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm（下、左、右边为模板页面设置，并非格式要求，不作检查与修正）\n"),
+  EXPECT_NE(r.out.find("- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 3.00cm（下、左、右边为模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("｜ 字号 10.5 ｜"), std::string::npos) << r.out;

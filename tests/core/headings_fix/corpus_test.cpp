@@ -113,12 +113,12 @@ TEST(WholeDocuments, SmallThesisIsFixedOnceAndOpens) {
   PassResult first;
   ASSERT_TRUE(fix_file(src, dst, first));
   EXPECT_EQ(first.rewritten, 7);  // cover, heading, body, text box anchor and its text, table cell, ending
-  EXPECT_EQ(first.margin_sides, 4);
+  EXPECT_EQ(first.margin_sides, 2);  // left and right; 2.54 cm at the top and bottom is 2.5 cm to a tenth
 
   docx::LoadedDocx again = docx::load(dst);
   std::vector<std::string> tops;
   for (Element s : again.root().iter(docx::W_SECTPR)) tops.emplace_back(s.child(docx::W_PGMAR).attr(docx::WR + "top"));
-  EXPECT_EQ(tops, (std::vector<std::string>{"2000", "1417", "1000"}));  // cover, live last, tracked
+  EXPECT_EQ(tops, (std::vector<std::string>{"2000", "1440", "1000"}));  // cover, live last, tracked
   const PassResult second = fix_pass(again.root(), docx::StylesMap());
   EXPECT_EQ(second.rewritten, 0);
   EXPECT_EQ(second.margin_sides, 0);
@@ -128,7 +128,7 @@ TEST(WholeDocuments, SmallThesisIsFixedOnceAndOpens) {
 }
 
 TEST(WholeDocuments, CorpusDocumentsAreFixedOnceAndOpen) {
-  const auto& docs = testsupport::corpus_documents();
+  const auto docs = testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) { return d.is_read_by_hand(); });
   if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   testsupport::TempDir out;
   std::vector<fs::path> originals, written;

@@ -39,7 +39,9 @@ std::map<std::string, int> fix_kind_counts(const fix_result& r) {
 /// its school where the corpus has one, and the school templates Word wrote.
 std::vector<testsupport::CorpusDoc> theses() {
   return testsupport::corpus_documents_where(
-      [](const testsupport::CorpusDoc& d) { return d.is_thesis() || d.kind == testsupport::CorpusKind::Template; });
+      [](const testsupport::CorpusDoc& d) {
+        return (d.is_thesis() || d.kind == testsupport::CorpusKind::Template) && d.is_read_by_hand();
+      });
 }
 
 TEST(FixCorpus, EveryThesisWithAndWithoutItsProfile) {

@@ -794,3 +794,39 @@ TEST(CommentStyles, TheCommentMarksStyleIsDefined) {
 
 }  // namespace
 }  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+// A chapter title centred by its style but pushed off the centre by the first-line indent
+// it inherits from an indented Normal: the check finds it and the fix writes the indent
+// away, generic mode included; a centred title without an indent, and one whose equal
+// left and right indents keep it on the centre, stay as they are, and a second fix
+// records nothing.
+TEST(HeadingPosition, ACentredTitleOffCentreLosesItsIndent) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/>)"
+      R"(<w:pPr><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)";
+  const std::string body = styled("第一章 绪论", "Heading1") + p("正文一段，写得长一些，前面缩进两个字符。") +
+                           p("第二章 方法", R"(<w:pStyle w:val="Heading1"/><w:ind w:firstLineChars="0" w:firstLine="0"/>)") +
+                           p("正文二段，写得长一些，前面缩进两个字符。") +
+                           p("第三章 结果", R"(<w:pStyle w:val="Heading1"/><w:ind w:leftChars="200" w:left="480" w:rightChars="200" w:right="480" w:firstLineChars="0" w:firstLine="0"/>)") +
+                           p("正文三段，写得长一些，前面缩进两个字符。");
+  const fs::path src = testsupport::docx_with_body(dir / "centred.docx", body, styles);
+  const Fixed f = fix_twice(dir, src, Json(), "centred");
+  ASSERT_EQ(records(f.first), 1u) << record_list(f.first);
+  EXPECT_EQ(f.first.applied[0].kind, "heading");
+  EXPECT_EQ(f.first.applied[0].text, "第一章 绪论");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written after = read_written(f.out);
+  const docx::ParaReading chapter(after.paras[0].el, after.styles);
+  EXPECT_EQ(docx::shown_first_line_twips(chapter).value_or(0), 0);
+  EXPECT_EQ(after.paras[0].style, "Heading1");
+}
+
+}  // namespace
+}  // namespace headings_fix

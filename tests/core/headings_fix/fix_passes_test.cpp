@@ -111,6 +111,63 @@ TEST(ReferencePass, TiersFollowTheNumbersWordDraws) {
     EXPECT_EQ(paras[3 + k].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), WANT[k]) << k;
 }
 
+// A title of the back matter after the list ends it, in a heading style or not: the
+// author's work during the degree and its lines are no entries. An entry that names such
+// a thesis opens with its number and stays an entry.
+TEST(ReferencePass, TheListEndsAtATitleOfTheBackMatter) {
+  const Json profile = js::parse(R"({"levels": {"reference": {"sz": 21, "hanging_cm": 0.74}}})");
+  const std::string entries = p("[1] 甲. 书[M]. 2020.") + p("[2] 乙. 攻读学位期间发表的论文综述[J]. 2021.");
+  for (const std::string& title : {p("本科期间的主要工作和成果"), styled("攻读学位期间发表的论文", "Heading1")}) {
+    SCOPED_TRACE(title);
+    const FixedRun r = run(CHAPTER + p("参考文献") + entries + title + p("参与了学院的科研项目一项。") +
+                               p("[1] 本人. 论文[J]. 刊, 2024."),
+                           profile);
+    EXPECT_EQ(kinds_of(r.all, "reference"),
+              (std::vector<std::string>{"reference:[1] 甲. 书[M]. 2020.", "reference:[2] 乙. 攻读学位期间发表的论文综述[J]. 2021."}));
+  }
+}
+
+// The acknowledgements after the list take their page's requirement, a hanging indent
+// included: the clean-up after the list does not undo it, and a second fix changes nothing.
+TEST(ReferencePass, TheCleanUpLeavesAStructuralPagesTextAsItsPassWroteIt) {
+  const Json profile = js::parse(R"({"levels": {"reference": {"hanging_cm": 0.74}, "ack": {"hanging_cm": 0.74}}})");
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", CHAPTER + p("参考文献") + p("[1] 甲. 书[M]. 2020.") +
+                                                                   p("致谢") + p("感谢导师的悉心指导。"),
+                                               WORD_STYLES);
+  std::ostringstream err;
+  const fix_result first = fix(src, dir / "out.docx", profile, {}, err);
+  std::vector<std::string> texts;
+  for (const auto& c : first.applied)
+    if (c.kind == "structural" || c.kind == "reference") texts.push_back(c.kind + ":" + c.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"structural:感谢导师的悉心指导。", "reference:[1] 甲. 书[M]. 2020."}));
+  const docx::LoadedDocx out = docx::load(dir / "out.docx");
+  const docx::Element ind = out.root().iter(docx::W_P)[5].child(docx::W_PPR).child(docx::W_IND);
+  EXPECT_TRUE(ind.has_attr(docx::WR + "hanging") || ind.has_attr(docx::WR + "hangingChars")) << fixture::kids(ind.parent());
+  const fix_result again = fix(dir / "out.docx", dir / "out2.docx", profile, {}, err);
+  EXPECT_TRUE(kinds(again).empty());
+}
+
+// At 12 pt a line at least 20 pt high looks as one exactly 20 pt high; at the 14 pt the
+// page asks it does not. The fix writes both in one go, and a second fix finds nothing.
+TEST(StructuralPass, ALineHeightIsJudgedAtTheSizeTheFixWrites) {
+  const Json profile = js::parse(R"({"levels": {"abstract": {"sz": 28, "line_rule": "exact", "line_val": 20}}})");
+  testsupport::TempDir dir;
+  const std::string at_least = R"(<w:spacing w:line="400" w:lineRule="atLeast"/>)";
+  const auto src = testsupport::docx_with_body(
+      dir / "in.docx", p("摘要") + p("本文研究参与式感知中的激励机制。", at_least, R"(<w:sz w:val="24"/>)") + CHAPTER, WORD_STYLES);
+  std::ostringstream err;
+  const fix_result first = fix(src, dir / "out.docx", profile, {}, err);
+  // The chapter after the abstract is set in its heading and body formats as well.
+  ASSERT_EQ(kinds(first), (std::vector<std::string>{"heading", "body", "structural"}));
+  const docx::LoadedDocx out = docx::load(dir / "out.docx");
+  const docx::Element sp = out.root().iter(docx::W_P)[1].child(docx::W_PPR).child(docx::W_SPACING);
+  EXPECT_EQ(sp.attr(docx::WR + "lineRule"), "exact");
+  EXPECT_EQ(sp.attr(docx::WR + "line"), "400");
+  const fix_result again = fix(dir / "out.docx", dir / "out2.docx", profile, {}, err);
+  EXPECT_TRUE(kinds(again).empty());
+}
+
 TEST(ReferencePass, NothingWithoutAProfileOrAReferenceHeading) {
   const std::string hanging = "<w:ind w:left=\"420\" w:hanging=\"420\"/>";
   EXPECT_TRUE(kinds_of(run(CHAPTER + p("参考文献") + p("[1] 甲") + p("致谢") + p("x", hanging), Json()).all, "reference")
@@ -295,7 +352,9 @@ TEST(CaptionPass, BodyZoneCaptionsTakeTheirCategory) {
 }
 
 TEST(LatePasses, MarginsAndThreeLineTables) {
-  const std::string sect = "<w:sectPr><w:pgMar w:top=\"1440\" w:bottom=\"1417\"/></w:sectPr>";
+  // The top stands 1 cm off the 2.5 cm asked; the bottom's 1440 (2.54 cm) is 2.5 cm to the tenth
+  // of a centimetre the margins are judged at, and stays.
+  const std::string sect = "<w:sectPr><w:pgMar w:top=\"2000\" w:bottom=\"1440\"/></w:sectPr>";
   const std::string grid_table =
       "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/>"
       "<w:insideV w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
@@ -307,7 +366,7 @@ TEST(LatePasses, MarginsAndThreeLineTables) {
   std::vector<std::string> margins;
   for (const auto& c : r.all)
     if (c.kind == "margin") margins.push_back(c.text + " " + c.old + "→" + c.new_);
-  EXPECT_EQ(margins, (std::vector<std::string>{"上边距 2.54cm→2.50cm", "左边距 （默认）→3.00cm"}));
+  EXPECT_EQ(margins, (std::vector<std::string>{"上边距 3.53cm→2.50cm", "左边距 （默认）→3.00cm"}));
   EXPECT_EQ(r.res.tl_count, 1);
   ASSERT_EQ(kinds_of(r.all, "table").size(), 1u);
   EXPECT_EQ(kinds_of(r.all, "table")[0], "table:表1（2行×2列），栏目线加在第1行下方");

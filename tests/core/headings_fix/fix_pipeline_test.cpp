@@ -47,7 +47,7 @@ TEST(FixPipeline, GenericModeRecordsCommentsAndASecondRun) {
   // Its only Latin-slot character is a comma, whose face no reader tells: no Latin font is written.
   EXPECT_EQ(r.applied[1].new_, "中文字体宋体 / 字号小四（12pt） / 首行缩进2字符 / 1.5倍行距");
   EXPECT_EQ(r.skipped_residue, 3);  // the contents title and its two lines
-  EXPECT_EQ(r.sinfo.tmpl_name, "通用 Heading 样式");
+  EXPECT_EQ(r.sinfo.tmpl_name, "通用标题样式");
   EXPECT_FALSE(r.sinfo.template_exact);
   EXPECT_TRUE(r.sinfo.used_styles.empty());
   EXPECT_EQ(r.tl_count, 0);
@@ -272,6 +272,50 @@ TEST(FixPipeline, WordNumberedCaptionsAndListingBlanksAreLeftAlone) {
     EXPECT_EQ(t.find("def train"), std::string::npos) << t;
   }
   EXPECT_NE(std::find(touched.begin(), touched.end(), "body:正文。"), touched.end());
+}
+
+}  // namespace
+}  // namespace headings_fix
+
+namespace headings_fix {
+namespace {
+
+// 摘要 set in the thesis's chapter style, which the school's definition replaces: the
+// title is judged as its reader sees it in the input, and what the definition would show
+// otherwise (its left alignment under a title the school wants centred) is written as
+// the title showed it, with no record of its own, so that a second fix finds it right.
+TEST(FixPipeline, ATitleInAStyleTheSchoolReplacesKeepsTheLookItShowed) {
+  const std::string thesis_styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:pPr><w:jc w:val="center"/>)"
+      R"(<w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:sz w:val="30"/></w:rPr></w:style>)";
+  const struct { const char* name; const char* school_jc; const char* written_jc; } CASES[] = {
+      {"the school's style shows the title otherwise", "left", "center"},
+      {"the school's style shows it as it was", "center", ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const auto src = testsupport::docx_with_body(
+        dir / "in.docx",
+        styled("摘要", "Heading1") + p("本文研究了一个问题。") + styled("第一章 绪论", "Heading1") + p("正文。"),
+        thesis_styles);
+    const Json profile = js::parse(std::string(R"({"headingStyles": {"1": {"styleId": "Heading1",
+        "xml": "<w:style xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/><w:pPr><w:jc w:val=\")") +
+                                   c.school_jc + R"(\"/></w:pPr></w:style>"}},
+        "levels": {"abstract": {"sz": 24}, "abstract_title": {"sz": 28, "align": "center"}}})");
+    std::ostringstream err;
+    const fix_result r = fix(src, dir / "out.docx", profile, {}, err);
+    const auto title = std::find_if(r.applied.begin(), r.applied.end(),
+                                    [](const change_record& k) { return k.kind == "structural_title"; });
+    ASSERT_NE(title, r.applied.end());
+    EXPECT_EQ(title->old.find("对齐"), std::string::npos) << title->old;  // only its size changed to its reader
+    const docx::LoadedDocx out = docx::load(dir / "out.docx");
+    const docx::Element first = out.root().child(docx::W_BODY).child(docx::W_P);
+    EXPECT_EQ(first.child(docx::W_PPR).child(docx::W_JC).attr(docx::W_VAL), c.written_jc);
+    const fix_result again = fix(dir / "out.docx", dir / "again.docx", profile, {}, err);
+    EXPECT_TRUE(kinds(again).empty()) << (kinds(again).empty() ? "" : again.applied.front().text);
+  }
 }
 
 }  // namespace

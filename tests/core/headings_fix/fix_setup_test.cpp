@@ -43,7 +43,7 @@ TEST(FixSetUp, GenericModeWithoutHeadingStyles) {
     EXPECT_FALSE(s.template_exact);
     EXPECT_EQ(s.style_for, (StyleLevelMap{{1, "Heading1"}, {2, "Heading2"}, {3, "Heading3"}}));
     EXPECT_EQ(s.disp, DISP_GENERIC);
-    EXPECT_EQ(s.tmpl_name, "通用 Heading 样式");
+    EXPECT_EQ(s.tmpl_name, "通用标题样式");
     EXPECT_TRUE(s.heading_sids.empty());
   }
 }

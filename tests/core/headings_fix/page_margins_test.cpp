@@ -36,18 +36,21 @@ TEST(PageMargins, SidesOfTheLastSection) {
   } CASES[] = {
       {"one side changed, one already right",
        R"(<w:pgMar w:top="1440" w:right="1800" w:bottom="1440" w:left="1701" w:header="851" w:footer="992" w:gutter="0"/>)",
-       R"({"top_cm":2.5,"left_cm":3})",
-       {{"上", "2.54cm", "2.50cm"}},
-       "pgMar(top=1417,right=1800,bottom=1440,left=1701,header=851,footer=992,gutter=0)"},
+       R"({"top_cm":2,"left_cm":3})",
+       {{"上", "2.54cm", "2.00cm"}},
+       "pgMar(top=1134,right=1800,bottom=1440,left=1701,header=851,footer=992,gutter=0)"},
       {"current 1800 shows 3.17cm", R"(<w:pgMar w:top="1440" w:right="1800"/>)", R"({"right_cm":2.54})",
        {{"右", "3.17cm", "2.54cm"}}, "pgMar(top=1440,right=1440)"},
       {"header and footer only", R"(<w:pgMar w:top="1440"/>)", R"({"header_cm":1.5,"footer_cm":1.75})", {},
        "pgMar(top=1440)"},
       {"numeric text, and a text with a unit skipped", R"(<w:pgMar w:top="1440" w:bottom="1440"/>)",
-       R"({"top_cm":"2.5","bottom_cm":"2.5cm"})", {{"上", "2.54cm", "2.50cm"}}, "pgMar(top=1417,bottom=1440)"},
+       R"({"top_cm":"2","bottom_cm":"2cm"})", {{"上", "2.54cm", "2.00cm"}}, "pgMar(top=1134,bottom=1440)"},
       {"equal after conversion gives no entry", R"(<w:pgMar w:bottom="1417"/>)", R"({"bottom_cm":2.5})", {},
        "pgMar(bottom=1417)"},
-      {"compared in whole twips", R"(<w:pgMar w:bottom="1418"/>)", R"({"bottom_cm":2.5})", {{"下", "2.50cm", "2.50cm"}},
+      // The check's judgement: a side within a tenth of a centimetre meets the requirement.
+      {"within a tenth of a centimetre gives no entry", R"(<w:pgMar w:bottom="1474"/>)", R"({"bottom_cm":2.5})", {},
+       "pgMar(bottom=1474)"},
+      {"beyond it the side changes", R"(<w:pgMar w:bottom="1475"/>)", R"({"bottom_cm":2.5})", {{"下", "2.60cm", "2.50cm"}},
        "pgMar(bottom=1417)"},
       {"sign and spaces read", R"(<w:pgMar w:left=" +1701 "/>)", R"({"left_cm":3})", {}, "pgMar(left= +1701 )"},
       {"missing side shows the default", R"(<w:pgMar w:top="1417"/>)", R"({"right_cm":3.17,"left_cm":null})",
@@ -118,21 +121,21 @@ TEST(PageMargins, OnlyTheLiveLastSectionChanges) {
       R"(<w:p><w:pPr><w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1000" w:bottom="1000"/></w:sectPr></w:pPr></w:p>)";
   const struct { const char* name; std::string body; std::vector<std::string> want_tops; } CASES[] = {
       {"cover section and body section", COVER_SECT + body_sect(R"(<w:pgMar w:top="1440" w:bottom="1440"/>)"),
-       {"1000", "1417"}},
+       {"1000", "1134"}},
       {"last section inside a paragraph",
        COVER_SECT + R"(<w:p><w:pPr><w:sectPr><w:pgMar w:top="1440" w:bottom="1440"/></w:sectPr></w:pPr></w:p>)",
-       {"1000", "1417"}},
+       {"1000", "1134"}},
       {"tracked section change not edited",
        COVER_SECT + R"(<w:p/><w:sectPr><w:pgMar w:top="1440" w:bottom="1440"/>)"
                     R"(<w:sectPrChange w:id="7" w:author="A"><w:sectPr><w:pgMar w:top="900" w:bottom="900"/></w:sectPr></w:sectPrChange></w:sectPr>)",
-       {"1000", "1417", "900"}},
+       {"1000", "1134", "900"}},
   };
-  const Json profile = profile_with_page(R"({"top_cm":2.5,"bottom_cm":2.5})");
+  const Json profile = profile_with_page(R"({"top_cm":2,"bottom_cm":2})");
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     auto d = fixture::doc(c.body);
     const MarginResult res = _fix_sect_margins(d.root(), profile);
-    const std::vector<MarginChange> want = {{"上", "2.54cm", "2.50cm"}, {"下", "2.54cm", "2.50cm"}};
+    const std::vector<MarginChange> want = {{"上", "2.54cm", "2.00cm"}, {"下", "2.54cm", "2.00cm"}};
     EXPECT_EQ(res.entries, want);
     std::vector<std::string> tops;
     for (auto s : d.root().iter(W_SECTPR)) tops.emplace_back(s.child(W_PGMAR).attr(docx::WR + "top"));
@@ -154,10 +157,34 @@ TEST(PageMargins, EverySectionOfTheBodyChanges) {
                         section("正文一", PG_SZ, "1440") + section("宽表", WIDE, "1000") + section("第二章", PG_SZ, "1701") +
                         body_sect(R"(<w:pgMar w:top="1440" w:bottom="1440"/>)"));
   const docx::Element chapter = d.root().child(W_BODY).children(docx::W_P)[1];
-  const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(R"({"top_cm":2.5,"bottom_cm":2.5})"), chapter);
-  const std::vector<MarginChange> want = {{"上", "2.54cm、3.00cm", "2.50cm"}, {"下", "2.54cm", "2.50cm"}};
+  const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(R"({"top_cm":2,"bottom_cm":2})"), chapter);
+  const std::vector<MarginChange> want = {{"上", "2.54cm、3.00cm", "2.00cm"}, {"下", "2.54cm", "2.00cm"}};
   EXPECT_EQ(res.entries, want);
   std::vector<std::string> tops;
   for (auto s : d.root().iter(W_SECTPR)) tops.emplace_back(s.child(W_PGMAR).attr(docx::WR + "top"));
-  EXPECT_EQ(tops, (std::vector<std::string>{"1000", "1417", "1000", "1417", "1417"}));
+  EXPECT_EQ(tops, (std::vector<std::string>{"1000", "1134", "1000", "1134", "1134"}));
+}
+
+// Without margins from the template's comments, the template's own page setup of its
+// chapters (the profile's root page, in twips) is the school's: the fix brings the
+// chapters' sections to it where the check finds them off by more than 0.1 cm, and
+// leaves the cover's section and a side within the tenth as they are.
+TEST(PageMargins, TheTemplatesOwnPageSetup) {
+  const auto section = [](const std::string& text, const std::string& left) {
+    return std::string("<w:p><w:pPr><w:sectPr>") + PG_SZ + R"(<w:pgMar w:top="1440" w:left=")" + left +
+           R"("/></w:sectPr></w:pPr><w:r><w:t>)" + text + "</w:t></w:r></w:p>";
+  };
+  auto d = fixture::doc(section("封面", "1000") + "<w:p><w:r><w:t>第一章 绪论</w:t></w:r></w:p>" +
+                        body_sect(R"(<w:pgMar w:top="1460" w:left="1440"/>)"));
+  const docx::Element chapter = d.root().child(W_BODY).children(docx::W_P)[1];
+  const Json profile = fixture::spec(R"({"page":{"top":"1440","left":"1800"}})");
+  const MarginResult res = _fix_sect_margins(d.root(), profile, chapter);
+  EXPECT_EQ(res.entries, (std::vector<MarginChange>{{"左", "2.54cm", "3.17cm"}}));
+  std::vector<std::string> lefts, tops;
+  for (auto s : d.root().iter(W_SECTPR)) {
+    lefts.emplace_back(s.child(W_PGMAR).attr(docx::WR + "left"));
+    tops.emplace_back(s.child(W_PGMAR).attr(docx::WR + "top"));
+  }
+  EXPECT_EQ(lefts, (std::vector<std::string>{"1000", "1800"}));
+  EXPECT_EQ(tops, (std::vector<std::string>{"1440", "1460"}));
 }

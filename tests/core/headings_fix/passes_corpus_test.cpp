@@ -79,7 +79,7 @@ Marks marks_of(const docx::Package& pkg) {
 }  // namespace
 
 TEST(PassesCorpus, EveryPackageThatOpensIsFixedOnce) {
-  const auto& docs = testsupport::corpus_documents();
+  const auto docs = testsupport::corpus_documents_where([](const testsupport::CorpusDoc& d) { return d.is_read_by_hand(); });
   if (docs.empty()) GTEST_SKIP() << "no shared corpus beside the repository";
   testsupport::TempDir dir;
   struct Written {

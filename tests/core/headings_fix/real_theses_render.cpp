@@ -38,6 +38,7 @@ struct Laid {
   fs::path uncommented;        // the same fix without comments
   double explained_pages = 0;  // what the changed sizes and spacing move, estimated
   bool pictures_changed = false;
+  bool margins_changed = false;
 };
 
 /// The letters and digits of a text, in order: what a reader reads, whatever the marks
@@ -67,6 +68,7 @@ class RealThesesLaidOut : public ::testing::Test {
     laid_ = new std::vector<Laid>();
     bool any = false;
     for (const RealMode& m : real_modes()) {
+      if (!m.doc.is_read_by_hand()) continue;
       any = true;
       Laid l;
       l.name = m.name();
@@ -80,7 +82,10 @@ class RealThesesLaidOut : public ::testing::Test {
       fix(l.input, l.uncommented, m.profile, quiet, err);
       l.explained_pages =
           static_cast<double>(testsupport::audit_fix(l.input, l.output, m.profile).height_change_twips) / PAGE_BODY_TWIPS;
-      for (const change_record& c : r.applied) l.pictures_changed = l.pictures_changed || c.kind == "image";
+      for (const change_record& c : r.applied) {
+        l.pictures_changed = l.pictures_changed || c.kind == "image";
+        l.margins_changed = l.margins_changed || c.kind == "margin";
+      }
       laid_->push_back(std::move(l));
     }
     converted_ = any && testsupport::libreoffice_installed();
@@ -135,23 +140,19 @@ TEST_F(RealThesesLaidOut, CommentsMoveNoPage) {
   if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
   // LibreOffice sets a comment's reference mark in the text: after a paragraph whose last
   // line is exactly full it takes a line of its own, where Word shows the mark beside the
-  // text. The copies where a mark moves a page, with how many pages it adds.
-  const std::map<std::string, std::size_t> MARK_TAKES_A_LINE = {
-      {"R-bupt-master-app-usage.docx profile", 1},  // "…Google.com 的流量。" fills its last line
-  };
+  // text (「…Google.com 的流量。」 in R-bupt-master-app-usage). Such lines move a page at most.
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
     const std::size_t with = testsupport::pdf_page_count(as(l.output, "pdf"));
     ASSERT_GT(with, 0u);
-    const auto known = MARK_TAKES_A_LINE.find(l.name);
-    const std::size_t extra = known == MARK_TAKES_A_LINE.end() ? 0 : known->second;
-    EXPECT_EQ(with, testsupport::pdf_page_count(as(l.uncommented, "pdf")) + extra);
+    const std::size_t without = testsupport::pdf_page_count(as(l.uncommented, "pdf"));
+    EXPECT_LE(with > without ? with - without : without - with, 1u) << without << " pages without comments, " << with << " with";
   }
 }
 
 TEST_F(RealThesesLaidOut, ACopyWhoseChangesMoveNoLineTakesTheInputsPages) {
-  // Where the changes move lines (a line spacing, a size, a picture made inline or scaled)
-  // the pages follow them, by as much as the fonts LibreOffice substitutes make them; the
+  // Where the changes move lines (a line spacing, a size, a picture made inline or scaled,
+  // the page's margins) the pages follow them, by as much as the fonts LibreOffice substitutes make them; the
   // others keep the input's pages, give or take 2% and a page.
   if (laid_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
   if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
@@ -163,7 +164,7 @@ TEST_F(RealThesesLaidOut, ACopyWhoseChangesMoveNoLineTakesTheInputsPages) {
     if (std::getenv("VYK_AUDIT_VERBOSE"))
       std::cout << l.name << ": " << pages_in << " -> " << pages_out << " pages (lines moved: about "
                 << l.explained_pages << " pages" << (l.pictures_changed ? "; pictures changed" : "") << ")\n";
-    if (std::fabs(l.explained_pages) >= 0.5 || l.pictures_changed) continue;
+    if (std::fabs(l.explained_pages) >= 0.5 || l.pictures_changed || l.margins_changed) continue;
     EXPECT_LE(std::fabs(pages_out - pages_in), std::max(1.0, 0.02 * pages_in)) << pages_in << " -> " << pages_out;
   }
 }

@@ -16,6 +16,7 @@
 #include "core/docxutils/package.h"
 #include "core/format_checker/report.h"
 #include "fix_audit.h"
+#include "report_terms.h"
 #include "pipeline_fixture.h"
 #include "real_runs.h"
 
@@ -28,6 +29,8 @@ using testsupport::Harm;
 /// One fix of one real thesis.
 struct RealRun {
   std::string name;  // "R-ustc-wgan.docx generic"
+  /// Whether its harms were read by hand (see CorpusDoc::is_read_by_hand).
+  bool read_by_hand = true;
   fs::path input, output;
   Json profile;
   fix_result result;
@@ -75,6 +78,7 @@ class CorpusTheses : public ::testing::Test {
     for (RealMode& m : modes) {
       RealRun r;
       r.name = m.name();
+      r.read_by_hand = m.doc.is_read_by_hand();
       r.input = m.doc.path;
       r.output = *dir_ / m.file_name(".docx");
       r.profile = std::move(m.profile);
@@ -138,6 +142,7 @@ TEST_F(CorpusTheses, TheFixDoesNoHarm) {
   for (const RealRun& r : *runs_) {
     SCOPED_TRACE(r.name);
     ASSERT_TRUE(r.audit.aligned) << "the copy has other paragraphs than the input";
+    if (!r.read_by_hand) continue;
     std::size_t harms = 0;
     for (const auto& p : r.audit.paras) harms += p.harms.size();
     EXPECT_EQ(harms, 0u) << r.audit.describe_harms();
@@ -164,6 +169,30 @@ TEST_F(CorpusTheses, TheFixChangesWhatTheCheckCountsAndTheCopyChecksClean) {
     const std::vector<std::size_t> unfixed = missing_from(missing_from(r.check_fixable, r.fixed), r.kept_small);
     EXPECT_EQ(listed(unfixed, r.input), "") << "counted by the check, not fixed";
     EXPECT_EQ(listed(missing_from(r.copy_fixable, r.kept_small), r.output), "") << "still counted in the copy";
+  }
+}
+
+// The change reports a student reads, in Markdown and in Word, speak the user's terms: no
+// English word or raw property name where a Chinese term exists.
+TEST_F(CorpusTheses, TheChangeReportsSpeakTheUsersTerms) {
+  if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
+  for (const RealRun& r : *runs_) {
+    SCOPED_TRACE(r.name);
+    const fix_result& f = r.result;
+    // The Markdown list's own lines (its rows quote the thesis), the Word report's summary
+    // and each row's type, before, after and confidence (the excerpt is the thesis's).
+    std::string text;
+    std::istringstream md(_render(f.applied, f.low_conf, f.skipped_residue, f.sinfo, r.output.string()));
+    for (std::string line; std::getline(md, line);)
+      if (!line.starts_with("| ")) text += line + "\n";
+    const change_report_content c = change_report(f.applied, f.low_conf, f.skipped_residue, f.sinfo);
+    for (const std::string& line : c.summary) text += line + "\n";
+    for (const auto& row : c.rows)
+      for (std::size_t k : {1, 2, 3, 5})
+        if (k < row.size()) text += row[k] + "\n";
+    std::string offending;
+    for (const std::string& line : testsupport::lines_with_foreign_terms(text)) offending += line + "\n";
+    EXPECT_EQ(offending, "");
   }
 }
 

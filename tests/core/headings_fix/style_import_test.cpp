@@ -4,6 +4,7 @@
 
 #include "core/docxutils/names.h"
 #include "core/docxutils/package.h"
+#include "core/docxutils/records.h"
 #include "core/headings_fix/passes.h"
 #include "fixture.h"
 
@@ -171,3 +172,59 @@ TEST(StyleImport, InjectedDefinitionsReplaceEveryStyleOfTheirId) {
   const auto bare = testsupport::docx_with_body(dir / "bare.docx", "<w:p/>");
   EXPECT_THROW(_inject_style_defs(bare, need, err), StyleInjectError);
 }
+
+namespace headings_fix {
+namespace {
+
+// The thesis's styles, its theme naming 宋体 and Calibri for the body and 宋体 for headings.
+docx::StylesMap thesis_with_theme(const XmlDoc& styles) {
+  docx::StylesMap map = docx::styles_from_root(styles.root());
+  map.theme.minor_east_asia = "宋体";
+  map.theme.major_east_asia = "宋体";
+  map.theme.minor_latin = "Calibri";
+  map.theme.major_latin = "Times New Roman";
+  return map;
+}
+
+std::string rfonts_of(const NeedDefs& placed) {
+  return fixture::kids(XmlDoc::parse(placed.front().second).root().child(docx::W_RPR));
+}
+
+TEST(StyleImport, FontsNamedThroughTheTemplatesThemeKeepTheFaceTheTemplateShowed) {
+  const XmlDoc styles = XmlDoc::parse("<w:styles " + W_DECL +
+                                      R"(><w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style></w:styles>)");
+  const docx::StylesMap thesis = thesis_with_theme(styles);
+  struct Case {
+    const char* what;
+    std::string fonts;     // the definition's w:rFonts attributes
+    std::string face;      // the profile's "font": the face the template showed
+    const char* want;      // the level's requirement
+    std::string expected;  // the placed definition's run properties
+  };
+  const std::vector<Case> cases = {
+      {"the theme attribute beside the name the requirement asks is dropped",
+       R"(w:ascii="Times New Roman" w:eastAsiaTheme="minorEastAsia" w:eastAsia="黑体")", "黑体",
+       R"({"zh_font": "黑体"})", "rFonts(ascii=Times New Roman,eastAsia=黑体,hAnsi=Times New Roman,cs=Times New Roman)"},
+      {"a theme font alone takes the face the template's theme gave it",
+       R"(w:eastAsiaTheme="majorEastAsia")", "黑体", "{}", "rFonts(eastAsia=黑体)"},
+      {"a Latin theme font takes the name Word wrote beside it",
+       R"(w:asciiTheme="minorHAnsi" w:ascii="Arial" w:hAnsiTheme="minorHAnsi" w:hAnsi="Arial")", "", "{}",
+       "rFonts(ascii=Arial,hAnsi=Arial)"},
+      // Counter-cases: the thesis's theme shows the same face, or the template tells none.
+      {"the thesis's theme shows the template's face", R"(w:eastAsiaTheme="minorEastAsia" w:eastAsia="宋体")", "宋体",
+       "{}", "rFonts(eastAsiaTheme=minorEastAsia,eastAsia=宋体)"},
+      {"the face the template showed is not known", R"(w:asciiTheme="majorHAnsi")", "", "{}",
+       "rFonts(asciiTheme=majorHAnsi)"},
+  };
+  for (const Case& c : cases) {
+    TemplateStyleDef d{"T1", def("T1", "<w:rPr><w:rFonts " + c.fonts + "/></w:rPr>"), 1, js::parse(c.want), c.face};
+    std::map<std::string, std::string> placed_as;
+    std::ostringstream err;
+    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), placed_as, err);
+    ASSERT_EQ(placed.size(), 1u) << c.what;
+    EXPECT_EQ(rfonts_of(placed), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace headings_fix

@@ -352,7 +352,8 @@ TEST_F(Confirmation, EditsAreWrittenOnceAndTheDialogIsNotShownAgain) {
   EXPECT_EQ(confirm(*app), p);
   EXPECT_EQ(ui.confirm_asked, 1);
   EXPECT_EQ(js::dump_line(js::read_file(p)),
-            R"({"levels": {"body": {"zh_font": "黑体"}}, "spec": {"page": {"top_cm": "2.5", "top": "1417"}}})");
+            R"({"levels": {"body": {"zh_font": "黑体"}}, "spec": {"page": {"top_cm": "2.5", "top": "1417"}}, )"
+            R"("authority": {"body": {"zh_font": "手动填写", "font": "手动填写"}}})");
   EXPECT_EQ(confirm(*app), p);
   EXPECT_EQ(ui.confirm_asked, 1);
 }

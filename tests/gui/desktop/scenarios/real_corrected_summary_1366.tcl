@@ -71,13 +71,13 @@ set lines [report_lines $report]
 set start [lsearch -glob $lines "学校模板画像摘要*"]
 check_true "summary in the report" {$start >= 0}
 set summary [lrange $lines $start [expr {$start + 7}]]
-set level1 [lsearch -inline -glob $summary "• 一级标题 L1*"]
+set level1 [lsearch -inline -glob $summary "• 一级标题：*"]
 set margins [lsearch -inline -glob $summary "• 页边距：*"]
-check_true "first level shows the corrected size" {[string match "*｜ 字号 18 ｜*" $level1]}
-check "margins show the corrected top" $margins "• 页边距：上 3.20cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm"
-check_true "no finding demands the old top margin" {[lsearch -glob $lines "*上边应为 2.5cm*"] < 0}
-check_true "a finding demands the corrected size" {[lsearch -glob $lines "*字号应为 18pt（模板）*"] >= 0}
-check_true "a finding demands the corrected top margin" {[lsearch -glob $lines "*页边距上边应为 3.2cm*"] >= 0}
+check_true "first level shows the corrected size" {[string match "*｜ 字号 18（手动填写） ｜*" $level1]}
+check_true "margins show the corrected top" {[string match "• 页边距：上 3.20cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm*" $margins]}
+check_true "no finding demands the old top margin" {[lsearch -glob $lines "*上边应为 2.5*"] < 0}
+check_true "a finding demands the corrected size" {[lsearch -glob $lines "*字号应为 18pt（手动填写）*"] >= 0}
+check_true "a finding demands the corrected top margin" {[lsearch -glob $lines "*页边距上边应为 3.2*"] >= 0}
 
 # The summary as the report shows it, beside the window, for the screenshot.
 toplevel .report_view
@@ -101,9 +101,9 @@ settle
 check "fix saved" [state fix_phase] saved
 set lines [report_lines [file join $dir 论文_已修正_检查报告.docx]]
 check "check report of the fix: first level shows the corrected size" \
-    [string match "*｜ 字号 18 ｜*" [lsearch -inline -glob $lines "• 一级标题 L1*"]] 1
-check "check report of the fix: margins show the corrected top" [lsearch -inline -glob $lines "• 页边距：*"] \
-    "• 页边距：上 3.20cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm"
+    [string match "*｜ 字号 18（手动填写） ｜*" [lsearch -inline -glob $lines "• 一级标题：*"]] 1
+check "check report of the fix: margins show the corrected top" \
+    [string match "• 页边距：上 3.20cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm*" [lsearch -inline -glob $lines "• 页边距：*"]] 1
 # The change report's table, a cell a paragraph: the top margin went to the corrected value.
 set lines [report_lines [file join $dir 论文_已修正_修改报告.docx]]
 set at [lsearch $lines 上边距]

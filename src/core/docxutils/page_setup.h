@@ -1,0 +1,48 @@
+// page_setup.h: the page margins a school requires and the sections of a thesis they
+// govern: the one judgement the check reports and the fix applies, so that a margin the
+// check finds is the margin the fix changes, and one it passes the fix leaves alone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/docxutils/units.h"
+#include "core/docxutils/xml.h"
+
+namespace docx {
+
+/// Margins within this many twips of the required one meet it: 0.1 cm, less than a
+/// reader can tell apart on the page (3.17 cm against 3.18 cm).
+inline constexpr long long MARGIN_TOLERANCE_TWIPS = 57;
+
+/// One side the school requires.
+struct RequiredMargin {
+  const MarginSide* side = nullptr;
+  long long twips = 0;
+  std::string shown;      // "2.50cm", "3.17cm"
+  std::string authority;  // "批注", "手动填写", "模板页面设置"
+};
+
+/// The margins a profile requires, top, bottom, left, right, each side once: the value in
+/// centimetres of spec -> page (the template's comments, or the margins typed by hand in
+/// a manual profile), else the template's own page setup of its chapters' section (the
+/// root `page`, in twips). A side neither states, or states as no number or as 0, is
+/// not required. Members that are not maps count as absent.
+std::vector<RequiredMargin> required_margins(const Json& profile);
+
+/// The section properties whose pages hold the thesis's chapters: every portrait one that
+/// ends after `body_start` (the first chapter's paragraph) and the last one, which governs
+/// the end of the body; the last alone without `body_start`. A cover or front section
+/// with margins of its own, a landscape section (a wide table's pages) and properties
+/// recorded inside a tracked change are not among them.
+std::vector<Element> chapter_sections(Element root, Element body_start);
+
+/// Whether a margin of `got` twips departs from the required one by more than the
+/// tolerance.
+bool margin_departs(long long got, const RequiredMargin& want);
+
+/// A margin in twips as the centimetres a reader sets in Word, two decimals ("3.17cm").
+std::string margin_cm_text(long long twips);
+
+}  // namespace docx
