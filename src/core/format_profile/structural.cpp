@@ -169,8 +169,8 @@ struct Walk {
   /// titles and the page's own section headings ("附录A 数据表") are passed over, so a
   /// title followed by another title without a body of its own takes that page's body. A
   /// first-level heading ends the page, since what follows it is another part's text (or
-  /// its title, "原创性声明"), and so does the keywords line that closes an abstract
-  /// ("Keywords: …" is no body text).
+  /// its title, "原创性声明"), and so do the reference list's title and the keywords line
+  /// that closes an abstract ("Keywords: …" is no body text).
   void body_scan(const std::string& cat, std::size_t from) {
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
@@ -180,7 +180,9 @@ struct Walk {
       if ((level && *level == 1) || docx::is_keywords_line(t)) return;
       if (level || _is_hint_para(p)) continue;
       if (docx::classify_structural_title(t, seen_en_abstract)) continue;
-      if (docx::is_reference_heading(t) || is_heading_1_to_6(t)) continue;
+      // The reference list's title opens another part: its entries are no sample of this page.
+      if (docx::is_reference_heading(t)) return;
+      if (is_heading_1_to_6(t)) continue;
       store(cat, p);
       return;
     }

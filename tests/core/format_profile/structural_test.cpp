@@ -106,6 +106,10 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
            fpt::para("a; b", "", sz(20)),
        "{}",
        R"({"keywords_title":{"sz":24},"keywords":{"sz":21},"en_abstract_title":{"sz":32},"en_abstract":{"sz":22},"en_keywords_title":{"sz":26},"en_keywords":{"sz":20}})"},
+      {"an empty acknowledgements page takes nothing from the reference list after it",
+       fpt::para("致谢", "", sz(32)) + "<w:p/>" + fpt::para("References:", "", sz(24)) +
+           fpt::para("[1] 邹铁刚. 移动通信网络优化技术与实践[M]. 北京: 清华大学出版社, 2015.", "", sz(20)),
+       "{}", R"({"ack_title":{"sz":32},"reference_heading":{"sz":24},"reference":{"sz":20}})"},
       {"title without body paragraph leaves the page open",
        fpt::para("致谢", "", sz(32)) + "<w:p/>", "{}", R"({"ack_title":{"sz":32}})"},
       {"records that come out empty are not stored", fpt::para("致谢") + fpt::para("感谢。"), "{}", "{}"},
