@@ -1,5 +1,7 @@
 #include "core/common/unicode.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -420,6 +422,12 @@ std::string xml_safe(std::string_view s) {
     if (cp == 0xFFFD && i - start != 3) continue;  // malformed byte
     if (is_xml_char(cp)) out.append(s.substr(start, i - start));
   }
+  return out;
+}
+
+std::string on_one_line(std::string_view s) {
+  std::string out(s);
+  std::replace_if(out.begin(), out.end(), is_line_break, ' ');
   return out;
 }
 

@@ -98,4 +98,9 @@ bool is_xml_char(char32_t cp);
 /// The text without the characters that XML 1.0 forbids.
 std::string xml_safe(std::string_view s);
 
+/// Whether `c` breaks a line of plain text: a line feed, a carriage return or a vertical tab.
+inline bool is_line_break(char c) { return c == '\n' || c == '\r' || c == '\v'; }
+/// The text on one line: each line break of it (is_line_break) as a space.
+std::string on_one_line(std::string_view s);
+
 }  // namespace uni

@@ -85,8 +85,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
 
   // A finding is one line of the report: a hand line break in the text it quotes shows as
   // a space there, as Word shows the paragraph's lines run on.
-  for (check_issue& issue : all)
-    std::replace_if(issue.msg.begin(), issue.msg.end(), [](char c) { return c == '\n' || c == '\r' || c == '\v'; }, ' ');
+  for (check_issue& issue : all) issue.msg = uni::on_one_line(issue.msg);
   all = _merge_similar_issues(all);
   std::stable_sort(all.begin(), all.end(),
                    [](const check_issue& a, const check_issue& b) { return sev_rank(a.severity) < sev_rank(b.severity); });

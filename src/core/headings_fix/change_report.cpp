@@ -8,6 +8,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
+#include "core/common/unicode.h"
 #include "core/docxutils/records.h"
 
 #include "core/headings_fix/report_docx.h"
@@ -118,9 +119,8 @@ void append_excerpt_cell(std::string& out, const change_record& r) {
 // A cell of the Markdown list: one table row a record, so a hand line break of the
 // paragraph shows as a space, and a bar it holds is written as text, not as a cell's end.
 void append_markdown_cell(std::string& out, std::string_view cell) {
-  for (const char ch : cell) {
-    if (ch == '\n' || ch == '\r' || ch == '\v') out += ' ';
-    else if (ch == '|') out += "\\|";
+  for (const char ch : uni::on_one_line(cell)) {
+    if (ch == '|') out += "\\|";
     else out += ch;
   }
 }
