@@ -252,11 +252,11 @@ bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styl
 bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styles, const Json& spec,
                      const std::string& quote, const std::function<std::string(docx::FormatProp)>& source,
                      std::vector<check_issue>& out);
-/// Where a profile's requirement `spec` (of the category `cat_key`: "h1", "body") takes
-/// the value of `prop` from, as the reports name it: "批注" where the template's comments
-/// state it, "手动填写" for a profile typed by hand, "模板样式" for the template's own
-/// styles and paragraphs; "通用规范" without a profile.
-std::string requirement_authority(const Json& profile, std::string_view cat_key, const Json& spec, docx::FormatProp prop);
+/// Where a profile's requirement `spec` (of the level `level`: "1", "body") takes the value
+/// of `prop` from, as the reports name it: "批注" where the template's comments state it,
+/// "手动填写" for a profile typed by hand or a value the user corrected, "模板样式" for the
+/// template's own styles and paragraphs; "通用规范" without a profile.
+std::string requirement_authority(const Json& profile, const std::string& level, const Json& spec, docx::FormatProp prop);
 
 /// How a paragraph's text measures against its line: its text in hundredths of an em,
 /// the line less its indents in twips, and the size of its first text run.

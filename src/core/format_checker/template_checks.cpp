@@ -132,17 +132,18 @@ bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styl
   return !faults.empty();
 }
 
-std::string requirement_authority(const Json& profile, std::string_view cat_key, const Json& spec, docx::FormatProp prop) {
+std::string requirement_authority(const Json& profile, const std::string& level, const Json& spec, docx::FormatProp prop) {
   if (!js::truthy(profile)) return "通用规范";
   if (profile.value("manual", Json(false)) == Json(true)) return "手动填写";
   // The keys of the record that name the property: a comment's category record holding
   // one of them gave it.
   const Json part = docx::faulty_part(spec, {docx::FormatFault{prop, ""}});
   // A value the user corrected on the desktop's confirmation is the user's.
-  const std::string level = cat_key.size() == 2 && cat_key[0] == 'h' ? std::string(cat_key.substr(1)) : std::string(cat_key);
   const Json& corrected = member(member(profile, "authority"), level);
   for (const auto& kv : part.items())
     if (member(corrected, kv.key()) == Json("手动填写")) return "手动填写";
+  // The template's comments file a heading level under "h1", "h2", …, the body as "body".
+  const std::string cat_key = level == "body" ? level : "h" + level;
   const Json& comments = member(member(member(profile, "spec"), "cats"), cat_key);
   if (js::truthy(member(profile, "comment_count")) && comments.is_object())
     for (const auto& kv : part.items())
@@ -399,7 +400,7 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
       if (!cs.empty()) {
         const Json asked = target.heading_requirement(cs);
         format_findings(p, styles, asked, quote,
-                        [&](docx::FormatProp prop) { return requirement_authority(profile, "h" + key, asked, prop); }, format);
+                        [&](docx::FormatProp prop) { return requirement_authority(profile, key, asked, prop); }, format);
       } else if (!school_styles) {
         // The generic rules ask a heading only to stand apart from the body text.
         const docx::ParaReading reading(p.el, styles);
