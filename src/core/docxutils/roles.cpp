@@ -223,7 +223,13 @@ bool is_code_statement(std::string_view text) {
   static const rx::Regex METHOD_DECLARATION(
       "^(?:[A-Za-z_][\\w<>\\[\\]]*\\s+){1,4}[A-Za-z_]\\w*\\s*\\((?:\\s*[A-Za-z_][\\w<>\\[\\]]*\\s+[A-Za-z_]\\w*\\s*,?)*\\)\\s*;$");
   if (SQL.match(t) || CSS.match(t) || GLOSSED_CSS.match(t) || MEMBERS.match(t) || (DDL.match(t) && DDL_MARK.test(t))) return true;
-  if (!has_cjk_outside_strings(t) && (SCRIPT_CALL.match(t) || SCRIPT_BLOCK.match(t) || METHOD_DECLARATION.match(t)))
+  // A comment after the statement ("… #按钮位置设定", "… // 写入文件") says in Chinese what it
+  // does: the statement is read without it.
+  static const rx::Regex TRAILING_COMMENT("\\s+(?:#|//)[^\"'#]*$");
+  const std::string statement = TRAILING_COMMENT.replace(t, "");
+  const std::string_view code = uni::strip_view(statement);
+  if (!has_cjk_outside_strings(code) &&
+      (SCRIPT_CALL.match(code) || SCRIPT_BLOCK.match(code) || METHOD_DECLARATION.match(code)))
     return true;
   if (OPTIONS.match(t) && OPTION.count(t) >= 2) return true;
   if (auto m = STATEMENT_LABEL.match(t)) {

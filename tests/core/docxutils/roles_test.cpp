@@ -220,6 +220,11 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
       {"code.write(f.read())", Role::Code},
       {"tagsli = soup.find_all('img', attrs={'class':'uitooltip'})，", Role::Code},
       {"self.action1 = ttk.Button(self.fr, text=\"自动下载\", command=AutoDownload)", Role::Code},
+      // Two statements on a line, a comment in Chinese after them.
+      {"self.action1 = ttk.Button(self.fr, text=\"自动下载\", command=AutoDownload)          "
+       "self.action1.place(x=0,y=0) #按钮位置设定", Role::Code},
+      {"code.write(f.read())  // 写入文件", Role::Code},
+      {"详见 os.getcwd() #注释", Role::Prose},
       {"with open(filename, \"wb\") as code:", Role::Code},
       {"Boolean removeToken(String userID, String UUID);", Role::Code},
       {"g++ -std=c++11 -o main.exe main.cpp", Role::Code},
