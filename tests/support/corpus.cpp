@@ -2,6 +2,7 @@
 #include "corpus.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -146,7 +147,8 @@ bool CorpusDoc::is_template() const {
 fs::path corpus_folder_dir(const std::string& folder) { return shared_dir() / folder; }
 
 fs::path shared_dir() {
-  const fs::path s = source_dir() / ".." / "shared";
+  const char* given = std::getenv("VYK_SHARED_DIR");
+  const fs::path s = given && *given ? fs::path(given) : source_dir() / ".." / "shared";
   std::error_code ec;
   return fs::is_directory(s, ec) ? fs::weakly_canonical(s, ec) : s;
 }

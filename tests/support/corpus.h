@@ -58,7 +58,7 @@ struct CorpusDoc {
   bool is_read_by_hand() const { return folder != "corpus-real-2"; }
 };
 
-/// ../shared beside the repository root (VYK_SOURCE_DIR, else the current directory).
+/// The folder VYK_SHARED_DIR names, else ../shared beside the repository root (VYK_SOURCE_DIR, else cwd).
 std::filesystem::path shared_dir();
 
 /// The directory of one corpus folder ("corpus-real"): shared_dir() / folder.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -33,12 +34,16 @@ std::optional<fs::path> soffice() {
   return found;
 }
 
+// The exports are kept by their input's digest, so builds of one tree may share them: the
+// folder VYK_TEST_CACHE names (the sanitizer run reads the plain build's), else the build's own.
 fs::path cache_dir() {
+  const char* given = std::getenv("VYK_TEST_CACHE");
 #ifdef VYK_TEST_CACHE_DIR
-  const fs::path dir = fs::path(VYK_TEST_CACHE_DIR) / "libreoffice";
+  const fs::path root = given && *given ? fs::path(given) : fs::path(VYK_TEST_CACHE_DIR);
 #else
-  const fs::path dir = fs::temp_directory_path() / "vyk_test_cache" / "libreoffice";
+  const fs::path root = given && *given ? fs::path(given) : fs::temp_directory_path() / "vyk_test_cache";
 #endif
+  const fs::path dir = root / "libreoffice";
   fs::create_directories(dir);
   return dir;
 }
