@@ -16,8 +16,6 @@ function(vyk_tool name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 
-# vyk_test_suite(NAME SOURCES ... DEPS ...): a GoogleTest executable whose
-# tests CTest discovers. Tests run with the repository root as working dir.
 # vyk_test_program(TARGET): a test program's own files are compiled without optimisation
 # (the code under test is in the optimised libraries) and read GoogleTest, the JSON library
 # and the common standard headers from one header precompiled once for all of them
@@ -29,6 +27,10 @@ function(vyk_test_program target)
   endif()
 endfunction()
 
+# vyk_test_suite(NAME SOURCES ... DEPS ...): a GoogleTest executable whose
+# tests CTest discovers. Tests run with the repository root as working dir. Each test is
+# labelled with its area, the folder under tests/ ("core", "app", "gui", "fuzz"), and the
+# executable is listed under that area (vyk_area_tests) for the targets of an area's tests.
 # SLOW: the suite lays whole corpora out in LibreOffice; with no export cached yet (a clean
 # clone) that takes many minutes, so it gets the slow label and twenty of them.
 function(vyk_test_suite name)
@@ -36,14 +38,31 @@ function(vyk_test_suite name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} vyk_test_support GTest::gtest_main GTest::gmock)
   vyk_test_program(${name})
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" _area "${_rel}")
+  set_property(GLOBAL APPEND PROPERTY VYK_TESTS_${_area} ${name})
+  set(_labels ${_area})
   set(_props ENVIRONMENT "VYK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(A_SLOW)
-    list(APPEND _props LABELS slow TIMEOUT 1200)
+    list(APPEND _labels slow)
+    list(APPEND _props TIMEOUT 1200)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ${_props})
+    PROPERTIES ${_props} LABELS "${_labels}")
+endfunction()
+
+# vyk_area_tests(TARGET AREA...): a target that builds every test executable of the areas.
+function(vyk_area_tests target)
+  add_custom_target(${target})
+  foreach(area ${ARGN})
+    get_property(_tests GLOBAL PROPERTY VYK_TESTS_${area})
+    if(_tests)
+      add_dependencies(${target} ${_tests})
+    endif()
+  endforeach()
+endfunction()
 endfunction()
 
 # vyk_test_dir(PREFIX DEPS ...): one GoogleTest executable per *_test.cpp in the
