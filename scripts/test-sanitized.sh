@@ -4,8 +4,9 @@
 # build that `VYK_SANITIZE=1 scripts/test.sh` makes and tests whole.
 #   scripts/test-sanitized.sh
 # LibreOffice's exports are taken from the plain build's cache (./build/test-cache) when it is
-# there: they are kept by the digest of the file exported, a fixed copy is the same bytes in
-# both builds, and LibreOffice runs outside the sanitizers, so exporting again finds nothing new.
+# there: they are kept by the digest of the file exported, so the theses and templates the tests
+# read are exported once for both builds (a fixed copy differs by its comments' time and is
+# exported again). LibreOffice runs outside the sanitizers: a second export finds nothing new.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
