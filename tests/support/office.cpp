@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <string_view>
 
 #include "core/common/fileio.h"
 #include "core/common/sha1.h"
@@ -29,21 +30,22 @@ namespace testsupport {
 
 namespace {
 
+// VYK_TEST_NO_OFFICE=1 runs the tests as on a machine without LibreOffice: their own work is
+// done and checked, the opening of what they wrote is skipped (the sanitizer stage of CI).
 std::optional<fs::path> soffice() {
-  static const std::optional<fs::path> found = proc::find_on_path("soffice", proc::env_path());
+  static const std::optional<fs::path> found = [] {
+    const char* off = std::getenv("VYK_TEST_NO_OFFICE");
+    return off && std::string_view(off) == "1" ? std::nullopt : proc::find_on_path("soffice", proc::env_path());
+  }();
   return found;
 }
 
-// The exports are kept by their input's digest, so builds of one tree may share them: the
-// folder VYK_TEST_CACHE names (the sanitizer run reads the plain build's), else the build's own.
 fs::path cache_dir() {
-  const char* given = std::getenv("VYK_TEST_CACHE");
 #ifdef VYK_TEST_CACHE_DIR
-  const fs::path root = given && *given ? fs::path(given) : fs::path(VYK_TEST_CACHE_DIR);
+  const fs::path dir = fs::path(VYK_TEST_CACHE_DIR) / "libreoffice";
 #else
-  const fs::path root = given && *given ? fs::path(given) : fs::temp_directory_path() / "vyk_test_cache";
+  const fs::path dir = fs::temp_directory_path() / "vyk_test_cache" / "libreoffice";
 #endif
-  const fs::path dir = root / "libreoffice";
   fs::create_directories(dir);
   return dir;
 }
