@@ -1,8 +1,11 @@
-// office.cpp: one LibreOffice run per document, its product kept under a content key.
-// Every run is started without a shell, with the input as an absolute path, a profile
-// directory of its own (runs side by side never share one) and a time limit that kills
-// its whole process group. The key's lock file makes a second test that needs the same
-// export wait for the first one's, then read it.
+// office.cpp: LibreOffice's exports, each product kept under a content key. Every run is
+// started without a shell, with its inputs as absolute paths, a profile directory of its
+// own (runs side by side never share one) and a time limit that kills its whole process
+// group. The key's lock file makes a second test that needs the same export wait for the
+// first one's, then read it. A test that is about to open many documents has them exported
+// ahead in runs of a few documents each (LibreOffice's start takes longer than a small
+// document); what such a run leaves unexported gets a run of its own when it is asked for,
+// which alone decides that a document fails or times out.
 #include "office.h"
 
 #include <fcntl.h>
@@ -15,6 +18,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <string_view>
 
 #include "core/common/fileio.h"
@@ -60,21 +65,55 @@ const fs::path& fonts_conf() {
 /// "pdf" of "pdf", "txt" of "txt:Text (encoded):UTF8".
 std::string extension_of(const std::string& fmt) { return fmt.substr(0, fmt.find(':')); }
 
-/// Holds an exclusive lock on a file while it lives.
+/// Holds an exclusive lock on a file while it lives. Waits for it, or with `wait` false
+/// takes it only when nobody holds it (held() says which).
 class FileLock {
  public:
-  explicit FileLock(const fs::path& p) : fd_(open(p.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  explicit FileLock(const fs::path& p, bool wait = true)
+      : fd_(open(p.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644)) {
+    if (fd_ >= 0 && flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+      close(fd_);
+      fd_ = -1;
+    }
   }
   ~FileLock() {
     if (fd_ >= 0) close(fd_);  // closing releases the lock
   }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
+  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_;
 };
+
+/// The cache key of `doc`'s export to `fmt`: the path without extension its product,
+/// markers and lock are named by.
+fs::path cache_stem(const fs::path& doc, const std::string& fmt) {
+  // The fonts a layout used are part of what it is: a new fonts file lays it out anew.
+  static const std::string fonts = fileio::read_file(fonts_conf());
+  return cache_dir() / digest::sha1_hex(fmt + "\n" + fonts + "\n" + fileio::read_file(doc));
+}
+
+fs::path with_suffix(fs::path stem, const std::string& suffix) {
+  stem += suffix;
+  return stem;
+}
+
+/// The command line of one LibreOffice run exporting `docs` to `fmt` into `out`.
+std::vector<std::string> export_argv(const fs::path& profile, const std::string& fmt, const fs::path& out,
+                                     const std::vector<fs::path>& docs) {
+  std::vector<std::string> argv = {soffice()->string(),
+                                   "-env:UserInstallation=file://" + url::percent_encode(profile.string()),
+                                   "--headless",
+                                   "--norestore",
+                                   "--convert-to",
+                                   fmt,
+                                   "--outdir",
+                                   out.string()};
+  for (const fs::path& d : docs) argv.push_back(fs::absolute(d).string());
+  return argv;
+}
 
 /// The outcome kept under `stem`, when an earlier run left one.
 std::optional<OfficeExport> kept(const fs::path& stem, const std::string& ext) {
@@ -93,26 +132,16 @@ std::optional<OfficeExport> kept(const fs::path& stem, const std::string& ext) {
 /// One run of LibreOffice over `doc`; its product, if any, moved to "<stem>.<ext>".
 OfficeExport run_once(const fs::path& doc, const std::string& fmt, const std::string& ext, const fs::path& stem) {
   const fs::path work = fileio::make_temp_dir("vyk_office_");
-  const fs::path profile = work / "profile", out = work / "out";
+  const fs::path out = work / "out";
   fs::create_directories(out);
-  const std::vector<std::string> argv = {soffice()->string(),
-                                         "-env:UserInstallation=file://" + url::percent_encode(profile.string()),
-                                         "--headless",
-                                         "--norestore",
-                                         "--convert-to",
-                                         fmt,
-                                         "--outdir",
-                                         out.string(),
-                                         fs::absolute(doc).string()};
   OfficeExport result;
   try {
-    proc::run_captured(argv, OFFICE_TIME_LIMIT, {"FONTCONFIG_FILE=" + fonts_conf().string()});
-    fs::path product = out / doc.stem();
-    product += "." + ext;
+    proc::run_captured(export_argv(work / "profile", fmt, out, {doc}), OFFICE_TIME_LIMIT,
+                       {"FONTCONFIG_FILE=" + fonts_conf().string()});
+    const fs::path product = out / (doc.stem().string() + "." + ext);
     std::error_code ec;
     if (fs::is_regular_file(product, ec)) {
-      fs::path dst = stem;
-      dst += "." + ext;
+      const fs::path dst = with_suffix(stem, "." + ext);
       fileio::copy_file_atomic(product, dst);  // the work folder may lie on another file system
       result = {OfficeOutcome::Exported, dst};
     }
@@ -120,15 +149,52 @@ OfficeExport run_once(const fs::path& doc, const std::string& fmt, const std::st
     result.outcome = OfficeOutcome::TimedOut;
   } catch (const proc::SpawnError&) {
   }
-  if (!result.exported()) {
-    fs::path marker = stem;
-    marker += result.outcome == OfficeOutcome::TimedOut ? ".timedout" : ".failed";
-    fileio::write_file_atomic(marker, doc.string() + "\n");
-  }
+  if (!result.exported())
+    fileio::write_file_atomic(with_suffix(stem, result.outcome == OfficeOutcome::TimedOut ? ".timedout" : ".failed"),
+                              doc.string() + "\n");
   std::error_code ec;
   fs::remove_all(work, ec);
   return result;
 }
+
+/// A document waiting in a shared run, with its key's lock held.
+struct Pending {
+  fs::path doc, stem;
+  std::unique_ptr<FileLock> lock;
+};
+
+/// One LibreOffice run over every document of `batch` (each under its key's name, so that
+/// two of one stem do not meet); the products it makes are kept, the rest is left as it
+/// was: neither a failure nor a time-out of a shared run is one document's.
+void run_shared(const std::vector<Pending>& batch, const std::string& fmt, const std::string& ext) {
+  const fs::path work = fileio::make_temp_dir("vyk_office_");
+  const fs::path in = work / "in", out = work / "out";
+  fs::create_directories(in);
+  fs::create_directories(out);
+  std::vector<fs::path> named;
+  for (const Pending& p : batch) {
+    named.push_back(in / (p.stem.filename().string() + p.doc.extension().string()));
+    fs::copy_file(p.doc, named.back());
+  }
+  try {
+    proc::run_captured(export_argv(work / "profile", fmt, out, named), OFFICE_TIME_LIMIT,
+                       {"FONTCONFIG_FILE=" + fonts_conf().string()});
+  } catch (const proc::TimeoutError&) {
+  } catch (const proc::SpawnError&) {
+  }
+  for (const Pending& p : batch) {
+    const fs::path product = out / (p.stem.filename().string() + "." + ext);
+    std::error_code ec;
+    if (fs::is_regular_file(product, ec) && fs::file_size(product, ec) > 0)
+      fileio::copy_file_atomic(product, with_suffix(p.stem, "." + ext));
+  }
+  std::error_code ec;
+  fs::remove_all(work, ec);
+}
+
+/// How many documents share one run: enough that LibreOffice's start counts little, few
+/// enough that a document it cannot open holds up only a few others.
+constexpr std::size_t SHARED_RUN_SIZE = 8;
 
 /// Whether the copy's document part declares more than 100,000 namespaces on its root.
 bool root_carries_every_declaration(const fs::path& written) {
@@ -167,19 +233,36 @@ bool libreoffice_installed() { return soffice().has_value(); }
 
 OfficeExport office_export(const fs::path& doc, const std::string& fmt) {
   const std::string ext = extension_of(fmt);
-  // The fonts a layout used are part of what it is: a new fonts file lays it out anew.
-  static const std::string fonts = fileio::read_file(fonts_conf());
-  const fs::path stem = cache_dir() / digest::sha1_hex(fmt + "\n" + fonts + "\n" + fileio::read_file(doc));
-  fs::path lock_path = stem;
-  lock_path += ".lock";
-  const FileLock lock(lock_path);
+  const fs::path stem = cache_stem(doc, fmt);
+  const FileLock lock(with_suffix(stem, ".lock"));
   if (auto earlier = kept(stem, ext)) return *earlier;
   return run_once(doc, fmt, ext, stem);
+}
+
+void office_export_all(const std::vector<fs::path>& docs, const std::string& fmt) {
+  if (!libreoffice_installed()) return;
+  const std::string ext = extension_of(fmt);
+  std::vector<Pending> batch;
+  std::set<fs::path> taken;
+  for (const fs::path& doc : docs) {
+    fs::path stem = cache_stem(doc, fmt);
+    if (!taken.insert(stem).second) continue;
+    // A document another test is exporting now is left to it.
+    auto lock = std::make_unique<FileLock>(with_suffix(stem, ".lock"), false);
+    if (!lock->held() || kept(stem, ext)) continue;
+    batch.push_back({doc, std::move(stem), std::move(lock)});
+    if (batch.size() == SHARED_RUN_SIZE) {
+      run_shared(batch, fmt, ext);
+      batch.clear();
+    }
+  }
+  if (!batch.empty()) run_shared(batch, fmt, ext);
 }
 
 bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& fmt, const fs::path& outdir) {
   if (!libreoffice_installed()) return false;
   fs::create_directories(outdir);
+  office_export_all(files, fmt);
   for (const fs::path& f : files) {
     const OfficeExport e = office_export(f, fmt);
     if (e.exported()) fs::copy_file(e.file, outdir / (f.stem().string() + "." + extension_of(fmt)),
@@ -188,17 +271,31 @@ bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& 
   return true;
 }
 
+/// Whether a known fault keeps `written`, a copy of `source`, from being opened.
+const KnownOfficeFault* known_fault(const fs::path& written, const fs::path& source) {
+  for (const KnownOfficeFault& k : KNOWN_OFFICE_FAULTS)
+    if (source.filename() == k.source && k.still_there(written)) return &k;
+  return nullptr;
+}
+
+void export_copies_ahead(const std::vector<fs::path>& written, const std::vector<fs::path>& sources,
+                         const std::string& fmt) {
+  std::vector<fs::path> docs;
+  for (std::size_t i = 0; i < written.size() && i < sources.size(); ++i)
+    if (!known_fault(written[i], sources[i])) docs.push_back(written[i]);
+  office_export_all(docs, fmt);
+}
+
 std::optional<fs::path> expect_opens_as_its_source_does(const fs::path& written, const fs::path& source,
                                                        const std::string& fmt, const std::string& what) {
-  for (const KnownOfficeFault& k : KNOWN_OFFICE_FAULTS) {
-    if (source.filename() != k.source) continue;
-    if (k.still_there(written)) {
-      std::cerr << "[office] " << what << " is not opened: known fault: " << k.fault << "\n";
-      return std::nullopt;
-    }
-    ADD_FAILURE() << what << " no longer shows its known fault (" << k.fault
-                  << "): remove it from KNOWN_OFFICE_FAULTS so that LibreOffice opens the copy again";
+  if (const KnownOfficeFault* k = known_fault(written, source)) {
+    std::cerr << "[office] " << what << " is not opened: known fault: " << k->fault << "\n";
+    return std::nullopt;
   }
+  for (const KnownOfficeFault& k : KNOWN_OFFICE_FAULTS)
+    if (source.filename() == k.source)
+      ADD_FAILURE() << what << " no longer shows its known fault (" << k.fault
+                    << "): remove it from KNOWN_OFFICE_FAULTS so that LibreOffice opens the copy again";
   const OfficeExport out = office_export(written, fmt);
   if (out.exported()) return out.file;
   const OfficeExport in = office_export(source, fmt);

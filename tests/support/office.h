@@ -1,9 +1,11 @@
 // office.h: LibreOffice's headless export of test documents, as the tests that open what
-// the engines write in an independent word processor need it. Each document gets a run of
-// its own (its own profile directory, its own time limit, its whole process group killed
-// when the limit passes), and each export is kept in the build tree under the hash of the
-// document's bytes and the format, so that a document several tests open is exported once
-// per build; tests running side by side wait for one another's export instead of redoing it.
+// the engines write in an independent word processor need it. Each run has its own profile
+// directory and time limit, and its whole process group is killed when the limit passes;
+// each export is kept in the build tree under the hash of the document's bytes and the
+// format, so that a document several tests open is exported once per build, and tests
+// running side by side wait for one another's export instead of redoing it. A test about to
+// open many documents exports them ahead, a few to a run: LibreOffice's start takes longer
+// than a small document's export.
 #pragma once
 
 #include <chrono>
@@ -42,9 +44,21 @@ bool libreoffice_installed();
 /// takes) within OFFICE_TIME_LIMIT. Call only where libreoffice_installed().
 OfficeExport office_export(const std::filesystem::path& doc, const std::string& fmt);
 
-/// Exports every file to `fmt` into `outdir`, each as "<stem>.<extension of fmt>", one run
-/// per file; a file LibreOffice does not export leaves no product. False when LibreOffice
-/// is not installed.
+/// Exports ahead every document of `docs` not kept yet (nor being exported by another test),
+/// a few to a run, so that office_export finds them kept. A document a shared run leaves
+/// unexported is not marked: office_export gives it a run of its own, which says how it
+/// ended. Does nothing where LibreOffice is not installed.
+void office_export_all(const std::vector<std::filesystem::path>& docs, const std::string& fmt);
+
+/// office_export_all over the copies `written` (each of the source at its index in
+/// `sources`) that expect_opens_as_its_source_does will open: a copy that carries a known
+/// fault is left out.
+void export_copies_ahead(const std::vector<std::filesystem::path>& written,
+                         const std::vector<std::filesystem::path>& sources, const std::string& fmt);
+
+/// Exports every file to `fmt` into `outdir`, each as "<stem>.<extension of fmt>" (a few
+/// files to a run); a file LibreOffice does not export leaves no product. False when
+/// LibreOffice is not installed.
 bool libreoffice_convert(const std::vector<std::filesystem::path>& files, const std::string& fmt,
                          const std::filesystem::path& outdir);
 

@@ -69,6 +69,8 @@ TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
   EXPECT_GE(written.size(), files.size() / 2);
 
   if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  testsupport::office_export_all(examples, "pdf");
+  testsupport::export_copies_ahead(written, originals, "pdf");
   for (const auto& e : examples)
     EXPECT_TRUE(testsupport::office_export(e, "pdf").exported()) << e << " does not open in LibreOffice";
   for (std::size_t i = 0; i < originals.size(); ++i)

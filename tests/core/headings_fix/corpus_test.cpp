@@ -147,6 +147,7 @@ TEST(WholeDocuments, CorpusDocumentsAreFixedOnceAndOpen) {
   EXPECT_GE(written.size(), docs.size() / 2);
 
   if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  testsupport::export_copies_ahead(written, originals, "pdf");
   for (std::size_t i = 0; i < originals.size(); ++i)
     testsupport::expect_opens_as_its_source_does(written[i], originals[i], "pdf",
                                                  "the fixed " + originals[i].filename().string());

@@ -94,6 +94,12 @@ TEST(FixCorpus, EveryThesisWithAndWithoutItsProfile) {
     }
   }
   if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  std::vector<fs::path> files, sources;
+  for (const auto& w : written) {
+    files.push_back(w.file);
+    sources.push_back(w.source);
+  }
+  testsupport::export_copies_ahead(files, sources, "pdf");
   for (const auto& w : written) testsupport::expect_opens_as_its_source_does(w.file, w.source, "pdf", w.what);
 }
 

@@ -121,6 +121,13 @@ TEST(PassesCorpus, EveryPackageThatOpensIsFixedOnce) {
 
   // The theses, synthetic and real, carry every pass's work; the others add little.
   if (!testsupport::libreoffice_installed()) GTEST_SKIP() << "LibreOffice is not installed";
+  std::vector<fs::path> files, sources;
+  for (const Written& w : written)
+    if (w.doc->is_thesis()) {
+      files.push_back(w.file);
+      sources.push_back(w.doc->path);
+    }
+  testsupport::export_copies_ahead(files, sources, "odt");
   for (const Written& w : written) {
     if (!w.doc->is_thesis()) continue;
     SCOPED_TRACE(w.doc->name());
