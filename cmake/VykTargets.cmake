@@ -31,6 +31,8 @@ endfunction()
 # tests CTest discovers. Tests run with the repository root as working dir. Each test is
 # labelled with its area, the folder under tests/ ("core", "app", "gui", "fuzz"), and the
 # executable is listed under that area (vyk_area_tests) for the targets of an area's tests.
+# With VYK_TEST_WHOLE_PROGRAMS each program is one test, run whole, so that the set-up its
+# tests share (a whole corpus fixed, checked and audited) runs once, not once per test.
 # SLOW: the suite lays whole corpora out in LibreOffice; with no export cached yet (a clean
 # clone) that takes many minutes, so it gets the slow label and twenty of them.
 function(vyk_test_suite name)
@@ -47,10 +49,16 @@ function(vyk_test_suite name)
     list(APPEND _labels slow)
     list(APPEND _props TIMEOUT 1200)
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${_props} LABELS "${_labels}")
+  if(VYK_TEST_WHOLE_PROGRAMS)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "VYK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                         LABELS "${_labels}" TIMEOUT 2400)
+  else()
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${_props} LABELS "${_labels}")
+  endif()
 endfunction()
 
 # vyk_area_tests(TARGET AREA...): a target that builds every test executable of the areas.
@@ -62,7 +70,6 @@ function(vyk_area_tests target)
       add_dependencies(${target} ${_tests})
     endif()
   endforeach()
-endfunction()
 endfunction()
 
 # vyk_test_dir(PREFIX DEPS ...): one GoogleTest executable per *_test.cpp in the

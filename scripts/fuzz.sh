@@ -15,20 +15,10 @@
 set -euo pipefail
 secs=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
 jobs=${VYK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 per_input=${VYK_FUZZ_TIMEOUT:-25}
 
-if ! command -v clang++ >/dev/null; then
-  echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2
-  exit 2
-fi
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-
-# -O1 with line tables: half the build time of -O2 -g, and still readable stacks.
-cmake -S "$root" -B "$build" -DVYK_FUZZ=ON -DVYK_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" "${launcher[@]}" >/dev/null
+source "$root/scripts/sanitized-tree.sh"
 cmake --build "$build" -j "$jobs" --target fuzz_xml_part fuzz_package fuzz_profile fuzz_seeds
 
 corpus="$root/../shared/corpus"
