@@ -4,8 +4,8 @@
 // group. The key's lock file makes a second test that needs the same export wait for the
 // first one's, then read it. A test that is about to open many documents has them exported
 // ahead in runs of a few documents each (LibreOffice's start takes longer than a small
-// document); what such a run leaves unexported gets a run of its own when it is asked for,
-// which alone decides that a document fails or times out.
+// document), kept under keys of their own; what such a run leaves unexported gets a run of
+// its own when it is opened, which alone decides that a document fails or times out.
 #include "office.h"
 
 #include <fcntl.h>
@@ -89,10 +89,14 @@ class FileLock {
 
 /// The cache key of `doc`'s export to `fmt`: the path without extension its product,
 /// markers and lock are named by.
-fs::path cache_stem(const fs::path& doc, const std::string& fmt) {
+/// A shared run's export has a key of its own: LibreOffice lays a document out otherwise
+/// after others in one run (R-jmu-depression-gnn: 29 pages there, 34 alone), so only a
+/// test that merely opens a document reads it.
+fs::path cache_stem(const fs::path& doc, const std::string& fmt, bool shared = false) {
   // The fonts a layout used are part of what it is: a new fonts file lays it out anew.
   static const std::string fonts = fileio::read_file(fonts_conf());
-  return cache_dir() / digest::sha1_hex(fmt + "\n" + fonts + "\n" + fileio::read_file(doc));
+  return cache_dir() /
+         digest::sha1_hex(fmt + "\n" + fonts + (shared ? "\nshared run\n" : "\n") + fileio::read_file(doc));
 }
 
 fs::path with_suffix(fs::path stem, const std::string& suffix) {
@@ -245,7 +249,7 @@ void office_export_all(const std::vector<fs::path>& docs, const std::string& fmt
   std::vector<Pending> batch;
   std::set<fs::path> taken;
   for (const fs::path& doc : docs) {
-    fs::path stem = cache_stem(doc, fmt);
+    fs::path stem = cache_stem(doc, fmt, true);
     if (!taken.insert(stem).second) continue;
     // A document another test is exporting now is left to it.
     auto lock = std::make_unique<FileLock>(with_suffix(stem, ".lock"), false);
@@ -259,10 +263,21 @@ void office_export_all(const std::vector<fs::path>& docs, const std::string& fmt
   if (!batch.empty()) run_shared(batch, fmt, ext);
 }
 
+OfficeExport office_open(const fs::path& doc, const std::string& fmt) {
+  const std::string ext = extension_of(fmt);
+  const fs::path shared = cache_stem(doc, fmt, true);
+  {
+    const FileLock lock(with_suffix(shared, ".lock"));
+    std::error_code ec;
+    const fs::path product = with_suffix(shared, "." + ext);
+    if (fs::is_regular_file(product, ec)) return {OfficeOutcome::Exported, product};
+  }
+  return office_export(doc, fmt);
+}
+
 bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& fmt, const fs::path& outdir) {
   if (!libreoffice_installed()) return false;
   fs::create_directories(outdir);
-  office_export_all(files, fmt);
   for (const fs::path& f : files) {
     const OfficeExport e = office_export(f, fmt);
     if (e.exported()) fs::copy_file(e.file, outdir / (f.stem().string() + "." + extension_of(fmt)),
@@ -296,7 +311,7 @@ std::optional<fs::path> expect_opens_as_its_source_does(const fs::path& written,
     if (source.filename() == k.source)
       ADD_FAILURE() << what << " no longer shows its known fault (" << k.fault
                     << "): remove it from KNOWN_OFFICE_FAULTS so that LibreOffice opens the copy again";
-  const OfficeExport out = office_export(written, fmt);
+  const OfficeExport out = office_open(written, fmt);
   if (out.exported()) return out.file;
   const OfficeExport in = office_export(source, fmt);
   if (in.exported()) {

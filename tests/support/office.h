@@ -44,11 +44,17 @@ bool libreoffice_installed();
 /// takes) within OFFICE_TIME_LIMIT. Call only where libreoffice_installed().
 OfficeExport office_export(const std::filesystem::path& doc, const std::string& fmt);
 
-/// Exports ahead every document of `docs` not kept yet (nor being exported by another test),
-/// a few to a run, so that office_export finds them kept. A document a shared run leaves
-/// unexported is not marked: office_export gives it a run of its own, which says how it
+/// Exports ahead, a few to a run, every document of `docs` not exported so yet (nor being
+/// exported by another test), for office_open. LibreOffice lays a document out otherwise
+/// after others in one run, so these exports are kept apart from office_export's and only
+/// tell that a document opens and what it holds, never its pages. A document a shared run
+/// leaves unexported is not marked: office_open gives it a run of its own, which says how it
 /// ended. Does nothing where LibreOffice is not installed.
 void office_export_all(const std::vector<std::filesystem::path>& docs, const std::string& fmt);
+
+/// The export of `doc` for a test that only opens it: the one office_export_all made ahead,
+/// else office_export's.
+OfficeExport office_open(const std::filesystem::path& doc, const std::string& fmt);
 
 /// office_export_all over the copies `written` (each of the source at its index in
 /// `sources`) that expect_opens_as_its_source_does will open: a copy that carries a known
@@ -56,16 +62,16 @@ void office_export_all(const std::vector<std::filesystem::path>& docs, const std
 void export_copies_ahead(const std::vector<std::filesystem::path>& written,
                          const std::vector<std::filesystem::path>& sources, const std::string& fmt);
 
-/// Exports every file to `fmt` into `outdir`, each as "<stem>.<extension of fmt>" (a few
-/// files to a run); a file LibreOffice does not export leaves no product. False when
-/// LibreOffice is not installed.
+/// Exports every file to `fmt` into `outdir`, each as "<stem>.<extension of fmt>", one run
+/// per file; a file LibreOffice does not export leaves no product. False when LibreOffice
+/// is not installed.
 bool libreoffice_convert(const std::vector<std::filesystem::path>& files, const std::string& fmt,
                          const std::filesystem::path& outdir);
 
 /// The number of pages of a PDF file (its page objects); 0 when it cannot be read.
 std::size_t pdf_page_count(const std::filesystem::path& pdf);
 
-/// The export of `written`, a file an engine made from `source`. Where LibreOffice does not
+/// The export of `written` (office_open), a file an engine made from `source`. Where LibreOffice does not
 /// export `written`, `source` is tried: if LibreOffice cannot export that either, the
 /// document is one LibreOffice itself does not open (in time), which is said on standard
 /// error by name; otherwise the test fails, naming `what` and how the export ended.

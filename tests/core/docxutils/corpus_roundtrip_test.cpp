@@ -72,7 +72,7 @@ TEST(CorpusRoundTrip, RewrittenPackagesReadBackAndOpenInLibreOffice) {
   testsupport::office_export_all(examples, "pdf");
   testsupport::export_copies_ahead(written, originals, "pdf");
   for (const auto& e : examples)
-    EXPECT_TRUE(testsupport::office_export(e, "pdf").exported()) << e << " does not open in LibreOffice";
+    EXPECT_TRUE(testsupport::office_open(e, "pdf").exported()) << e << " does not open in LibreOffice";
   for (std::size_t i = 0; i < originals.size(); ++i)
     testsupport::expect_opens_as_its_source_does(written[i], originals[i], "pdf",
                                                  "our copy of " + originals[i].filename().string());

@@ -94,13 +94,6 @@ class RealThesesLaidOut : public ::testing::Test {
     delete laid_;
     delete dir_;
   }
-  /// The exports the test is about to read of each thesis's `which` files, made ahead.
-  static void ahead(std::initializer_list<fs::path Laid::*> which, const char* fmt) {
-    std::vector<fs::path> docs;
-    for (const Laid& l : *laid_)
-      for (fs::path Laid::*file : which) docs.push_back(l.*file);
-    testsupport::office_export_all(docs, fmt);
-  }
   /// LibreOffice's export of `doc` (kept once per build): "pdf" or its text.
   static fs::path as(const fs::path& doc, const char* fmt) {
     const testsupport::OfficeExport e = testsupport::office_export(doc, fmt);
@@ -119,7 +112,6 @@ bool RealThesesLaidOut::converted_ = false;
 TEST_F(RealThesesLaidOut, TheCopyReadsAsTheInput) {
   if (laid_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
   if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
-  ahead({&Laid::input, &Laid::output}, TEXT);
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
     const std::string before = letters_and_digits(fileio::read_file(as(l.input, TEXT)));
@@ -149,7 +141,6 @@ TEST_F(RealThesesLaidOut, CommentsMoveNoPage) {
   // LibreOffice sets a comment's reference mark in the text: after a paragraph whose last
   // line is exactly full it takes a line of its own, where Word shows the mark beside the
   // text (「…Google.com 的流量。」 in R-bupt-master-app-usage). Such lines move a page at most.
-  ahead({&Laid::output, &Laid::uncommented}, "pdf");
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
     const std::size_t with = testsupport::pdf_page_count(as(l.output, "pdf"));
@@ -165,7 +156,6 @@ TEST_F(RealThesesLaidOut, ACopyWhoseChangesMoveNoLineTakesTheInputsPages) {
   // others keep the input's pages, give or take 2% and a page.
   if (laid_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
   if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
-  ahead({&Laid::input, &Laid::output}, "pdf");
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
     const double pages_in = static_cast<double>(testsupport::pdf_page_count(as(l.input, "pdf")));
