@@ -35,8 +35,10 @@ endfunction()
 # tests share (a whole corpus fixed, checked and audited) runs once, not once per test.
 # SLOW: the suite lays whole corpora out in LibreOffice; with no export cached yet (a clean
 # clone) that takes many minutes, so it gets the slow label and twenty of them.
+# REAL: the suite runs the engines over the real theses and templates; it gets the real
+# label and is listed as an area of its own, "real" (CI runs these under the sanitizers).
 function(vyk_test_suite name)
-  cmake_parse_arguments(A "SLOW" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SLOW;REAL" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} vyk_test_support GTest::gtest_main GTest::gmock)
   vyk_test_program(${name})
@@ -48,6 +50,10 @@ function(vyk_test_suite name)
   if(A_SLOW)
     list(APPEND _labels slow)
     list(APPEND _props TIMEOUT 1200)
+  endif()
+  if(A_REAL)
+    list(APPEND _labels real)
+    set_property(GLOBAL APPEND PROPERTY VYK_TESTS_real ${name})
   endif()
   if(VYK_TEST_WHOLE_PROGRAMS)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
@@ -74,17 +80,21 @@ endfunction()
 
 # vyk_test_dir(PREFIX DEPS ...): one GoogleTest executable per *_test.cpp in the
 # calling folder, named PREFIX_<file>, so that one broken file stops only its own suite.
-# SLOW names the files whose suites are slow (see vyk_test_suite).
+# SLOW and REAL name the files whose suites are slow or run over the real theses (see
+# vyk_test_suite).
 function(vyk_test_dir prefix)
-  cmake_parse_arguments(A "" "" "DEPS;SLOW" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;SLOW;REAL" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(t ${_tests})
     get_filename_component(stem ${t} NAME_WE)
-    set(_slow)
+    set(_kinds)
     if(stem IN_LIST A_SLOW)
-      set(_slow SLOW)
+      list(APPEND _kinds SLOW)
     endif()
-    vyk_test_suite(${prefix}_${stem} ${_slow} SOURCES ${t} DEPS ${A_DEPS})
+    if(stem IN_LIST A_REAL)
+      list(APPEND _kinds REAL)
+    endif()
+    vyk_test_suite(${prefix}_${stem} ${_kinds} SOURCES ${t} DEPS ${A_DEPS})
   endforeach()
 endfunction()
 
