@@ -222,6 +222,11 @@ bool is_code_statement(std::string_view text) {
   static const rx::Regex SCRIPT_BLOCK("^(?:with|for|while|if|elif|def|class)\\s[^:]*[()\\[\\]=<>][^:]*:$|^(?:else|try|finally):$");
   static const rx::Regex METHOD_DECLARATION(
       "^(?:[A-Za-z_][\\w<>\\[\\]]*\\s+){1,4}[A-Za-z_]\\w*\\s*\\((?:\\s*[A-Za-z_][\\w<>\\[\\]]*\\s+[A-Za-z_]\\w*\\s*,?)*\\)\\s*;$");
+  // An element of markup on a line of its own: a tag, or a tag and its text closed by its
+  // end tag ("<uses-permission android:name=\"…\" />", "</div>", "<title>首页</title>").
+  static const rx::Regex MARKUP(
+      "^</?[A-Za-z][\\w:.-]*(?:[\\s=/][^<>\\p{Han}]*)?>(?:[^<>]*</[A-Za-z][\\w:.-]*\\s*>)?$");
+  if (MARKUP.match(t)) return true;
   if (SQL.match(t) || CSS.match(t) || GLOSSED_CSS.match(t) || MEMBERS.match(t) || (DDL.match(t) && DDL_MARK.test(t))) return true;
   // A comment after the statement ("… #按钮位置设定", "… // 写入文件") says in Chinese what it
   // does: the statement is read without it.

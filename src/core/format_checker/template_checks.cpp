@@ -239,6 +239,31 @@ std::optional<LineFit> line_fit(const docx::ParagraphRecord& p, const docx::Para
   return fit;
 }
 
+// Whether a line holds no word: no letter, digit or Chinese character, only marks (a rule
+// typed across the page, "//////", "******"). It is no prose.
+bool holds_no_word(std::string_view text) {
+  static const rx::Regex WORD("[\\p{L}\\p{N}]");
+  return !WORD.test(text);
+}
+
+// Whether a line is set as a title page sets its lines: short, centred, no sentence, and
+// all its text at 小二 (18 pt) or larger ("电 子 科 技 大 学" at 22 pt, "实 验 报 告" at
+// 26 pt on the cover of the next report bound in). No body prose is set so; whatever the
+// line is, the body's format is not the reader's rule for it.
+bool set_as_title_line(const docx::ParagraphRecord& p, const docx::StylesMap& styles, std::string_view text) {
+  constexpr std::size_t LONGEST_TITLE_CHARS = 20;
+  constexpr long long SMALLEST_TITLE_HALF_POINTS = 36;
+  static constexpr std::u32string_view SENTENCE_ENDS = U"。！？；.!?;：:，,";
+  if (!p.el || uni::length(text) > LONGEST_TITLE_CHARS || SENTENCE_ENDS.find(uni::last_cp(text)) != std::u32string_view::npos)
+    return false;
+  if (!shows_centred(p.el, styles)) return false;
+  const docx::ParaReading reading(p.el, styles);
+  if (reading.runs().empty()) return false;
+  for (std::size_t i = 0; i < reading.runs().size(); ++i)
+    if (num::parse_int(docx::prop(reading.run_props(i), "sz")).value_or(0) < SMALLEST_TITLE_HALF_POINTS) return false;
+  return true;
+}
+
 }  // namespace
 
 bool FormatTarget::one_line(const Json& spec) const {
@@ -339,7 +364,8 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   // reader sees.
   const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
                                                          docx::_looks_like_body_despite_heading_style(t));
-  if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line)
+  if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line &&
+      !set_as_title_line(p, styles_, t) && !holds_no_word(t))
     return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, line_fit(p, zone, styles_, text_width_),
             shows_centred(p.el, styles_)};
   return {};

@@ -40,16 +40,36 @@ long long inline_width(Element p) {
   return width;
 }
 
+// The widths of the lines the paragraph's inline drawings take, in EMU: side by side
+// while they fit the line (to within `slack`), a drawing that does not fit on a line of
+// its own.
+std::vector<long long> inline_lines(Element p, long long line_width_emu, long long slack) {
+  std::vector<long long> lines;
+  long long width = 0;
+  for (Element inl : p.iter(WPR + "inline")) {
+    const long long cx = num::parse_int(inl.child(WPR + "extent").attr("cx")).value_or(0);
+    if (width > 0 && width + cx > line_width_emu + slack) {
+      lines.push_back(width);
+      width = 0;
+    }
+    width += cx;
+  }
+  lines.push_back(width);
+  return lines;
+}
+
 // Whether the paragraph's inline pictures fill its line: together as wide as the text, to
-// within a quarter of a centimetre either way, on a line no indent narrows. At the left,
-// justified or centred, such a line looks the same.
+// within a quarter of a centimetre either way, on a line no indent narrows; pictures that
+// wrap fill each line they take (two as wide as the text, one under the other). At the
+// left, justified or centred, such lines look the same.
 bool fills_its_line(Element p, const PropDict& inherited, long long line_width_emu) {
   if (line_width_emu <= 0) return false;
   constexpr long long UNSEEN_EMU = EMU_PER_CM / 4;  // the offset no eye tells apart on a page
   for (const char* side : {"left", "right", "leftChars", "rightChars", "start", "end"})
     if (indents(prop(inherited, side)) || indents(p.child(W_PPR).child(W_IND).attr(WR + side))) return false;
-  const long long width = inline_width(p);
-  return width >= line_width_emu - UNSEEN_EMU && width <= line_width_emu + UNSEEN_EMU;
+  for (long long width : inline_lines(p, line_width_emu, UNSEEN_EMU))
+    if (width < line_width_emu - UNSEEN_EMU || width > line_width_emu + UNSEEN_EMU) return false;
+  return true;
 }
 
 // The alignment a paragraph shows: its own, else what it inherits; "" when none says.

@@ -2,8 +2,8 @@
 // (each entry's hanging indent chosen by the digits of its number; a centred heading gains
 // no indent); then the hanging
 // indents that an old release left on the back matter after the list are cleared, the
-// lists there (the author's publications) and the structural pages' text (formatted by
-// their own requirements) keeping theirs. The list ends at a title of the back matter.
+// lists there (the author's publications), its headings and the structural pages' text
+// (formatted by their own requirements) keeping theirs. The list ends at a title of the back matter.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/docxutils/keywords.h"
@@ -110,6 +110,9 @@ void reference_pass(FixRun& r) {
     Element ind = p.child(docx::W_PPR).child(docx::W_IND);
     if (!ind || !ind.has_attr(docx::WR + "hanging")) continue;
     if (is_list_entry(uni::strip(_text_of(p)), r.zones.shared[i])) continue;
+    // A title of the back matter (附录一 in a heading style, its number switched off and
+    // its line set by a hanging indent of its own) is a heading, never a leftover entry.
+    if (r.zones.shared[i].outline_level || r.zones.shared[i].style_level) continue;
     ind.remove();
     change_record c;
     c.kind = "reference";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/docxutils/numbering.h"
+#include "core/docxutils/xml.h"
 #include "core/docxutils/zones.h"
 #include "docx_fixture.h"
 
@@ -35,8 +36,10 @@ Doc read(const std::string& body, const std::string& styles_inner = "", const st
 }
 
 std::string p(const std::string& text, const std::string& ppr = "", const std::string& rpr = "") {
+  std::string escaped;
+  docx::append_escaped(escaped, text, false);
   return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + "<w:r>" +
-         (rpr.empty() ? "" : "<w:rPr>" + rpr + "</w:rPr>") + "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+         (rpr.empty() ? "" : "<w:rPr>" + rpr + "</w:rPr>") + "<w:t xml:space=\"preserve\">" + escaped + "</w:t></w:r></w:p>";
 }
 std::string styled(const std::string& sid, const std::string& text) { return p(text, "<w:pStyle w:val=\"" + sid + "\"/>"); }
 std::string numbered(const std::string& sid, const std::string& num_id, int ilvl, const std::string& text) {
@@ -232,6 +235,15 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
       {"Primary key (PK) identifies a row of the table", Role::Prose},
       {"We then call os.getcwd() to read the folder", Role::Prose},
       {"if the loss stops falling:", Role::Prose},
+      // Markup: an element of a manifest or a page on a line of its own (a blank lost
+      // between the tag and its attribute too); a pair in angle brackets is notation.
+      {"<uses-permissionandroid:name=\"android.permission.BLUETOOTH\" />", Role::Code},
+      {"<uses-permission android:name=\"android.permission.BLUETOOTH_ADMIN\" />", Role::Code},
+      {"<div class=\"nav\">", Role::Code},
+      {"</div>", Role::Code},
+      {"<title>首页</title>", Role::Code},
+      {"<x, y> 表示两个向量的内积", Role::Prose},
+      {"<p>标签用于定义段落，是最常用的标签", Role::Prose},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.line);

@@ -748,6 +748,33 @@ TEST(WhatTheReaderSees, APlainTextListingIsNotBodyText) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// Reports bound one after another: the next report's cover stands in the body, its lines
+// short, centred and set large (the school at 22 pt, "实验报告" at 26 pt). They are no body
+// prose, nor is a rule of marks typed across the page: the fix leaves them as they are, and
+// a body line set large stays fixed.
+TEST(WhatTheReaderSees, ACoverBoundInAfterAReportAndARuleOfMarksKeepTheirLines) {
+  testsupport::TempDir dir;
+  const std::string centred = R"(<w:jc w:val="center"/>)";
+  const std::string cover = p("电 子 科 技 大 学", centred, R"(<w:sz w:val="44"/>)") +
+                            p("实   验   报   告", centred, R"(<w:sz w:val="52"/>)");
+  const std::string body = p("第一章 实验一") + p("正文一段，写得长一些，说明这次实验要做的事情。") +
+                           p("////////////////////////////////") + cover +
+                           p("第二章 实验二") + p("正文二段，写得长一些，说明这次实验的结果。") +
+                           p("此行误设为大字号，居中。", centred, R"(<w:sz w:val="44"/>)");
+  const fs::path src = testsupport::docx_with_body(dir / "bound.docx", body, WORD_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "bound");
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list) {
+      EXPECT_EQ(c.text.find("电 子"), std::string::npos) << record_list(f.first);
+      EXPECT_EQ(c.text.find("实   验"), std::string::npos) << record_list(f.first);
+      EXPECT_EQ(c.text.find("////"), std::string::npos) << record_list(f.first);
+    }
+  const Written after = read_written(f.out);
+  EXPECT_EQ(docx::prop(docx::EffectiveFormat(after.paras[3].el, after.styles).run(after.paras[3].el.iter(docx::W_R)[0]), "sz"), "44");
+  EXPECT_NE(record_list(f.first).find("此行误设为大字号"), std::string::npos) << record_list(f.first);
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 // Chapter titles typed with a tab between number and words ("1<tab>绪论") are headings
 // to their reader: they are fixed as headings, never as body text, and the cover before
 // the first of them stays as it is.

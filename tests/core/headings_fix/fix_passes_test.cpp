@@ -127,6 +127,26 @@ TEST(ReferencePass, TheListEndsAtATitleOfTheBackMatter) {
   }
 }
 
+// A title of the back matter after the list (附录一 in a heading style, its number
+// switched off and set at the margin by a hanging indent of its own) is a heading: the
+// clean-up of old hanging indents after the list leaves its indent and records nothing.
+TEST(ReferencePass, TheCleanUpLeavesAHeadingsOwnIndent) {
+  const Json profile = js::parse(R"({"levels": {"reference": {"hanging_cm": 0.74}}})");
+  const std::string hanging = "<w:ind w:left=\"576\" w:hanging=\"576\"/>";
+  const std::string titles[] = {p("附录一", "<w:pStyle w:val=\"Heading1\"/>" + hanging),
+                                p("附录二", hanging + "<w:outlineLvl w:val=\"1\"/>")};
+  for (const std::string& title : titles) {
+    SCOPED_TRACE(title);
+    const FixedRun r = run(CHAPTER + p("参考文献") + p("[1] 甲. 书[M]. 2020.") + title + p("附录正文一段", hanging), profile);
+    const auto paras = r.out->root().iter(docx::W_P);
+    EXPECT_EQ(paras[4].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), "576");
+    // The plain line under it is no heading: its old hanging indent goes.
+    EXPECT_FALSE(paras[5].child(docx::W_PPR).child(docx::W_IND));
+    EXPECT_EQ(kinds_of(r.all, "reference"),
+              (std::vector<std::string>{"reference:[1] 甲. 书[M]. 2020.", "reference:附录正文一段"}));
+  }
+}
+
 // The acknowledgements after the list take their page's requirement, a hanging indent
 // included: the clean-up after the list does not undo it, and a second fix changes nothing.
 TEST(ReferencePass, TheCleanUpLeavesAStructuralPagesTextAsItsPassWroteIt) {

@@ -262,11 +262,20 @@ TEST(Pictures, PictureParagraphFormat) {
 
 // A picture line as wide as the text (8306 twips here: 5274310 EMU) shows the same at
 // the left, justified or centred: its alignment is no change the reader would see, and
-// the pass records none. A narrower picture, or one on an indented line, is centred; an
-// over-wide one is scaled to the text's width and keeps its alignment.
+// the pass records none. So does a line of pictures that wrap, each line they take
+// filled (two pictures as wide as the text, one above the other). A narrower picture, or
+// one on an indented line, is centred; an over-wide one is scaled to the text's width and
+// keeps its alignment.
 TEST(Pictures, APictureThatFillsItsLineKeepsItsAlignment) {
   const std::string JUSTIFIED = R"(<w:pPr><w:jc w:val="both"/></w:pPr>)";
-  const struct { const char* name; std::string ppr; const char* cx; const char* want_jc; const char* record; } CASES[] = {
+  const struct {
+    const char* name;
+    std::string ppr;
+    const char* cx;
+    const char* want_jc;
+    const char* record;
+    int pictures = 1;
+  } CASES[] = {
       {"as wide as the text", JUSTIFIED, "5274310", "both", ""},
       {"within a hundredth of it", JUSTIFIED, "5230000", "both", ""},
       {"a little wider, still not scaled", JUSTIFIED, "5300000", "both", ""},
@@ -276,10 +285,15 @@ TEST(Pictures, APictureThatFillsItsLineKeepsItsAlignment) {
       {"on an indented line", R"(<w:pPr><w:ind w:left="420"/><w:jc w:val="both"/></w:pPr>)", "5274310", "center",
        "段落格式归一化"},
       {"over-wide", JUSTIFIED, "6000000", "both", "超宽缩放"},
+      {"two as wide as the text, one under the other", JUSTIFIED, "5274310", "both", "", 2},
+      {"two of half its width side by side", JUSTIFIED, "2637155", "both", "", 2},
+      {"three of half its width: the second line half empty", JUSTIFIED, "2637155", "center", "段落格式归一化", 3},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    auto d = fixture::doc(pic_p(drawing(false, c.cx, "1000000"), "", c.ppr) + SECT);
+    std::string drawings;
+    for (int k = 0; k < c.pictures; ++k) drawings += drawing(false, c.cx, "1000000");
+    auto d = fixture::doc(pic_p(drawings, "", c.ppr) + SECT);
     EXPECT_EQ(news(_normalize_images(d.root())), c.record);
     EXPECT_EQ(fixture::first_p(d).child(docx::W_PPR).child(docx::W_JC).attr(docx::W_VAL), c.want_jc);
     EXPECT_EQ(news(_normalize_images(d.root())), "");  // a second pass changes nothing
