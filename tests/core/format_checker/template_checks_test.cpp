@@ -611,3 +611,47 @@ TEST(TemplateChecks, AHeadingOffItsPlaceIsAFinding) {
     EXPECT_EQ(position, c.want);
   }
 }
+
+// Each finding names where its requirement came from as the profile records it: the
+// template's comments, its text stating the format in words, its sample paragraphs or its
+// styles, or the user who corrected the value; never 「批注」 where no comment gave it. A
+// centred title asked to stand without an indent is asked so by its alignment. A profile
+// that records no authority (an older one) names the comments where they hold the value,
+// else the styles.
+TEST(TemplateChecks, EachFindingNamesItsRequirementsAuthority) {
+  const std::string CENTRE = R"(<w:jc w:val="center"/>)";
+  // A centred chapter title (listed in the contents by its outline level) over a
+  // first-line indent of two characters, and a body line at 10.5pt where 12pt is asked.
+  const std::string CHAPTER =
+      checkerfix::para("第一章 绪论", CENTRE + R"(<w:ind w:firstLineChars="200"/><w:outlineLvl w:val="0"/>)");
+  const std::string BODY = checkerfix::para("正文内容，写得长一些，前面缩进两个字符。", R"(<w:ind w:firstLineChars="200"/>)",
+                                            R"(<w:sz w:val="21"/>)");
+  const Json LEVELS = {{"1", {{"align", "center"}, {"indent_type", "first"}, {"indent_chars", 2}}},
+                       {"body", {{"sz", 24}, {"indent_type", "first"}, {"indent_chars", 2}}}};
+  const auto named = [](const char* align, const char* size) {
+    return Json{{"1", {{"align", align}, {"indent_type", "模板样式"}, {"indent_chars", "模板样式"}}},
+                {"body", {{"sz", size}, {"indent_type", "模板样例"}, {"indent_chars", "模板样例"}}}};
+  };
+  const struct { const char* name; Json authority; int comments; Json cats; const char* title, *size; } CASES[] = {
+      {"the text and the samples", named("模板文字", "模板样例"), 0, Json::object(), "模板文字", "模板样例"},
+      {"the samples and the text", named("模板样例", "模板文字"), 0, Json::object(), "模板样例", "模板文字"},
+      {"a comment", named("批注", "批注"), 2, {{"h1", {{"align", "center"}}}, {"body", {{"sz", 24}}}}, "批注", "批注"},
+      {"no comment, whatever the profile's categories hold", named("模板样式", "模板文字"), 0,
+       {{"body", {{"sz", 24}}}}, "模板样式", "模板文字"},
+      {"a value the user corrected", named("模板样式", "手动填写"), 0, Json::object(), "模板样式", "手动填写"},
+      {"an older profile, with comments", Json(), 2, {{"body", {{"sz", 24}}}}, "模板样式", "批注"},
+      {"an older profile, without comments", Json(), 0, Json::object(), "模板样式", "模板样式"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    checkerfix::Thesis t(CHAPTER + BODY);
+    Json profile = {{"source", "模板.docx"}, {"comment_count", c.comments}, {"levels", LEVELS}, {"spec", {{"cats", c.cats}}}};
+    if (!c.authority.is_null()) profile["authority"] = c.authority;
+    const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
+    std::vector<std::string> got;
+    for (const check_issue& i : template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map)) got.push_back(i.msg);
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       std::string("一级标题「第一章 绪论」缩进应为 无缩进（") + c.title + "），实为 首行缩进2字符，偏离居中1字符。",
+                       std::string("正文「正文内容，写得长一些，前面缩进两个字符。…」字号应为 12pt（") + c.size + "），实为 10.5pt。"}));
+  }
+}
