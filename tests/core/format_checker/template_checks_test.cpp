@@ -138,6 +138,40 @@ TEST(TemplateChecks, MarginsWithinATenthOfACentimetre) {
   EXPECT_EQ(template_driven_checks({}, st, profile), Issues{});
 }
 
+// Only the sections that hold the chapters' text are held to the school's margins: a
+// cover, an abstract and a contents page of sample entries (「第一章 绪论…………×」) before
+// them, and a form after the reference list in sections of their own keep their own
+// margins unreported.
+TEST(TemplateChecks, MarginsOnlyInTheSectionsOfTheChapters) {
+  const auto closes = [](const std::string& top, const std::string& side) {
+    return "<w:p><w:pPr>" + checkerfix::sect(top, top, side, side) + "</w:pPr></w:p>";
+  };
+  const std::string PROSE = "本章介绍研究背景与意义，阐明问题的来源和本文的工作。";
+  const std::string FRONT = checkerfix::para("毕业设计（论文）") + checkerfix::para("题目：论文题目") + closes("1134", "1701") +
+                            checkerfix::para("摘  要") + checkerfix::para("本文研究论文格式的检查方法，提出一种新的做法。") +
+                            checkerfix::para("第一章 绪论…………………………×") + checkerfix::para("第二章 方法…………………………×") +
+                            closes("1134", "1701");
+  const std::string FORM =
+      checkerfix::para("本科毕业设计（论文）中期进展情况检查表") + checkerfix::table("", "学生姓名") + checkerfix::para("注：可根据长度加页。");
+  const Json profile = {{"page", {{"top", "1247"}, {"bottom", "1247"}, {"left", "1247"}, {"right", "1247"}}}};
+  const struct { const char* name; std::string chapters_top; Issues want; } CASES[] = {
+      {"the chapters at the school's margins", "1247", {}},
+      {"the chapters off them", "1440", {{"中", "页边距上边应为 2.20cm（模板页面设置），当前约 2.54cm，不符。"},
+                                         {"中", "页边距下边应为 2.20cm（模板页面设置），当前约 2.54cm，不符。"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    checkerfix::Thesis t(FRONT + checkerfix::para("第一章 绪论") + checkerfix::para(PROSE) + checkerfix::para("第二章 方法") +
+                         checkerfix::para(PROSE) + checkerfix::para("参考文献") +
+                         checkerfix::para("[1] 张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.") + closes(c.chapters_top, "1247") + FORM +
+                         checkerfix::sect("1021", "1021", "850", "850"));
+    Issues margins;
+    for (const check_issue& i : t.template_checks(profile))
+      if (i.msg.starts_with("页边距")) margins.push_back(i);
+    EXPECT_EQ(margins, c.want);
+  }
+}
+
 // The Chinese font shows only on Chinese text: an English heading or paragraph, whatever
 // East Asian font it names, is not reported for it; its size still is.
 TEST(TemplateChecks, ChineseFontOnlyOnChineseText) {
