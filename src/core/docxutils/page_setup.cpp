@@ -58,24 +58,15 @@ std::vector<RequiredMargin> required_margins(const Json& profile) {
   return out;
 }
 
-std::vector<Element> chapter_sections(Element root, Element body_start) {
+std::vector<Element> chapter_sections(Element root, const std::vector<Element>& chapter_text) {
   std::vector<Element> live = live_sections(root);
   if (live.empty()) return live;
+  std::vector<bool> holds(live.size(), false);
+  for (const std::size_t s : paragraph_sections(root, chapter_text)) holds[s] = true;
   std::vector<Element> out;
-  if (body_start) {
-    // A section's properties close it: those after the body's first paragraph, in
-    // document order, are the body's sections.
-    bool in_body = false;
-    std::size_t next = 0;
-    root.walk({}, [&](Element e) {
-      if (e == body_start) in_body = true;
-      if (next < live.size() && e == live[next]) {
-        if (in_body && next + 1 < live.size() && !landscape(e)) out.push_back(e);
-        ++next;
-      }
-    });
-  }
-  out.push_back(live.back());
+  for (std::size_t s = 0; s < live.size(); ++s)
+    if (holds[s] && !landscape(live[s])) out.push_back(live[s]);
+  if (out.empty()) out.push_back(live.back());
   return out;
 }
 

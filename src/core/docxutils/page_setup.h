@@ -32,11 +32,12 @@ struct RequiredMargin {
 std::vector<RequiredMargin> required_margins(const Json& profile);
 
 /// The section properties whose pages hold the thesis's chapters: every portrait one that
-/// ends after `body_start` (the first chapter's paragraph) and the last one, which governs
-/// the end of the body; the last alone without `body_start`. A cover or front section
-/// with margins of its own, a landscape section (a wide table's pages) and properties
-/// recorded inside a tracked change are not among them.
-std::vector<Element> chapter_sections(Element root, Element body_start);
+/// holds a paragraph of `chapter_text` (the chapters' text, docx::chapter_text); the last
+/// one alone where none is given or none holds one. A cover, abstract or contents section
+/// with margins of its own, a section after the chapters that holds only the back matter
+/// or a form, a landscape section (a wide table's pages) and properties recorded inside a
+/// tracked change are not among them.
+std::vector<Element> chapter_sections(Element root, const std::vector<Element>& chapter_text);
 
 /// Whether a margin of `got` twips departs from the required one by more than the
 /// tolerance.

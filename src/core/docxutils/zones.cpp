@@ -246,4 +246,15 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   return dz;
 }
 
+std::vector<Element> chapter_text(const std::vector<ParagraphRecord>& paras, const DocZones& zones) {
+  std::vector<Element> out;
+  if (!zones.first_chap) return out;
+  for (std::size_t i = 0; i < paras.size() && i < zones.size(); ++i) {
+    const ParaZone& z = zones[i];
+    if (z.matter == Matter::Body && z.body_level() && z.role != Role::Empty && z.role != Role::Contents)
+      out.push_back(paras[i].el);
+  }
+  return out;
+}
+
 }  // namespace docx

@@ -192,6 +192,12 @@ struct DocZones {
   bool in_references(std::size_t i) const { return ref_start && i >= *ref_start; }
 };
 
+/// The paragraphs that hold the chapters' text, in document order: those of the body
+/// matter at body level with anything to read but a contents line (headings, prose,
+/// lists, captions, formulas, code); none without a first chapter. The sections that hold
+/// them are the chapters' (chapter_sections).
+std::vector<Element> chapter_text(const std::vector<ParagraphRecord>& paras, const DocZones& zones);
+
 /// Reads the zones of `paras` (the records of paragraphs(root), with their elements
 /// alive) against the styles table of the same package and, when given, the root of its
 /// numbering part (word/numbering.xml): without it, Word's labels stay unknown.

@@ -47,8 +47,9 @@ std::optional<std::string> text_after_last_tab(Element p) {
 // alone.
 std::optional<std::string> entry_title(Element p, std::string_view stripped) {
   static const rx::Regex LEADERS("^(.*?\\S)\\s*(?:[.．…·‥_—\\-]\\s*){2,}(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
-  // A template's sample entry: leaders that wait for the page number.
-  static const rx::Regex BARE_LEADERS("^(.*?[^.．…·‥_—\\-\\s])\\s*(?:[.．…·‥_—\\-]\\s*){4,}$");
+  // A template's sample entry: leaders that wait for the page number, or end in a mark
+  // that stands for it (「…………×」).
+  static const rx::Regex BARE_LEADERS("^(.*?[^.．…·‥_—\\-\\s])\\s*(?:[.．…·‥_—\\-]\\s*){4,}×{0,3}$");
   if (auto m = BARE_LEADERS.match(stripped)) return m->group(1);
   static const rx::Regex PAGE_NUMBER("^(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");
   static const rx::Regex TRAILING_NUMBER("^(.*?\\S)\\s*(?:\\d{1,4}|[IVXLCDMivxlcdm]{1,7})$");

@@ -114,11 +114,11 @@ static void check_body(const std::vector<docx::ParagraphRecord>& paras, const Js
 
 // The margins of the sections that hold the chapters against the template's (the check's
 // and the fix's judgement, docx::margin_departs), in centimetres.
-static void check_margins(docx::Element root, const Json& tpl_pg, docx::Element body_start,
+static void check_margins(docx::Element root, const Json& tpl_pg, const std::vector<docx::Element>& chapter_text,
                           std::vector<template_issue>& out) {
   Json page_only = Json::object();
   page_only["page"] = tpl_pg;
-  const std::vector<docx::Element> sections = docx::chapter_sections(root, body_start);
+  const std::vector<docx::Element> sections = docx::chapter_sections(root, chapter_text);
   for (const docx::RequiredMargin& want : docx::required_margins(page_only)) {
     std::string found;
     for (const docx::Element sect : sections) {
@@ -164,8 +164,7 @@ std::vector<template_issue> check(const std::filesystem::path& client_path, cons
   std::vector<template_issue> out;
   check_headings(paras, zones, object_member(profile, "headings"), out);
   check_body(paras, object_member(profile, "body"), out);
-  check_margins(root, object_member(profile, "page"),
-                zones.first_chap && *zones.first_chap < paras.size() ? paras[*zones.first_chap].el : docx::Element(), out);
+  check_margins(root, object_member(profile, "page"), docx::chapter_text(paras, zones), out);
   check_tables(client_path, root, object_member(profile, "tables"), out);
   for (template_issue& f : _check_refs(paras, zones)) out.push_back(std::move(f));
   return out;

@@ -253,9 +253,10 @@ bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styl
                      const std::string& quote, const std::function<std::string(docx::FormatProp)>& source,
                      std::vector<check_issue>& out);
 /// Where a profile's requirement `spec` (of the level `level`: "1", "body") takes the value
-/// of `prop` from, as the reports name it: "批注" where the template's comments state it,
-/// "手动填写" for a profile typed by hand or a value the user corrected, "模板样式" for the
-/// template's own styles and paragraphs; "通用规范" without a profile.
+/// of `prop` from, as the reports name it: the authority the profile's `authority` member
+/// names for it ("批注", "模板文字", "模板样例", "模板样式"), "手动填写" for a profile typed
+/// by hand or a value the user corrected; "通用规范" without a profile. A profile that
+/// names none gives "批注" where the template's comments state the value, else "模板样式".
 std::string requirement_authority(const Json& profile, const std::string& level, const Json& spec, docx::FormatProp prop);
 
 /// How a paragraph's text measures against its line: its text in hundredths of an em,

@@ -97,12 +97,12 @@ static void add_banner(std::vector<std::string>& lines, const Json& profile) {
   const std::string source = js::text_of(profile, "source");
   if (count != "0") {
     lines.push_back("> ✅ 本报告为【模板驱动诊断】——依据您上传的学校模板**批注**中的权威规范逐项核对");
-    lines.push_back("> （模板 `" + source + "` 共提取批注 " + count + " 条；用户要求以批注写明为准，批注未写明的取自模板样式与文字）。");
+    lines.push_back("> （模板 `" + source + "` 共提取批注 " + count + " 条；用户要求以批注写明为准，批注未写明的取自模板的文字说明、样例段落与样式）。");
     lines.push_back("> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
     return;
   }
   lines.push_back("> ✅ 本报告为【模板驱动诊断】——依据您上传的学校模板逐项核对");
-  lines.push_back("> （模板 `" + source + "` 未含批注：要求取自模板的样式、页面设置与文字说明）。");
+  lines.push_back("> （模板 `" + source + "` 未含批注：要求取自模板的文字说明、样例段落、样式与页面设置）。");
   lines.push_back("> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。");
 }
 

@@ -135,14 +135,27 @@ bool format_findings(const docx::ParagraphRecord& p, const docx::StylesMap& styl
 std::string requirement_authority(const Json& profile, const std::string& level, const Json& spec, docx::FormatProp prop) {
   if (!js::truthy(profile)) return "通用规范";
   if (profile.value("manual", Json(false)) == Json(true)) return "手动填写";
-  // The keys of the record that name the property: a comment's category record holding
-  // one of them gave it.
+  // The keys of the record that name the property. A centred heading asked to stand
+  // without an indent is asked so by its alignment, which comes first.
   const Json part = docx::faulty_part(spec, {docx::FormatFault{prop, ""}});
-  // A value the user corrected on the desktop's confirmation is the user's.
-  const Json& corrected = member(member(profile, "authority"), level);
-  for (const auto& kv : part.items())
-    if (member(corrected, kv.key()) == Json("手动填写")) return "手动填写";
-  // The template's comments file a heading level under "h1", "h2", …, the body as "body".
+  std::vector<std::string> keys;
+  if (js::truthy(part.value(docx::CENTRED_KEY, Json()))) keys.emplace_back("align");
+  for (const auto& kv : part.items()) keys.push_back(kv.key());
+  // The profile names the authority of each value as it read it (the comments, the
+  // template's text, its samples, its styles), or the user who corrected it on the
+  // desktop's confirmation; a corrected key makes the requirement the user's.
+  const Json& named = member(member(profile, "authority"), level);
+  std::string first_named;
+  for (const std::string& k : keys) {
+    const Json& by = member(named, k);
+    if (!by.is_string() || by.get_ref<const std::string&>().empty()) continue;
+    if (by == Json("手动填写")) return "手动填写";
+    if (first_named.empty()) first_named = by.get<std::string>();
+  }
+  if (!first_named.empty()) return first_named;
+  // A profile that names no authority (an older one): a comment's category record
+  // holding one of the keys gave it. The comments file a heading level under "h1", "h2",
+  // …, the body as "body".
   const std::string cat_key = level == "body" ? level : "h" + level;
   const Json& comments = member(member(member(profile, "spec"), "cats"), cat_key);
   if (js::truthy(member(profile, "comment_count")) && comments.is_object())

@@ -199,8 +199,11 @@ std::string profile_summary_block(const Json& profile) {
     parts.push_back("字号 " + (truthy(size) ? _pt(size) + authority_note(profile, "body", {"size", "sz"}) : DASH));
     const Json& indent = first_given({{&b, "indent_chars"}, {&b, "firstLineChars"}});
     parts.push_back("首行缩进 " + (truthy(indent) ? display(indent) + authority_note(profile, "body", {"indent_chars"}) : DASH));
+    // The spacing in the user's terms, as the findings name it ("1.5倍行距", "固定值20磅");
+    // a value that reads as no spacing, as it stands.
     const Json& line = first_given({{&b, "line_val"}, {&b, "line"}});
-    parts.push_back("行距 " + (truthy(line) ? display(line) + authority_note(profile, "body", {"line_val"}) : DASH));
+    const std::string line_shown = docx::_line(b) ? docx::asked_text(docx::FormatProp::LineSpacing, b) : display(line);
+    parts.push_back("行距 " + (truthy(line) ? line_shown + authority_note(profile, "body", {"line_val"}) : DASH));
     lines.push_back("- 正文：" + join(parts, SEP));
   }
 

@@ -53,8 +53,7 @@ void late_passes(FixRun& r) {
   if (r.has_profile())
     guarded(r, "[页边距处理跳过] ", "the margin pass", [&] {
       const auto& z = r.zones;
-      const MarginResult m =
-          _fix_sect_margins(r.root(), r.profile, z.first_chap ? z.paras_list[*z.first_chap] : Element());
+      const MarginResult m = _fix_sect_margins(r.root(), r.profile, docx::chapter_text(z.records, z.shared));
       for (const MarginChange& e : m.entries) {
         change_record c;
         c.kind = "margin";

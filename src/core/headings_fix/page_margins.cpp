@@ -1,8 +1,8 @@
 // page_margins.cpp: sets the page margins of the thesis's chapters to the school's
 // requirement (docx::required_margins) in the sections that hold them
 // (docx::chapter_sections), where a side departs from it (docx::margin_departs): the
-// judgement the check reports. Earlier sections belong to the cover and front pages, which
-// are never modified.
+// judgement the check reports. The sections of the cover and front pages, and those after
+// the chapters that hold only the back matter or a form, are never modified.
 #include "core/headings_fix/para_format.h"
 
 #include <algorithm>
@@ -38,14 +38,14 @@ const std::pair<const char*, const char*> NEW_PGMAR_DEFAULTS[] = {
     {"top", "1440"}, {"right", "1800"}, {"bottom", "1440"}, {"left", "1800"},
     {"header", "851"}, {"footer", "992"}, {"gutter", "0"}};
 
-MarginResult _fix_sect_margins(Element root, const Json& profile, Element body_start) {
+MarginResult _fix_sect_margins(Element root, const Json& profile, const std::vector<Element>& chapter_text) {
   if (profile.is_null()) return {};
   if (!profile.is_object()) throw MarginError("profile is not a map");
   if (const Json* spec = map_member(profile, "spec", false)) map_member(*spec, "page", true);
   const std::vector<RequiredMargin> required = required_margins(profile);
   if (required.empty()) return {};
 
-  const std::vector<Element> sections = chapter_sections(root, body_start);
+  const std::vector<Element> sections = chapter_sections(root, chapter_text);
   if (sections.empty()) return {};
 
   // Every side of every section is read and checked before any is written, so that a

@@ -162,13 +162,13 @@ struct MarginResult {
   std::vector<MarginChange> entries;  // top, bottom, left, right; only the changed sides
 };
 
-/// Sets the top, bottom, left and right margins of the live last section, and of every
-/// live portrait section that ends after `body_start` (the first chapter's paragraph;
-/// none: the last section alone), to the profile's spec.page (centimetres). One change
+/// Sets the top, bottom, left and right margins of every live portrait section that holds
+/// a paragraph of `chapter_text` (docx::chapter_text; none: the last section alone), to
+/// the profile's required margins (docx::required_margins). One change
 /// for each side, its old display that of every section changed ("2.54cm、3.00cm").
 /// Section properties recorded inside a tracked change are never edited. Throws
 /// MarginError (see there) before anything is written.
-MarginResult _fix_sect_margins(Element root, const Json& profile, Element body_start = Element());
+MarginResult _fix_sect_margins(Element root, const Json& profile, const std::vector<Element>& chapter_text = {});
 
 // ---- Before and after texts -------------------------------------------------------
 

@@ -364,8 +364,10 @@ TEST(Zones, ContentsLeftoversAreReadFromEachRecordsWholeText) {
 
 TEST(Zones, TypedContentsEntriesEndInAnyKindOfPageNumber) {
   Doc d = read(p("目录") + p("第一章 绪论……１２") + p("摘要……IV") + p("第二章 方法……٣") + tab_entry("第三章 结果", "１５") +
-               p("本文研究的问题由来已久，这里是正文。") + p("附录……Ⅳ") + p("第四章 讨论 ……。"));
-  const bool want[] = {true, true, true, true, true, false, false, false};
+               p("本文研究的问题由来已久，这里是正文。") + p("附录……Ⅳ") + p("第四章 讨论 ……。") +
+               p("第五章 展望…………………×") + p("5.1 工作展望…………………×"));
+  // A template's sample entry may hold a mark for the page number to come (×).
+  const bool want[] = {true, true, true, true, true, false, false, false, true, true};
   for (std::size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(d.zones[i].contents, want[i]);

@@ -123,12 +123,12 @@ TEST(CheckReport, BannerFollowsTheProfile) {
   EXPECT_FALSE(has_line(r, generic));
   // Missing source and comment count: two backticks side by side, and no comment named
   // as the authority.
-  EXPECT_TRUE(has_line(r, "> （模板 `` 未含批注：要求取自模板的样式、页面设置与文字说明）。"));
+  EXPECT_TRUE(has_line(r, "> （模板 `` 未含批注：要求取自模板的文字说明、样例段落、样式与页面设置）。"));
   EXPECT_TRUE(has_line(r, "> 以下\"与模板不符\"项即为需整改点；未列出的维度表示已符合模板要求。"));
   EXPECT_EQ(r.find("批注**"), std::string::npos);
 
   const std::string named = check_report("t.docx", Json{{"source", "模板.docx"}, {"comment_count", 12}}, d);
-  EXPECT_TRUE(has_line(named, "> （模板 `模板.docx` 共提取批注 12 条；用户要求以批注写明为准，批注未写明的取自模板样式与文字）。"));
+  EXPECT_TRUE(has_line(named, "> （模板 `模板.docx` 共提取批注 12 条；用户要求以批注写明为准，批注未写明的取自模板的文字说明、样例段落与样式）。"));
   // Values typed by hand are the user's own.
   const std::string manual = check_report("t.docx", Json{{"manual", true}, {"source", "手动"}}, d);
   EXPECT_TRUE(has_line(manual, "> ✅ 本报告为【模板驱动诊断】——依据您手动填写的格式要求逐项核对。"));

@@ -138,6 +138,40 @@ TEST(TemplateChecks, MarginsWithinATenthOfACentimetre) {
   EXPECT_EQ(template_driven_checks({}, st, profile), Issues{});
 }
 
+// Only the sections that hold the chapters' text are held to the school's margins: a
+// cover, an abstract and a contents page of sample entries (「第一章 绪论…………×」) before
+// them, and a form after the reference list in sections of their own keep their own
+// margins unreported.
+TEST(TemplateChecks, MarginsOnlyInTheSectionsOfTheChapters) {
+  const auto closes = [](const std::string& top, const std::string& side) {
+    return "<w:p><w:pPr>" + checkerfix::sect(top, top, side, side) + "</w:pPr></w:p>";
+  };
+  const std::string PROSE = "本章介绍研究背景与意义，阐明问题的来源和本文的工作。";
+  const std::string FRONT = checkerfix::para("毕业设计（论文）") + checkerfix::para("题目：论文题目") + closes("1134", "1701") +
+                            checkerfix::para("摘  要") + checkerfix::para("本文研究论文格式的检查方法，提出一种新的做法。") +
+                            checkerfix::para("第一章 绪论…………………………×") + checkerfix::para("第二章 方法…………………………×") +
+                            closes("1134", "1701");
+  const std::string FORM =
+      checkerfix::para("本科毕业设计（论文）中期进展情况检查表") + checkerfix::table("", "学生姓名") + checkerfix::para("注：可根据长度加页。");
+  const Json profile = {{"page", {{"top", "1247"}, {"bottom", "1247"}, {"left", "1247"}, {"right", "1247"}}}};
+  const struct { const char* name; std::string chapters_top; Issues want; } CASES[] = {
+      {"the chapters at the school's margins", "1247", {}},
+      {"the chapters off them", "1440", {{"中", "页边距上边应为 2.20cm（模板页面设置），当前约 2.54cm，不符。"},
+                                         {"中", "页边距下边应为 2.20cm（模板页面设置），当前约 2.54cm，不符。"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    checkerfix::Thesis t(FRONT + checkerfix::para("第一章 绪论") + checkerfix::para(PROSE) + checkerfix::para("第二章 方法") +
+                         checkerfix::para(PROSE) + checkerfix::para("参考文献") +
+                         checkerfix::para("[1] 张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.") + closes(c.chapters_top, "1247") + FORM +
+                         checkerfix::sect("1021", "1021", "850", "850"));
+    Issues margins;
+    for (const check_issue& i : t.template_checks(profile))
+      if (i.msg.starts_with("页边距")) margins.push_back(i);
+    EXPECT_EQ(margins, c.want);
+  }
+}
+
 // The Chinese font shows only on Chinese text: an English heading or paragraph, whatever
 // East Asian font it names, is not reported for it; its size still is.
 TEST(TemplateChecks, ChineseFontOnlyOnChineseText) {
@@ -609,5 +643,49 @@ TEST(TemplateChecks, AHeadingOffItsPlaceIsAFinding) {
     for (const check_issue& i : got)
       if (i.msg.find("缩进应为") != std::string::npos && i.msg.find("标题") != std::string::npos) position.push_back(i.msg);
     EXPECT_EQ(position, c.want);
+  }
+}
+
+// Each finding names where its requirement came from as the profile records it: the
+// template's comments, its text stating the format in words, its sample paragraphs or its
+// styles, or the user who corrected the value; never 「批注」 where no comment gave it. A
+// centred title asked to stand without an indent is asked so by its alignment. A profile
+// that records no authority (an older one) names the comments where they hold the value,
+// else the styles.
+TEST(TemplateChecks, EachFindingNamesItsRequirementsAuthority) {
+  const std::string CENTRE = R"(<w:jc w:val="center"/>)";
+  // A centred chapter title (listed in the contents by its outline level) over a
+  // first-line indent of two characters, and a body line at 10.5pt where 12pt is asked.
+  const std::string CHAPTER =
+      checkerfix::para("第一章 绪论", CENTRE + R"(<w:ind w:firstLineChars="200"/><w:outlineLvl w:val="0"/>)");
+  const std::string BODY = checkerfix::para("正文内容，写得长一些，前面缩进两个字符。", R"(<w:ind w:firstLineChars="200"/>)",
+                                            R"(<w:sz w:val="21"/>)");
+  const Json LEVELS = {{"1", {{"align", "center"}, {"indent_type", "first"}, {"indent_chars", 2}}},
+                       {"body", {{"sz", 24}, {"indent_type", "first"}, {"indent_chars", 2}}}};
+  const auto named = [](const char* align, const char* size) {
+    return Json{{"1", {{"align", align}, {"indent_type", "模板样式"}, {"indent_chars", "模板样式"}}},
+                {"body", {{"sz", size}, {"indent_type", "模板样例"}, {"indent_chars", "模板样例"}}}};
+  };
+  const struct { const char* name; Json authority; int comments; Json cats; const char* title, *size; } CASES[] = {
+      {"the text and the samples", named("模板文字", "模板样例"), 0, Json::object(), "模板文字", "模板样例"},
+      {"the samples and the text", named("模板样例", "模板文字"), 0, Json::object(), "模板样例", "模板文字"},
+      {"a comment", named("批注", "批注"), 2, {{"h1", {{"align", "center"}}}, {"body", {{"sz", 24}}}}, "批注", "批注"},
+      {"no comment, whatever the profile's categories hold", named("模板样式", "模板文字"), 0,
+       {{"body", {{"sz", 24}}}}, "模板样式", "模板文字"},
+      {"a value the user corrected", named("模板样式", "手动填写"), 0, Json::object(), "模板样式", "手动填写"},
+      {"an older profile, with comments", Json(), 2, {{"body", {{"sz", 24}}}}, "模板样式", "批注"},
+      {"an older profile, without comments", Json(), 0, Json::object(), "模板样式", "模板样式"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    checkerfix::Thesis t(CHAPTER + BODY);
+    Json profile = {{"source", "模板.docx"}, {"comment_count", c.comments}, {"levels", LEVELS}, {"spec", {{"cats", c.cats}}}};
+    if (!c.authority.is_null()) profile["authority"] = c.authority;
+    const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
+    std::vector<std::string> got;
+    for (const check_issue& i : template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map)) got.push_back(i.msg);
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       std::string("一级标题「第一章 绪论」缩进应为 无缩进（") + c.title + "），实为 首行缩进2字符，偏离居中1字符。",
+                       std::string("正文「正文内容，写得长一些，前面缩进两个字符。…」字号应为 12pt（") + c.size + "），实为 10.5pt。"}));
   }
 }

@@ -73,7 +73,8 @@ TEST(OwnProfile, EachTemplateFindsOnlyItsOwnSlips) {
       const std::string key = issue.severity + "\t" + issue.msg;
       found.insert(key);
       // What the profile decides (a value the check names as the template's) is never 高.
-      if (issue.msg.find("（模板样式）") != std::string::npos) EXPECT_NE(issue.severity, "高") << issue.msg;
+      for (const char* by : {"（模板文字）", "（模板样例）", "（模板样式）"})
+        if (issue.msg.find(by) != std::string::npos) EXPECT_NE(issue.severity, "高") << issue.msg;
       EXPECT_TRUE(listed.count(key)) << "not listed as the template's own slip:\n" << name << "\t" << key << "\t";
     }
     for (const auto& [key, why] : listed)

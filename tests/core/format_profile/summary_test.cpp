@@ -45,7 +45,7 @@ TEST(ProfileSummaryBlock, FullProfile) {
       "1": {"zh_font": "黑体", "en_font": "Arial", "size": "小三", "align": "center"},
       "2": {},
       "3": {"sz": 30},
-      "body": {"font": "宋体", "sz": "24", "indent_chars": 0, "firstLineChars": "200", "line_val": 360},
+      "body": {"font": "宋体", "sz": "24", "indent_chars": 0, "firstLineChars": "200", "line_rule": "auto", "line_val": 360},
       "reference": {"sz": 21}
     },
     "page": {"top": "1701", "bottom": 1417, "left": "2.5cm"},
@@ -60,7 +60,7 @@ TEST(ProfileSummaryBlock, FullProfile) {
             "- 一级标题：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Arial ｜ 字号 小三 ｜ 对齐 居中\n"
             "- 二级标题：样式 `a5` ｜ 中文字体 楷体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 16\n"
             "- 三级标题：样式 `Heading3` ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 15\n"
-            "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12 ｜ 首行缩进 200 ｜ 行距 360\n"
+            "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12 ｜ 首行缩进 200 ｜ 行距 1.5倍行距\n"
             "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 2.5cm ｜ 右 —（模板页面设置，模板未以批注另提要求，检查与修正以此为准）\n"
             "- 参考文献格式：已提取（2 条例）\n");
 }
@@ -166,6 +166,29 @@ TEST(ProfileSummaryBlock, DisplayOfSizesAndMargins) {
   }
 }
 
+// The body's line spacing reads as the findings name it, in lines or in points as its
+// rule says; a value that reads as no spacing is shown as it stands.
+TEST(ProfileSummaryBlock, BodyLineSpacingInTheUsersTerms) {
+  const struct { const char* body; const char* want; } CASES[] = {
+      {R"({"line_rule": "auto", "line_val": 360})", "行距 1.5倍行距"},
+      {R"({"line_rule": "auto", "line_val": 300})", "行距 1.25倍行距"},
+      {R"({"line_rule": "auto", "line_val": 240})", "行距 单倍行距"},
+      {R"({"line_rule": "single", "line_val": 240})", "行距 单倍行距"},
+      {R"({"line_rule": "exact", "line_val": 20})", "行距 固定值20磅"},
+      {R"({"line_rule": "exact", "line_val": "20"})", "行距 固定值20磅"},
+      {R"({"line_rule": "atLeast", "line_val": 22})", "行距 最小值22磅"},
+      {R"({"line_val": 20})", "行距 固定值20磅"},  // a bare value is a height in points, as the check reads it
+      {R"({"line_rule": "exact", "line_val": "二十"})", "行距 二十"},
+      {R"({"line_rule": "auto"})", "行距 —"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.body);
+    const Json profile = {{"source", "t.docx"}, {"levels", {{"body", Json::parse(c.body)}}}};
+    const std::string block = profile_summary_block(profile);
+    EXPECT_NE(block.find(std::string("｜ ") + c.want + "\n"), std::string::npos) << block;
+  }
+}
+
 // A profile as the desktop's confirmation leaves it after the user corrected the first
 // level's size to 小二, the body's to 五号 and the top margin to 3 cm: `sz` and the
 // required margin change, the size name and the template's own section margin stay.
@@ -186,7 +209,7 @@ TEST(ProfileSummaryBlock, ShowsWhatTheRunApplies) {
   for (const char* line : {
            "- 一级标题：样式 `Heading1` ｜ 中文字体 黑体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 18\n",
            "- 二级标题：样式（未提取） ｜ 中文字体 — ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 四号\n",
-           "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 10.5 ｜ 首行缩进 — ｜ 行距 20\n",
+           "- 正文：中文字体 宋体 ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 10.5 ｜ 首行缩进 — ｜ 行距 固定值20磅\n",
            "- 页边距：上 3.00cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm\n",
        }) {
     EXPECT_NE(block.find(line), std::string::npos) << line << "\nin\n" << block;
@@ -245,7 +268,7 @@ TEST(ProfileSummaryBlock, EachValueNamesItsAuthority) {
       "1": {"zh_font": "黑体", "size": "三号", "sz": 32, "align": "center"},
       "2": {"zh_font": "黑体", "sz": 28},
       "3": {},
-      "body": {"zh_font": "宋体", "sz": 24, "indent_chars": 2, "line_val": 300}
+      "body": {"zh_font": "宋体", "sz": 24, "indent_chars": 2, "line_rule": "auto", "line_val": 300}
     },
     "comment_count": 0,
     "authority": {
@@ -264,7 +287,7 @@ TEST(ProfileSummaryBlock, EachValueNamesItsAuthority) {
             std::string::npos)
       << block;
   EXPECT_NE(block.find("- 正文：中文字体 宋体（模板样例） ｜ 英文字体 Times New Roman（默认，模板未指定） ｜ 字号 12（模板文字） ｜ "
-                       "首行缩进 2（模板文字） ｜ 行距 300（模板文字）\n"),
+                       "首行缩进 2（模板文字） ｜ 行距 1.25倍行距（模板文字）\n"),
             std::string::npos)
       << block;
   EXPECT_EQ(block.find("（批注）"), std::string::npos);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/docxutils/names.h"
+#include "core/docxutils/zones.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 
@@ -23,6 +24,12 @@ std::string body_sect(const std::string& pgmar) {
 }
 
 docx::Element body_sectpr(const docx::XmlDoc& d) { return d.root().child(W_BODY).child(W_SECTPR); }
+
+// The chapters' text as the fix reads it.
+std::vector<docx::Element> chapters_of(const docx::XmlDoc& d) {
+  const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(d.root());
+  return docx::chapter_text(paras, docx::read_zones(paras, docx::StylesMap{}));
+}
 
 }  // namespace
 
@@ -156,8 +163,7 @@ TEST(PageMargins, EverySectionOfTheBodyChanges) {
   auto d = fixture::doc(section("封面", PG_SZ, "1000") + "<w:p><w:r><w:t>第一章 绪论</w:t></w:r></w:p>" +
                         section("正文一", PG_SZ, "1440") + section("宽表", WIDE, "1000") + section("第二章", PG_SZ, "1701") +
                         body_sect(R"(<w:pgMar w:top="1440" w:bottom="1440"/>)"));
-  const docx::Element chapter = d.root().child(W_BODY).children(docx::W_P)[1];
-  const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(R"({"top_cm":2,"bottom_cm":2})"), chapter);
+  const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(R"({"top_cm":2,"bottom_cm":2})"), chapters_of(d));
   const std::vector<MarginChange> want = {{"上", "2.54cm、3.00cm", "2.00cm"}, {"下", "2.54cm", "2.00cm"}};
   EXPECT_EQ(res.entries, want);
   std::vector<std::string> tops;
@@ -176,9 +182,8 @@ TEST(PageMargins, TheTemplatesOwnPageSetup) {
   };
   auto d = fixture::doc(section("封面", "1000") + "<w:p><w:r><w:t>第一章 绪论</w:t></w:r></w:p>" +
                         body_sect(R"(<w:pgMar w:top="1460" w:left="1440"/>)"));
-  const docx::Element chapter = d.root().child(W_BODY).children(docx::W_P)[1];
   const Json profile = fixture::spec(R"({"page":{"top":"1440","left":"1800"}})");
-  const MarginResult res = _fix_sect_margins(d.root(), profile, chapter);
+  const MarginResult res = _fix_sect_margins(d.root(), profile, chapters_of(d));
   EXPECT_EQ(res.entries, (std::vector<MarginChange>{{"左", "2.54cm", "3.17cm"}}));
   std::vector<std::string> lefts, tops;
   for (auto s : d.root().iter(W_SECTPR)) {
@@ -187,4 +192,21 @@ TEST(PageMargins, TheTemplatesOwnPageSetup) {
   }
   EXPECT_EQ(lefts, (std::vector<std::string>{"1000", "1800"}));
   EXPECT_EQ(tops, (std::vector<std::string>{"1440", "1460"}));
+}
+
+// The sections after the chapters that hold only the back matter or a form (the school's
+// progress report, with margins of its own) are none of the chapters': they keep theirs.
+TEST(PageMargins, SectionsAfterTheChaptersKeepTheirMargins) {
+  const auto section = [](const std::string& text, const std::string& top) {
+    return std::string("<w:p><w:pPr><w:sectPr>") + PG_SZ + R"(<w:pgMar w:top=")" + top +
+           R"("/></w:sectPr></w:pPr><w:r><w:t>)" + text + "</w:t></w:r></w:p>";
+  };
+  auto d = fixture::doc("<w:p><w:r><w:t>第一章 绪论</w:t></w:r></w:p>" + section("本章介绍研究背景。", "1440") +
+                        "<w:p><w:r><w:t>参考文献</w:t></w:r></w:p>" + section("[1] 张三. 论文[J]. 学报, 2020.", "1000") +
+                        body_sect(R"(<w:pgMar w:top="1000"/>)"));
+  const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(R"({"top_cm":2})"), chapters_of(d));
+  EXPECT_EQ(res.entries, (std::vector<MarginChange>{{"上", "2.54cm", "2.00cm"}}));
+  std::vector<std::string> tops;
+  for (auto s : d.root().iter(W_SECTPR)) tops.emplace_back(s.child(W_PGMAR).attr(docx::WR + "top"));
+  EXPECT_EQ(tops, (std::vector<std::string>{"1134", "1000", "1000"}));
 }
