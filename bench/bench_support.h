@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "docx_fixture.h"
 #include "thesis_parts.h"
 

@@ -11,8 +11,8 @@
 
 #include <random>
 
-#include "core/docxutils/package.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/xml.h"
 #include "docx_fixture.h"
 
 namespace fs = std::filesystem;

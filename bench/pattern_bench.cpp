@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/docxutils/headings.h"
+#include "core/doc/reading/typed_headings.h"
 #include "core/ref_reformat/ref_reformat.h"
 
 namespace {

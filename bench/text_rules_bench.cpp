@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/docxutils/headings.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/punct.h"
-#include "core/docxutils/requirements.h"
-#include "core/docxutils/template_comments.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/judgement/template_comments.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/typed_headings.h"
 
 using namespace docx;
 

@@ -6,8 +6,8 @@
 
 #include "core/common/fileio.h"
 #include "core/common/json.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
 #include "core/ref_reformat/ref_reformat.h"

@@ -8,7 +8,7 @@
 
 #include "core/common/fileio.h"
 #include "core/common/profile_file.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "core/format_check/format_check.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"

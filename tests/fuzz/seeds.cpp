@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/common/fileio.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
+#include "core/doc/xml/xml.h"
 #include "core/format_profile/format_profile.h"
 #include "harness.h"
 

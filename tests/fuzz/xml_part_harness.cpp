@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/docxutils/xml.h"
+#include "core/doc/xml/xml.h"
 #include "harness.h"
 
 namespace fuzz {

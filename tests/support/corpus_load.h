@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "core/docxutils/package.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/xml.h"
 
 namespace testsupport {
 

@@ -10,14 +10,14 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/comments.h"
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/numbering.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/punct.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/package/package.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/records/numbering.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
 
 namespace fs = std::filesystem;
 using docx::Element;

@@ -27,7 +27,7 @@
 #include "core/common/subprocess.h"
 #include "core/common/tempdir.h"
 #include "core/common/url.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 
 namespace fs = std::filesystem;
 

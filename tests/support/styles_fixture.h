@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/xml.h"
 
 namespace testsupport {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/handoff.h"
+#include "core/doc/records/handoff.h"
 
 namespace engine {
 class Runner;

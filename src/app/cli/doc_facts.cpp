@@ -14,8 +14,8 @@
 #include "app/failure/failure.h"
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/handoff.h"
-#include "core/docxutils/names.h"
+#include "core/doc/records/handoff.h"
+#include "core/doc/xml/names.h"
 
 namespace cli {
 

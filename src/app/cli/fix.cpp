@@ -10,7 +10,7 @@
 #include "app/engine/engine.h"
 #include "app/failure/failure.h"
 #include "core/common/fileio.h"
-#include "core/docxutils/handoff.h"
+#include "core/doc/records/handoff.h"
 
 namespace cli {
 

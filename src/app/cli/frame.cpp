@@ -8,8 +8,8 @@
 #include "app/engine/engine.h"
 #include "app/failure/failure.h"
 #include "core/common/fileio.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/xml.h"
 
 namespace cli {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <fstream>
 
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 
 namespace convert {
 

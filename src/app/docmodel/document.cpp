@@ -5,8 +5,8 @@
 
 #include "app/docmodel/templates.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
 
 namespace docmodel {
 
@@ -15,9 +15,8 @@ using docx::Element;
 static const std::string MAIN_CT = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
 static const std::string OFFICE_DOC_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 static const std::string STYLES_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
-static const std::string REL_R = "{" + docx::REL_NS + "}Relationship";
-static const std::string CT_OVERRIDE = "{" + docx::CT_NS + "}Override";
-static const std::string CT_DEFAULT = "{" + docx::CT_NS + "}Default";
+using docx::CT_DEFAULT;
+using docx::CT_OVERRIDE;
 static const std::string W_PTAB = docx::WR + "ptab";
 static const std::string W_CR = docx::WR + "cr";
 static const std::string W_NOBREAKHYPHEN = docx::WR + "noBreakHyphen";
@@ -28,7 +27,7 @@ static const std::string W_DEFAULT = docx::WR + "default";
 static std::string rel_target(const docx::Package& pkg, const std::string& rels_part, const std::string& type) {
   auto rels = docx::read_part(pkg, rels_part);
   if (!rels) return {};
-  for (Element r : rels->root().children(REL_R))
+  for (Element r : rels->root().children(docx::REL_RELATIONSHIP))
     if (r.attr("Type") == type) return std::string(r.attr("Target"));
   return {};
 }

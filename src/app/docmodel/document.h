@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/docxutils/xml.h"
+#include "core/doc/xml/xml.h"
 
 namespace docx {
 class Package;

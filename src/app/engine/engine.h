@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/docxutils/handoff.h"
+#include "core/doc/records/handoff.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // engines.cpp: the table of engines built into the program.
 #include "app/engine/engine.h"
 
-#include "core/docxutils/handoff.h"
+#include "core/doc/records/handoff.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
 #include "core/ref_reformat/ref_reformat.h"

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/buildinfo/buildinfo.h"
 #include "app/failure/failure.h"
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
@@ -142,7 +143,8 @@ std::string Runner::run_fix_headings(const std::string& src, const std::string& 
   std::vector<std::pair<std::vector<std::string>, std::string_view>> attempts;
   if (given(report_docx)) {
     auto with_report = base;
-    with_report.insert(with_report.end(), {"--report", *report_docx});
+    with_report.insert(with_report.end(),
+                       {"--report", *report_docx, "--report-version", std::string(buildinfo::APP_VERSION)});
     attempts.emplace_back(std::move(with_report), LABEL_WITH_REPORT);
   }
   attempts.emplace_back(base, LABEL_WITHOUT_REPORT);

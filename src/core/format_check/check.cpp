@@ -8,10 +8,10 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/page_setup.h"
-#include "core/docxutils/records.h"
+#include "core/doc/judgement/page_setup.h"
+#include "core/doc/package/package.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/records/records.h"
 #include "core/three_line_table/three_line_table.h"
 
 namespace format_check {

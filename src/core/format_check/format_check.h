@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/records.h"
 
 namespace format_check {
 

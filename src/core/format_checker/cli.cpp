@@ -12,8 +12,8 @@
 #include "core/common/cli_args.h"
 #include "core/common/fileio.h"
 #include "core/common/profile_file.h"
-#include "core/docxutils/handoff.h"
-#include "core/docxutils/heading_styles.h"
+#include "core/doc/reading/heading_styles.h"
+#include "core/doc/records/handoff.h"
 
 namespace format_checker {
 

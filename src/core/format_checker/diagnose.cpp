@@ -15,8 +15,8 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/handoff.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/handoff.h"
 
 namespace format_checker {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/records.h"
 
 namespace docx {
 class Package;

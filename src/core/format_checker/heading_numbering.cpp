@@ -11,7 +11,7 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
+#include "core/doc/reading/typed_headings.h"
 #include "core/format_checker/detail.h"
 
 namespace format_checker {

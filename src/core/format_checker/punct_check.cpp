@@ -12,8 +12,8 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/punct.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/reading/keywords.h"
 #include "core/format_checker/detail.h"
 #include "core/ref_reformat/ref_reformat.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/handoff.h"
+#include "core/doc/records/handoff.h"
 #include "core/format_checker/format_checker.h"
 
 namespace format_checker {

@@ -11,9 +11,9 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/page_setup.h"
+#include "core/doc/judgement/page_setup.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
 #include "core/format_checker/detail.h"
 
 namespace format_checker {

@@ -14,7 +14,7 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
+#include "core/doc/reading/keywords.h"
 #include "core/format_checker/detail.h"
 
 namespace format_checker {

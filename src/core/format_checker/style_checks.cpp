@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/records.h"
+#include "core/doc/records/records.h"
 #include "core/format_checker/detail.h"
 
 namespace format_checker {

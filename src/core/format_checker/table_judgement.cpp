@@ -11,7 +11,7 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/format_checker/detail.h"
 
 namespace format_checker::detail {

@@ -17,12 +17,12 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/page_setup.h"
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/punct.h"
-#include "core/docxutils/units.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/page_setup.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/records/units.h"
 #include "core/format_checker/detail.h"
 
 namespace format_checker {

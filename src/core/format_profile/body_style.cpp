@@ -13,9 +13,9 @@
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 
 namespace format_profile {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/records.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/records/records.h"
 
 namespace format_profile::detail {
 

@@ -8,17 +8,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "detail.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/punct.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/package/package.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "core/three_line_table/three_line_table.h"
+#include "detail.h"
 
 namespace format_profile {
 

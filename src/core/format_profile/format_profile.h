@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/requirements.h"
-#include "core/docxutils/template_comments.h"
-#include "core/docxutils/xml.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/judgement/template_comments.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/xml.h"
 
 namespace format_profile {
 

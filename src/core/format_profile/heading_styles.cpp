@@ -12,10 +12,10 @@
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/package/package.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 
 namespace format_profile {
 

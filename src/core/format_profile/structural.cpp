@@ -15,11 +15,11 @@
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/punct.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 #include "detail.h"
 
 namespace format_profile {

@@ -8,9 +8,9 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/units.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/records/units.h"
+#include "core/doc/xml/names.h"
 #include "detail.h"
 
 namespace format_profile {

@@ -13,10 +13,10 @@
 #include <array>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/requirements.h"
-#include "core/docxutils/units.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/records/units.h"
 #include "detail.h"
 
 namespace format_profile {

@@ -9,10 +9,10 @@
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/punct.h"
-#include "core/docxutils/requirements.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/xml/names.h"
 
 namespace format_profile {
 

@@ -7,9 +7,9 @@
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/punct.h"
-#include "core/docxutils/requirements.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/reading/keywords.h"
 
 namespace format_profile {
 

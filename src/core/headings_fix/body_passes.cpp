@@ -10,10 +10,10 @@
 #include <cassert>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/punct.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 

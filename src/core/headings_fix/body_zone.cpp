@@ -2,7 +2,7 @@
 // the body zone between the first chapter and the reference list, and the copies of
 // content under mc:Fallback that a walk must not visit a second time.
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 
 namespace headings_fix::detail {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/names.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {

@@ -5,8 +5,8 @@
 // position: the body passes then treat it as prose.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 

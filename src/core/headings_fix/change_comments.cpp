@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/comments.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/punct.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/passes.h"
 
 namespace headings_fix {

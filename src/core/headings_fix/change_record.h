@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/xml/xml.h"
 
 namespace headings_fix {
 

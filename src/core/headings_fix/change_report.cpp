@@ -9,7 +9,7 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/records.h"
+#include "core/doc/records/records.h"
 
 #include "core/headings_fix/report_docx.h"
 
@@ -313,9 +313,9 @@ change_report_content change_report(const std::vector<change_record>& applied,
 std::filesystem::path _build_change_docx(const std::vector<change_record>& applied,
                                          const std::vector<change_record>& low_conf, long long skipped_residue,
                                          const style_info& sinfo, const std::filesystem::path& dst_docx,
-                                         const std::vector<check_issue>& manual_items) {
+                                         std::string_view version, const std::vector<check_issue>& manual_items) {
   const change_report_content c = change_report(applied, low_conf, skipped_residue, sinfo, manual_items);
-  write_change_report(dst_docx, c.title, c.summary, c.columns, c.rows);
+  write_change_report(dst_docx, c.title, c.summary, c.columns, c.rows, version);
   return dst_docx;
 }
 

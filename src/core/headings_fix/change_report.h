@@ -69,10 +69,11 @@ change_report_content change_report(const std::vector<change_record>& applied,
                                     const std::vector<change_record>& low_conf, long long skipped_residue,
                                     const style_info& sinfo, const std::vector<check_issue>& manual_items = {});
 /// Builds the content and writes the Word change report at `dst_docx`. Throws what the
-/// writer throws (fileio::FileError, docx::PackageError).
+/// writer throws (fileio::FileError, docx::PackageError). `version` is the program's build,
+/// named in the report's properties (write_change_report).
 std::filesystem::path _build_change_docx(const std::vector<change_record>& applied,
                                          const std::vector<change_record>& low_conf, long long skipped_residue,
                                          const style_info& sinfo, const std::filesystem::path& dst_docx,
-                                         const std::vector<check_issue>& manual_items = {});
+                                         std::string_view version, const std::vector<check_issue>& manual_items = {});
 
 }  // namespace headings_fix

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/para_format.h"
 

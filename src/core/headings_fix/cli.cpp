@@ -18,8 +18,8 @@ namespace headings_fix {
 namespace {
 
 const std::string USAGE =
-    "用法: headings-fix 输入.docx 输出.docx [--profile 模板画像.json] [--report 修改明细.docx] [--no-comments] "
-    "[--three-line | --no-three-line]";
+    "用法: headings-fix 输入.docx 输出.docx [--profile 模板画像.json] [--report 修改明细.docx [--report-version 版本]] "
+    "[--no-comments] [--three-line | --no-three-line]";
 
 bool has_flag(const std::vector<std::string>& args, std::string_view flag) {
   return std::find(args.begin(), args.end(), flag) != args.end();
@@ -63,6 +63,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     else if (has_flag(args, "--no-three-line")) opts.three_line = false;
     const std::optional<std::string> profile_path = option_value(args, "--profile");
     const std::optional<std::string> report_path = option_value(args, "--report");
+    const std::string report_version = option_value(args, "--report-version").value_or("");
     // Both outputs are written after what the run reads: naming the profile there would
     // replace it, and the report is written after the fixed copy, so naming the input or
     // the output there would replace the thesis or its fix with the report.
@@ -102,7 +103,8 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     report += '\n';  // one write: the report is taken whole, not grown into
     out << report;
     if (word_report) {
-      _build_change_docx(res.applied, res.low_conf, res.skipped_residue, res.sinfo, *report_path, manual_items);
+      _build_change_docx(res.applied, res.low_conf, res.skipped_residue, res.sinfo, *report_path, report_version,
+                         manual_items);
       out << "\n[已生成修改明细报告] " << *report_path << "\n";
     }
     return 0;

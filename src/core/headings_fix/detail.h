@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/requirements.h"
-#include "core/docxutils/xml.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
+#include "core/doc/xml/xml.h"
 
 namespace headings_fix::detail {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {

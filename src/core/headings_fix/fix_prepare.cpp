@@ -2,7 +2,7 @@
 // requirement, the caption targets, the picture pass (which leaves the front matter and
 // equations alone) and the small text beside tables and pictures.
 #include "core/common/numbers.h"
-#include "core/docxutils/keywords.h"
+#include "core/doc/reading/keywords.h"
 #include "core/format_checker/format_checker.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"

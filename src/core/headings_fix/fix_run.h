@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
 #include "core/format_checker/report.h"
 #include "core/headings_fix/change_record.h"
 #include "core/headings_fix/fix_zones.h"

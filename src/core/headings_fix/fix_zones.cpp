@@ -8,10 +8,10 @@
 #include "core/headings_fix/fix_zones.h"
 
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 
 namespace headings_fix {

@@ -4,8 +4,8 @@
 #include "core/headings_fix/para_format.h"
 
 #include "core/common/numbers.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/requirements.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 
 namespace headings_fix {

@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/numbering.h"
-#include "core/docxutils/punct.h"
-#include "core/headings_fix/detail.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/records/numbering.h"
+#include "core/doc/xml/names.h"
 #include "core/format_checker/format_checker.h"
+#include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {

@@ -14,7 +14,7 @@
 
 #include "core/common/json.h"
 #include "core/common/profile_file.h"
-#include "core/docxutils/handoff.h"
+#include "core/doc/records/handoff.h"
 #include "core/headings_fix/change_report.h"
 
 namespace headings_fix {
@@ -39,8 +39,9 @@ struct fix_options {
 fix_result fix(const std::filesystem::path& src, const std::filesystem::path& dst, const Json& profile = Json(),
                const fix_options& options = {}, std::ostream& err = std::cerr, docx::Handoff* handoff = nullptr);
 
-/// `headings-fix 输入.docx 输出.docx [--profile p.json] [--report r.docx] [--no-comments]
-/// [--three-line | --no-three-line]`; args[0] is the program name. Prints the change list
+/// `headings-fix 输入.docx 输出.docx [--profile p.json] [--report r.docx [--report-version V]]
+/// [--no-comments] [--three-line | --no-three-line]`; args[0] is the program name. V is the
+/// build the Word report names as its maker's (the program hands in its own). Prints the change list
 /// on `out`. Returns 0 done, 1 usage, 2 a failure (the reason on `err`).
 int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 /// The same, reading the input through `handoff` and leaving the written copy in it.

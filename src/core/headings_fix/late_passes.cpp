@@ -2,11 +2,11 @@
 // punctuation and automatic numbering in the body, and the three-line tables (on request
 // or when the profile's template has them).
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/punct.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
-#include "core/three_line_table/three_line_table.h"
 #include "core/headings_fix/fix_run.h"
+#include "core/three_line_table/three_line_table.h"
 
 namespace headings_fix::run {
 

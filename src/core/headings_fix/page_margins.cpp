@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/page_setup.h"
+#include "core/doc/judgement/page_setup.h"
+#include "core/doc/xml/names.h"
 
 namespace headings_fix {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/requirements.h"
-#include "core/docxutils/toc.h"
-#include "core/docxutils/units.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/records/records.h"
+#include "core/doc/records/toc.h"
+#include "core/doc/records/units.h"
+#include "core/doc/xml/xml.h"
 
 namespace headings_fix {
 

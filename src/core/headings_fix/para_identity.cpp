@@ -4,8 +4,8 @@
 #include "core/headings_fix/para_format.h"
 
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/names.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 
 namespace headings_fix {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 
 namespace headings_fix {

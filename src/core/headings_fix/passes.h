@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/xml.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/package/package.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/xml.h"
 #include "core/headings_fix/change_record.h"
 #include "core/headings_fix/para_format.h"
 

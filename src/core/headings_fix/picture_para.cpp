@@ -8,10 +8,10 @@
 // of Normal clips an inline picture as surely as one written on the paragraph.
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/comments.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/punct.h"
-#include "core/docxutils/records.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 

@@ -15,9 +15,9 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/page_setup.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/punct.h"
+#include "core/doc/judgement/page_setup.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 

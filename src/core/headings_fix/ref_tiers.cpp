@@ -3,7 +3,7 @@
 // and its keywords together.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
+#include "core/doc/reading/keywords.h"
 #include "core/headings_fix/passes.h"
 
 namespace headings_fix {

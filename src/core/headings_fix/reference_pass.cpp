@@ -6,8 +6,8 @@
 // (formatted by their own requirements) keeping theirs. The list ends at a title of the back matter.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/xml/names.h"
 #include "core/format_checker/format_checker.h"
 #include "core/headings_fix/fix_run.h"
 

@@ -6,11 +6,10 @@
 
 #include <filesystem>
 
-#include "app/buildinfo/buildinfo.h"
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
 
 namespace headings_fix {
 
@@ -25,7 +24,8 @@ constexpr int TITLE_SIZE_HALF_POINTS = 28;
 const std::string REPORT_APPLICATION = "Quillon v1.3.5";
 const std::string MAKER_COMPANY = "Quillon";
 const std::string MAKER_AUTHOR = "Quillon";
-const std::string MAKER_NOTE = "论文格式修改明细，由 vyk 生成；构建 ";
+const std::string MAKER_NOTE = "论文格式修改明细，由 vyk 生成";
+const std::string MAKER_BUILD = "；构建 ";
 
 const std::string OFFICE_DOC_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 const std::string CORE_PROPS_REL = "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
@@ -77,12 +77,12 @@ std::string core_props() {
          "<dc:title>论文格式修改明细</dc:title><dc:creator>Quillon</dc:creator></cp:coreProperties>";
 }
 
-std::string app_props() {
+std::string app_props(std::string_view version) {
   return XML_DECL +
          "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
          "<Application>" +
          _esc(REPORT_APPLICATION) + "</Application><Company>" + _esc(MAKER_COMPANY) + "</Company><Author>" +
-         _esc(MAKER_AUTHOR) + "</Author><Comments>" + _esc(MAKER_NOTE + std::string(buildinfo::APP_VERSION)) +
+         _esc(MAKER_AUTHOR) + "</Author><Comments>" + _esc(version.empty() ? MAKER_NOTE : MAKER_NOTE + MAKER_BUILD + std::string(version)) +
          "</Comments></Properties>";
 }
 
@@ -141,7 +141,8 @@ std::string _cell(std::string_view text, int width_twips, bool bold) {
 std::filesystem::path write_change_report(const std::filesystem::path& path, std::string_view title,
                                           const std::vector<std::string>& summary,
                                           const std::vector<std::pair<std::string, int>>& columns,
-                                          const std::vector<std::vector<std::string>>& rows) {
+                                          const std::vector<std::vector<std::string>>& rows,
+                                          std::string_view version) {
   std::string header = "<w:tr>";
   for (const auto& [head, width] : columns) header += _cell(head, width, true);
   header += "</w:tr>";
@@ -169,7 +170,7 @@ std::filesystem::path write_change_report(const std::filesystem::path& path, std
   parts.put("word/styles.xml", styles_part());
   parts.put("word/_rels/document.xml.rels", document_rels());
   parts.put("docProps/core.xml", core_props());
-  parts.put("docProps/app.xml", app_props());
+  parts.put("docProps/app.xml", app_props(version));
 
   const std::filesystem::path parent = std::filesystem::absolute(path).parent_path();
   std::filesystem::create_directories(parent);

@@ -23,9 +23,12 @@ std::string _cell(std::string_view text, int width_twips, bool bold = false);
 /// through a temporary file and renamed over `path`. Rows shorter than the columns get
 /// empty cells, longer ones lose the extra values. Returns `path` as given. Throws
 /// docx::PackageError or std::filesystem::filesystem_error when it cannot be written.
+/// `version` is the build of the program that made it, named in the report's properties
+/// (none named when it is empty); the program hands in its own.
 std::filesystem::path write_change_report(const std::filesystem::path& path, std::string_view title,
                                           const std::vector<std::string>& summary,
                                           const std::vector<std::pair<std::string, int>>& columns,
-                                          const std::vector<std::vector<std::string>>& rows);
+                                          const std::vector<std::vector<std::string>>& rows,
+                                          std::string_view version);
 
 }  // namespace headings_fix

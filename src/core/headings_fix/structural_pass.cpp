@@ -6,8 +6,8 @@
 // (its bold label and plain keywords share runs) and gets no record: a record changes
 // something the reader sees, and the check lists nothing of that line.
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/keywords.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/typed_headings.h"
 #include "core/format_checker/format_checker.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/fix_run.h"

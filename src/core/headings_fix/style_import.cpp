@@ -12,8 +12,8 @@
 #include <unordered_set>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/keywords.h"
-#include "core/docxutils/names.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 

@@ -11,8 +11,8 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
 

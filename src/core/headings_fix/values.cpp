@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/keywords.h"
+#include "core/doc/reading/keywords.h"
 #include "core/headings_fix/detail.h"
 
 namespace headings_fix {

@@ -9,8 +9,8 @@
 
 #include "core/common/cli_args.h"
 #include "core/common/fileio.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
 #include "core/ref_reformat/detail.h"
 
 namespace ref_reformat {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/common/regex.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
+#include "core/doc/xml/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 
 namespace ref_reformat::detail {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/common/regex.h"
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 
 namespace ref_reformat::detail {
 

@@ -15,7 +15,7 @@
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 
 namespace ref_reformat::detail {
 

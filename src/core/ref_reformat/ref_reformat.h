@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/docxutils/handoff.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/handoff.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/xml.h"
 
 namespace ref_reformat {
 

@@ -13,7 +13,7 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/zones.h"
 #include "core/ref_reformat/detail.h"
 
 namespace ref_reformat {

@@ -3,8 +3,8 @@
 // an entry of its own, and this is the number its reader sees (docx::word_numbers).
 #include "core/ref_reformat/ref_reformat.h"
 
-#include "core/docxutils/numbering.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/numbering.h"
 
 namespace ref_reformat {
 

@@ -14,9 +14,9 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/comments.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/xml/names.h"
 #include "core/ref_reformat/detail.h"
 
 namespace ref_reformat {

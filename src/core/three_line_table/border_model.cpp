@@ -5,8 +5,8 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
 #include "core/three_line_table/detail.h"
 
 namespace three_line {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 #include "core/three_line_table/detail.h"
 #include "core/three_line_table/three_line_table.h"
 

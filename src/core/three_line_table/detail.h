@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/docxutils/xml.h"
+#include "core/doc/xml/xml.h"
 
 namespace three_line {
 

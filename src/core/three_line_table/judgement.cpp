@@ -7,8 +7,8 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/records.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
 #include "core/three_line_table/detail.h"
 #include "core/three_line_table/three_line_table.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/common/json.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/xml/xml.h"
 
 namespace three_line {
 

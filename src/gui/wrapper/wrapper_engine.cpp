@@ -5,7 +5,7 @@
 
 #include "core/common/subprocess.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 
 namespace gui {
 

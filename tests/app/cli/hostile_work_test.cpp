@@ -13,7 +13,7 @@
 
 #include "app/cli/cli.h"
 #include "app/engine/engine.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "corpus.h"
 #include "docx_fixture.h"
 

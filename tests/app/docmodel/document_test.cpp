@@ -5,8 +5,8 @@
 
 #include "app/docmodel/document.h"
 #include "app/docmodel/templates.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
 #include "docx_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/engine/engine.h"
 #include "core/common/fileio.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "docx_fixture.h"
 #include "office.h"
 

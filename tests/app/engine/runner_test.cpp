@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/buildinfo/buildinfo.h"
 #include "app/engine/engine.h"
 #include "core/common/fileio.h"
 #include "docx_fixture.h"
@@ -189,7 +190,8 @@ TEST(FixAttempts, ReportAttemptFirstThenWithoutItEachFailureLogged) {
     EXPECT_EQ(ok, c.succeeds);
     if (c.report) {
       EXPECT_EQ(rec.calls.front().second,
-                (Args{"headings-fix", "论文.docx", "out.docx", "--profile", "p.json", "--report", "r.docx"}));
+                (Args{"headings-fix", "论文.docx", "out.docx", "--profile", "p.json", "--report", "r.docx",
+                      "--report-version", std::string(buildinfo::APP_VERSION)}));
     }
     if (rec.calls.size() == 2u) {
       EXPECT_EQ(rec.calls[1].second, (Args{"headings-fix", "论文.docx", "out.docx", "--profile", "p.json"}));

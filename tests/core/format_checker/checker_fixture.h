@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
 #include "core/format_checker/format_checker.h"
 #include "docx_fixture.h"
 

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "core/common/fileio.h"
-#include "core/docxutils/heading_styles.h"
+#include "core/doc/reading/heading_styles.h"
 #include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
-#include "docx_fixture.h"
 #include "corpus.h"
+#include "docx_fixture.h"
 
 using namespace format_checker;
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 
 #include "checker_fixture.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/xml/xml.h"
 #include <deque>
 #include "core/format_checker/format_checker.h"
 

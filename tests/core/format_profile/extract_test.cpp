@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "core/format_profile/format_profile.h"
 #include "fixtures.h"
 

@@ -1,7 +1,7 @@
 // The heading styles that the template's own headings use, level by level.
 #include <gtest/gtest.h>
 
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "core/format_profile/format_profile.h"
 #include "fixtures.h"
 

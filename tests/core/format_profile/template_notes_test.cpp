@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/punct.h"
+#include "core/doc/judgement/punct.h"
 #include "core/format_profile/format_profile.h"
 #include "fixtures.h"
 

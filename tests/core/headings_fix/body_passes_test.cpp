@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/passes.h"
 #include "fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "core/docxutils/conformance.h"
+#include "core/doc/judgement/conformance.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 #include "pipeline_fixture.h"

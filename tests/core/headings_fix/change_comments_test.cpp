@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/docxutils/comments.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/punct.h"
+#include "core/doc/judgement/punct.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/passes.h"
 #include "fixture.h"
 

@@ -18,8 +18,8 @@ TEST(FixerCli, UsageWithFewerThanTwoPaths) {
   const auto r = run_engine(&main, "headings-fix", {"only.docx"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "用法: headings-fix 输入.docx 输出.docx [--profile 模板画像.json] [--report 修改明细.docx] [--no-comments] "
-            "[--three-line | --no-three-line]\n");
+            "用法: headings-fix 输入.docx 输出.docx [--profile 模板画像.json] [--report 修改明细.docx [--report-version 版本]] "
+            "[--no-comments] [--three-line | --no-three-line]\n");
   for (const char* word : {"--help", "-h"}) {
     const auto help = run_engine(&main, "headings-fix", {word, "out.docx"});
     EXPECT_EQ(help.status, 0) << word << " is no thesis";

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/headings.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
+#include "core/doc/package/package.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/para_format.h"
 #include "corpus.h"
 #include "docx_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/punct.h"
+#include "core/doc/judgement/punct.h"
 #include "core/format_profile/format_profile.h"
 #include "corpus.h"
 #include "office.h"

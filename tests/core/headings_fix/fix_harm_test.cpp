@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/records.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 #include "pipeline_fixture.h"

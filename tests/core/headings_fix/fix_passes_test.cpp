@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/records.h"
+#include "core/doc/records/records.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 #include "pipeline_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "core/docxutils/heading_styles.h"
+#include "core/doc/reading/heading_styles.h"
 #include "core/headings_fix/fix_run.h"
 #include "pipeline_fixture.h"
 

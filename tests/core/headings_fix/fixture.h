@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/common/json.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
+#include "core/doc/xml/xml.h"
 #include "docx_fixture.h"
 
 namespace fixture {

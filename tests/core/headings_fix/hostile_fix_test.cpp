@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "core/docxutils/comments.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/headings_fix.h"
 #include "corpus.h"
 #include "docx_fixture.h"

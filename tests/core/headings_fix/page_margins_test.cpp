@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/docxutils/names.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/docxutils/records.h"
+#include "core/doc/records/records.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/docxutils/conformance.h"
-#include "core/docxutils/numbering.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/records/numbering.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 #include "styles_fixture.h"

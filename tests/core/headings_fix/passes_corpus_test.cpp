@@ -4,9 +4,9 @@
 // a reader sees, and a second run over the output finds nothing left to change.
 #include <gtest/gtest.h>
 
-#include "core/docxutils/comments.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/passes.h"
 #include "corpus.h"
 #include "corpus_load.h"

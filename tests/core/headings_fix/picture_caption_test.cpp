@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "core/docxutils/names.h"
-#include "core/docxutils/records.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
 #include "fix_audit.h"
 #include "pipeline_fixture.h"
 

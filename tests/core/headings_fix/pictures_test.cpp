@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/numbers.h"
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/passes.h"
 #include "fixture.h"
 

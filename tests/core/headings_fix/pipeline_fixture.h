@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/common/fileio.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/headings_fix.h"
 #include "docx_fixture.h"
 

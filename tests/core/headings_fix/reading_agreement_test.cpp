@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/zones.h"
+#include "core/doc/package/package.h"
+#include "core/doc/reading/zones.h"
 #include "core/format_checker/report.h"
 #include "pipeline_fixture.h"
 

@@ -14,8 +14,8 @@
 
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
 #include "fix_audit.h"
 #include "office.h"
 #include "pipeline_fixture.h"

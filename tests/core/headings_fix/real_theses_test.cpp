@@ -13,12 +13,12 @@
 
 #include "core/common/fileio.h"
 #include "core/common/unicode.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "core/format_checker/report.h"
 #include "fix_audit.h"
-#include "report_terms.h"
 #include "pipeline_fixture.h"
 #include "real_runs.h"
+#include "report_terms.h"
 
 namespace headings_fix {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
 #include "docx_fixture.h"
 
 namespace headings_fix {
@@ -31,7 +31,7 @@ TEST(ReportDocx, WritesSevenPartsInOrderIntoANewFolderChain) {
   testsupport::TempDir dir;
   const std::filesystem::path rel_path = dir / "a/b/报告.docx";
   const auto got = write_change_report(rel_path, "标题<1>", {"第一行", "R&D"}, {{"序号", 700}, {"类型", 1000}},
-                                       {{"1", "图片", "多余"}, {"2"}});
+                                       {{"1", "图片", "多余"}, {"2"}}, "9.8.7");
   EXPECT_EQ(got, rel_path);
   const docx::Package pkg = docx::Package::open(rel_path);
   std::vector<std::string> names;
@@ -56,10 +56,15 @@ TEST(ReportDocx, WritesSevenPartsInOrderIntoANewFolderChain) {
   for (const auto& tr : rows) EXPECT_EQ(tr.children(docx::W_TC).size(), 2u);
   EXPECT_EQ(docx::para_text(rows[2].children(docx::W_TC)[1]), "");
   EXPECT_NE(pkg.read_required("docProps/core.xml").find("<dc:title>论文格式修改明细</dc:title>"), std::string::npos);
+  // The build named is the one handed in; without one, none is named.
+  EXPECT_NE(pkg.read_required("docProps/app.xml").find("<Comments>论文格式修改明细，由 vyk 生成；构建 9.8.7</Comments>"),
+            std::string::npos);
 
   // A second write replaces the file.
-  write_change_report(rel_path, "再次", {}, {{"序号", 700}}, {});
+  write_change_report(rel_path, "再次", {}, {{"序号", 700}}, {}, "");
   EXPECT_EQ(docx::para_text(docx::load(rel_path).root().child(docx::W_BODY).child(docx::W_P)), "再次");
+  EXPECT_NE(docx::Package::open(rel_path).read_required("docProps/app.xml").find("<Comments>论文格式修改明细，由 vyk 生成</Comments>"),
+            std::string::npos);
 }
 
 }  // namespace

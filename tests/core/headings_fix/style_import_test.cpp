@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
 #include "core/headings_fix/passes.h"
 #include "fixture.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/common/fileio.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
-#include "para_xml.h"
 #include "engine_run.h"
+#include "para_xml.h"
 
 namespace rr = ref_reformat;
 using ref_reformat_test::P;

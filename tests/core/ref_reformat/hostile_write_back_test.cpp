@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/docxutils/comments.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/xml/names.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "corpus.h"
 #include "docx_fixture.h"

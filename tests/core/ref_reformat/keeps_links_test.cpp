@@ -14,8 +14,8 @@
 
 #include "core/common/fileio.h"
 #include "core/common/regex.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
 #include "core/ref_reformat/detail.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"

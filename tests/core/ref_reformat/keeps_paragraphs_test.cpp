@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "core/common/regex.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
+#include "core/doc/xml/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
+#include "engine_run.h"
 #include "office.h"
 #include "para_xml.h"
-#include "engine_run.h"
 
 namespace rr = ref_reformat;
 using ref_reformat_test::P;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
+#include "core/doc/xml/names.h"
 #include "core/ref_reformat/detail.h"
 
 namespace ref_reformat_test {

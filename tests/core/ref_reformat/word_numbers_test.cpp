@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/docxutils/records.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/xml.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"
 

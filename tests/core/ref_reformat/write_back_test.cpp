@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/common/unicode.h"
-#include "core/docxutils/comments.h"
-#include "core/docxutils/names.h"
-#include "core/docxutils/package.h"
-#include "core/docxutils/records.h"
-#include "core/docxutils/xml.h"
+#include "core/doc/package/package.h"
+#include "core/doc/records/comments.h"
+#include "core/doc/records/records.h"
+#include "core/doc/xml/names.h"
+#include "core/doc/xml/xml.h"
 #include "core/ref_reformat/detail.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "docx_fixture.h"

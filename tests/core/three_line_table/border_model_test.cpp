@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/three_line_table/detail.h"
 #include "core/three_line_table/three_line_table.h"
 #include "docx_fixture.h"

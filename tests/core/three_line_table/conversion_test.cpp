@@ -2,7 +2,7 @@
 // leaves alone, and that a second conversion changes nothing.
 #include <gtest/gtest.h>
 
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/three_line_table/detail.h"
 #include "core/three_line_table/three_line_table.h"
 #include "docx_fixture.h"

@@ -3,7 +3,7 @@
 // named error before any table is looked at.
 #include <gtest/gtest.h>
 
-#include "core/docxutils/package.h"
+#include "core/doc/package/package.h"
 #include "core/three_line_table/three_line_table.h"
 #include "corpus.h"
 #include "corpus_load.h"

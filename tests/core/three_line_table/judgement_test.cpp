@@ -1,7 +1,7 @@
 // Header blocks and the three-line judgement of one table, and the samples of a document.
 #include <gtest/gtest.h>
 
-#include "core/docxutils/names.h"
+#include "core/doc/xml/names.h"
 #include "core/three_line_table/detail.h"
 #include "core/three_line_table/three_line_table.h"
 #include "docx_fixture.h"

@@ -1,0 +1,262 @@
+// zones_headings.cpp: which paragraphs are headings and of which level, as the reader
+// sees them. A paragraph in a heading style or with an outline level is a heading
+// whatever its typed number looks like, and its level is the one Word shows: the level
+// Word's numbering prints, else the outline level of its style; a typed number decides
+// only where no style says another (a paragraph with an outline level of its own shows
+// the level its dotted or chapter number names: 2.1 and 2.1.1 set apart by their numbers
+// and their look though both carry the same direct outline level; a lone "9." there is
+// an item at that outline level). The body opens at the first heading of the body's top
+// level after the front matter's pages, a numbered chapter or one before it that carries
+// no number (引言 before 第1章).
+#include <algorithm>
+
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/typed_headings.h"
+#include "core/doc/reading/zones_detail.h"
+
+namespace docx {
+
+namespace zones_detail {
+
+namespace {
+
+// A title that is no sentence is short: longer lines in a heading style are text.
+constexpr std::size_t MAX_STYLED_TITLE_CHARS = 80;
+// Titles in Latin script are longer than Chinese ones ("Chapter One Negative Influence
+// on Cotton Farmers").
+constexpr std::size_t MAX_LATIN_TITLE_CHARS = 100;
+
+// Whether most of the text's letters are alphabetic (Latin, Greek, Cyrillic): English
+// titles and the like, measured by their words' length, not Chinese ones.
+bool mostly_latin(std::string_view t) {
+  const auto alphabetic = [](char32_t cp) {
+    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0xC0 && cp <= 0x24F) ||
+           (cp >= 0x370 && cp <= 0x52F);
+  };
+  std::size_t cjk = 0, letters = 0;
+  for (std::size_t i = 0; i < t.size();) {
+    const char32_t cp = uni::next_cp(t, i);
+    if (uni::is_cjk(cp)) ++cjk;
+    else if (alphabetic(cp)) ++letters;
+  }
+  return letters > 3 * cjk;
+}
+
+bool ends_as_sentence(std::string_view t, bool latin) {
+  static constexpr std::u32string_view FULL = U"。！？；";
+  static constexpr std::u32string_view ASCII = U".!?;";
+  const char32_t last = uni::last_cp(t);
+  return FULL.find(last) != std::u32string_view::npos || (latin && ASCII.find(last) != std::u32string_view::npos);
+}
+
+// A paragraph its style, its outline level or Word's numbering makes a heading reads as
+// body text only when it reads as a sentence: it ends as one, or runs longer than any
+// title. Its number, whatever it looks like ("1.神经网络"), is a heading's number.
+bool styled_reads_as_body(std::string_view t) {
+  const bool latin = mostly_latin(t);
+  return ends_as_sentence(t, latin) || uni::length(t) > (latin ? MAX_LATIN_TITLE_CHARS : MAX_STYLED_TITLE_CHARS);
+}
+
+// A line that only its typed number makes a heading: the shared test of body text in a
+// heading's place, a chapter line that reads as a sentence ("第六章总结全文并展望未来。",
+// "第二章为相关技术，……"), and a line longer than any title, as in a heading style (a
+// paragraph of text that opens with "3.2.1" reads as text once the fix has set it in a
+// heading style, so it is text before). An English title is measured as English.
+bool typed_reads_as_body(std::string_view t) {
+  if (mostly_latin(t)) return ends_as_sentence(t, true) || uni::length(t) > MAX_LATIN_TITLE_CHARS;
+  return is_chapter_sentence(t) || uni::length(t) > MAX_STYLED_TITLE_CHARS;
+}
+
+// How a chapter's number is shown: 第N章 (or Chapter N), a lone number, a number and
+// 、 ("1、", as lists number), or 一、.
+enum class ChapterForm { Named, Digits, DigitsEnumerated, Numeral };
+struct ChapterNumber {
+  ChapterForm form;
+  long long value;
+};
+
+// The number of the chapter a shown number names ("第三章", "3", "三、", "Chapter 3");
+// nullopt when it names none.
+std::optional<ChapterNumber> chapter_number(std::string_view shown) {
+  static const rx::Regex NAMED("^第\\s*([一二三四五六七八九十百\\d]+)\\s*[章篇编]");
+  static const rx::Regex ENGLISH("^chapter\\s*(\\d{1,2})", rx::IGNORECASE);
+  static const rx::Regex DIGITS("^(\\d{1,3})(?![.．]?\\d)(、)?");
+  static const rx::Regex NUMERAL("^([一二三四五六七八九十]+)、");
+  const std::string_view t = uni::strip_view(shown);
+  const std::pair<const rx::Regex*, ChapterForm> FORMS[] = {{&NAMED, ChapterForm::Named},
+                                                           {&ENGLISH, ChapterForm::Named},
+                                                           {&DIGITS, ChapterForm::Digits},
+                                                           {&NUMERAL, ChapterForm::Numeral}};
+  for (const auto& [re, form] : FORMS) {
+    auto m = re->match(t);
+    if (!m) continue;
+    const bool enumerated = form == ChapterForm::Digits && m->has(2);
+    return ChapterNumber{enumerated ? ChapterForm::DigitsEnumerated : form, cn2int(m->group(1))};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> label_level(std::string_view label) {
+  static const rx::Regex CHAPTER("^第\\s*[\\d一二三四五六七八九十百]+\\s*章$");
+  static const rx::Regex DOTTED("^\\d+(?:\\.\\d+){1,3}\\.?$");
+  const std::string t = uni::strip(label);
+  if (CHAPTER.match(t)) return 1;
+  if (!DOTTED.match(t)) return std::nullopt;
+  int parts = 1;
+  for (std::size_t i = 0; i + 1 < t.size(); ++i)
+    if (t[i] == '.') ++parts;
+  return parts;
+}
+
+std::optional<int> english_chapter_level(std::string_view text) {
+  static const rx::Regex CHAPTER(
+      "^(?:chapter\\s*(?:\\d{1,2}|[ivx]{1,5}|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)\\b|"
+      "(?:first|second|third|fourth|fifth|sixth|seventh|eighth|ninth|tenth)\\s+chapter\\b)",
+      rx::IGNORECASE);
+  const std::string_view t = uni::strip_view(text);
+  // Every form opens with the first letter of chapter, first … tenth, in either case.
+  if (t.empty() || std::string_view("cCfFsStTeEnN").find(t[0]) == std::string_view::npos) return std::nullopt;
+  return CHAPTER.test(t) ? std::optional<int>(1) : std::nullopt;
+}
+
+bool opens_with_close_number(std::string_view text) {
+  static const rx::Regex CLOSE("^\\d{1,2}[.．]?(?=\\p{Han})");
+  constexpr std::size_t MAX_TITLE_CHARS = 30;
+  const std::string_view t = uni::strip_view(text);
+  return !t.empty() && !uni::surely_not_digit(uni::first_cp(t)) && uni::length(t) <= MAX_TITLE_CHARS &&
+         CLOSE.test(t) && !ends_as_sentence(t, false);
+}
+
+HeadingReading read_heading(std::string_view t, const HeadingFacts& f) {
+  const std::optional<int> style_says = f.style_outline ? f.style_outline : f.style_level;
+  HeadingReading h;
+  // A typed number that the style agrees with outweighs an outline level of the
+  // paragraph's own: "2.1" in heading 2 with a stray direct level 3 is a second level.
+  const bool typed_decides = f.text_level && !f.word_numbered && (!f.own_outline || f.text_names_level) &&
+                             (!style_says || style_says == f.text_level);
+  if (f.label_level) h.level = f.label_level;
+  else if (typed_decides) h.level = f.text_level;
+  else if (f.own_outline) h.level = f.own_outline;
+  else if (style_says) h.level = style_says;
+  else h.level = f.text_level;
+  if (!h.level) return h;
+  const bool styled = f.label_level || f.own_outline || style_says || f.set_as_title;
+  h.reads_as_body = styled ? styled_reads_as_body(t) : typed_reads_as_body(t);
+  // A short section title with a full stop typed after it by a slip ("3.2.2 使用Maven进行
+  // 包的依赖管理。" in heading 3) is a heading in its style or at its outline level as it
+  // is without one: the same line without a style reads as a heading by its number, so
+  // the style it has keeps it one, whether the style's level is the number's or the one
+  // the thesis gives its sections ("3.3结构超限的对应措施。" in the heading 3 of 3.1 and 3.2).
+  constexpr std::size_t MAX_STOPPED_TITLE_CHARS = 30;
+  const std::optional<int> shown_level = f.own_outline ? f.own_outline : style_says;
+  if (h.reads_as_body && shown_level && f.text_names_level && h.level == shown_level &&
+      (t.ends_with("。") || t.ends_with(".")) && uni::length(t) <= MAX_STOPPED_TITLE_CHARS && !is_chapter_sentence(t))
+    h.reads_as_body = false;
+  h.by_style = !f.text_level && !f.word_numbered;
+  // A page's own title ("致谢", "摘要") is that page's, and a sentence in a heading style
+  // is text: neither is a heading its style makes.
+  if (h.by_style && (h.reads_as_body || is_structural_title(t))) {
+    h.level.reset();
+    h.reads_as_body = false;
+  }
+  return h;
+}
+
+void mark_typed_list_heads(const Reading& r) {
+  std::vector<ParaZone>& zones = r.zones;
+  // A first-level heading whose level only a typed lone number gives ("1 绪论", "一、…").
+  const auto lone = [&](std::size_t i) {
+    const ParaZone& z = zones[i];
+    const std::string_view t = r.texts[i];
+    return z.role == Role::Heading && z.heading_level == 1 && z.text_level == 1 && !z.outline_level &&
+           !z.style_level && !z.word_numbered && !t.starts_with("第") && !english_chapter_level(t);
+  };
+  const auto chapter = [&](std::size_t i) { return zones[i].role == Role::Heading && zones[i].heading_level == 1; };
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < zones.size(); ++i)
+    if (chapter(i) && !lone(i)) ++shown;
+  // Where the thesis shows its chapters by styles, Word's numbers or 第N章, a lone
+  // number that does not go on with their numbers ("1、社区划分" in 第四章) numbers a list.
+  constexpr std::size_t MIN_SHOWN_CHAPTERS = 2;
+  if (shown < MIN_SHOWN_CHAPTERS) return;
+  // A lone number goes on with the chapters when the chapter before it shows its number
+  // the same way and it is the next one ("2 方法" after "1 绪论" in a heading style).
+  std::optional<ChapterNumber> last;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    if (!chapter(i)) continue;
+    ParaZone& z = zones[i];
+    if (!lone(i)) {
+      last = chapter_number(z.word_label + std::string(r.texts[i]));
+      continue;
+    }
+    const std::optional<ChapterNumber> n = chapter_number(r.texts[i]);
+    const bool goes_on = n && (last ? last->form == n->form && n->value == last->value + 1 : n->value <= 1);
+    if (goes_on) {
+      last = n;
+      continue;
+    }
+    z.role = Role::ListItem;
+    z.heading_level.reset();
+  }
+}
+
+}  // namespace zones_detail
+
+bool is_front_matter_title(std::string_view stripped) {
+  static constexpr std::string_view PAGES[] = {"声明", "授权", "承诺书", "原创性", "符号说明", "符号表", "主要符号",
+                                               "缩略语", "缩略词", "术语表", "插图", "图目录", "表目录", "图表目录",
+                                               "listoffigures", "listoftables", "nomenclature", "abbreviations"};
+  constexpr std::size_t MAX_FRONT_TITLE_CHARS = 20;
+  if (uni::length(stripped) > MAX_FRONT_TITLE_CHARS) return false;
+  const std::optional<std::string> kind = classify_structural_title(stripped);
+  if (kind && *kind != "ack" && *kind != "appendix") return true;
+  const std::string t = uni::lower(uni::remove_ws(stripped));
+  if (t == "目录" || t == "目次" || t == "contents" || t == "tableofcontents" || t == "summary" || t == "表格" ||
+      t == "图表")
+    return true;
+  // An abstract's title that names its language or kind: 中文摘要, 论文摘要, 内容提要.
+  constexpr std::size_t MAX_ABSTRACT_TITLE_CHARS = 6;
+  if ((t.ends_with("摘要") || t.ends_with("提要")) && uni::length(t) <= MAX_ABSTRACT_TITLE_CHARS) return true;
+  return std::any_of(std::begin(PAGES), std::end(PAGES), [&](std::string_view w) { return t.find(w) != std::string::npos; });
+}
+
+namespace zones_detail {
+
+std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::size_t> ref_start) {
+  const std::vector<ParaZone>& zones = r.zones;
+  const auto heading = [&](std::size_t i) { return zones[i].role == Role::Heading && !zones[i].reads_as_body; };
+  // A chapter line of a list of chapters opens the body only where no other does.
+  std::optional<std::size_t> numbered;
+  for (const bool listed : {false, true})
+    for (std::size_t i = 0; i < zones.size() && !numbered; ++i)
+      if (heading(i) && zones[i].numbered_chapter() && zones[i].chapter_cluster == listed) numbered = i;
+  // After the last page of the front matter (its title, or a line of its table of
+  // contents) the body opens at its first heading of the top level, though that carries
+  // no number: an unnumbered 引言 before 第1章, or chapters that are never numbered.
+  const std::size_t end = std::min(ref_start.value_or(zones.size()), numbered.value_or(zones.size()));
+  std::optional<std::size_t> last_front;
+  for (std::size_t i = 0; i < end; ++i) {
+    const ParaZone& z = zones[i];
+    if (z.place != Place::Body || r.texts[i].empty()) continue;
+    if (z.contents || is_front_matter_title(r.texts[i])) last_front = i;
+  }
+  // A heading numbered as a section ("1.1") opens no chapter.
+  const auto chapter_like = [&](std::size_t i) {
+    return heading(i) && !zones[i].chapter_cluster && zones[i].text_level.value_or(1) == 1 &&
+           !is_front_matter_title(r.texts[i]);
+  };
+  std::optional<std::size_t> first;
+  for (std::size_t i = last_front ? *last_front + 1 : 0; i < end; ++i)
+    if (chapter_like(i) && (!first || *zones[i].heading_level < *zones[*first].heading_level)) first = i;
+  // Before a numbered chapter, only a heading of its level opens the body.
+  if (numbered && (!first || *zones[*first].heading_level > *zones[*numbered].heading_level)) return numbered;
+  return first;
+}
+
+}  // namespace zones_detail
+
+}  // namespace docx

@@ -1,0 +1,246 @@
+// zones_lines.cpp: lines the zone reading reads by the lines around them, once the roles
+// of one paragraph are known: the typed items of a list ("（1）系统性" among its
+// explanations), the lines that go on with a sentence a formula, a table or a page break
+// cut, and the short bold titles a thesis sets between its paragraphs without a style.
+#include <algorithm>
+
+#include "core/common/numbers.h"
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/reading/zones_detail.h"
+#include "core/doc/records/props.h"
+#include "core/doc/xml/names.h"
+
+namespace docx::zones_detail {
+
+bool ends_as_sentence(std::string_view t) {
+  static constexpr std::u32string_view ENDS = U"。！？；：.!?;:";
+  return !t.empty() && ENDS.find(uni::last_cp(t)) != std::u32string_view::npos;
+}
+
+namespace {
+
+// Whether a stripped text leads in to what follows it: it ends with a colon.
+bool leads_in(std::string_view t) { return t.ends_with("：") || t.ends_with(":"); }
+
+// Whether a paragraph of the body flows with the text: in the body, not a text box's
+// line or a contents line, and not a copy.
+bool flows(const ParaZone& z) { return z.place == Place::Body && !z.contents && z.role != Role::Copy; }
+
+// Whether the paragraph's own w:ind sets it in from the left (w:left or w:leftChars above
+// zero) and hangs or indents no first line of its own.
+bool set_in_from_left(Element p) {
+  static const std::string LEFT = WR + "left", LEFT_CHARS = WR + "leftChars", START = WR + "start",
+                           FIRST_LINE = WR + "firstLine", FIRST_LINE_CHARS = WR + "firstLineChars";
+  const Element ind = p.child(W_PPR).child(W_IND);
+  const auto positive = [&](const std::string& name) { return num::parse_int(ind.attr(name)).value_or(0) > 0; };
+  return (positive(LEFT) || positive(LEFT_CHARS) || positive(START)) && !positive(FIRST_LINE) &&
+         !positive(FIRST_LINE_CHARS);
+}
+
+// The number a typed enumeration opens with ("（4）", "(2)", "3."); nullopt for a letter's mark.
+std::optional<long long> typed_number(std::string_view t) {
+  static const rx::Regex NUMBER("^[（(]?\\s*(\\d{1,2})\\s*[)）.．、，]");
+  const auto m = NUMBER.match(t);
+  return m ? num::parse_int(m->group(1)) : std::nullopt;
+}
+
+}  // namespace
+
+bool opens_with_typed_enumeration(std::string_view t) {
+  // A letter's dot followed by no other letter: "e.g." is no mark.
+  static const rx::Regex LETTER_DOT("^[a-zA-Z][.．](?![a-zA-Z.])");
+  return opens_with_list_mark(t) || LETTER_DOT.test(t);
+}
+
+// A typed enumeration, or a sentence after a lone typed number, is a list's item where its
+// reader sees a list: the line is short
+// (or set in from the left as the list's lines are), and another item stands next to it,
+// or the line before it leads in with a colon, or, for a short label that ends no
+// sentence ("（1）系统性"), the next or last item follows within a few paragraphs of its
+// explanation. A long paragraph that opens with "（1）" is prose.
+void mark_typed_list_items(const Reading& r) {
+  constexpr std::size_t MAX_ITEM_CHARS = 60;
+  constexpr std::size_t MAX_LABEL_CHARS = 40;
+  constexpr std::size_t LABEL_REACH = 3;  // paragraphs of text between a label and the next item
+  // A lone typed number before a sentence or a term and its gloss ("1.对商家管理系统进行调研，
+  // 确定系统需求方向。", "1.运行方式：嵌入script标签"): a heading's number only where the line is a title.
+  static const rx::Regex LONE_NUMBER("^\\d{1,2}[.．、](?![\\d.．])");
+  // A number typed with a full-width comma ("1，基本资料：货品信息，…"): an item's where items
+  // stand. Read by hand, as every line of the body is asked.
+  const auto comma_number = [](std::string_view t) {
+    std::size_t digits = 0;
+    while (digits < t.size() && digits < 3 && t[digits] >= '0' && t[digits] <= '9') ++digits;
+    const std::string_view rest = t.substr(digits);
+    return digits >= 1 && digits <= 2 && rest.starts_with("，") && !(rest.size() > 3 && rest[3] >= '0' && rest[3] <= '9');
+  };
+  std::vector<ParaZone>& zones = r.zones;
+  // The paragraphs of the body's text in order, table cells, captions, formulas and empty lines aside.
+  std::vector<std::size_t> text;
+  for (std::size_t i = 0; i < zones.size(); ++i)
+    if (flows(zones[i]) && zones[i].role != Role::Empty && zones[i].role != Role::Caption &&
+        zones[i].role != Role::Formula)
+      text.push_back(i);
+  // Per paragraph of `text`: a typed enumeration read as prose (a candidate), and whether it
+  // stands as an item of a list (a candidate, or an item Word numbers); read once, as the
+  // roles change only after the walk.
+  // A line after a lone typed number that reads as no title (`lone`) is a candidate where it
+  // is shaped as an item, and otherwise only where it goes on with a list's numbers.
+  std::vector<bool> typed(text.size()), listed(text.size()), lone(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const ParaZone& z = zones[text[k]];
+    const std::string_view t = r.texts[text[k]];
+    lone[k] = z.role == Role::Prose && z.heading_level && z.reads_as_body && LONE_NUMBER.test(t);
+    const bool item_shaped = ends_as_sentence(t) || uni::contains(t, "：") || uni::contains(t, ":");
+    typed[k] = z.role == Role::Prose && (z.heading_level ? lone[k] && item_shaped : opens_with_typed_enumeration(t) || comma_number(t));
+    listed[k] = typed[k] || (z.role == Role::ListItem && z.word_numbered);
+  }
+  std::vector<std::size_t> items;
+  // The number and the place in `text` of the last numbered item found in this section.
+  constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  long long last_number = 0;
+  std::size_t last_at = NONE;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const std::size_t i = text[k];
+    if (zones[i].role == Role::Heading) last_at = NONE;
+    if (!typed[k] && !lone[k]) continue;
+    const std::size_t chars = uni::length(r.texts[i]);
+    const bool label = chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]);
+    // A short line that leads in to its own explanation ("（2） MySQL 5.0.18：") labels it too.
+    const bool own_lead_in = chars <= MAX_LABEL_CHARS && leads_in(r.texts[i]);
+    // The next number of the list just before it: right after that item however long,
+    // or, as a label, further on in the same section.
+    const std::optional<long long> number = typed_number(r.texts[i]);
+    const bool goes_on =
+        number && last_at != NONE && *number == last_number + 1 && (label || own_lead_in || last_at + 1 == k);
+    if (number && goes_on) {
+      items.push_back(i);
+      last_number = *number;
+      last_at = k;
+      continue;
+    }
+    if (!typed[k] || (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el))) continue;
+    const bool beside = (k > 0 && listed[k - 1]) || (k + 1 < text.size() && listed[k + 1]);
+    const bool led_in = k > 0 && leads_in(r.texts[text[k - 1]]);
+    bool labels = false;
+    if (label)
+      for (std::size_t d = 2; d <= LABEL_REACH + 1 && !labels; ++d)
+        labels = (k + d < text.size() && listed[k + d]) || (k >= d && listed[k - d]);
+    if (beside || led_in || labels) {
+      items.push_back(i);
+      if (number) {
+        last_number = *number;
+        last_at = k;
+      }
+    }
+  }
+  for (const std::size_t i : items) {
+    zones[i].role = Role::ListItem;
+    zones[i].heading_level.reset();
+    zones[i].reads_as_body = false;
+  }
+}
+
+// A paragraph goes on with the sentence before it where a display formula, a table or a
+// page break cut that sentence: between it and the last paragraph of prose stand only
+// formulas, or a table and its captions, or it opens a page; and the line opens as a
+// sentence's rest does (a lower-case letter, 其中, 即, 式中, where), or, past a table or a
+// page break, the prose before it ends no sentence ("…的语义相关词" before a table). The
+// words before a display formula seldom end a sentence even where the next line opens a
+// new one, so past a formula the line's own opening decides. A line set at the margin
+// after a paragraph that stops on a comma or a 顿号 ("…要么在特定位置获得网络全局信息，"
+// before "并未考虑到…") goes on with that sentence wherever it stands: the author split it
+// by hand; so does one after a paragraph of a line or more that stops inside a word
+// ("…进行了数" before "值实验；…"). One that stops on a whole word with no mark is more
+// often a paragraph whose full stop was left out; past a formula, a line that opens by naming it
+// ("式2.15表明…") goes on with the text around it; a lead-in of its own
+// ("常见的sql功能有：" after "…内模式三层结构，") opens a
+// paragraph all the same. Its reader sees no first line begin there.
+void mark_cut_sentences(const Reading& r) {
+  static const rx::Regex GOES_ON("^(?:[a-z]|其中|式中|即|这里|where\\b)");
+  static const rx::Regex NAMES_FORMULA("^式\\s*[（(]?\\d");
+  static constexpr std::u32string_view COMMAS = U"，、,";
+  // About a line of body text: a shorter line before the break is a label or a title
+  // ("其二，状态查询页面" over "对这个页面…"), not the first part of a paragraph.
+  constexpr std::size_t LINE_CHARS = 30;
+  const auto at_margin = [&](std::size_t i) {
+    const auto set = [&](std::string_view key) { return num::parse_int(prop(r.paras[i].ppr, key)).value_or(0) != 0; };
+    return !r.zones[i].typed_indent && !set("firstLine") && !set("firstLineChars") && !set("hanging") &&
+           !set("hangingChars");
+  };
+  enum class Cut { None, Formula, Table };
+  std::vector<ParaZone>& zones = r.zones;
+  std::optional<std::size_t> last_text;  // the last paragraph of the body's text
+  Cut cut = Cut::None;                   // what stands between it and the next one
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    ParaZone& z = zones[i];
+    if (z.place == Place::TableCell) {
+      cut = Cut::Table;
+      continue;
+    }
+    if (!flows(z) || z.role == Role::Empty) continue;
+    if (z.role == Role::Formula) {
+      if (cut == Cut::None) cut = Cut::Formula;
+      continue;
+    }
+    if (z.role == Role::Caption) continue;
+    const bool after_prose = last_text && zones[*last_text].role == Role::Prose;
+    const bool rest_of_sentence = GOES_ON.test(r.texts[i]);
+    const bool open_sentence = after_prose && !ends_as_sentence(r.texts[*last_text]);
+    const bool after_comma = last_text && (after_prose || zones[*last_text].role == Role::ListItem) &&
+                             COMMAS.find(uni::last_cp(r.texts[*last_text])) != std::u32string_view::npos;
+    const bool lead_in = leads_in(r.texts[i]);
+    const bool mid_word = after_prose && uni::length(r.texts[*last_text]) >= LINE_CHARS &&
+                          uni::splits_word(r.texts[*last_text], r.texts[i]);
+    if (z.role == Role::Prose && (((after_comma || mid_word) && at_margin(i) && !lead_in) ||
+                                  (after_prose && ((cut == Cut::Formula && (rest_of_sentence || NAMES_FORMULA.test(r.texts[i]))) ||
+                                                   ((cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence))))))
+      z.continues_formula = true;
+    last_text = i;
+    cut = Cut::None;
+  }
+}
+
+// A short line set bold and larger than the body text, ending no sentence, with body text
+// after it and no title like it before it, is a title its reader sees, though no style,
+// outline level or number makes it one ("一元线性回归参数求解" in Normal under "2.3 …"). It
+// heads a section one level below the heading before it; before any heading it stays
+// as it is read. A page's own title ("结论", "致谢") and an item of a list ("(3) …") are
+// none of these.
+void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::optional<std::size_t> first_chap) {
+  constexpr std::size_t MAX_TITLE_CHARS = 40;
+  constexpr int DEEPEST_LEVEL = 9;
+  if (!first_chap) return;
+  std::vector<ParaZone>& zones = r.zones;
+  const long long body_size = body_size_half_points(styles);
+  const auto title_like = [&](std::size_t i) {
+    const ParagraphRecord& rec = r.paras[i];
+    const std::optional<bool> bold = prop_bold(rec.rpr);
+    return zones[i].role == Role::Prose && zones[i].matter == Matter::Body && !zones[i].heading_level &&
+           uni::length(r.texts[i]) <= MAX_TITLE_CHARS && !opens_with_typed_enumeration(r.texts[i]) &&
+           !is_structural_title(r.texts[i]) && !classify_structural_title(r.texts[i]) &&
+           !ends_as_sentence(r.texts[i]) && bold.value_or(prop_bold(style_defaults(rec.style, styles).rpr).value_or(false)) &&
+           set_larger_than_body(rec, body_size, styles);
+  };
+  std::optional<int> above;            // the level of the last heading
+  std::optional<std::size_t> before;  // the last paragraph of the body's text
+  for (std::size_t i = *first_chap; i < zones.size(); ++i) {
+    const ParaZone& z = zones[i];
+    if (!flows(z) || z.role == Role::Empty) continue;
+    if (z.role == Role::Heading && z.heading_level) above = z.heading_level;
+    if (above && title_like(i) && !(before && title_like(*before))) {
+      std::size_t next = i + 1;
+      while (next < zones.size() && (!flows(zones[next]) || zones[next].role == Role::Empty)) ++next;
+      if (next < zones.size() && zones[next].role == Role::Prose && !title_like(next)) {
+        ParaZone& title = zones[i];
+        title.role = Role::Heading;
+        title.heading_level = std::min(*above + 1, DEEPEST_LEVEL);
+        continue;  // the next such title stands at the same level
+      }
+    }
+    before = i;
+  }
+}
+
+}  // namespace docx::zones_detail

@@ -1,0 +1,127 @@
+// zones_listings.cpp: the lines of a listing set in its own font or style that do not read
+// as code by themselves: a comment line in Chinese ("简略观察数据", "## 1) 通过describe()来熟悉
+// 数据的相关统计量" in HTML Preformatted) between the listing's statements. Its reader sees
+// it in the listing's block, set as the listing is. And the short labels typed between
+// commands or over the members they name ("显示数据库列表", "私有变量:").
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/doc/reading/zones_detail.h"
+
+namespace docx::zones_detail {
+
+namespace {
+
+// Whether the record is set as code: a code style (by name or by its monospace font) or
+// a monospace font of its own.
+bool set_as_code(const Reading& r, std::size_t i) {
+  return r.facts.of(r.paras[i].style).code || is_monospace_font(prop(r.paras[i].rpr, "ascii"));
+}
+
+// The nearest record with text before (`step` -1) or after (+1) record `i` in the body;
+// nullopt where there is none or a table or a text box comes first.
+std::optional<std::size_t> neighbour(const Reading& r, std::size_t i, int step) {
+  for (std::size_t k = i;;) {
+    if ((step < 0 && k == 0) || (step > 0 && k + 1 >= r.zones.size())) return std::nullopt;
+    k = step < 0 ? k - 1 : k + 1;
+    if (r.zones[k].place != Place::Body) return std::nullopt;
+    if (!r.texts[k].empty()) return k;
+  }
+}
+
+// Whether the record's line is a line of code to its reader: read as code, or a member
+// line Word numbers ("1. private String userID;").
+bool code_line(const Reading& r, std::optional<std::size_t> k) {
+  if (!k) return false;
+  const ParaZone& z = r.zones[*k];
+  return z.role == Role::Code || (z.role == Role::ListItem && z.word_numbered && is_code_statement(r.texts[*k]));
+}
+
+}  // namespace
+
+// A short line of Chinese words without a mark, typed between two lines of code, labels
+// the command after it ("显示数据库列表" between "mysql –h localhost –p –u lh" and
+// "show databases;"); a short noun and a colon right over code labels the members under
+// it ("私有变量:", "公有方法："). Both are lines of the listing. A lead-in ("代码如下：",
+// "常见的功能有：", "也可以在创建之后按需更改这些属性:") is a sentence of the text and stays prose.
+void mark_listing_labels(const Reading& r) {
+  constexpr std::size_t MAX_LABEL_CHARS = 20;
+  constexpr std::size_t MAX_MEMBER_LABEL_CHARS = 8;
+  static const rx::Regex PLAIN_LABEL("^[\\p{Han}A-Za-z\\d ]+$");  // words alone, no mark of a sentence or a list
+  static const rx::Regex MEMBER_LABEL("^\\p{Han}+[:：]$");
+  static const rx::Regex LEAD_IN("(?:如下|以下|所示|如图|有|为|是|包括|包含|即)[:：]$");
+  std::vector<std::size_t> labels;
+  for (std::size_t i = 0; i < r.zones.size(); ++i) {
+    const ParaZone& z = r.zones[i];
+    const std::string_view t = r.texts[i];
+    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) continue;
+    if (uni::length(t) > MAX_LABEL_CHARS || !uni::has_cjk(t) || LEAD_IN.test(t)) continue;
+    if (!code_line(r, neighbour(r, i, +1))) continue;
+    const bool between = PLAIN_LABEL.match(t) && code_line(r, neighbour(r, i, -1));
+    const bool over_members = uni::length(t) <= MAX_MEMBER_LABEL_CHARS && MEMBER_LABEL.match(t);
+    if (between || over_members) labels.push_back(i);
+  }
+  for (const std::size_t i : labels) r.zones[i].role = Role::Code;
+}
+
+// The notes a thesis types on style sheets, among the declarations it lists ("float:left(多个块
+// 元素在一行显示)", "width:100%;"), are lines of those notes: a line that holds a declaration
+// (an ASCII property, a colon, an ASCII value: "width heigth  width :100%", "absolute 绝对定位
+// left:0; top:0;"), or opens with a property, a keyword or a selector and glosses it in Chinese
+// ("margin:外边距 margin-top/left/right/bottom", "position：多个块叠加到同一位置", "div.inner*3 +
+// tab键"), next to such a line read as code. A line that writes an inline style attribute after
+// its short label ("(1)开始标签里面  style = 'width:100px;'") is code wherever it stands. A
+// sentence ("css: 即层叠样式表，用来控制网页的样式", one that ends with "。") stays prose.
+void mark_style_notes(const Reading& r) {
+  constexpr std::size_t MAX_NOTE_CHARS = 80;
+  static const rx::Regex DECLARATION("(?<![A-Za-z\\d-])[a-z]+(?:-[a-z]+)*\\s?[:：]\\s?[a-z\\d#.%-][^\\s;；\\p{Han}，。]*(?:[;；]|\\s|$)");
+  static const rx::Regex GLOSSED(
+      "^(?:(?:margin|padding|position|width|height|heigth|float|display|border|background|color|font|cursor|overflow|"
+      "relative|absolute|fixed|static|top|left|right|bottom|z-index|opacity|visibility)(?:-[a-z]+)*"
+      "|[a-z]*[.#][A-Za-z][\\w-]*(?:\\*\\d+)?)[\\s:：+]*(?:[a-z/-]*\\s*)?\\p{Han}");
+  static const rx::Regex STYLE_ATTRIBUTE(
+      "^\\p{Han}{1,10}\\s*style\\s*=\\s*(['\"])[a-z]+(?:-[a-z]+)*\\s*[:：][^'\"]*\\1$");
+  // The line's text without its list mark, where it is a short prose line of the body.
+  const auto short_line = [&](std::size_t i) -> std::optional<std::string_view> {
+    const ParaZone& z = r.zones[i];
+    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) return std::nullopt;
+    if (r.texts[i].empty() || uni::length(r.texts[i]) > MAX_NOTE_CHARS) return std::nullopt;
+    return uni::strip_view(without_list_mark(r.texts[i]));
+  };
+  const auto note = [&](std::size_t i) {
+    const std::optional<std::string_view> t = short_line(i);
+    return t && !t->empty() && !t->ends_with("。") && (DECLARATION.test(*t) || GLOSSED.test(*t));
+  };
+  const auto mark = [&](std::size_t i) {
+    r.zones[i].role = Role::Code;
+    r.zones[i].reads_as_body = false;
+  };
+  for (std::size_t i = 0; i < r.zones.size(); ++i)
+    if (const std::optional<std::string_view> t = short_line(i); t && STYLE_ATTRIBUTE.match(*t)) mark(i);
+  // A run of notes takes the code role from the code at either of its ends: a sweep down
+  // carries it from the line above the run, a sweep up from the line below. Each line is
+  // read as a note once.
+  std::vector<bool> notes(r.zones.size());
+  for (std::size_t i = 0; i < r.zones.size(); ++i) notes[i] = note(i);
+  for (std::size_t i = 0; i < r.zones.size(); ++i)
+    if (notes[i] && code_line(r, neighbour(r, i, -1))) mark(i);
+  for (std::size_t i = r.zones.size(); i-- > 0;)
+    if (notes[i] && r.zones[i].role == Role::Prose && code_line(r, neighbour(r, i, +1))) mark(i);
+}
+
+// A prose line set as code, next to a line of code set so too, is a line of that listing.
+// A sentence in a code style among pictures or prose stays prose ("下图是本系统的总功能模块图：").
+void mark_listing_comments(const Reading& r) {
+  for (std::size_t i = 0; i < r.zones.size(); ++i) {
+    ParaZone& z = r.zones[i];
+    if (z.place != Place::Body || z.contents || z.role != Role::Prose || !set_as_code(r, i)) continue;
+    const auto code_beside = [&](std::optional<std::size_t> k) {
+      return k && r.zones[*k].role == Role::Code && set_as_code(r, *k);
+    };
+    if (!code_beside(neighbour(r, i, -1)) && !code_beside(neighbour(r, i, +1))) continue;
+    z.role = Role::Code;
+    z.heading_level.reset();
+    z.reads_as_body = false;
+  }
+}
+
+}  // namespace docx::zones_detail

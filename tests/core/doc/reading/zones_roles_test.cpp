@@ -1,0 +1,582 @@
+// What each paragraph is to its reader (its role) and which part of the thesis holds it,
+// on small documents built in code in the shapes Word and WPS write: Word-numbered
+// captions in a style with an outline level, text boxes in mc:AlternateContent, code
+// listings, numbered lists, formula lines, a long cover before the abstract.
+#include <gtest/gtest.h>
+
+#include "core/doc/reading/zones.h"
+#include "core/doc/records/numbering.h"
+#include "core/doc/xml/xml.h"
+#include "docx_fixture.h"
+
+using namespace docx;
+
+namespace {
+
+const char* const W_NS = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
+
+struct Doc {
+  XmlDoc doc;
+  XmlDoc styles_doc;
+  XmlDoc numbering_doc;
+  std::vector<ParagraphRecord> paras;
+  StylesMap styles;
+  DocZones zones;
+};
+
+Doc read(const std::string& body, const std::string& styles_inner = "", const std::string& numbering_inner = "") {
+  Doc d{XmlDoc::parse(testsupport::document_xml(body)),
+        XmlDoc::parse(std::string("<w:styles ") + W_NS + ">" + styles_inner + "</w:styles>"),
+        XmlDoc::parse(std::string("<w:numbering ") + W_NS + ">" + numbering_inner + "</w:numbering>"),
+        {}, {}, {}};
+  d.paras = paragraphs(d.doc.root());
+  d.styles = styles_from_root(d.styles_doc.root());
+  d.zones = read_zones(d.paras, d.styles, d.numbering_doc.root());
+  return d;
+}
+
+std::string p(const std::string& text, const std::string& ppr = "", const std::string& rpr = "") {
+  std::string escaped;
+  docx::append_escaped(escaped, text, false);
+  return "<w:p>" + (ppr.empty() ? "" : "<w:pPr>" + ppr + "</w:pPr>") + "<w:r>" +
+         (rpr.empty() ? "" : "<w:rPr>" + rpr + "</w:rPr>") + "<w:t xml:space=\"preserve\">" + escaped + "</w:t></w:r></w:p>";
+}
+std::string styled(const std::string& sid, const std::string& text) { return p(text, "<w:pStyle w:val=\"" + sid + "\"/>"); }
+std::string numbered(const std::string& sid, const std::string& num_id, int ilvl, const std::string& text) {
+  return p(text, (sid.empty() ? "" : "<w:pStyle w:val=\"" + sid + "\"/>") + "<w:numPr><w:ilvl w:val=\"" +
+                     std::to_string(ilvl) + "\"/><w:numId w:val=\"" + num_id + "\"/></w:numPr>");
+}
+std::string style(const std::string& sid, const std::string& name, const std::string& inner = "") {
+  return "<w:style w:type=\"paragraph\" w:styleId=\"" + sid + "\"><w:name w:val=\"" + name + "\"/>" + inner +
+         "</w:style>";
+}
+// WPS numbers its style ids: "2" is heading 1, "3" heading 2, "5" the caption style with
+// an outline level, as some school templates give it.
+const std::string WPS_STYLES =
+    style("1", "Normal") + style("2", "heading 1", "<w:basedOn w:val=\"1\"/><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>") +
+    style("3", "heading 2", "<w:basedOn w:val=\"1\"/><w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr>") +
+    style("5", "caption", "<w:basedOn w:val=\"1\"/><w:pPr><w:outlineLvl w:val=\"3\"/></w:pPr>") +
+    style("17", "代码", "<w:basedOn w:val=\"1\"/><w:rPr><w:rFonts w:ascii=\"Courier New\"/></w:rPr>");
+// Numbering 13: 图%1-%2 at level 1 under the chapter number; 7: a decimal list "%1."; 9: 表%1-%2;
+// 4: 第%1章 in Chinese numerals, its level 1 legal ("1.1").
+std::string level(int ilvl, const std::string& fmt, const std::string& text, int start = 1) {
+  return "<w:lvl w:ilvl=\"" + std::to_string(ilvl) + "\"><w:start w:val=\"" + std::to_string(start) +
+         "\"/><w:numFmt w:val=\"" + fmt + "\"/><w:lvlText w:val=\"" + text + "\"/></w:lvl>";
+}
+const std::string NUMBERING =
+    "<w:abstractNum w:abstractNumId=\"0\">" + level(0, "decimal", "%1", 3) + level(1, "decimal", "图%1-%2") +
+    "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\">" + level(0, "decimal", "%1.") +
+    "</w:abstractNum><w:abstractNum w:abstractNumId=\"2\">" + level(0, "decimal", "%1", 2) +
+    level(1, "decimal", "表%1-%2") + "</w:abstractNum><w:abstractNum w:abstractNumId=\"3\">" +
+    level(0, "chineseCounting", "第%1章") +
+    "<w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:isLgl/><w:lvlText w:val=\"%1.%2\"/></w:lvl>" +
+    "</w:abstractNum>" +
+    "<w:num w:numId=\"13\"><w:abstractNumId w:val=\"0\"/></w:num><w:num w:numId=\"7\"><w:abstractNumId w:val=\"1\"/></w:num>" +
+    "<w:num w:numId=\"9\"><w:abstractNumId w:val=\"2\"/></w:num><w:num w:numId=\"4\"><w:abstractNumId w:val=\"3\"/></w:num>";
+
+// A flowchart label drawn as a DrawingML text box with its VML copy for older readers.
+std::string alternate_text_box(const std::string& text) {
+  return "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><a:graphic><a:graphicData>"
+         "<wps:wsp><wps:txbx><w:txbxContent>" +
+         p(text) +
+         "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+         "<mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>" +
+         p(text) + "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+}
+
+}  // namespace
+
+TEST(Roles, WordNumberedCaptionWithOutlineLevelIsNoHeading) {
+  Doc d = read(styled("2", "第一章 绪论") + numbered("5", "13", 1, "本文方法处理流程") + numbered("5", "9", 1, "训练参数设置") +
+                   numbered("5", "13", 1, "网络结构") + styled("3", "1.1 研究背景"),
+               WPS_STYLES, NUMBERING);
+  ASSERT_EQ(d.zones.size(), 5u);
+  EXPECT_EQ(d.zones[1].word_label, "图3-1");
+  EXPECT_EQ(d.zones[2].word_label, "表2-1");
+  EXPECT_EQ(d.zones[3].word_label, "图3-2");
+  for (std::size_t i : {1u, 2u, 3u}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].role, Role::Caption);
+    EXPECT_FALSE(d.zones[i].heading_level);
+  }
+  EXPECT_EQ(d.zones[0].role, Role::Heading);
+  EXPECT_EQ(d.zones[4].role, Role::Heading);
+  EXPECT_EQ(d.zones[4].heading_level, 2);
+}
+
+TEST(Roles, TypedCaptionsAndContinuedTables) {
+  const struct { const char* name; std::string text; Role want; } CASES[] = {
+      {"figure label", "图3-1 本文方法处理流程", Role::Caption},
+      {"continued table in brackets", "（续表3-1）", Role::Caption},
+      {"continued table", "续表 2-1 实验结果", Role::Caption},
+      {"English table", "Table 4 Results", Role::Caption},
+      {"source line", "资料来源：国家统计局", Role::Caption},
+      {"note line", "附注：表中数据为三次测量的平均值", Role::Caption},
+      {"prose naming a figure", "图3-1给出了本文方法的整体流程，包括预处理、特征提取与分类三个阶段。", Role::Prose},
+      {"prose", "本章介绍相关理论。", Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(p(c.text));
+    EXPECT_EQ(d.zones[0].role, c.want);
+  }
+}
+
+TEST(Roles, TextBoxInAlternateContentIsReadOnce) {
+  Doc d = read(p("正文") + alternate_text_box("开始"));
+  ASSERT_EQ(d.paras.size(), 4u);  // body, anchor, the choice's box, the fallback's copy
+  EXPECT_EQ(d.paras[1].text, "开始");  // the anchor holds its box's text once, not "开始开始"
+  EXPECT_EQ(d.zones[1].role, Role::Empty);
+  EXPECT_EQ(d.zones[2].place, Place::TextBox);
+  EXPECT_EQ(d.zones[2].role, Role::Prose);
+  EXPECT_EQ(d.zones[3].role, Role::Copy);
+  EXPECT_EQ(d.paras[3].text, "开始");  // the copy keeps its own text for readers of the copy
+}
+
+TEST(Roles, CodeListings) {
+  const std::string consolas = R"(<w:rFonts w:ascii="Consolas" w:hAnsi="Consolas" w:eastAsia="宋体"/>)";
+  const std::string shaded = R"(<w:shd w:val="clear" w:color="auto" w:fill="F2F2F2"/>)";
+  const struct { const char* name; std::string para; Role want; } CASES[] = {
+      {"monospace run", p("class DSBlock(nn.Module):", shaded, consolas), Role::Code},
+      {"monospace comment in Chinese", p("    # 深度可分离卷积块,末端接通道注意力", shaded, consolas), Role::Code},
+      {"code style", styled("17", "def train(model, loader, epochs=120):"), Role::Code},
+      {"shaded code without a code font", p("    for epoch in range(epochs):", shaded), Role::Code},
+      {"shaded Chinese prose", p("本文设计的网络以深度可分离卷积块为基本单元。", shaded), Role::Prose},
+      {"prose naming a function", p("调用 connect() 建立连接，再调用 send() 发送数据。"), Role::Prose},
+      // A listing's line numbers read like heading numbers; the line stays code.
+      {"numbered monospace line", p("1. import numpy as np", "", consolas), Role::Code},
+      {"numbered line in a code style", styled("17", "12  for i in range(n):"), Role::Code},
+      // Word's HTML Preformatted, whatever id the package gives it, holds the listing's
+      // comments in Chinese as well as its code.
+      {"comment in HTML Preformatted", styled("14", "## 1) 通过describe()来熟悉数据的相关统计量"), Role::Code},
+      {"code in HTML Preformatted", styled("14", "Train_data.describe()"), Role::Code},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(c.para, WPS_STYLES + style("14", "HTML Preformatted", "<w:basedOn w:val=\"1\"/>"));
+    EXPECT_EQ(d.zones[0].role, c.want);
+    if (c.want == Role::Code) {
+      EXPECT_FALSE(d.zones[0].heading_level);
+      EXPECT_FALSE(d.zones.first_chap);
+    }
+  }
+}
+
+// A statement, a database command or a style declaration typed on a line of its own
+// among the sentences that explain it is code to its reader; a sentence that names a
+// function, ends as a sentence or explains a property in Chinese stays prose.
+TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
+  const struct { const char* line; Role want; } CASES[] = {
+      {"var map = new AMap.Map('containerMap');", Role::Code},
+      {"marker.setMap();", Role::Code},
+      {"    var map = new AMap.Map('containerMap',{", Role::Code},
+      {"（1）private String userID;", Role::Code},
+      {"(2) private int count;", Role::Code},
+      {"public String getUserID();", Role::Code},
+      {"（12）public String toString()；", Role::Code},
+      {"mysql> use 库名;", Role::Code},
+      {"2，建数据表：mysql> create table 表名 (字段设定列表)；3，删数据表:mysql> drop table 表名；4，显示数据表的结构："
+       "mysql> describe 表名;5，将表中记录清空：mysql> delete from 表名;6，显示表中的记录：mysql> select * from 表名;",
+       Role::Code},
+      {"1，显示库中的数据表：mysql> use 库名;mysql> show tables;", Role::Code},
+      {"create table 表名 (字段设定列表)", Role::Code},
+      {"增加：insert into tables (属性)values（值）；", Role::Code},
+      {"Grant all privileges on test.* to localhost;", Role::Code},
+      {"Show databases;", Role::Code},
+      {"width:100%;", Role::Code},
+      {"background-size:100% 100%;", Role::Code},
+      {"heigth:100%", Role::Code},
+      {"Mysql –h localhost –p –u lh", Role::Code},
+      {"Source / home/lh/database/DDL/DDL.sql", Role::Code},
+      {"Describle 表名", Role::Code},
+      {"float:left(多个块元素在一行显示)", Role::Code},
+      {"display:none隐藏  block显示", Role::Code},
+      {"margin:外边距 margin-top/left/right/bottom", Role::Prose},
+      {"mag : [[子图1中节点k的影响力增益], [子图2中节点k的影响力增益]]", Role::Prose},
+      {"margin:0 auto(上下为0，左右自动)让一个元素在页面中居中", Role::Code},
+      {"border-radius:10px;圆角半径", Role::Code},
+      {"font-size font-family：'微软雅黑'；font-weight:bold;加粗", Role::Code},
+      {"3.声明变量: var aa = \"hello world\"", Role::Code},
+      {"对象.属性 对象.方法", Role::Code},
+      {"reason: the values (see below) are averaged", Role::Prose},
+      {"usage: 见下文(3)", Role::Prose},
+      {"Describe the method in detail", Role::Prose},
+      {"The well-known trade-off holds -- see -- below", Role::Prose},
+      {"1.运行方式：嵌入script标签", Role::Prose},
+      {"e.g. 常见的做法", Role::Prose},
+      {"调用 setMap() 方法即可移除点标记；", Role::Prose},
+      {"Select the model with the lowest error from the candidates.", Role::Prose},
+      {"Show that the estimate is unbiased.", Role::Prose},
+      {"css: 即层叠样式表，用来控制网页的样式", Role::Prose},
+      {"reason: the values are averaged over ten runs", Role::Prose},
+      {"x = f(y);", Role::Prose},
+      {"where x = 1;", Role::Prose},
+      {"as shown in (3);", Role::Prose},
+      {"http://www.example.com/index.html", Role::Prose},
+      // A table's definition, a script's statements without a closing mark, a method
+      // declared with typed parameters, a compiler's command line.
+      {"`name` varchar(20) DEFAULT NULL,", Role::Code},
+      {"id int(11) NOT NULL AUTO_INCREMENT,", Role::Code},
+      {"PRIMARY KEY (`id`)", Role::Code},
+      {") ENGINE=InnoDB DEFAULT CHARSET=utf8;", Role::Code},
+      {"response = urllib2.urlopen(url.encode('utf-8'))", Role::Code},
+      {"code.write(f.read())", Role::Code},
+      {"tagsli = soup.find_all('img', attrs={'class':'uitooltip'})，", Role::Code},
+      {"self.action1 = ttk.Button(self.fr, text=\"自动下载\", command=AutoDownload)", Role::Code},
+      // Two statements on a line, a comment in Chinese after them.
+      {"self.action1 = ttk.Button(self.fr, text=\"自动下载\", command=AutoDownload)          "
+       "self.action1.place(x=0,y=0) #按钮位置设定", Role::Code},
+      {"code.write(f.read())  // 写入文件", Role::Code},
+      {"详见 os.getcwd() #注释", Role::Prose},
+      {"with open(filename, \"wb\") as code:", Role::Code},
+      {"Boolean removeToken(String userID, String UUID);", Role::Code},
+      {"g++ -std=c++11 -o main.exe main.cpp", Role::Code},
+      {"Update time is recorded for each order", Role::Prose},
+      {"Primary key (PK) identifies a row of the table", Role::Prose},
+      {"We then call os.getcwd() to read the folder", Role::Prose},
+      {"if the loss stops falling:", Role::Prose},
+      // Markup: an element of a manifest or a page on a line of its own (a blank lost
+      // between the tag and its attribute too); a pair in angle brackets is notation.
+      {"<uses-permissionandroid:name=\"android.permission.BLUETOOTH\" />", Role::Code},
+      {"<uses-permission android:name=\"android.permission.BLUETOOTH_ADMIN\" />", Role::Code},
+      {"<div class=\"nav\">", Role::Code},
+      {"</div>", Role::Code},
+      {"<title>首页</title>", Role::Code},
+      {"<x, y> 表示两个向量的内积", Role::Prose},
+      {"<p>标签用于定义段落，是最常用的标签", Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.line);
+    Doc d = read(p("在调用的API中包含了几项基本要素。") + p(c.line) + p("如若需要对地图的中心点和级别设置，需要给定中心点。"));
+    EXPECT_EQ(d.zones[1].role, c.want);
+    EXPECT_EQ(d.zones[0].role, Role::Prose);
+    EXPECT_EQ(d.zones[2].role, Role::Prose);
+  }
+}
+
+// A listing set in HTML Preformatted (or another code style or font) holds comment lines
+// in Chinese among its statements: they are lines of the listing. A sentence in that
+// style among pictures and prose stays prose.
+TEST(Roles, CommentLinesOfAStyledListing) {
+  const std::string styles = style("1", "Normal") +
+                             style("HTML", "HTML Preformatted", R"(<w:basedOn w:val="1"/><w:rPr><w:rFonts w:ascii="Courier New"/></w:rPr>)");
+  const std::string picture = R"(<w:p><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  Doc d = read(p("载入数据") + styled("HTML", " 简略观察数据") + styled("HTML", "Train_data.head().append(Train_data.tail())") +
+                   p("") + styled("HTML", "价格的分布") + p("下面分析价格的分布。") + styled("HTML", "下图是本系统的总功能模块图：") +
+                   picture,
+               styles);
+  const Role want[] = {Role::Prose, Role::Code, Role::Code, Role::Empty, Role::Code, Role::Prose, Role::Prose, Role::Empty};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
+// The labels an author types between a client's commands, and over a class's members,
+// are lines of the listing; a lead-in before code, and a label among sentences, are prose.
+TEST(Roles, LabelsTypedAmongCommandsAndMembers) {
+  const std::string members = R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr></w:pPr>)";
+  const auto member = [&](const std::string& text) {
+    return "<w:p>" + members + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+  };
+  Doc d = read(p("第二章 相关技术") + p("连接数据库服务器") + p("Mysql –h localhost –p –u lh") + p("显示数据库列表") +
+                   p("Show databases;") + p("设置默认连接的数据库") + p("Use test；") + p("作用：将用户ID和粉丝ID封装起来。") +
+                   p("私有变量:") + member("private String userID;") + p("公有方法：") + p("（1）public String getUserID();") +
+                   p("核心代码如下：") + p("marker.setMap();") + p("也可以在创建之后按需更改这些属性:") + p("marker.setMap();") +
+                   p("    作用：方便调用数据库的用户ID，粉丝ID") + p("marker.setMap();") + p("(3)css3样式") + p("width:100%;") +
+                   p("显示数据库列表") + p("本系统选用了MySQL数据库。"),
+               "", NUMBERING);
+  const Role want[] = {Role::Heading, Role::Prose, Role::Code,     Role::Code, Role::Code,  Role::Code,
+                       Role::Code,    Role::Prose, Role::Code,     Role::ListItem, Role::Code, Role::Code,
+                       Role::Prose,   Role::Code,  Role::Prose,    Role::Code, Role::Prose,    Role::Code,
+                       Role::Prose,   Role::Code,  Role::Prose,    Role::Prose};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
+// The notes typed on style sheets among their declarations are lines of those notes: a
+// line that holds a declaration, or glosses a property, a keyword or a selector in Chinese,
+// next to a declaration; an inline style attribute after its label wherever it stands. The
+// section's sentences, and the same shapes among prose, stay prose.
+TEST(Roles, NotesOnStyleSheetsAmongTheirDeclarations) {
+  Doc d = read(p("第二章 相关技术") + p("2.3 CSS介绍") + p("css: 即层叠样式表，用来控制网页的样式") +
+                   p("(1)开始标签里面  style = 'width:100px;heigth:100px;background：#00ff00;'") + p("(4)盒子模型") +
+                   p("width heigth  width :100%") + p("border:1px solid red;(边框：1像素的实线)") + p("div.inner*3 + tab键") +
+                   p("float:left(多个块元素在一行显示)") + p("margin:外边距 margin-top/left/right/bottom") +
+                   p("cursor：pointer; 将鼠标样式设置成手型") + p("position：多个块叠加到同一位置") +
+                   p("relative 相对定位 left/right/bottom/top:100px;相对于父元素") + p("absolute 绝对定位 left:0; top:0;") +
+                   p("本系统的页面都采用了这些样式。") + p("position属性决定了元素的位置") +
+                   p("页面宽度设为width:100%，高度随内容变化") + p("首先建立一个名为test的数据库"),
+               "", NUMBERING);
+  const Role want[] = {Role::Heading, Role::Heading, Role::Prose, Role::Code, Role::Prose, Role::Code,
+                       Role::Code,    Role::Code,    Role::Code,  Role::Code, Role::Code,  Role::Code,
+                       Role::Code,    Role::Code,    Role::Prose, Role::Prose, Role::Prose, Role::Prose};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
+// A caption longer than a caption line is a caption where it stands as one: centred, or
+// against its picture or table. A sentence about the figure, a label line standing alone
+// among the body's paragraphs, stays prose.
+TEST(Roles, LongCaptionsStandingAsCaptions) {
+  const std::string picture = R"(<w:p><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  const std::string table = "<w:tbl><w:tr><w:tc>" + p("作业单位") + "</w:tc></w:tr></w:tbl>";
+  const std::string centre = R"(<w:jc w:val="center"/>)";
+  const std::string long_cn = "图4-10：各辅助条件下新陈代谢率（第一行左：无辅助，第一行右：髋关节辅助，二左：膝关节辅助，"
+                              "二右：踝关节辅助，三左：髋膝双关节辅助，三右：膝踝辅助）";
+  const std::string long_en = "FIG. 1-1: a self-healing function, a number of cell populations that rebuild the "
+                              "pattern after a part of the tissue is cut away";
+  const std::string prose = p("本节给出仿真计算的结果，并与无辅助的步态进行对比。");
+  const struct { const char* name; std::string body; std::size_t at; Role want; } CASES[] = {
+      {"long Chinese caption, centred", prose + p(long_cn, centre) + prose, 1, Role::Caption},
+      {"long English caption under its picture", prose + picture + p(long_en) + prose, 2, Role::Caption},
+      {"long caption over its picture, a blank between", prose + p(long_en) + p("") + picture, 1, Role::Caption},
+      {"table caption ending with a full stop, centred", prose + p("表2-3天邦公司现有作业单位间物流强度从-至表。", centre) + table,
+       1, Role::Caption},
+      {"long table caption over its table",
+       prose + p("表2-5 天邦公司现有作业单位物流强度汇总表（按作业单位对排列，物流强度由大到小，单位为吨每年，统计期为二〇一九年全年的全部产品与零部件）") + table,
+       1, Role::Caption},
+      {"long label line among the body", prose + p(long_cn) + prose, 1, Role::Prose},
+      {"bare number and title over its table, a blank between", prose + p("5-1 所有表") + p("") + table, 1, Role::Caption},
+      {"bare number and title among the body", prose + p("5-1 所有表") + prose, 1, Role::Prose},
+      {"bare number close to its title under its picture", prose + picture + p("5-5管理员和员工信息表") + prose, 2,
+       Role::Caption},
+      {"bare number before a sentence over a table", prose + p("5-1 所有表如下：") + table, 1, Role::Prose},
+      {"label framed by dashes", prose + p("---图1---    本系统的功能模块图") + prose, 1, Role::Caption},
+      {"sentence about the figure under it", prose + picture + p("图4-1所示为系统的总体结构，由主控、定位、通信与驱动四个模块组成，各模块之间通过串口与总线交换数据和指令。") + prose,
+       2, Role::Prose},
+      {"English sentence about the figure over it",
+       prose + p("Figure 4.8 represents the price trend observations from 2008 to year 2018 but only the first two quarters") +
+           picture,
+       1, Role::Prose},
+      {"English sentence about the figure, centred",
+       prose + p("Figure 3 shows the normalized price trend observations for the whole year, quarter by quarter", centre),
+       1, Role::Prose},
+      {"legend under its picture naming the figure last", prose + picture +
+           p("Plasmid Construction activation element (hef1a_MBCR-NESVP16NLS), suppression element (hef1a_tTgR-KRAB) "
+             "with transcriptional marking element (hef 1a_TagBFP) diagram: FIG 2-4") + prose,
+       2, Role::Caption},
+      {"sentence under a picture pointing at it last", prose + picture + p("各模块之间通过串口交换数据，其结构如图3-2") + prose, 2,
+       Role::Prose},
+      {"legend-like line among the body", prose + p("the activation and suppression elements, diagram: FIG 2-4") + prose, 1,
+       Role::Prose},
+      {"two sentences after the label, centred", prose + p("图3-1 系统结构。本章在此基础上给出各模块的设计与实现方法，并讨论其不足。", centre),
+       1, Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(c.body);
+    ASSERT_LT(c.at, d.zones.size());
+    EXPECT_EQ(d.zones[c.at].role, c.want);
+    EXPECT_EQ(d.zones[0].role, Role::Prose);
+  }
+}
+
+// The note centred under a figure's caption belongs to the figure; a line under a table's
+// caption or one set as body text stays what it is.
+TEST(Roles, NotesUnderAFigureCaption) {
+  const std::string picture = R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  const std::string centre = R"(<w:jc w:val="center"/>)";
+  const std::string note = "(其中1为WiFiMCU主控；2为GPS天线；3为电机驱动.)";
+  const std::string caption = p("图5-1 整车实物图", centre);
+  const struct { const char* name; std::string body; Role want; } CASES[] = {
+      {"centred note under the figure's caption", picture + caption + p(note, centre, R"(<w:sz w:val="18"/>)"), Role::Caption},
+      {"centred note opening with 其中", picture + caption + p("其中1为主控，2为天线", centre), Role::Caption},
+      {"note set as body text", picture + caption + p(note), Role::Prose},
+      {"centred line under a caption without a figure", p("本节介绍整车结构。") + caption + p(note, centre), Role::Prose},
+      {"centred sentence under the figure's caption", picture + caption + p("整车由主控、天线与电机驱动组成。", centre),
+       Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(c.body);
+    EXPECT_EQ(d.zones[1].role, Role::Caption);
+    EXPECT_EQ(d.zones[2].role, c.want);
+  }
+}
+
+// A number opening a sentence is no heading number: the chapter found is the real one.
+TEST(Roles, ASentenceOpeningWithANumberIsProse) {
+  Doc d = read(p("2.1节介绍了采样方法与样品前处理流程，本节在此基础上进一步讨论重金属含量的空间分布特征。") +
+               p("第2章对相关理论进行了综述，本章在此基础上提出改进的源解析模型，并给出求解步骤。") + p("1 绪论") +
+               p("1.1 研究背景"));
+  EXPECT_EQ(d.zones[0].role, Role::Prose);
+  EXPECT_EQ(d.zones[1].role, Role::Prose);
+  EXPECT_EQ(d.zones.first_chap, std::optional<std::size_t>(2));
+  EXPECT_EQ(d.zones[3].role, Role::Heading);
+}
+
+TEST(Roles, MonospaceFontNames) {
+  const struct { const char* name; bool want; } CASES[] = {
+      {"Consolas", true},         {"Courier New", true},        {"courier", true},
+      {"Lucida Console", true},   {"Lucida Sans Typewriter", true}, {"OCR A Extended", true},
+      {"Cascadia Code", true},    {"Source Code Pro", true},    {"DejaVu Sans Mono", true},
+      {"Cascadia Code Light", true}, {"Fira Code", true},       {"JetBrains Mono", true},
+      {"monospace)", true},       {"monospace", true},
+      {"Noto Sans Mono CJK SC", true}, {"FiraMono-Regular", true}, {"SFMono-Regular", true},
+      {"Monotype Corsiva", false}, {"Monotype Sorts", false},   {"Democratica", false},
+      {"Times New Roman", false}, {"宋体", false},              {"", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_monospace_font(c.name), c.want);
+  }
+  // A quotation set in a script face is prose, not a line of code.
+  const std::string corsiva = R"(<w:rFonts w:ascii="Monotype Corsiva" w:hAnsi="Monotype Corsiva"/>)";
+  EXPECT_EQ(read(p("The quick brown fox", "", corsiva)).zones[0].role, Role::Prose);
+}
+
+// A caption is a line of at most 60 characters, an equation of at most 80, counted in
+// characters whatever their bytes.
+TEST(Roles, CaptionAndFormulaLinesHaveALimit) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string label = "图3-1 ";  // five characters
+  EXPECT_TRUE(is_caption_text(label + repeat("示", 55)));
+  EXPECT_FALSE(is_caption_text(label + repeat("示", 56)));
+  EXPECT_TRUE(is_caption_text(" " + label + repeat("示", 55) + " ")) << "blanks around it are not counted";
+  const std::string number = " (1)";  // four characters
+  EXPECT_TRUE(is_formula_text("y=" + repeat("x", 74) + number));
+  EXPECT_FALSE(is_formula_text("y=" + repeat("x", 75) + number));
+  EXPECT_FALSE(is_formula_text("y=" + repeat("α", 75) + number)) << "two bytes a character";
+  EXPECT_TRUE(is_formula_text("y=" + repeat("α", 74) + number));
+}
+
+TEST(Roles, FormulaTextEndsWithItsNumber) {
+  const struct { const char* name; std::string text; bool want; } CASES[] = {
+      {"a number alone", "（1-1）", true},
+      {"a number in half-width brackets", "(2.3)", true},
+      {"an equation and its number", "y = Wx + b    (2-3)", true},
+      {"blanks around it", "  E = mc2 （4）\n", true},
+      {"a sentence after the number", "y = Wx + b (2-3)。", false},
+      {"an equation without a number", "y = Wx + b", false},
+      {"Chinese before the number", "其中 y = Wx （1）", false},
+      {"no equals sign", "见文献 (3)", false},
+      {"an area calculation", "10×15=150㎡", true},
+      {"a sum of areas", "150×2+75×2=450㎡", true},
+      {"a sentence with an area", "扣除下料区的200m²，新车间大约需要1000㎡左右。", false},
+      {"longer than a formula line", std::string(80, 'x') + " = 1 (1)", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_formula_text(c.text), c.want);
+  }
+}
+
+TEST(Roles, ListsFormulasAndWordNumberedHeadings) {
+  Doc d = read(numbered("", "7", 0, "数据预处理") + numbered("", "7", 0, "模型训练") + p("（1-1）") +
+                   p("y = Wx + b    (2-3)") + numbered("", "4", 0, "绪论") + numbered("", "4", 1, "研究背景") +
+                   p("2.2浏览器端"),
+               WPS_STYLES, NUMBERING);
+  EXPECT_EQ(d.zones[0].role, Role::ListItem);
+  EXPECT_EQ(d.zones[0].word_label, "1.");
+  EXPECT_EQ(d.zones[1].word_label, "2.");
+  EXPECT_EQ(d.zones[2].role, Role::Formula);
+  EXPECT_EQ(d.zones[3].role, Role::Formula);
+  EXPECT_EQ(d.zones[4].word_label, "第一章");
+  EXPECT_EQ(d.zones[4].heading_level, 1);
+  EXPECT_EQ(d.zones[4].role, Role::Heading);
+  EXPECT_EQ(d.zones[5].word_label, "1.1");
+  EXPECT_EQ(d.zones[5].heading_level, 2);
+  EXPECT_EQ(d.zones[6].heading_level, 2);  // the number close against its title
+  EXPECT_EQ(d.zones[6].role, Role::Heading);
+}
+
+// A display equation has no text of the body's: Word's own equation or an embedded
+// equation object alone on its line is a formula, not an empty line.
+TEST(Roles, AnEquationAloneOnItsLineIsAFormula) {
+  const std::string OLE =
+      R"(<w:object w:dxaOrig="1400" w:dyaOrig="400"><v:shape id="e1" style="width:70pt;height:20pt">)"
+      R"(<v:imagedata r:id="rId9"/></v:shape></w:object>)";
+  Doc d = read(R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><m:oMathPara><m:oMath><m:r><m:t>E=mc^2</m:t></m:r></m:oMath></m:oMathPara></w:p>)"
+               R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r>)" + OLE + "</w:r></w:p>" + p(""));
+  EXPECT_EQ(d.zones[0].role, Role::Formula);
+  EXPECT_EQ(d.zones[1].role, Role::Formula);
+  EXPECT_TRUE(d.zones[1].set_apart());
+  EXPECT_EQ(d.zones[2].role, Role::Empty);
+}
+
+TEST(Roles, FrontBodyAndBackMatter) {
+  std::string cover;
+  for (int i = 0; i < 40; ++i) cover += p(i % 2 ? "" : "临江理工大学");
+  Doc d = read(cover + p("独创性声明") + p("本人郑重声明……") + p("摘　　要") + p("摘要正文。") + p("目　　录") +
+               p("第一章 绪论", "<w:pageBreakBefore/>") + p("正文。") + p("参考文献") + p("[1] 作者. 题名[J]. 刊名, 2020.") + p("附录A 核心代码") +
+               p("致　　谢"));
+  ASSERT_TRUE(d.zones.first_chap);
+  EXPECT_EQ(*d.zones.first_chap, 45u);
+  EXPECT_EQ(d.zones.back_start, 47u);
+  EXPECT_EQ(d.zones[0].matter, Matter::Front);
+  EXPECT_EQ(d.zones[44].matter, Matter::Front);
+  EXPECT_EQ(d.zones[45].matter, Matter::Body);
+  EXPECT_EQ(d.zones[46].matter, Matter::Body);
+  EXPECT_TRUE(d.zones[46].body_prose());
+  EXPECT_FALSE(d.zones[0].body_prose());
+  for (std::size_t i = 47; i < d.zones.size(); ++i) EXPECT_EQ(d.zones[i].matter, Matter::Back);
+}
+
+TEST(Roles, AppendixBeginsTheBackMatterWithoutReferences) {
+  Doc d = read(p("第一章 绪论") + p("正文。") + p("附录A 核心代码") + p("代码说明。"));
+  EXPECT_EQ(d.zones.back_start, 2u);
+  EXPECT_EQ(d.zones[1].matter, Matter::Body);
+  EXPECT_EQ(d.zones[3].matter, Matter::Back);
+}
+
+TEST(WordNumbers, LabelsFollowTheLevelText) {
+  Doc d = read(numbered("", "4", 0, "绪论") + numbered("", "4", 1, "背景") + numbered("", "4", 1, "现状") +
+                   numbered("", "4", 0, "方法") + numbered("", "4", 1, "框架"),
+               "", NUMBERING);
+  const auto labels = word_numbers(d.paras, d.styles, d.numbering_doc.root());
+  std::vector<std::string> got;
+  for (const auto& n : labels) got.push_back(n ? n->label : "-");
+  EXPECT_EQ(got, (std::vector<std::string>{"第一章", "1.1", "1.2", "第二章", "2.1"}));
+}
+
+// A listing pasted into one paragraph keeps its lines as hand breaks: a block of code, a
+// piece of pseudo-code or a diagram drawn in text is code. So is a line that reads as
+// code in the face code is pasted in (微软雅黑). Sentences broken by hand, and prose in
+// that face, stay prose.
+TEST(Roles, ListingsInOneParagraphAndInThePastedFace) {
+  const auto broken = [](std::initializer_list<const char*> lines) {
+    std::string runs;
+    for (const char* line : lines) {
+      if (!runs.empty()) runs += R"(<w:r><w:br/></w:r>)";
+      runs += std::string(R"(<w:r><w:t xml:space="preserve">)") + line + "</w:t></w:r>";
+    }
+    return R"(<w:p><w:pPr><w:ind w:left="567"/></w:pPr>)" + runs + "</w:p>";
+  };
+  const std::string yahei = R"(<w:rFonts w:ascii="微软雅黑" w:hAnsi="微软雅黑" w:eastAsia="微软雅黑"/>)";
+  const struct { const char* name; std::string para; Role want; } CASES[] = {
+      {"code block", broken({"// 景点结构体", "struct Scene {", "    int id;  // 景点编号", "};"}), Role::Code},
+      {"pseudo-code", broken({"算法 getShortestPath(Graph g, start, end)", "输入：图g，起点start", "1. 初始化：",
+                              "    for i = 0 to n-1:", "        dist[i] = g.adj[start][i]", "        visited[i] = 0"}),
+       Role::Code},
+      {"diagram in text", broken({"main.cpp（入口）", "  │", "  ├─[初始化]──→ loadScenes()", "  └─[查询]──→ dijkstra()"}),
+       Role::Code},
+      {"data lines with comments", broken({"1 2 3 0   // 食堂→行政楼，步行，距离3", "1 2 1 1   // 食堂→行政楼，车行，距离1",
+                                           "2 7 4 0   // 行政楼→图书馆"}),
+       Role::Code},
+      {"sentences broken by hand", broken({"本文的主要贡献如下：", "第一，提出了新的调度方法；", "第二，验证了方法的效果。"}),
+       Role::Prose},
+      {"one line of code broken once", broken({"调用 connect() 建立连接，", "x = f(y);"}), Role::Prose},
+      {"a query in the pasted face", p("SELECT name FROM user WHERE id = 1;", "", yahei), Role::Code},
+      {"prose in the pasted face", p("本文的标题使用微软雅黑字体。", "", yahei), Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(p("系统的实现如下。") + c.para + p("以上完成了系统的实现。"));
+    EXPECT_EQ(d.zones[1].role, c.want);
+    EXPECT_EQ(d.zones[0].role, Role::Prose);
+    EXPECT_EQ(d.zones[2].role, Role::Prose);
+  }
+}
