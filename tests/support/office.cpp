@@ -87,16 +87,15 @@ class FileLock {
   int fd_;
 };
 
-/// The cache key of `doc`'s export to `fmt`: the path without extension its product,
-/// markers and lock are named by.
-/// A shared run's export has a key of its own: LibreOffice lays a document out otherwise
-/// after others in one run (R-jmu-depression-gnn: 29 pages there, 34 alone), so only a
-/// test that merely opens a document reads it.
-fs::path cache_stem(const fs::path& doc, const std::string& fmt, bool shared = false) {
+/// The cache key of the export to `fmt` of a document of `bytes`: the path without
+/// extension its product, markers and lock are named by. A shared run's export has a key
+/// of its own: LibreOffice lays a document out otherwise after others in one run
+/// (R-jmu-depression-gnn: 29 pages there, 34 alone), so only a test that merely opens a
+/// document reads it.
+fs::path cache_stem(const std::string& bytes, const std::string& fmt, bool shared = false) {
   // The fonts a layout used are part of what it is: a new fonts file lays it out anew.
   static const std::string fonts = fileio::read_file(fonts_conf());
-  return cache_dir() /
-         digest::sha1_hex(fmt + "\n" + fonts + (shared ? "\nshared run\n" : "\n") + fileio::read_file(doc));
+  return cache_dir() / digest::sha1_hex(fmt + "\n" + fonts + (shared ? "\nshared run\n" : "\n") + bytes);
 }
 
 fs::path with_suffix(fs::path stem, const std::string& suffix) {
@@ -235,12 +234,21 @@ std::string OfficeExport::said() const {
 
 bool libreoffice_installed() { return soffice().has_value(); }
 
-OfficeExport office_export(const fs::path& doc, const std::string& fmt) {
+namespace {
+
+/// office_export of `doc`, whose bytes are `bytes`.
+OfficeExport export_alone(const fs::path& doc, const std::string& bytes, const std::string& fmt) {
   const std::string ext = extension_of(fmt);
-  const fs::path stem = cache_stem(doc, fmt);
+  const fs::path stem = cache_stem(bytes, fmt);
   const FileLock lock(with_suffix(stem, ".lock"));
   if (auto earlier = kept(stem, ext)) return *earlier;
   return run_once(doc, fmt, ext, stem);
+}
+
+}  // namespace
+
+OfficeExport office_export(const fs::path& doc, const std::string& fmt) {
+  return export_alone(doc, fileio::read_file(doc), fmt);
 }
 
 void office_export_all(const std::vector<fs::path>& docs, const std::string& fmt) {
@@ -249,7 +257,7 @@ void office_export_all(const std::vector<fs::path>& docs, const std::string& fmt
   std::vector<Pending> batch;
   std::set<fs::path> taken;
   for (const fs::path& doc : docs) {
-    fs::path stem = cache_stem(doc, fmt, true);
+    fs::path stem = cache_stem(fileio::read_file(doc), fmt, true);
     if (!taken.insert(stem).second) continue;
     // A document another test is exporting now is left to it.
     auto lock = std::make_unique<FileLock>(with_suffix(stem, ".lock"), false);
@@ -264,15 +272,14 @@ void office_export_all(const std::vector<fs::path>& docs, const std::string& fmt
 }
 
 OfficeExport office_open(const fs::path& doc, const std::string& fmt) {
-  const std::string ext = extension_of(fmt);
-  const fs::path shared = cache_stem(doc, fmt, true);
+  const std::string bytes = fileio::read_file(doc);
+  const fs::path shared = cache_stem(bytes, fmt, true);
   {
+    // A shared run leaves a product or nothing, never a marker.
     const FileLock lock(with_suffix(shared, ".lock"));
-    std::error_code ec;
-    const fs::path product = with_suffix(shared, "." + ext);
-    if (fs::is_regular_file(product, ec)) return {OfficeOutcome::Exported, product};
+    if (auto ahead = kept(shared, extension_of(fmt))) return *ahead;
   }
-  return office_export(doc, fmt);
+  return export_alone(doc, bytes, fmt);
 }
 
 bool libreoffice_convert(const std::vector<fs::path>& files, const std::string& fmt, const fs::path& outdir) {
