@@ -7,6 +7,46 @@ function(vyk_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${VYK_SRC_ROOT})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(VYK_FUZZ)
+    # libFuzzer's coverage where the harnesses' code is; the test programs need none.
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VYK_LIBRARIES ${name})
+endfunction()
+
+# vyk_library_headers(): with clang (the sanitizers' tree), every library reads the JSON
+# type and the common standard headers from one header precompiled once: their parsing and
+# the JSON type's templates took a third of each file's compile time there. Called once,
+# after every library is defined: a library built position-independent (linked into the
+# desktop's shared library) reads a second header made so, since a header is only read
+# under the options it was made with. GCC 12 is left without: at -O2 the header's order
+# makes it warn falsely of std::string's operator+ writing out of bounds.
+function(vyk_library_headers)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  get_property(_libs GLOBAL PROPERTY VYK_LIBRARIES)
+  foreach(pic OFF ON)
+    set(_pch vyk_library_pch_${pic})
+    add_library(${_pch} OBJECT ${CMAKE_SOURCE_DIR}/cmake/library_pch.cpp)
+    target_include_directories(${_pch} PRIVATE ${VYK_SRC_ROOT})
+    target_link_libraries(${_pch} PRIVATE nlohmann_json::nlohmann_json)
+    set_target_properties(${_pch} PROPERTIES POSITION_INDEPENDENT_CODE ${pic})
+    if(VYK_FUZZ)
+      target_compile_options(${_pch} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    target_precompile_headers(${_pch} PRIVATE
+      <algorithm> <filesystem> <functional> <map> <memory> <optional> <set> <sstream> <string>
+      <string_view> <unordered_map> <unordered_set> <vector> "${VYK_SRC_ROOT}/core/common/json.h")
+  endforeach()
+  foreach(lib ${_libs})
+    get_target_property(_pic ${lib} POSITION_INDEPENDENT_CODE)
+    if(_pic)
+      target_precompile_headers(${lib} REUSE_FROM vyk_library_pch_ON)
+    else()
+      target_precompile_headers(${lib} REUSE_FROM vyk_library_pch_OFF)
+    endif()
+  endforeach()
 endfunction()
 
 # vyk_tool(NAME SOURCES ... DEPS ...): a thin executable.
