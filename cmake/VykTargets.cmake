@@ -14,17 +14,16 @@ function(vyk_library name)
   set_property(GLOBAL APPEND PROPERTY VYK_LIBRARIES ${name})
 endfunction()
 
-# vyk_library_headers(): with clang (the sanitizers' tree), every library reads the JSON
-# type and the common standard headers from one header precompiled once: their parsing and
-# the JSON type's templates took a third of each file's compile time there. Called once,
-# after every library is defined: a library built position-independent (linked into the
+# vyk_library_headers(): every library reads the JSON type and the common standard headers
+# from one header precompiled once: their parsing and the JSON type's templates took a
+# quarter of each file's compile time, a third under the sanitizers. Called once, after
+# every library is defined: a library built position-independent (linked into the
 # desktop's shared library) reads a second header made so, since a header is only read
-# under the options it was made with. GCC 12 is left without: at -O2 the header's order
-# makes it warn falsely of std::string's operator+ writing out of bounds.
+# under the options it was made with. GCC 12 reads the standard headers from a
+# precompiled header as if they were not system headers, and then reports at -O2 what it
+# otherwise keeps to itself there: std::string's operator+ "writing out of bounds"
+# (-Warray-bounds, -Wstringop-overflow, known false reports); those two stay silent.
 function(vyk_library_headers)
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    return()
-  endif()
   get_property(_libs GLOBAL PROPERTY VYK_LIBRARIES)
   foreach(pic OFF ON)
     set(_pch vyk_library_pch_${pic})
@@ -40,6 +39,9 @@ function(vyk_library_headers)
       <string_view> <unordered_map> <unordered_set> <vector> "${VYK_SRC_ROOT}/core/common/json.h")
   endforeach()
   foreach(lib ${_libs})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${lib} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
     get_target_property(_pic ${lib} POSITION_INDEPENDENT_CODE)
     if(_pic)
       target_precompile_headers(${lib} REUSE_FROM vyk_library_pch_ON)

@@ -35,8 +35,7 @@ constexpr const char* TEXT = "txt:Text (encoded):UTF8";
 struct Laid {
   std::string name;
   fs::path input, output;
-  fs::path uncommented;        // the same fix without comments
-  double explained_pages = 0;  // what the changed sizes and spacing move, estimated
+  Json profile;
   bool pictures_changed = false;
   bool margins_changed = false;
 };
@@ -74,14 +73,9 @@ class RealThesesLaidOut : public ::testing::Test {
       l.name = m.name();
       l.input = m.doc.path;
       l.output = *dir_ / m.file_name(".docx");
-      l.uncommented = *dir_ / m.file_name(".uncommented.docx");
+      l.profile = m.profile;
       std::ostringstream err;
-      const fix_result r = fix(l.input, l.output, m.profile, {}, err);
-      fix_options quiet;
-      quiet.add_comments = false;
-      fix(l.input, l.uncommented, m.profile, quiet, err);
-      l.explained_pages =
-          static_cast<double>(testsupport::audit_fix(l.input, l.output, m.profile).height_change_twips) / PAGE_BODY_TWIPS;
+      const fix_result r = fix(l.input, l.output, l.profile, {}, err);
       for (const change_record& c : r.applied) {
         l.pictures_changed = l.pictures_changed || c.kind == "image";
         l.margins_changed = l.margins_changed || c.kind == "margin";
@@ -93,6 +87,20 @@ class RealThesesLaidOut : public ::testing::Test {
   static void TearDownTestSuite() {
     delete laid_;
     delete dir_;
+  }
+  // Each test runs in a process of its own: what only one of them reads is made there.
+  /// The same fix as `l`'s copy, without comments.
+  static fs::path uncommented(const Laid& l) {
+    const fs::path out = *dir_ / (l.output.stem().string() + ".uncommented.docx");
+    fix_options quiet;
+    quiet.add_comments = false;
+    std::ostringstream err;
+    fix(l.input, out, l.profile, quiet, err);
+    return out;
+  }
+  /// The pages that the copy's changed sizes and spacing move, estimated.
+  static double explained_pages(const Laid& l) {
+    return static_cast<double>(testsupport::audit_fix(l.input, l.output, l.profile).height_change_twips) / PAGE_BODY_TWIPS;
   }
   /// LibreOffice's export of `doc` (kept once per build): "pdf" or its text.
   static fs::path as(const fs::path& doc, const char* fmt) {
@@ -145,7 +153,7 @@ TEST_F(RealThesesLaidOut, CommentsMoveNoPage) {
     SCOPED_TRACE(l.name);
     const std::size_t with = testsupport::pdf_page_count(as(l.output, "pdf"));
     ASSERT_GT(with, 0u);
-    const std::size_t without = testsupport::pdf_page_count(as(l.uncommented, "pdf"));
+    const std::size_t without = testsupport::pdf_page_count(as(uncommented(l), "pdf"));
     EXPECT_LE(with > without ? with - without : without - with, 1u) << without << " pages without comments, " << with << " with";
   }
 }
@@ -161,10 +169,11 @@ TEST_F(RealThesesLaidOut, ACopyWhoseChangesMoveNoLineTakesTheInputsPages) {
     const double pages_in = static_cast<double>(testsupport::pdf_page_count(as(l.input, "pdf")));
     const double pages_out = static_cast<double>(testsupport::pdf_page_count(as(l.output, "pdf")));
     ASSERT_GT(pages_in, 0);
+    const double explained = explained_pages(l);
     if (std::getenv("VYK_AUDIT_VERBOSE"))
       std::cout << l.name << ": " << pages_in << " -> " << pages_out << " pages (lines moved: about "
-                << l.explained_pages << " pages" << (l.pictures_changed ? "; pictures changed" : "") << ")\n";
-    if (std::fabs(l.explained_pages) >= 0.5 || l.pictures_changed || l.margins_changed) continue;
+                << explained << " pages" << (l.pictures_changed ? "; pictures changed" : "") << ")\n";
+    if (std::fabs(explained) >= 0.5 || l.pictures_changed || l.margins_changed) continue;
     EXPECT_LE(std::fabs(pages_out - pages_in), std::max(1.0, 0.02 * pages_in)) << pages_in << " -> " << pages_out;
   }
 }
