@@ -117,20 +117,44 @@ SharedAudit run_shared_fix_audit(const SharedAuditTool& tool, const std::filesys
   return a;
 }
 
-SharedAuditRuns::SharedAuditRuns(SharedAuditTool tool, std::size_t at_once)
-    : tool_(std::move(tool)), at_once_(at_once == 0 ? 1 : at_once) {}
+SharedAuditRuns::SharedAuditRuns(SharedAuditTool tool, std::size_t workers) : tool_(std::move(tool)) {
+  for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) workers_.emplace_back([this] { work(); });
+}
+
+SharedAuditRuns::~SharedAuditRuns() { finish(); }
 
 void SharedAuditRuns::start(const std::filesystem::path& input, const std::filesystem::path& copy) {
-  if (going_.size() - waited_ >= at_once_) going_[waited_++].wait();
-  going_.push_back(std::async(std::launch::async, run_shared_fix_audit, tool_, input, copy));
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.emplace_back(input, copy);
+    results_.emplace_back();
+  }
+  queued_.notify_one();
+}
+
+void SharedAuditRuns::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    queued_.wait(lock, [this] { return closed_ || next_ < jobs_.size(); });
+    if (next_ == jobs_.size()) return;  // closed, and nothing left
+    const std::size_t i = next_++;
+    const auto [input, copy] = jobs_[i];
+    lock.unlock();
+    SharedAudit a = run_shared_fix_audit(tool_, input, copy);
+    lock.lock();
+    results_[i] = std::move(a);
+  }
 }
 
 std::vector<SharedAudit> SharedAuditRuns::finish() {
-  std::vector<SharedAudit> out;
-  for (auto& f : going_) out.push_back(f.get());
-  going_.clear();
-  waited_ = 0;
-  return out;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+  }
+  queued_.notify_all();
+  for (std::thread& w : workers_) w.join();
+  workers_.clear();
+  return std::move(results_);
 }
 
 std::string listed_text_start(const std::string& text) {

@@ -1,15 +1,18 @@
 // shared_fix_audit.h: the shared audit script (../shared/tools/fix-audit, run with python3)
 // on a thesis and its fixed copy, and the kept list of the paragraphs it flags that a person
-// read and found unharmed. The script is read-only and not this project's: a test runs it as
+// read and found unharmed (or still harmed, each such line a known fault to mend). The script is read-only and not this project's: a test runs it as
 // an independent second reading of what a fix did, next to the project's own audit
 // (fix_audit.h). Each run is a program started with an argument vector, never a shell.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
-#include <future>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -42,23 +45,33 @@ std::vector<SharedFlag> parse_shared_audit(const std::string& out);
 SharedAudit run_shared_fix_audit(const SharedAuditTool& tool, const std::filesystem::path& input,
                                  const std::filesystem::path& copy);
 
-/// Script runs started as the copies are written, a few at once, and collected in order.
+/// Script runs queued as the copies are written and read by a few workers at once, so that
+/// the fixing never waits on a slow read; collected in the order they were queued.
 class SharedAuditRuns {
  public:
-  explicit SharedAuditRuns(SharedAuditTool tool, std::size_t at_once);
-  /// Starts the run of `input` and `copy`, first waiting while `at_once` runs are going.
+  SharedAuditRuns(SharedAuditTool tool, std::size_t workers);
+  ~SharedAuditRuns();
+  SharedAuditRuns(const SharedAuditRuns&) = delete;
+  SharedAuditRuns& operator=(const SharedAuditRuns&) = delete;
+  /// Queues the run of `input` and `copy`; returns at once.
   void start(const std::filesystem::path& input, const std::filesystem::path& copy);
-  /// Every run's result, in the order they were started.
+  /// Every run's result, in the order they were queued, once all have ended.
   std::vector<SharedAudit> finish();
 
  private:
+  void work();
   SharedAuditTool tool_;
-  std::size_t at_once_;
-  std::vector<std::future<SharedAudit>> going_;
-  std::size_t waited_ = 0;  // the runs before this index have ended
+  std::mutex mutex_;
+  std::condition_variable queued_;
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> jobs_;
+  std::vector<SharedAudit> results_;
+  std::size_t next_ = 0;  // the first job no worker has taken
+  bool closed_ = false;
+  std::vector<std::thread> workers_;
 };
 
-/// One line of the kept list: a flag of one run, and why it does no harm.
+/// One line of the kept list: a flag of one run, and why it does no harm (or, for a reason
+/// that begins "known fault:", the harm it still is).
 struct ListedFlag {
   std::string run;  // the test's name of the run ("R-x.docx generic")
   SharedFlag flag;

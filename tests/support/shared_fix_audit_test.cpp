@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/common/fileio.h"
+#include "docx_fixture.h"
+
 namespace testsupport {
 namespace {
 
@@ -65,6 +68,33 @@ TEST(SharedFixAudit, TheListAgreesWithTheFlagsLineForLine) {
   std::vector<std::string> bad;
   parse_listed_flags("R-a.docx profile\tsize_shrunk\tforty\tx\twhy\nR-a.docx profile\tsize_shrunk\t4\n", bad);
   EXPECT_EQ(bad.size(), 2u);
+}
+
+// The runs go through python3 as programs of their own, a few at once, and come back in the
+// order they were queued; a script that cannot read its packages (status 2) is an error.
+TEST(SharedFixAudit, RunsComeBackInTheirOrder) {
+  std::optional<SharedAuditTool> tool = shared_fix_audit_tool();
+  if (!tool) GTEST_SKIP() << "python3 or the shared script is absent";
+  TempDir dir;
+  // A stand-in for the script: it flags the copy's name, sleeping longest on the first.
+  tool->script = dir / "fake-audit";
+  fileio::write_file_atomic(tool->script,
+                            "import sys, time\n"
+                            "name = sys.argv[2]\n"
+                            "if name.endswith('bad'): sys.exit(2)\n"
+                            "time.sleep(0.3 if name.endswith('0') else 0)\n"
+                            "print('1 change comments; flagged 1')\n"
+                            "print('    size_shrunk P3: sz 24 → 21 «' + name + '»')\n"
+                            "sys.exit(1)\n");
+  SharedAuditRuns runs(*tool, 2);
+  for (const char* copy : {"copy0", "copy1", "bad", "copy3"}) runs.start("in.docx", copy);
+  const std::vector<SharedAudit> got = runs.finish();
+  ASSERT_EQ(got.size(), 4u);
+  for (std::size_t i : {0u, 1u, 3u}) {
+    ASSERT_EQ(got[i].flags.size(), 1u) << got[i].error;
+    EXPECT_EQ(got[i].flags[0].text, "copy" + std::to_string(i));
+  }
+  EXPECT_NE(got[2].error.find("status 2"), std::string::npos) << got[2].error;
 }
 
 }  // namespace

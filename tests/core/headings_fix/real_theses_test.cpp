@@ -79,7 +79,8 @@ class CorpusTheses : public ::testing::Test {
     runs_ = new std::vector<RealRun>();
     std::vector<RealMode> modes = real_modes();
     for (RealMode& m : synthetic_modes()) modes.push_back(std::move(m));
-    // The shared script reads each real copy while the next thesis is fixed.
+    // The shared script reads each real copy while the next theses are fixed: a few of
+    // them take it a minute.
     tool_ = new std::optional<testsupport::SharedAuditTool>(testsupport::shared_fix_audit_tool());
     std::optional<testsupport::SharedAuditRuns> shared;
     if (*tool_) shared.emplace(**tool_, SHARED_AUDITS_AT_ONCE);
@@ -150,7 +151,7 @@ class CorpusTheses : public ::testing::Test {
     }
   }
   /// The shared script's runs going at once beside the fixing.
-  static constexpr std::size_t SHARED_AUDITS_AT_ONCE = 4;
+  static constexpr std::size_t SHARED_AUDITS_AT_ONCE = 6;
   static testsupport::TempDir* dir_;
   static std::vector<RealRun>* runs_;
   static std::optional<testsupport::SharedAuditTool>* tool_;
