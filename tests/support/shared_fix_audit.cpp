@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "core/common/subprocess.h"
 #include "core/common/unicode.h"
 #include "corpus.h"
+#include "kept_file.h"
 
 namespace testsupport {
 
@@ -57,15 +59,6 @@ std::string quoted_text(const std::string& detail) {
   return t;
 }
 
-std::vector<std::string> split_tabs(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-    out.push_back(line.substr(start, tab - start));
-  out.push_back(line.substr(start));
-  return out;
-}
-
 /// The key a flag is matched by: run, kind, paragraph and text start.
 std::string key_of(const std::string& run, const SharedFlag& f) {
   return run + '\t' + f.kind + '\t' + std::to_string(f.para) + '\t' + listed_text_start(f.text);
@@ -76,6 +69,7 @@ constexpr std::string_view UNJUDGED = "unjudged";
 }  // namespace
 
 std::optional<SharedAuditTool> shared_fix_audit_tool() {
+  if (std::getenv("VYK_TEST_NO_SHARED_AUDIT")) return std::nullopt;
   const std::filesystem::path script = shared_dir() / "tools" / "fix-audit";
   std::error_code ec;
   if (!std::filesystem::is_regular_file(script, ec)) return std::nullopt;

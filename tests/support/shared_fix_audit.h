@@ -22,7 +22,8 @@ struct SharedAuditTool {
   std::filesystem::path python, script;
 };
 
-/// The shared script and python3 on PATH; nullopt when either is absent.
+/// The shared script and python3 on PATH; nullopt when either is absent, and where
+/// VYK_TEST_NO_SHARED_AUDIT is set (the sanitized runs: the script is no code of ours).
 std::optional<SharedAuditTool> shared_fix_audit_tool();
 
 /// One paragraph the script flags, as its verbose list prints it.

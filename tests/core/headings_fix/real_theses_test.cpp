@@ -79,9 +79,10 @@ class CorpusTheses : public ::testing::Test {
     runs_ = new std::vector<RealRun>();
     std::vector<RealMode> modes = real_modes();
     for (RealMode& m : synthetic_modes()) modes.push_back(std::move(m));
-    // The shared script reads each real copy while the next theses are fixed: a few of
-    // them take it a minute.
-    tool_ = new std::optional<testsupport::SharedAuditTool>(testsupport::shared_fix_audit_tool());
+    // The shared script reads each real copy while the next theses are fixed (a few of
+    // them take it a minute), where its test is to run in this process.
+    tool_ = new std::optional<testsupport::SharedAuditTool>();
+    if (selected("TheSharedAuditFlagsOnlyListedParagraphs")) *tool_ = testsupport::shared_fix_audit_tool();
     std::optional<testsupport::SharedAuditRuns> shared;
     if (*tool_) shared.emplace(**tool_, SHARED_AUDITS_AT_ONCE);
     for (RealMode& m : modes) {
@@ -124,6 +125,14 @@ class CorpusTheses : public ::testing::Test {
         if (r.shared_audit) r.shared_audit = std::move(audits[next++]);
     }
     if (std::getenv("VYK_AUDIT_VERBOSE")) print_summary();
+  }
+  /// Whether the test of this suite called `name` runs in this process (CTest runs each
+  /// test of the suite in a process of its own).
+  static bool selected(const char* name) {
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    for (int i = 0; suite && i < suite->total_test_count(); ++i)
+      if (std::string(suite->GetTestInfo(i)->name()) == name) return suite->GetTestInfo(i)->should_run();
+    return true;
   }
   static void TearDownTestSuite() {
     delete runs_;
@@ -178,7 +187,7 @@ TEST_F(CorpusTheses, TheFixDoesNoHarm) {
 // and is listed in real_theses_audit_exceptions.tsv with why it is no harm; a listed line that
 // no longer flags goes, so that the list stays true.
 TEST_F(CorpusTheses, TheSharedAuditFlagsOnlyListedParagraphs) {
-  if (!*tool_) GTEST_SKIP() << "the shared fix-audit script or python3 is absent";
+  if (!*tool_) GTEST_SKIP() << "the shared fix-audit script or python3 is absent, or VYK_TEST_NO_SHARED_AUDIT is set";
   std::vector<std::string> names;
   std::vector<std::vector<testsupport::SharedFlag>> flags;
   for (const RealRun& r : *runs_) {
