@@ -18,8 +18,9 @@ namespace testsupport {
 
 namespace {
 
-/// What the script may take on one thesis and its copy: a few seconds for the largest.
-constexpr std::chrono::seconds SCRIPT_TIME_LIMIT{300};
+/// What the script may take on one thesis and its copy: most take it seconds, a few over a
+/// minute alone, longer on two busy cores.
+constexpr std::chrono::seconds SCRIPT_TIME_LIMIT{900};
 
 /// The code points of a flagged text a kept line holds.
 constexpr std::size_t LISTED_TEXT_CODE_POINTS = 20;
