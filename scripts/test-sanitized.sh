@@ -8,7 +8,8 @@
 # Each test program runs whole, as one test. The tests run as on a machine without
 # LibreOffice (VYK_TEST_NO_OFFICE=1): each does its own work and checks it under the
 # sanitizers, and skips opening what it wrote; LibreOffice runs outside the sanitizers, so
-# those openings find nothing the plain suite does not.
+# those openings find nothing the plain suite does not. The shared audit script, no code of
+# ours, is left to the plain suite too (VYK_TEST_NO_SHARED_AUDIT=1).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
@@ -21,5 +22,5 @@ source "$root/scripts/sanitized-tree.sh"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --build "$build" -j "$jobs" --target "$target"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VYK_TEST_NO_OFFICE=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VYK_TEST_NO_OFFICE=1 VYK_TEST_NO_SHARED_AUDIT=1 \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 2400 -L "$labels"

@@ -28,6 +28,7 @@
 #include "core/format_profile/format_profile.h"
 #include "corpus.h"
 #include "docx_fixture.h"
+#include "kept_file.h"
 
 using namespace format_checker;
 namespace fs = std::filesystem;
@@ -56,22 +57,13 @@ fs::path table_path(const testsupport::CorpusDoc& doc) {
   return testsupport::source_dir() / "tests/core/format_checker/real_theses" / (doc.path.stem().string() + ".tsv");
 }
 
-std::vector<std::string> split_tabs(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
-    out.push_back(line.substr(from, tab - from));
-  out.push_back(line.substr(from));
-  return out;
-}
-
 Table read_table(const fs::path& path) {
   Table t;
   if (!fs::exists(path)) return t;
   std::istringstream in(fileio::read_file(path));
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line.starts_with("#")) continue;
-    const std::vector<std::string> f = split_tabs(line);
+    const std::vector<std::string> f = testsupport::split_tabs(line);
     if (f.size() < 4) {
       ADD_FAILURE() << path.filename() << ": a line without its verdict: " << line;
       continue;

@@ -1,8 +1,8 @@
 // The fixer on the real theses of ../shared/corpus-real and the synthetic ones, each fixed
-// generically and with its school's profile: no harm as the audit reads it, the input
-// untouched, a second fix records nothing, and the paragraphs the fix records are those
-// the check counts as automatically fixable, none of which the check of the copy still
-// lists.
+// generically and with its school's profile: no harm as the audit reads it, the shared audit
+// script flags only the paragraphs listed as read and unharmed, the input untouched, a second
+// fix records nothing, and the paragraphs the fix records are those the check counts as
+// automatically fixable, none of which the check of the copy still lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,10 +15,12 @@
 #include "core/common/unicode.h"
 #include "core/doc/package/package.h"
 #include "core/format_checker/report.h"
+#include "docx_fixture.h"
 #include "fix_audit.h"
 #include "pipeline_fixture.h"
 #include "real_runs.h"
 #include "report_terms.h"
+#include "shared_fix_audit.h"
 
 namespace headings_fix {
 namespace {
@@ -35,6 +37,8 @@ struct RealRun {
   Json profile;
   fix_result result;
   testsupport::FixAudit audit;
+  /// What the shared audit script flags in the copy (real theses only, where it is there).
+  std::optional<testsupport::SharedAudit> shared_audit;
   /// The paragraphs whose format or heading style the check of the input finds at fault,
   /// and those the check of the copy still does.
   std::vector<std::size_t> check_fixable, copy_fixable;
@@ -75,6 +79,12 @@ class CorpusTheses : public ::testing::Test {
     runs_ = new std::vector<RealRun>();
     std::vector<RealMode> modes = real_modes();
     for (RealMode& m : synthetic_modes()) modes.push_back(std::move(m));
+    // The shared script reads each real copy while the next theses are fixed (a few of
+    // them take it a minute), where its test is to run in this process.
+    tool_ = new std::optional<testsupport::SharedAuditTool>();
+    if (selected("TheSharedAuditFlagsOnlyListedParagraphs")) *tool_ = testsupport::shared_fix_audit_tool();
+    std::optional<testsupport::SharedAuditRuns> shared;
+    if (*tool_) shared.emplace(**tool_, SHARED_AUDITS_AT_ONCE);
     for (RealMode& m : modes) {
       RealRun r;
       r.name = m.name();
@@ -102,12 +112,31 @@ class CorpusTheses : public ::testing::Test {
         if (commented("正文格式") || commented("标题样式")) r.fixed.push_back(p.index);
         if (commented("此段字号")) r.kept_small.push_back(p.index);
       }
+      if (shared && m.doc.kind == testsupport::CorpusKind::RealThesis) {
+        shared->start(r.input, r.output);
+        r.shared_audit.emplace();
+      }
       runs_->push_back(std::move(r));
+    }
+    if (shared) {
+      std::vector<testsupport::SharedAudit> audits = shared->finish();
+      std::size_t next = 0;
+      for (RealRun& r : *runs_)
+        if (r.shared_audit) r.shared_audit = std::move(audits[next++]);
     }
     if (std::getenv("VYK_AUDIT_VERBOSE")) print_summary();
   }
+  /// Whether the test of this suite called `name` runs in this process (CTest runs each
+  /// test of the suite in a process of its own).
+  static bool selected(const char* name) {
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    for (int i = 0; suite && i < suite->total_test_count(); ++i)
+      if (std::string(suite->GetTestInfo(i)->name()) == name) return suite->GetTestInfo(i)->should_run();
+    return true;
+  }
   static void TearDownTestSuite() {
     delete runs_;
+    delete tool_;
     delete dir_;
   }
   static void print_summary() {
@@ -130,12 +159,16 @@ class CorpusTheses : public ::testing::Test {
       if (const char* sample = std::getenv("VYK_AUDIT_SAMPLE")) std::cout << r.audit.describe_sample(std::atoi(sample));
     }
   }
+  /// The shared script's runs going at once beside the fixing.
+  static constexpr std::size_t SHARED_AUDITS_AT_ONCE = 6;
   static testsupport::TempDir* dir_;
   static std::vector<RealRun>* runs_;
+  static std::optional<testsupport::SharedAuditTool>* tool_;
 };
 
 testsupport::TempDir* CorpusTheses::dir_ = nullptr;
 std::vector<RealRun>* CorpusTheses::runs_ = nullptr;
+std::optional<testsupport::SharedAuditTool>* CorpusTheses::tool_ = nullptr;
 
 TEST_F(CorpusTheses, TheFixDoesNoHarm) {
   if (runs_->empty()) GTEST_SKIP() << "../shared/corpus-real and the synthetic corpus are absent";
@@ -147,6 +180,32 @@ TEST_F(CorpusTheses, TheFixDoesNoHarm) {
     for (const auto& p : r.audit.paras) harms += p.harms.size();
     EXPECT_EQ(harms, 0u) << r.audit.describe_harms();
   }
+}
+
+// The shared audit script, an independent reading of the same copies, on every real thesis of
+// both sets: each paragraph it flags was read (in the input, the copy and its rendered page)
+// and is listed in real_theses_audit_exceptions.tsv with why it is no harm; a listed line that
+// no longer flags goes, so that the list stays true.
+TEST_F(CorpusTheses, TheSharedAuditFlagsOnlyListedParagraphs) {
+  if (!*tool_) GTEST_SKIP() << "the shared fix-audit script or python3 is absent, or VYK_TEST_NO_SHARED_AUDIT is set";
+  std::vector<std::string> names;
+  std::vector<std::vector<testsupport::SharedFlag>> flags;
+  for (const RealRun& r : *runs_) {
+    if (!r.shared_audit) continue;
+    EXPECT_EQ(r.shared_audit->error, "") << r.name;
+    names.push_back(r.name);
+    flags.push_back(r.shared_audit->flags);
+  }
+  if (names.empty()) GTEST_SKIP() << "../shared/corpus-real and corpus-real-2 are absent";
+  const fs::path file = testsupport::source_dir() / "tests/core/headings_fix/real_theses_audit_exceptions.tsv";
+  std::vector<std::string> bad;
+  const std::vector<testsupport::ListedFlag> listed = testsupport::parse_listed_flags(fileio::read_file(file), bad);
+  std::string bad_lines;
+  for (const std::string& b : bad) bad_lines += b + "\n";
+  EXPECT_EQ(bad_lines, "") << "lines of " << file << " not of five tab-separated columns";
+  // Printed once and as it stands, so that the lines can be pasted into the list.
+  const std::string disagreement = testsupport::compare_with_list(names, flags, listed);
+  EXPECT_TRUE(disagreement.empty()) << "The shared audit and " << file << " disagree.\n" << disagreement;
 }
 
 TEST_F(CorpusTheses, TheInputStaysAndASecondFixRecordsNothing) {
