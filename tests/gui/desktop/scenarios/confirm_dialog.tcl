@@ -44,13 +44,19 @@ proc seen_with_comments {} {
     $form.w2 insert 0 22
     $top.btns.ok invoke
 }
-set ::dialog_seen 0
-after 300 {set ::dialog_seen 1; seen_with_comments}
-[w _next_btn] invoke
-wait_for {$::dialog_seen && [state running] eq "false"}
-settle
-check "confirmed" [state profile_confirmed] true
-set f [open $p3 rb]; set body [encoding convertfrom utf-8 [read $f]]; close $f
+# Runs the step with `answer` scheduled to answer its dialog (it sets ::dialog_seen),
+# waits until the step has ended confirmed and gives the profile file's text.
+proc confirmed_profile {what answer path} {
+    set ::dialog_seen 0
+    after 300 $answer
+    [w _next_btn] invoke
+    wait_for {$::dialog_seen && [state running] eq "false"}
+    settle
+    check "$what: confirmed" [state profile_confirmed] true
+    set f [open $path rb]; set body [encoding convertfrom utf-8 [read $f]]; close $f
+    return $body
+}
+set body [confirmed_profile "with comments" {set ::dialog_seen 1; seen_with_comments} $p3]
 check_true "line spacing written" {[string first {"line_val": "22"} $body] >= 0}
 check_true "made exact" {[string first {"line_rule": "exact"} $body] >= 0}
 
@@ -80,13 +86,7 @@ proc seen_at_least {} {
     $form.w2 insert 0 22
     $top.btns.ok invoke
 }
-set ::dialog_seen 0
-after 100 seen_at_least
-[w _next_btn] invoke
-wait_for {$::dialog_seen && [state running] eq "false"}
-settle
-check "least height: confirmed" [state profile_confirmed] true
-set f [open $p1 rb]; set body [encoding convertfrom utf-8 [read $f]]; close $f
+set body [confirmed_profile "least height" seen_at_least $p1]
 check_true "least height: corrected value written" {[string first {"line_val": "22"} $body] >= 0}
 check_true "least height: still a least height" {[string first {"line_rule": "atLeast"} $body] >= 0}
 
