@@ -164,7 +164,7 @@ std::vector<template_issue> check(const std::filesystem::path& client_path, cons
   std::vector<template_issue> out;
   check_headings(paras, zones, object_member(profile, "headings"), out);
   check_body(paras, object_member(profile, "body"), out);
-  check_margins(root, object_member(profile, "page"), docx::chapter_text(paras, zones), out);
+  check_margins(root, object_member(profile, "page"), docx::chapter_text(root, paras, zones), out);
   check_tables(client_path, root, object_member(profile, "tables"), out);
   for (template_issue& f : _check_refs(paras, zones)) out.push_back(std::move(f));
   return out;

@@ -169,7 +169,7 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 
   st.heading_size_layers = static_cast<long long>(std::min<std::size_t>(heading_sizes.size(), MAX_HEADING_LAYERS));
   st.margins = docx::body_margins(root);
-  for (const docx::Element sect : docx::chapter_sections(root, docx::chapter_text(paras, zones)))
+  for (const docx::Element sect : docx::chapter_sections(root, docx::chapter_text(root, paras, zones)))
     st.chapter_margins.push_back(docx::section_margins(sect));
   st.text_width_twips = text_width_of(docx::body_section(root));
   for (const docx::EntryInfo& e : z.entries())

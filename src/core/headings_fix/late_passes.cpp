@@ -53,7 +53,7 @@ void late_passes(FixRun& r) {
   if (r.has_profile())
     guarded(r, "[页边距处理跳过] ", "the margin pass", [&] {
       const auto& z = r.zones;
-      const MarginResult m = _fix_sect_margins(r.root(), r.profile, docx::chapter_text(z.records, z.shared));
+      const MarginResult m = _fix_sect_margins(r.root(), r.profile, docx::chapter_text(r.root(), z.records, z.shared));
       for (const MarginChange& e : m.entries) {
         change_record c;
         c.kind = "margin";

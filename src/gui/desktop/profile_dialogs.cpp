@@ -253,7 +253,8 @@ ConfirmAnswer TkWindow::profile_confirm_dialog(const Json& profile) {
       run({"entry", widget, "-textvariable", var, "-width", "22", "-font", "F_SMALL", "-relief", "solid", "-bd", "1"});
     }
     run({"grid", widget, "-row", row, "-column", "1", "-sticky", "w", "-pady", "3"});
-    rows.push_back({f.candidates, "", f.kind, tcl::get_var(interp_, var), confirm::spacing_in_lines(profile, f.candidates)});
+    rows.push_back({f.candidates, "", f.kind, tcl::get_var(interp_, var), confirm::spacing_in_lines(profile, f.candidates),
+                    confirm::spacing_at_least(profile, f.candidates)});
   }
   bind_wheel_tree(interp_, form, area + ".canvas");
   see_on_focus(interp_, area + ".canvas", form);

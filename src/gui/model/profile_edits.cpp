@@ -24,10 +24,15 @@ static bool is_template_margin(const KeyPath& path) {
 // A line spacing of rule "auto" or "single" counts 240ths of a line, not points (nor, for
 // the template's raw line height, twentieths of a point): it is shown and entered in lines.
 static constexpr double LINE_240THS = 240.0;
-static bool is_multiple_rule(const Json& profile, KeyPath path) {
+// The line rule stored beside a spacing's value; "" when there is none.
+static std::string rule_beside(const Json& profile, KeyPath path) {
   path.back() = "line_rule";
   const Json* rule = deep_get(profile, path);
-  return rule && rule->is_string() && (*rule == "auto" || *rule == "single");
+  return rule && rule->is_string() ? rule->get<std::string>() : "";
+}
+static bool is_multiple_rule(const Json& profile, const KeyPath& path) {
+  const std::string rule = rule_beside(profile, path);
+  return rule == "auto" || rule == "single";
 }
 
 static bool holds_value(const Json* v) {
@@ -48,12 +53,18 @@ bool spacing_in_lines(const Json& profile, const std::vector<KeyPath>& candidate
   return path && is_spacing(*path) && is_multiple_rule(profile, *path);
 }
 
+bool spacing_at_least(const Json& profile, const std::vector<KeyPath>& candidates) {
+  const KeyPath* path = supplying(profile, candidates);
+  return path && is_spacing(*path) && rule_beside(profile, *path) == "atLeast";
+}
+
 std::string row_label(const Json& profile, const form::EditField& field) {
   std::string label(field.label);
   static constexpr std::string_view POINTS = "(磅)";
   const std::size_t at = label.find(POINTS);
-  if (at != std::string::npos && spacing_in_lines(profile, field.candidates))
-    label.replace(at, POINTS.size(), std::string(text::UNIT_LINES));
+  if (at == std::string::npos) return label;
+  if (spacing_in_lines(profile, field.candidates)) label.replace(at, POINTS.size(), std::string(text::UNIT_LINES));
+  else if (spacing_at_least(profile, field.candidates)) label.replace(at, POINTS.size(), std::string(text::UNIT_AT_LEAST));
   return label;
 }
 
@@ -125,7 +136,7 @@ std::vector<Edit> build_edits(const std::vector<Row>& rows) {
       }
       edits.push_back({path, number_text(text, *n)});
       if (key == "indent_chars") beside.back() = "indent_type", edits.push_back({beside, "first"});
-      if (key == "line_val") beside.back() = "line_rule", edits.push_back({beside, "exact"});
+      if (key == "line_val") beside.back() = "line_rule", edits.push_back({beside, row.at_least ? "atLeast" : "exact"});
       continue;
     }
     edits.push_back({path, text});

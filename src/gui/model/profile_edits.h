@@ -33,7 +33,11 @@ std::string field_value(const Json& profile, const std::vector<KeyPath>& candida
 /// Whether the line spacing a row shows is counted in lines rather than points: the
 /// candidate that holds its value has the line rule "auto" or "single" beside it.
 bool spacing_in_lines(const Json& profile, const std::vector<KeyPath>& candidates);
-/// The row's label in the unit its value is shown in ("正文行距(倍)" for lines).
+/// Whether the line spacing a row shows is a least height in points: the candidate that
+/// holds its value has the line rule "atLeast" beside it.
+bool spacing_at_least(const Json& profile, const std::vector<KeyPath>& candidates);
+/// The row's label in the unit its value is shown in ("正文行距(倍)" for lines,
+/// "正文行距(最小值，磅)" for a least height).
 std::string row_label(const Json& profile, const form::EditField& field);
 
 /// Points of an entered size: a decimal number or a Chinese size name ("小四号" is
@@ -47,11 +51,13 @@ struct Row {
   form::FieldKind kind;
   std::string initial;    // what it showed when the dialog opened
   bool in_lines = false;  // a line spacing shown and entered in lines, not points
+  bool at_least = false;  // a line spacing in points that is a least height, not an exact one
 };
 
 /// The corrections of a confirmed form, in row order. A row left empty or unchanged, a
 /// reference row, a size naming no size and a non-number in a number row give none. A
-/// line spacing in points is written exact; one in lines as 240ths of a line, "auto".
+/// line spacing in points is written exact, or at least where the row shows a least height;
+/// one in lines as 240ths of a line, "auto".
 std::vector<Edit> build_edits(const std::vector<Row>& rows);
 
 /// Stores the edits in the profile; a margin in centimetres is mirrored in whole twips

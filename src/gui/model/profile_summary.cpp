@@ -5,6 +5,7 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/doc/judgement/conformance.h"
 #include "gui/model/form_tables.h"
 #include "gui/model/profile_edits.h"
 #include "gui/texts.h"
@@ -105,24 +106,22 @@ std::string body_line(const Json& body) {
   const Json* indent = given(body, "indent_chars");
   if (!indent) indent = given(body, "firstLineChars");
   if (indent) parts.push_back(fill1(t::SUM_INDENT, confirm::stored_text(*indent)));
-  // The record's line_val as stored; the template's raw line height (twentieths of a
-  // point) only when line_val is absent or null.
+  // The spacing as the findings name it (1.5倍行距, 固定值20磅, 最小值25磅); a line_val that
+  // reads as no spacing, as stored; the template's raw line height (twentieths of a point)
+  // only when line_val is absent or null.
   const Json* line_val = js::find_member(body, "line_val");
-  std::optional<std::string> spacing;
-  const Json* rule = js::find_member(body, "line_rule");
-  const bool in_lines = rule && rule->is_string() && (*rule == "auto" || *rule == "single");
   if (line_val && !line_val->is_null()) {
-    // "auto" and "single" count 240ths of a line: said in lines, never as points.
-    auto n = number(*line_val);
-    if (in_lines && n) parts.push_back(fill1(t::SUM_LINE_MULTIPLE, num::format_number(*n / 240.0)));
-    else if (js::truthy(*line_val)) spacing = confirm::stored_text(*line_val);
+    if (docx::_line(body)) {
+      parts.push_back(fill1(t::SUM_LINE_SPACING, docx::asked_text(docx::FormatProp::LineSpacing, body)));
+    } else if (js::truthy(*line_val)) {
+      parts.push_back(fill1(t::SUM_LINE, confirm::stored_text(*line_val)));
+    }
   } else if (const Json* line = given(body, "line")) {
     if (auto n = number(*line)) {
       const auto points = static_cast<long long>(std::trunc(*n / 20.0));
-      if (points != 0) spacing = num::format_int(points);
+      if (points != 0) parts.push_back(fill1(t::SUM_LINE, num::format_int(points)));
     }
   }
-  if (spacing) parts.push_back(fill1(t::SUM_LINE, *spacing));
   return fill1(t::SUM_BODY, join(parts));
 }
 

@@ -140,30 +140,55 @@ TEST(TemplateChecks, MarginsWithinATenthOfACentimetre) {
 
 // Only the sections that hold the chapters' text are held to the school's margins: a
 // cover, an abstract and a contents page of sample entries (「第一章 绪论…………×」) before
-// them, and a form after the reference list in sections of their own keep their own
-// margins unreported.
+// them, and a form or a declaration at the end in a section of its own, after the
+// reference list or with none before it, keep their own margins unreported. A last
+// section that goes on with a chapter is one of the chapters'.
 TEST(TemplateChecks, MarginsOnlyInTheSectionsOfTheChapters) {
+  using checkerfix::para;
   const auto closes = [](const std::string& top, const std::string& side) {
     return "<w:p><w:pPr>" + checkerfix::sect(top, top, side, side) + "</w:pPr></w:p>";
   };
   const std::string PROSE = "本章介绍研究背景与意义，阐明问题的来源和本文的工作。";
-  const std::string FRONT = checkerfix::para("毕业设计（论文）") + checkerfix::para("题目：论文题目") + closes("1134", "1701") +
-                            checkerfix::para("摘  要") + checkerfix::para("本文研究论文格式的检查方法，提出一种新的做法。") +
-                            checkerfix::para("第一章 绪论…………………………×") + checkerfix::para("第二章 方法…………………………×") +
-                            closes("1134", "1701");
+  const std::string FRONT = para("毕业设计（论文）") + para("题目：论文题目") + closes("1134", "1701") + para("摘  要") +
+                            para("本文研究论文格式的检查方法，提出一种新的做法。") + para("第一章 绪论…………………………×") +
+                            para("第二章 方法…………………………×") + closes("1134", "1701");
+  const std::string CHAPTERS = para("第一章 绪论") + para(PROSE) + para("第二章 方法") + para(PROSE);
+  const std::string REFERENCES = para("参考文献") + para("[1] 张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.");
   const std::string FORM =
-      checkerfix::para("本科毕业设计（论文）中期进展情况检查表") + checkerfix::table("", "学生姓名") + checkerfix::para("注：可根据长度加页。");
+      para("本科毕业设计（论文）中期进展情况检查表") + checkerfix::table("", "学生姓名") + para("注：可根据长度加页。");
+  const std::string GRADES = para("毕业设计（论文）成绩评定表") + checkerfix::table("", "指导教师评语") +
+                             para("指导教师签名：          日期：    年  月  日");
+  const std::string DECLARATION =
+      para("学位论文原创性声明") +
+      para("本人郑重声明：所呈交的论文是本人在导师的指导下独立进行研究所取得的成果。除文中已经注明引用的内容外，本论文不含任何其他个人或集体已经发表或撰写过的作品成果。") +
+      para("作者签名：          日期：    年  月  日");
   const Json profile = {{"page", {{"top", "1247"}, {"bottom", "1247"}, {"left", "1247"}, {"right", "1247"}}}};
-  const struct { const char* name; std::string chapters_top; Issues want; } CASES[] = {
-      {"the chapters at the school's margins", "1247", {}},
-      {"the chapters off them", "1440", {{"中", "页边距上边应为 2.20cm（模板页面设置），当前约 2.54cm，不符。"},
-                                         {"中", "页边距下边应为 2.20cm（模板页面设置），当前约 2.54cm，不符。"}}},
+  const Issues OFF_TOP_BOTTOM = {{"中", "页边距上边应为 2.20cm（模板页面设置），当前约 2.54cm，不符。"},
+                                 {"中", "页边距下边应为 2.20cm（模板页面设置），当前约 2.54cm，不符。"}};
+  // The chapters' section ends after `chapters`; `closing` fills the last section.
+  const struct { const char* name; std::string chapters_top, chapters, closing; Issues want; } CASES[] = {
+      {"the chapters at the school's margins, a form after the references", "1247", CHAPTERS + REFERENCES, FORM, {}},
+      {"the chapters off them", "1440", CHAPTERS + REFERENCES, FORM, OFF_TOP_BOTTOM},
+      {"a form with no reference list before it", "1247", CHAPTERS, FORM, {}},
+      {"a grade form with no reference list before it", "1247", CHAPTERS, GRADES, {}},
+      {"a declaration with no reference list before it", "1247", CHAPTERS, DECLARATION, {}},
+      {"a declaration, then the references", "1247", CHAPTERS, DECLARATION + closes("1021", "850") + REFERENCES, {}},
+      {"the chapters off them, a declaration at the end", "1440", CHAPTERS, DECLARATION, OFF_TOP_BOTTOM},
+      {"the last section goes on with the chapters", "1247", CHAPTERS, para("第三章 结论") + para(PROSE),
+       {{"中", "页边距上边应为 2.20cm（模板页面设置），当前约 1.80cm，不符。"},
+        {"中", "页边距下边应为 2.20cm（模板页面设置），当前约 1.80cm，不符。"},
+        {"中", "页边距左边应为 2.20cm（模板页面设置），当前约 1.50cm，不符。"},
+        {"中", "页边距右边应为 2.20cm（模板页面设置），当前约 1.50cm，不符。"}}},
+      {"a last section of prose under a form's title and a chapter heading", "1247", CHAPTERS,
+       para("实验数据记录表") + para("第三章 结论") + para(PROSE),
+       {{"中", "页边距上边应为 2.20cm（模板页面设置），当前约 1.80cm，不符。"},
+        {"中", "页边距下边应为 2.20cm（模板页面设置），当前约 1.80cm，不符。"},
+        {"中", "页边距左边应为 2.20cm（模板页面设置），当前约 1.50cm，不符。"},
+        {"中", "页边距右边应为 2.20cm（模板页面设置），当前约 1.50cm，不符。"}}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    checkerfix::Thesis t(FRONT + checkerfix::para("第一章 绪论") + checkerfix::para(PROSE) + checkerfix::para("第二章 方法") +
-                         checkerfix::para(PROSE) + checkerfix::para("参考文献") +
-                         checkerfix::para("[1] 张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.") + closes(c.chapters_top, "1247") + FORM +
+    checkerfix::Thesis t(FRONT + c.chapters + closes(c.chapters_top, "1247") + c.closing +
                          checkerfix::sect("1021", "1021", "850", "850"));
     Issues margins;
     for (const check_issue& i : t.template_checks(profile))

@@ -28,7 +28,7 @@ docx::Element body_sectpr(const docx::XmlDoc& d) { return d.root().child(W_BODY)
 // The chapters' text as the fix reads it.
 std::vector<docx::Element> chapters_of(const docx::XmlDoc& d) {
   const std::vector<docx::ParagraphRecord> paras = docx::paragraphs(d.root());
-  return docx::chapter_text(paras, docx::read_zones(paras, docx::StylesMap{}));
+  return docx::chapter_text(d.root(), paras, docx::read_zones(paras, docx::StylesMap{}));
 }
 
 }  // namespace
@@ -195,18 +195,39 @@ TEST(PageMargins, TheTemplatesOwnPageSetup) {
 }
 
 // The sections after the chapters that hold only the back matter or a form (the school's
-// progress report, with margins of its own) are none of the chapters': they keep theirs.
+// progress report, a declaration, with margins of their own), after the reference list or
+// with none before them, are none of the chapters': they keep theirs. A last section that
+// goes on with a chapter takes the school's.
 TEST(PageMargins, SectionsAfterTheChaptersKeepTheirMargins) {
   const auto section = [](const std::string& text, const std::string& top) {
     return std::string("<w:p><w:pPr><w:sectPr>") + PG_SZ + R"(<w:pgMar w:top=")" + top +
            R"("/></w:sectPr></w:pPr><w:r><w:t>)" + text + "</w:t></w:r></w:p>";
   };
-  auto d = fixture::doc("<w:p><w:r><w:t>第一章 绪论</w:t></w:r></w:p>" + section("本章介绍研究背景。", "1440") +
-                        "<w:p><w:r><w:t>参考文献</w:t></w:r></w:p>" + section("[1] 张三. 论文[J]. 学报, 2020.", "1000") +
-                        body_sect(R"(<w:pgMar w:top="1000"/>)"));
-  const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(R"({"top_cm":2})"), chapters_of(d));
-  EXPECT_EQ(res.entries, (std::vector<MarginChange>{{"上", "2.54cm", "2.00cm"}}));
-  std::vector<std::string> tops;
-  for (auto s : d.root().iter(W_SECTPR)) tops.emplace_back(s.child(W_PGMAR).attr(docx::WR + "top"));
-  EXPECT_EQ(tops, (std::vector<std::string>{"1134", "1000", "1000"}));
+  const auto para = [](const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; };
+  const std::string CHAPTER = para("第一章 绪论") + section("本章介绍研究背景。", "1440");
+  const MarginChange CHAPTER_TOP = {"上", "2.54cm", "2.00cm"};
+  const struct { const char* name; std::string after; MarginChange want; std::vector<std::string> want_tops; } CASES[] = {
+      {"the references, then a form", para("参考文献") + section("[1] 张三. 论文[J]. 学报, 2020.", "1000") + para("中期检查表"),
+       CHAPTER_TOP, {"1134", "1000", "1000"}},
+      {"a declaration with no reference list before it",
+       para("学位论文原创性声明") + para("本人郑重声明：所呈交的论文是本人独立研究取得的成果。") + para("作者签名：      日期："),
+       CHAPTER_TOP, {"1134", "1000"}},
+      {"a task form with no reference list before it", para("毕业设计（论文）任务书") + para("设计的主要内容：论文格式检查。"),
+       CHAPTER_TOP, {"1134", "1000"}},
+      {"the last section goes on with the chapters", para("第二章 方法") + para("本章给出方法。"),
+       {"上", "2.54cm、1.76cm", "2.00cm"}, {"1134", "1134"}},
+      {"an unnumbered conclusion in the last section", para("结论") + para("本文完成了论文格式的检查。"),
+       {"上", "2.54cm、1.76cm", "2.00cm"}, {"1134", "1134"}},
+      {"a table's caption opens the last section of a chapter", para("表1-1 实验结果汇总表") + para("由表可知，方法有效。"),
+       {"上", "2.54cm、1.76cm", "2.00cm"}, {"1134", "1134"}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(CHAPTER + c.after + body_sect(R"(<w:pgMar w:top="1000"/>)"));
+    const MarginResult res = _fix_sect_margins(d.root(), profile_with_page(R"({"top_cm":2})"), chapters_of(d));
+    EXPECT_EQ(res.entries, std::vector<MarginChange>{c.want});
+    std::vector<std::string> tops;
+    for (auto s : d.root().iter(W_SECTPR)) tops.emplace_back(s.child(W_PGMAR).attr(docx::WR + "top"));
+    EXPECT_EQ(tops, c.want_tops);
+  }
 }

@@ -51,26 +51,32 @@ TEST(FieldValue, ShowsTheFirstCandidateInTheRowsUnits) {
   for (const Case& c : cases) EXPECT_EQ(confirm::field_value(js::parse(c.profile), c.candidates), c.shown) << c.profile;
 }
 
-// The line-spacing rows name the unit their value is shown in; an empty row is in points.
+// The line-spacing rows name the unit their value is shown in, and a least height says so;
+// an empty row is in points.
 TEST(RowLabel, TheSpacingRowSaysLinesOrPoints) {
   const form::EditField& spacing = form::edit_fields()[2];
   ASSERT_EQ(spacing.label, "正文行距(磅)");
   const struct {
     const char* profile;
     const char* label;
-    bool in_lines;
+    bool in_lines, at_least;
   } CASES[] = {
-      {R"({"levels":{"body":{"line_rule":"auto","line_val":288}}})", "正文行距(倍)", true},
-      {R"({"levels":{"body":{"line_rule":"single","line_val":240}}})", "正文行距(倍)", true},
-      {R"({"levels":{"body":{"line_rule":"exact","line_val":20}}})", "正文行距(磅)", false},
-      {R"({"body":{"line":"400"}})", "正文行距(磅)", false},
-      {R"({})", "正文行距(磅)", false},
+      {R"({"levels":{"body":{"line_rule":"auto","line_val":288}}})", "正文行距(倍)", true, false},
+      {R"({"levels":{"body":{"line_rule":"single","line_val":240}}})", "正文行距(倍)", true, false},
+      {R"({"levels":{"body":{"line_rule":"exact","line_val":20}}})", "正文行距(磅)", false, false},
+      {R"({"levels":{"body":{"line_rule":"atLeast","line_val":25}}})", "正文行距(最小值，磅)", false, true},
+      // the rule beside the candidate that holds the value decides
+      {R"({"levels":{"body":{"line_rule":"atLeast"}},"spec":{"body":{"line_rule":"exact","line_val":20}}})",
+       "正文行距(磅)", false, false},
+      {R"({"body":{"line":"400"}})", "正文行距(磅)", false, false},
+      {R"({})", "正文行距(磅)", false, false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.profile);
     const Json profile = js::parse(c.profile);
     EXPECT_EQ(confirm::row_label(profile, spacing), c.label);
     EXPECT_EQ(confirm::spacing_in_lines(profile, spacing.candidates), c.in_lines);
+    EXPECT_EQ(confirm::spacing_at_least(profile, spacing.candidates), c.at_least);
   }
   EXPECT_EQ(confirm::row_label(js::parse(R"({"levels":{"body":{"line_rule":"auto","line_val":288}}})"),
                                form::edit_fields()[0]),
@@ -116,6 +122,9 @@ TEST(BuildEdits, OneRowGivesNoneOneOrTwoEdits) {
        {{{"levels", "body", "indent_chars"}, "2"}, {{"levels", "body", "indent_type"}, "first"}}},
       {text_row({"levels", "body", "line_val"}, "22"),
        {{{"levels", "body", "line_val"}, "22"}, {{"levels", "body", "line_rule"}, "exact"}}},
+      // a least height stays one
+      {Row{{{"levels", "body", "line_val"}}, "22", FieldKind::Text, "25", false, true},
+       {{{"levels", "body", "line_val"}, "22"}, {{"levels", "body", "line_rule"}, "atLeast"}}},
       // a spacing row in lines writes 240ths of a line and keeps the rule "auto"
       {Row{{{"levels", "body", "line_val"}}, "1.5", FieldKind::Text, "1.2", true},
        {{{"levels", "body", "line_val"}, "360"}, {{"levels", "body", "line_rule"}, "auto"}}},

@@ -19,7 +19,16 @@ TEST(ProfileSummary, LinesOfProfiles) {
   } cases[] = {
       {"{}", L{"（未从模板提取到明确的格式要求，将按通用规范处理。）"}},
       {R"({"levels":{"body":{"zh_font":"宋体","sz":24,"indent_chars":2,"line_val":20}}})",
-       L{"· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 20 磅"}},
+       L{"· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 固定值20磅"}},
+      // the spacing as the findings name it, by its rule: a least height is no exact one
+      {R"({"levels":{"body":{"line_rule":"atLeast","line_val":25}}})", L{"· 正文：英文 Times New Roman(默认)，行距 最小值25磅"}},
+      {R"({"levels":{"body":{"line_rule":"exact","line_val":"20"}}})", L{"· 正文：英文 Times New Roman(默认)，行距 固定值20磅"}},
+      {R"({"levels":{"body":{"line_rule":"auto","line_val":360}}})", L{"· 正文：英文 Times New Roman(默认)，行距 1.5倍行距"}},
+      {R"({"levels":{"body":{"line_rule":"single","line_val":240}}})", L{"· 正文：英文 Times New Roman(默认)，行距 单倍行距"}},
+      {R"({"spec":{"body":{"line_rule":"atLeast","line_val":"22"}}})", L{"· 正文：英文 Times New Roman(默认)，行距 最小值22磅"}},
+      // a value as the check reads it; one that reads as no spacing, as stored
+      {R"({"levels":{"body":{"line_rule":"exact","line_val":"20磅"}}})", L{"· 正文：英文 Times New Roman(默认)，行距 固定值20磅"}},
+      {R"({"levels":{"body":{"line_rule":"exact","line_val":"固定"}}})", L{"· 正文：英文 Times New Roman(默认)，行距 固定 磅"}},
       // margins: the comments' requirement; the template's own page setup only named as
       // such, since neither the check nor the fix applies it (0 counts as missing)
       {R"({"spec":{"page":{"top_cm":2.5,"bottom_cm":2.5,"left_cm":3.0,"right_cm":2.5}}})",

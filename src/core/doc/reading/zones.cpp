@@ -6,6 +6,8 @@
 // (zones_contents.cpp, zones_headings.cpp, zones_roles.cpp), then the thesis's parts.
 #include "core/doc/reading/zones.h"
 
+#include <algorithm>
+
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
@@ -246,14 +248,62 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   return dz;
 }
 
-std::vector<Element> chapter_text(const std::vector<ParagraphRecord>& paras, const DocZones& zones) {
-  std::vector<Element> out;
-  if (!zones.first_chap) return out;
+namespace {
+
+// Whether a line titles a page that may close a thesis without being one of its chapters:
+// a declaration or authorisation (or another front-matter page), a reference list, the
+// acknowledgements, an appendix, or a form named by what it is (成绩评定表, 任务书,
+// 指导教师评语, 答辩记录). A line that carries a chapter's or a section's number is a chapter's;
+// a caption ("表5-3 实验结果汇总表"), a list item or code is no title.
+bool closing_page_title(std::string_view stripped, const ParaZone& z) {
+  constexpr std::size_t MAX_FORM_TITLE_CHARS = 30;
+  static constexpr std::string_view FORM_ENDINGS[] = {"表", "书", "评语", "记录"};
+  if ((z.role != Role::Prose && z.role != Role::Heading) || z.text_level || !z.word_label.empty()) return false;
+  if (stripped.empty()) return false;
+  if (is_front_matter_title(stripped) || is_reference_title(stripped)) return true;
+  const std::optional<std::string> kind = classify_structural_title(stripped);
+  if (kind == "ack" || kind == "appendix") return true;
+  if (uni::length(stripped) > MAX_FORM_TITLE_CHARS || ends_as_sentence(stripped)) return false;
+  return std::any_of(std::begin(FORM_ENDINGS), std::end(FORM_ENDINGS),
+                     [&](std::string_view e) { return stripped.ends_with(e); });
+}
+
+// Whether the body lines of one section (indices in document order) are a form's or the
+// back matter's rather than a chapter's: they open with such a page's title and every
+// heading among them is one too (a declaration's sentences are the form's), or they hold
+// no heading and no body prose at all.
+bool holds_closing_pages(const std::vector<ParagraphRecord>& paras, const DocZones& zones,
+                         const std::size_t* first, const std::size_t* last) {
+  const auto title = [&](std::size_t i) { return closing_page_title(uni::strip(paras[i].text), zones[i]); };
+  const auto heading = [&](std::size_t i) { return zones[i].role == Role::Heading; };
+  if (title(*first))
+    return std::none_of(first + 1, last, [&](std::size_t i) { return heading(i) && !title(i); });
+  return std::none_of(first, last, [&](std::size_t i) { return heading(i) || zones[i].body_prose(); });
+}
+
+}  // namespace
+
+std::vector<Element> chapter_text(Element root, const std::vector<ParagraphRecord>& paras, const DocZones& zones) {
+  std::vector<std::size_t> lines;
+  if (!zones.first_chap) return {};
   for (std::size_t i = 0; i < paras.size() && i < zones.size(); ++i) {
     const ParaZone& z = zones[i];
     if (z.matter == Matter::Body && z.body_level() && z.role != Role::Empty && z.role != Role::Contents)
-      out.push_back(paras[i].el);
+      lines.push_back(i);
   }
+  // The sections at the end whose lines are a form's or the back matter's (a declaration
+  // or a 成绩评定表 in a section of its own, with no reference list before it) hold none of
+  // the chapters' text.
+  const std::vector<std::size_t> section = paragraph_sections(root, paras);
+  std::size_t end = lines.size();
+  while (end > 0) {
+    std::size_t begin = end - 1;
+    while (begin > 0 && section[lines[begin - 1]] == section[lines[end - 1]]) --begin;
+    if (!holds_closing_pages(paras, zones, lines.data() + begin, lines.data() + end)) break;
+    end = begin;
+  }
+  std::vector<Element> out;
+  for (std::size_t k = 0; k < end; ++k) out.push_back(paras[lines[k]].el);
   return out;
 }
 

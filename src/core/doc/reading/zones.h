@@ -194,9 +194,13 @@ struct DocZones {
 
 /// The paragraphs that hold the chapters' text, in document order: those of the body
 /// matter at body level with anything to read but a contents line (headings, prose,
-/// lists, captions, formulas, code); none without a first chapter. The sections that hold
-/// them are the chapters' (chapter_sections).
-std::vector<Element> chapter_text(const std::vector<ParagraphRecord>& paras, const DocZones& zones);
+/// lists, captions, formulas, code); none without a first chapter. `paras` are the records
+/// of paragraphs(root). The lines of the sections at the end that hold only a form or the
+/// back matter are none of them: a section whose lines open with the title of such a page
+/// (a declaration, 成绩评定表, 任务书, 指导教师评语, an appendix) and hold no other heading, or
+/// hold no heading and no body prose at all. The sections that hold them are the
+/// chapters' (chapter_sections).
+std::vector<Element> chapter_text(Element root, const std::vector<ParagraphRecord>& paras, const DocZones& zones);
 
 /// Reads the zones of `paras` (the records of paragraphs(root), with their elements
 /// alive) against the styles table of the same package and, when given, the root of its

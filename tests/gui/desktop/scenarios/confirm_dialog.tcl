@@ -1,15 +1,15 @@
 # The profile confirmation dialog before a check: the comment note, a confirmation
-# with a correction, and "放弃" that sets the profile aside (its close button, which does
-# not, is the confirm_keys scenario's).
+# with a correction, a least line height said and kept as one, and "放弃" that sets the
+# profile aside (its close button, which does not, is the confirm_keys scenario's).
 source $env(VYK_GUI_TEST_LIB)
 settle
 
 choose_thesis_and_template
 
-proc profile_with {count} {
+proc profile_with {count {spacing {"line_val": 20}}} {
     set p [file join $::env(TMPDIR) profile_$count.json]
     set f [open $p wb]
-    puts -nonewline $f [encoding convertto utf-8 "{\"comment_count\": $count, \"levels\": {\"body\": {\"zh_font\": \"宋体\", \"sz\": 24, \"indent_chars\": 2, \"line_val\": 20}}}"]
+    puts -nonewline $f [encoding convertto utf-8 "{\"comment_count\": $count, \"levels\": {\"body\": {\"zh_font\": \"宋体\", \"sz\": 24, \"indent_chars\": 2, $spacing}}}"]
     close $f
     return $p
 }
@@ -35,7 +35,7 @@ proc seen_with_comments {} {
     check "green note" [$top.note cget -bg] "#eef4ea"
     check "note text" [flat [$top.note.text cget -text]] [flat "已读取学校模板批注 3 条 —— 以下要求以【批注】为准（最权威）。"]
     check "summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
-        [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 20 磅"]
+        [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 固定值20磅"]
     set form $top.body.canvas.form
     check "body font row" [$form.w0 get] 宋体
     check "reference row" [$form.w15 get] "未提取（按通用规范检查）"
@@ -44,15 +44,51 @@ proc seen_with_comments {} {
     $form.w2 insert 0 22
     $top.btns.ok invoke
 }
-set ::dialog_seen 0
-after 300 {set ::dialog_seen 1; seen_with_comments}
-[w _next_btn] invoke
-wait_for {$::dialog_seen && [state running] eq "false"}
-settle
-check "confirmed" [state profile_confirmed] true
-set f [open $p3 rb]; set body [encoding convertfrom utf-8 [read $f]]; close $f
+# Runs the step with `answer` scheduled to answer its dialog (it sets ::dialog_seen),
+# waits until the step has ended confirmed and gives the profile file's text.
+proc confirmed_profile {what answer path} {
+    set ::dialog_seen 0
+    after 300 $answer
+    [w _next_btn] invoke
+    wait_for {$::dialog_seen && [state running] eq "false"}
+    settle
+    check "$what: confirmed" [state profile_confirmed] true
+    set f [open $path rb]; set body [encoding convertfrom utf-8 [read $f]]; close $f
+    return $body
+}
+set body [confirmed_profile "with comments" {set ::dialog_seen 1; seen_with_comments} $p3]
 check_true "line spacing written" {[string first {"line_val": "22"} $body] >= 0}
 check_true "made exact" {[string first {"line_rule": "exact"} $body] >= 0}
+
+# A least height ("at least 25 pt") is said as one, in the summary and on its row, and
+# stays one when corrected.
+::vyk::call _go_prev
+settle
+set p1 [profile_with 1 {"line_rule": "atLeast", "line_val": 25}]
+set ::open_answers [list $tpl]
+[w _template_box].row.btn invoke
+::vyk::call _set_profile_path $p1
+settle
+set ::old_dialog [w _confirm_dlg]
+proc seen_at_least {} {
+    if {[catch {w _confirm_dlg} top] || $top eq $::old_dialog || ![winfo exists $top]} {
+        after 100 seen_at_least
+        return
+    }
+    set ::dialog_seen 1
+    check "least height: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
+        [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 最小值25磅"]
+    set form $top.body.canvas.form
+    check "least height: row label" [$form.l2 cget -text] "正文行距(最小值，磅)"
+    check "least height: row value" [$form.w2 get] 25
+    shot confirm_dialog_at_least
+    $form.w2 delete 0 end
+    $form.w2 insert 0 22
+    $top.btns.ok invoke
+}
+set body [confirmed_profile "least height" seen_at_least $p1]
+check_true "least height: corrected value written" {[string first {"line_val": "22"} $body] >= 0}
+check_true "least height: still a least height" {[string first {"line_rule": "atLeast"} $body] >= 0}
 
 # A fresh template profile without comments, set aside with "放弃".
 ::vyk::call _go_prev
@@ -86,4 +122,5 @@ wait_for {[state running] eq "false"}
 after 400
 update
 check "no dialog after abandoning" $::dialog_seen 0
+
 finish

@@ -79,13 +79,29 @@ check_true "no finding demands the old top margin" {[lsearch -glob $lines "*上�
 check_true "a finding demands the corrected size" {[lsearch -glob $lines "*字号应为 18pt（手动填写）*"] >= 0}
 check_true "a finding demands the corrected top margin" {[lsearch -glob $lines "*页边距上边应为 3.2*"] >= 0}
 
-# The summary as the report shows it, beside the window, for the screenshot.
+# The summary as the report shows it, over the window for the screenshot: as wide as the
+# window less a margin on each side and as tall as its lines wrapped to that width, its
+# bottom just above the status bar, so that it stays inside the window on any screen.
 toplevel .report_view
 wm title .report_view [file tail $report]
-wm geometry .report_view 900x250+20+360
-text .report_view.t -wrap word -font F_SMALL
+text .report_view.t -wrap word -font F_SMALL -padx 6 -pady 4
 pack .report_view.t -fill both -expand 1
 .report_view.t insert end [join $summary \n]
+set view_x [expr {[winfo rootx .] + 20}]
+set view_w [expr {[winfo width .] - 40}]
+set view_top [expr {[winfo rooty .] + 120}]
+set view_bottom [expr {[winfo rooty .bar] - 8}]
+wm geometry .report_view ${view_w}x[expr {$view_bottom - $view_top}]+${view_x}+${view_top}
+settle
+set frame_px [expr {2 * ([.report_view.t cget -pady] + [.report_view.t cget -borderwidth] + [.report_view.t cget -highlightthickness])}]
+set view_h [expr {[.report_view.t count -ypixels 1.0 end] + $frame_px}]
+check_true "summary view: its lines fit between the header and the status bar" {$view_h <= $view_bottom - $view_top}
+wm geometry .report_view ${view_w}x${view_h}+${view_x}+[expr {max($view_top, $view_bottom - $view_h)}]
+settle
+check_true "summary view: inside the window, above the status bar" {[winfo rootx .report_view] >= [winfo rootx .]
+    && [winfo rootx .report_view] + [winfo width .report_view] <= [winfo rootx .] + [winfo width .]
+    && [winfo rooty .report_view] + [winfo height .report_view] <= [winfo rooty .bar]}
+check "summary view: every line shown" [.report_view.t yview] {0.0 1.0}
 shot real_corrected_summary_report
 destroy .report_view
 check_main_layout "checked"
