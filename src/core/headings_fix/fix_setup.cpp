@@ -68,7 +68,9 @@ static void place_definitions(FixRun& r, const Json& hs) {
   for (auto it = hs.begin(); it != hs.end(); ++it) first_entry.try_emplace(text_member(*it, "styleId"), &it.key(), &*it);
   std::vector<TemplateStyleDef> defs;
   for (const auto& [sid, xml] : r.need_defs) {
-    TemplateStyleDef d{sid, xml};
+    TemplateStyleDef d;
+    d.id = sid;
+    d.xml = xml;
     if (auto found = first_entry.find(sid); found != first_entry.end()) {
       const auto [key, rec] = found->second;
       const Json* lv = js::find_member(*rec, "level");
