@@ -153,6 +153,13 @@ std::string run_text(Element r) {
   return out;
 }
 
+// Whether a run's text holds a Latin letter, digit or mark (Basic Latin to Latin
+// Extended-B, spaces aside): what its Latin font is seen on.
+bool shows_latin(const std::string& text) {
+  const std::u32string cps = uni::decode(text);
+  return std::any_of(cps.begin(), cps.end(), [](char32_t c) { return c > U' ' && c < 0x250; });
+}
+
 // Whether a paragraph whose format comes through `levels` (nearest first) snaps to the
 // page's grid: the nearest w:snapToGrid says, on where none does.
 bool snaps_to_grid(const std::vector<Element>& levels) {
@@ -211,13 +218,15 @@ ParaLook look_of(const Side& s, Element p) {
       const Element rpr = e.child(docx::W_RPR);
       const docx::PropDict rp = docx::effective_run_rpr(docx::_rpr_to_dict(rpr), rpr.child(docx::W_RSTYLE).attr_opt(docx::W_VAL),
                                                         under.rpr, s.styles());
-      std::string latin(docx::prop(rp, "ascii"));
-      if (latin.empty()) latin = docx::prop(rp, "hAnsi");
+      // The Latin font shows only on Latin text, in the slot Word sets it from (theme
+      // references read); a run of Chinese text shows none.
+      const std::string text = run_text(e);
+      const std::string latin = shows_latin(text) ? docx::effective_latin_fonts(rpr, s.style_of(p), s.styles()).shown() : "-";
       const std::optional<bool> bold = docx::prop_bold(rp);
       l.runs.push_back(std::string(docx::prop(rp, "eastAsia")) + "|" + latin + "|" + std::string(docx::prop(rp, "sz")) +
                        "|" + (bold && *bold ? "b" : ""));
       l.colours.push_back(s.colour_of(p, e));
-      const std::size_t n = uni::length(run_text(e));
+      const std::size_t n = uni::length(text);
       if (n > longest) {
         longest = n;
         l.size_half_points = int_or(docx::prop(rp, "sz"), 20);
@@ -354,10 +363,11 @@ Json requirement_for(const Json& profile, const std::vector<std::string>& commen
       return body;
     }
     if (c.rfind("标题样式", 0) == 0 && level_read) return level(std::to_string(*level_read));
-    // A structural page's text (an abstract, the acknowledgements): the page's record that
-    // asks the size it now has.
+    // A structural page's title or text (an abstract, the acknowledgements): the page's
+    // record that asks the size it now has.
     if (c == "格式修正：按模板调整")
-      for (const char* cat : {"abstract", "en_abstract", "ack"}) {
+      for (const char* cat : {"abstract_title", "abstract", "en_abstract_title", "en_abstract", "ack_title", "ack",
+                              "appendix_title"}) {
         const Json l = level(cat);
         const Json* sz = js::find_member(l, "sz");
         const std::optional<double> v = sz ? js::number_value(*sz) : std::nullopt;
@@ -366,6 +376,9 @@ Json requirement_for(const Json& profile, const std::vector<std::string>& commen
     if (c.rfind("参考文献条目", 0) == 0) return level("reference");
     if (c.rfind("参考文献标题", 0) == 0) return level("reference_heading");
   }
+  // A heading the fix left uncommented shows its style's look: where the school's
+  // definition replaced the thesis's style of that level, its level's record.
+  if (level_read && after.heading) return level(std::to_string(*level_read));
   return Json::object();
 }
 

@@ -403,8 +403,7 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
   const Json school_body = with_profile ? _eff_level_spec(profile, "body", "body") : Json::object();
   const Json body_spec = body_requirement(school_body);
   const bool generic_body = school_body.empty();
-  Json body_without_indent = body_spec;
-  for (const char* k : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) body_without_indent.erase(k);
+  const Json body_without_indent = docx::without_indent(body_spec);
   static const char* const LEVEL_LABELS[] = {"一级标题", "二级标题", "三级标题"};
   static constexpr std::string_view GENERIC = "通用规范";
 

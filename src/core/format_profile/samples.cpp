@@ -166,7 +166,7 @@ level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles) {
   if (const docx::Element latin = first_run_showing(p, has_latin_letter)) {
     const docx::LatinFonts fonts = docx::effective_latin_fonts(latin.child(docx::W_RPR), sid, styles);
     out.erase("en_font");
-    if (auto en = docx::normalize_en_font(!fonts.ascii.empty() ? fonts.ascii : fonts.h_ansi); en && !en->empty())
+    if (auto en = docx::normalize_en_font(fonts.shown()); en && !en->empty())
       out["en_font"] = *en;
   }
   return in_form_order(out);

@@ -157,8 +157,7 @@ struct Walk {
       level_spec spec = record(p);
       // Word lays out a numbered entry's indent from its list level, which this reading
       // does not follow, unless the entry sets one itself.
-      if (word_numbered && !own_indent(p))
-        for (const char* k : {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"}) spec.erase(k);
+      if (word_numbered && !own_indent(p)) spec = docx::without_indent(spec);
       entries.push_back(std::move(spec));
       weights.push_back(std::min(MOST_CHARS_COUNTED, uni::length(t)));
     }

@@ -284,20 +284,13 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   r.changes.push_back(std::move(c));
 }
 
-/// The body requirement without its indentation, for list items.
-level_spec without_indent(const level_spec& body) {
-  level_spec cut = body;
-  for (const char* key : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) cut.erase(key);
-  return cut;
-}
-
 /// The body requirement in the two forms the body paragraphs take: the same for every
 /// paragraph, so worked out once per run.
 struct BodySpecs {
   level_spec para;  // r.body_spec
-  level_spec list;  // without_indent(r.body_spec)
+  level_spec list;  // docx::without_indent(r.body_spec)
 
-  explicit BodySpecs(const level_spec& body) : para(body), list(without_indent(body)) {}
+  explicit BodySpecs(const level_spec& body) : para(body), list(docx::without_indent(body)) {}
 };
 
 void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt,

@@ -219,6 +219,17 @@ void pin_paragraph(Element p, const PropDict& was, const PropDict& now) {
   }
 }
 
+// The paragraph's own left indent made to show the one it showed (`was`, in hundredths of
+// a character; `was_twips`) where its new style shows another: a heading style's left
+// indent would move the whole paragraph in, its first line with it.
+void pin_left(Element p, double was, std::optional<long long> was_twips, const StylesMap& styles_now) {
+  if (std::fabs(docx::shown_left_hundredths(detail::ParaReading(p, styles_now)) - was) < 1) return;
+  Element ppr = p.ensure(W_PPR);
+  Element ind = ppr.child(W_IND);
+  if (!ind) ind = add_ordered(ppr, W_IND);
+  ind.set(W_LEFT_CHARS, int_text(std::llround(was))).set(W_LEFT, int_text(was_twips.value_or(0)));
+}
+
 // The run's own properties made to show `was` where its paragraph's new style shows `now`.
 void pin_run(Element run, const PropDict& was, const PropDict& now) {
   Element rpr = run.child(W_RPR);
@@ -330,12 +341,18 @@ void _set_style_keeping_look(Element p, std::string_view style_val, const Styles
   std::vector<PropDict> run_was;
   for (Element r : runs) run_was.push_back(was.run(r));
   const bool page_break = breaks_page_before(p, styles);
+  const detail::ParaReading reading_was(p, styles);
+  const double left_was = docx::shown_left_hundredths(reading_was);
+  const std::optional<long long> left_was_twips = docx::shown_left_twips(reading_was);
   const std::optional<std::string_view> cur = _cur_style_id(p);
   const std::string old_sid(cur ? *cur : styles.base_paragraph_style());
   _set_style(p, style_val);
   if (kept == KeptLook::Runs) drop_direct_layout(p.ensure(W_PPR));
   const detail::EffectiveFormat now(p, styles_now);
-  if (kept == KeptLook::All) pin_paragraph(p, was.ppr(), now.ppr());
+  if (kept == KeptLook::All) {
+    pin_paragraph(p, was.ppr(), now.ppr());
+    pin_left(p, left_was, left_was_twips, styles_now);
+  }
   for (std::size_t i = 0; i < runs.size(); ++i) {
     pin_run(runs[i], run_was[i], now.run(runs[i]));
     pin_style_extras(runs[i], run_was[i], styles, styles_now, old_sid, style_val);

@@ -1,8 +1,9 @@
 // structural_pass.cpp: the pages outside the chapters. The titles of the abstracts
 // (front matter) and of the acknowledgements and appendix (back matter) take their
 // title requirement, a rewritten appendix title with a note on the appendix's body; the
-// abstracts' and acknowledgements' text takes the page's requirement up to the next
-// title or the first line that reads as a heading. A keywords line is never rewritten
+// abstracts' and acknowledgements' text takes the page's requirement (a line that types
+// its own indent, all of it but the indent) up to the next title or the first line that
+// reads as a heading. A keywords line is never rewritten
 // (its bold label and plain keywords share runs) and gets no record: a record changes
 // something the reader sees, and the check lists nothing of that line.
 #include "core/common/unicode.h"
@@ -124,7 +125,10 @@ void structural_pages_pass(FixRun& r) {
           docx::classify_structural_title(ct) || _is_keywords_line(ct) || titled)
         break;
       if (is_form_line(cp, r.styles_map)) continue;
-      rewrite_to(r, cp, ct, t.spec, "structural", STRUCT_EXCERPT, STRUCT_CONF);
+      // A line that types its own indent (blanks or a tab before its text) shows that
+      // indent: the page's first-line indent would come on top of it.
+      rewrite_to(r, cp, ct, z.typed_indent ? docx::without_indent(t.spec) : t.spec, "structural", STRUCT_EXCERPT,
+                 STRUCT_CONF);
       r.structural_text.insert(cp);
     }
   }

@@ -63,6 +63,12 @@ TEST(EffectiveFormat, NeedsFixReadsStyleChainAndDocumentDefaults) {
       {"indent in twips only, 12 pt", styled("正文内容。", "Twips"), BODY_REQ, false, "字体宋体 / 字号12pt / 有缩进"},
       {"own size over the style", p("正文内容。", "", R"(<w:sz w:val="21"/>)"), BODY_REQ, true, "字体宋体 / 字号10.5pt / 有缩进"},
       {"character style's font", p("正文内容。", "", R"(<w:rStyle w:val="Em"/>)"), BODY_REQ, true, "字体楷体 / 字号12pt / 有缩进"},
+      // Word sets Latin letters in the ascii font, slot by slot from the nearest level that
+      // names one: a run naming only hAnsi shows Normal's Times New Roman.
+      {"own hAnsi only, letters in Normal's ascii", p("正文ECG内容。", "", R"(<w:rFonts w:hAnsi="宋体"/>)"), BODY_REQ, false,
+       "字体宋体 / 字号12pt / 有缩进"},
+      {"own ascii font wrong", p("正文ECG内容。", "", R"(<w:rFonts w:ascii="宋体"/>)"), BODY_REQ, true,
+       "字体宋体 / 字号12pt / 有缩进"},
       {"line spacing differs", p("正文内容。", R"(<w:spacing w:line="360" w:lineRule="auto"/>)"), BODY_REQ, true,
        "字体宋体 / 字号12pt / 有缩进"},
       {"heading style gives the heading requirement", styled("第一章 绪论", "H1"), H1_REQ, false, "字体黑体 / 字号16pt / 无缩进"},
@@ -454,7 +460,7 @@ TEST(GenericMode, AHeadingKeepsItsLookAndGainsItsStyle) {
       R"(<w:pPr><w:keepNext/><w:spacing w:before="340" w:after="330" w:line="578" w:lineRule="auto"/><w:outlineLvl w:val="0"/></w:pPr>)"
       R"(<w:rPr><w:b/><w:sz w:val="44"/></w:rPr></w:style>)"
       R"(<w:style w:type="paragraph" w:styleId="3"><w:name w:val="heading 3"/><w:basedOn w:val="a"/>)"
-      R"(<w:pPr><w:outlineLvl w:val="2"/></w:pPr><w:rPr><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:pPr><w:ind w:leftChars="200" w:left="480"/><w:outlineLvl w:val="2"/></w:pPr><w:rPr><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
       R"(<w:style w:type="paragraph" w:styleId="a7"><w:name w:val="节标题"/><w:basedOn w:val="a"/>)"
       R"(<w:pPr><w:ind w:firstLineChars="0"/><w:jc w:val="center"/><w:outlineLvl w:val="1"/></w:pPr>)"
       R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:sz w:val="30"/></w:rPr></w:style>)";
@@ -492,9 +498,15 @@ TEST(GenericMode, AHeadingKeepsItsLookAndGainsItsStyle) {
   }
   EXPECT_EQ(after.zones[0].outline_level, std::optional<int>(1));
   EXPECT_EQ(after.paras[2].style, std::optional<std::string>("a7"));
-  // The subsection title, set like body text, takes 黑体 and keeps the rest of its look
-  // (Normal's indent included).
+  // The subsection title, set like body text, takes 黑体 and keeps the rest of its look:
+  // Normal's first-line indent, and its place at the margin, which the heading style's
+  // left indent would move it in from.
   EXPECT_EQ(after.zones[4].outline_level, std::optional<int>(3));
+  const docx::PropDict sub = docx::effective_ppr(after.paras[4], after.styles);
+  EXPECT_EQ(docx::prop(sub, "firstLineChars"), "200");
+  const docx::StylesMap shown = testsupport::kept_styles(docx::XmlDoc::parse(after.styles_xml));
+  EXPECT_EQ(docx::shown_left_hundredths(docx::ParaReading(after.paras[4].el, shown)), 0)
+      << docx::to_fragment_xml(after.paras[4].el);
   EXPECT_NE(after.document_xml.find(R"(<w:rFonts w:eastAsia="黑体")"), std::string::npos);
 }
 

@@ -341,6 +341,24 @@ TEST(StructuralPass, CentredTitlesGainNoIndentAndFormLinesKeepTheirLook) {
   EXPECT_FALSE(h_ppr.child(docx::W_IND).has_attr(docx::WR + "firstLineChars"));
 }
 
+TEST(StructuralPass, ALineThatTypesItsIndentGainsNoOtherIndent) {
+  // An abstract's paragraph that opens with typed blanks shows its indent already: it takes
+  // the page's face and size, and the page's first-line indent goes only to the lines that
+  // type none.
+  const Json profile = js::parse(R"({"levels": {"en_abstract": {"sz": 24, "indent_type": "first", "indent_chars": 2},
+      "en_abstract_title": {"bold": true}}})");
+  const std::string BIG = R"(<w:sz w:val="28"/>)";
+  const FixedRun r = run(p("Abstract") + p("Nowadays, mobile Internet is everywhere.", "", BIG) +
+                             p("   Hardware requirements are ready.", "", BIG) + CHAPTER,
+                         profile);
+  EXPECT_EQ(kinds_of(r.all, "structural"), (std::vector<std::string>{"structural:Nowadays, mobile Internet is everywhere.",
+                                                                     "structural:Hardware requirements are ready."}));
+  const auto paras = r.out->root().iter(docx::W_P);
+  EXPECT_EQ(paras[1].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "firstLineChars"), "200");
+  EXPECT_FALSE(paras[2].child(docx::W_PPR).child(docx::W_IND)) << fixture::kids(paras[2].child(docx::W_PPR));
+  EXPECT_EQ(paras[2].child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "24");
+}
+
 TEST(StructuralPass, TypedContentsLinesAreNoTitles) {
   // 「摘　　要⇥1」 in a hand-typed contents block names the abstract's page; taken for its
   // title it would be set as one (黑体 三号, centred) and the next line as its text.

@@ -31,8 +31,6 @@ using testsupport::Harm;
 /// One fix of one real thesis.
 struct RealRun {
   std::string name;  // "R-ustc-wgan.docx generic"
-  /// Whether its harms were read by hand (see CorpusDoc::is_read_by_hand).
-  bool read_by_hand = true;
   fs::path input, output;
   Json profile;
   fix_result result;
@@ -88,7 +86,6 @@ class CorpusTheses : public ::testing::Test {
     for (RealMode& m : modes) {
       RealRun r;
       r.name = m.name();
-      r.read_by_hand = m.doc.is_read_by_hand();
       r.input = m.doc.path;
       r.output = *dir_ / m.file_name(".docx");
       r.profile = std::move(m.profile);
@@ -175,7 +172,6 @@ TEST_F(CorpusTheses, TheFixDoesNoHarm) {
   for (const RealRun& r : *runs_) {
     SCOPED_TRACE(r.name);
     ASSERT_TRUE(r.audit.aligned) << "the copy has other paragraphs than the input";
-    if (!r.read_by_hand) continue;
     std::size_t harms = 0;
     for (const auto& p : r.audit.paras) harms += p.harms.size();
     EXPECT_EQ(harms, 0u) << r.audit.describe_harms();

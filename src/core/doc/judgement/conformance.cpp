@@ -56,6 +56,11 @@ double shown_left_hundredths(const ParaReading& para) {
   return left_hundredths(para, first_run_props(para));
 }
 
+std::optional<long long> shown_left_twips(const ParaReading& para) {
+  const PropDict first_run = first_run_props(para);
+  return hundredths_in_twips(left_hundredths(para, first_run), first_run);
+}
+
 namespace {
 
 // Whether the paragraph's first line stands where one of the template's own paragraphs

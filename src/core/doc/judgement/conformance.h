@@ -200,6 +200,9 @@ std::optional<long long> shown_first_line_twips(const ParaReading& para);
 /// style chain's, in hundredths
 /// of a character of its first text run's size; 0 where none is set.
 double shown_left_hundredths(const ParaReading& para);
+/// The same left indent in twips, at its first text run's size; nullopt where that size is
+/// unknown.
+std::optional<long long> shown_left_twips(const ParaReading& para);
 /// The part of `spec` that names the properties of `faults`: what a writer writes so that
 /// the paragraph meets the record and keeps everything else.
 level_spec faulty_part(const level_spec& spec, const std::vector<FormatFault>& faults);

@@ -33,14 +33,10 @@ std::optional<long long> int_prop(const PropDict& d, std::string_view key);
 /// The Latin font slot of a dict as Word reads it: ascii when it is set, else hAnsi.
 std::string latin_font(const PropDict& rpr);
 
-/// The Latin font of one level's w:rFonts: its ascii slot, by name or through the theme
-/// (the theme attribute wins, as in Word), else its hAnsi slot the same way; "" when the
-/// level names none.
-std::string latin_slot(Element fonts, const ThemeFonts& theme);
-
-/// The Latin font a run's text shows: the nearest level that names one, from the run's
-/// own properties through its character style's chain, its paragraph style's chain and
-/// the document defaults; "" when none does.
+/// The Latin font a run's letters and digits show: its ascii slot, each slot read from the
+/// nearest level that names a font for it (effective_latin_fonts), so that a run naming
+/// only hAnsi shows the ascii font its styles or the document defaults give; the hAnsi
+/// slot where no level names an ascii font; "" when none names either.
 std::string shown_latin_font(Element run, Element p, const StylesMap& styles);
 
 /// Whether a measure (absent reads as `dflt`) lies more than `tol` away from `want`; a

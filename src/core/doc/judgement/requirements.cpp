@@ -51,6 +51,12 @@ bool size_name_outdated(const level_spec& spec) {
   return named && applied && *named != *applied;
 }
 
+level_spec without_indent(const level_spec& spec) {
+  level_spec cut = spec;
+  for (const char* key : {"indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers"}) cut.erase(key);
+  return cut;
+}
+
 namespace {
 
 // Chinese fonts recognised without the words "中文字体", tried in this order.

@@ -41,6 +41,11 @@ std::optional<SizeRow> size_of(std::string_view name);
 /// either is missing or does not read as a size.
 bool size_name_outdated(const level_spec& spec);
 
+/// `spec` without the keys that state an indent (first-line, hanging, none): what is
+/// asked of a paragraph whose indent is its own, typed before its text or hung by its
+/// list's number.
+level_spec without_indent(const level_spec& spec);
+
 /// Reads one comment text into a requirement record; an empty object when the text
 /// names nothing the language knows. A negated word states the negative value: "不加粗"
 /// and "非粗体" give `bold` false, "不缩进", "首行不缩进" and "无首行缩进" no indent.

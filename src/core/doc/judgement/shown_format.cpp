@@ -28,31 +28,9 @@ std::string latin_font(const PropDict& rpr) {
   return std::string(!ascii.empty() ? ascii : prop(rpr, "hAnsi"));
 }
 
-std::string latin_slot(Element fonts, const ThemeFonts& theme) {
-  static const std::string ASCII_THEME = WR + "asciiTheme", HANSI_THEME = WR + "hAnsiTheme";
-  for (const auto& [theme_attr, name_attr] : {std::pair{&ASCII_THEME, &W_ASCII}, {&HANSI_THEME, &W_HANSI}}) {
-    if (const std::string_view t = fonts.attr(*theme_attr); !t.empty())
-      if (std::string font = theme.font(t); !font.empty()) return font;
-    if (const std::string_view name = fonts.attr(*name_attr); !name.empty()) return std::string(name);
-  }
-  return "";
-}
-
 std::string shown_latin_font(Element run, Element p, const StylesMap& styles) {
-  const auto from = [&](Element rpr) { return latin_slot(rpr.child(W_RFONTS), styles.theme); };
-  const Element own = run.child(W_RPR);
-  if (std::string f = from(own); !f.empty()) return f;
-  if (const std::optional<std::string> rs = own.child(W_RSTYLE).attr_opt(W_VAL))
-    for (const StyleRecord* st : styles.chain(*rs))
-      if (std::string f = from(st->el.child(W_RPR)); !f.empty()) return f;
   const std::optional<std::string_view> sid = own_style_id(p);
-  Element styles_root;
-  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style())) {
-    styles_root = st->el.parent();
-    if (std::string f = from(st->el.child(W_RPR)); !f.empty()) return f;
-  }
-  if (!styles_root && !styles.items().empty()) styles_root = styles.items().front().second.el.parent();
-  return from(styles_root.child(W_DOCDEFAULTS).child(W_RPRDEFAULT).child(W_RPR));
+  return effective_latin_fonts(run.child(W_RPR), sid ? std::optional<std::string>(*sid) : std::nullopt, styles).shown();
 }
 
 bool off_by_more(const PropDict& d, std::string_view key, long long want, long long tol, long long dflt) {

@@ -161,6 +161,8 @@ std::string effective_east_asia_font(const PropDict& run_rpr, const std::optiona
 /// an empty or missing id), the document defaults. "" for a slot no level names.
 struct LatinFonts {
   std::string h_ansi, ascii;
+  /// The font Latin letters and digits show: ascii, else hAnsi where no level names ascii.
+  const std::string& shown() const { return !ascii.empty() ? ascii : h_ansi; }
 };
 LatinFonts effective_latin_fonts(Element run_rpr, const std::optional<std::string>& para_style,
                                  const StylesMap& styles);
