@@ -50,7 +50,8 @@ struct CorpusDoc {
   /// A package made to be odd or hostile (corpus/robustness, corpus-next/hostile).
   bool is_odd_package() const { return kind == CorpusKind::Robustness || kind == CorpusKind::Hostile; }
   /// Whether a person has read this document's rendered pages for the tests that compare
-  /// with such a reading (judged findings, heading tables), and whether the tests that lay whole copies out in LibreOffice take it.
+  /// with such a reading (judged findings, heading tables), and whether the tests that lay
+  /// whole copies out in LibreOffice take it.
   /// The second real set (corpus-real-2) is not read yet; its theses and templates go
   /// through every other corpus test, and laying them out too would take the suite past
   /// its time on two cores.
