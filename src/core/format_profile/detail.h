@@ -46,6 +46,9 @@ inline constexpr const char* BY_COMMENT = "批注";
 inline constexpr const char* BY_TEXT = "模板文字";
 inline constexpr const char* BY_SAMPLES = "模板样例";
 inline constexpr const char* BY_STYLE = "模板样式";
+/// Not an authority: a value the style alone gave and the template's own prose contradicts,
+/// which the profile therefore does not state.
+inline constexpr const char* UNSETTLED = "模板样式与模板正文外的段落不一，不作要求";
 
 /// The profile's `authority` member as extraction fills it: requirement key → value key →
 /// the authority that gave it.
@@ -62,6 +65,11 @@ class ValueAuthority {
       by[it.key()] = holds(asked) ? BY_COMMENT : holds(stated) ? BY_TEXT : from_samples ? BY_SAMPLES : BY_STYLE;
     }
     map_[key] = std::move(by);
+  }
+  /// Marks the keys of `key` that the profile leaves unstated because the template
+  /// contradicts itself on them (UNSETTLED).
+  void unsettled(const std::string& key, const std::vector<std::string>& value_keys) {
+    for (const std::string& k : value_keys) map_[key][k] = UNSETTLED;
   }
   /// The member, the heading levels and the body first as in `levels`.
   Json take() {

@@ -274,6 +274,34 @@ TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& para
   return out;
 }
 
+std::vector<std::size_t> _prose_outside_chapters(const std::vector<docx::ParagraphRecord>& paras,
+                                                const docx::DocZones& zones, const docx::StylesMap& styles) {
+  // A declaration, an abstract or a preface is written in sentences; a cover's, a form's
+  // or a signature's line is short, centred or set to the right.
+  constexpr std::size_t FEWEST_PROSE_CHARS = 10;
+  const std::optional<std::size_t> start = _sample_start(paras, zones);
+  const std::size_t end = start ? _sample_end(paras, zones, *start) : 0;
+  std::vector<std::size_t> out;
+  bool in_reference_list = false;
+  for (std::size_t i = 0; i < paras.size() && i < zones.size(); ++i) {
+    const docx::ParaZone& z = zones[i];
+    // The reference list runs from its title to the next part's first-level heading.
+    if (zones.ref_start == i) in_reference_list = true;
+    else if (z.heading_level == 1 || z.style_level == 1 || z.outline_level == 1) in_reference_list = false;
+    if ((start && i >= *start && i < end) || in_reference_list) continue;
+    if (!z.body_level() || z.role != docx::Role::Prose || reads_as_heading(z) || z.style_level || z.outline_level)
+      continue;
+    const std::string t = uni::strip(docx::own_text(paras[i].el));
+    if (uni::length(t) < FEWEST_PROSE_CHARS || !has_word(t) || _is_placeholder_text(t)) continue;
+    if (_is_instruction_note(paras[i].el, t) || _is_typed_contents_entry(t) || _states_format(t)) continue;
+    if (docx::is_structural_title(t) || docx::classify_structural_title(t) || docx::is_keywords_line(t)) continue;
+    const std::string align = _shown_spec(paras[i].el, styles).value("align", "");
+    if (align == "center" || align == "right") continue;
+    out.push_back(i);
+  }
+  return out;
+}
+
 level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
                          const docx::StylesMap& styles, bool heading, const level_spec& style_values) {
   // A paragraph votes by the length of its text among equal counts: the body's sentences
