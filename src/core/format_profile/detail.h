@@ -22,6 +22,15 @@ inline const std::vector<std::vector<const char*>> PROPERTY_GROUPS = {
     {"zh_font"}, {"en_font"}, {"sz", "size"}, {"bold"}, {"align"},
     {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"},
     {"line_rule", "line_val"}, {"before_pt", "before_lines"}, {"after_pt", "after_lines"}};
+/// The keys of `keys` (one property's group) that the record states, with their values;
+/// {} where it states none of them or is no object.
+inline Json property_part(const Json& rec, const std::vector<const char*>& keys) {
+  Json part = Json::object();
+  if (!rec.is_object()) return part;
+  for (const char* k : keys)
+    if (rec.contains(k) && !rec.at(k).is_null()) part[k] = rec.at(k);
+  return part;
+}
 /// The keys of the style form in the order it states them.
 inline const std::vector<const char*> STYLE_FORM_KEYS = {
     "zh_font", "en_font", "sz", "size", "bold", "align", "indent_type", "hanging_chars", "hanging_cm", "indent_chars",

@@ -165,16 +165,12 @@ static void keep_shown_first_lines_asked(Json& level, const Json& rule) {
 /// check nor the fix holds a thesis to it. Returns the keys removed.
 static std::vector<std::string> drop_style_values_prose_contradicts(Json& level, const Json& stated, const Json& asked,
                                                                     const Json& prose_shows) {
-  const auto part_of = [](const Json& rec, const std::vector<const char*>& keys) {
-    Json part = Json::object();
-    for (const char* k : keys)
-      if (rec.is_object() && rec.contains(k) && !rec.at(k).is_null()) part[k] = rec.at(k);
-    return part;
-  };
+  using detail::property_part;
   std::vector<std::string> dropped;
   for (const auto& keys : detail::PROPERTY_GROUPS) {
-    const Json own = part_of(level, keys), shown = part_of(prose_shows, keys);
-    if (own.empty() || shown.empty() || own == shown || !part_of(stated, keys).empty() || !part_of(asked, keys).empty())
+    const Json own = property_part(level, keys), shown = property_part(prose_shows, keys);
+    if (own.empty() || shown.empty() || own == shown || !property_part(stated, keys).empty() ||
+        !property_part(asked, keys).empty())
       continue;
     for (auto it = own.begin(); it != own.end(); ++it) dropped.push_back(it.key());
     for (const char* k : keys) level.erase(k);
@@ -295,8 +291,12 @@ Json extract(const std::filesystem::path& path) {
   level_spec body_level =
       level_of("body", "body", body_style, !samples.body.empty(),
                samples.body.empty() ? Json::object() : _samples_spec(samples.body, paras, styles, false, body_style));
-  if (const std::vector<std::size_t> prose = _prose_outside_chapters(paras, zones, styles);
-      samples.body.empty() && prose.size() >= 2) {
+  // Without body samples, the style's values are unsure where the template's own prose
+  // elsewhere, two paragraphs at least, shows otherwise.
+  constexpr std::size_t FEWEST_CONTRADICTING = 2;
+  if (const std::vector<std::size_t> prose =
+          samples.body.empty() ? _prose_outside_chapters(paras, zones, styles) : std::vector<std::size_t>{};
+      prose.size() >= FEWEST_CONTRADICTING) {
     const std::vector<std::string> dropped = drop_style_values_prose_contradicts(
         body_level, member(text_reqs, "body"), member(cats, "body"), _samples_spec(prose, paras, styles, false, body_style));
     if (!dropped.empty()) {

@@ -177,13 +177,6 @@ level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<
   level_spec out = Json::object();
   if (shown.empty()) return out;
   auto weight = [&](std::size_t i) { return i < weights.size() ? weights[i] : std::size_t{1}; };
-  const auto part_of = [](const level_spec& rec, const std::vector<const char*>& keys) {
-    Json part = Json::object();
-    if (!rec.is_object()) return part;
-    for (const char* k : keys)
-      if (rec.contains(k) && !rec.at(k).is_null()) part[k] = rec.at(k);
-    return part;
-  };
   struct Vote {
     Json part;
     std::size_t paragraphs = 0, weight = 0;
@@ -192,7 +185,7 @@ level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<
     // The property as each sample shows it (its keys of the group; {} where it shows none).
     std::vector<Vote> votes;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      Json part = part_of(shown[i], keys);
+      Json part = detail::property_part(shown[i], keys);
       auto it = std::find_if(votes.begin(), votes.end(), [&](const Vote& v) { return v.part == part; });
       if (it == votes.end()) it = votes.insert(votes.end(), Vote{std::move(part)});
       ++it->paragraphs;
@@ -200,7 +193,7 @@ level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<
     }
     // Most paragraphs win; among as many, the value the style states itself holds (one
     // sample's own spacing does not overrule it), then the greater weight, then the first shown.
-    const Json style_part = part_of(preferred, keys);
+    const Json style_part = detail::property_part(preferred, keys);
     const auto outranks = [&](const Vote& a, const Vote& b) {
       if (a.paragraphs != b.paragraphs) return a.paragraphs > b.paragraphs;
       const bool a_style = !style_part.empty() && a.part == style_part, b_style = !style_part.empty() && b.part == style_part;
