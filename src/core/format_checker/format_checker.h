@@ -282,14 +282,18 @@ struct FormatTarget {
   /// Shown in the middle of its line (its own format over its style's): a centred
   /// heading, or a centred line among the body's prose (a result set apart on its line).
   bool centred = false;
+  /// A centred body line that reads as no sentence (a formula, an example, a vector set
+  /// on a line of its own): where it stands on one line it is a display line, which keeps
+  /// its place in the middle, not prose set out of line.
+  bool display_line = false;
 
   /// Whether the paragraph stands on one line at the size `spec` asks (else at its own):
   /// justified and left alignment look alike there.
   bool one_line(const Json& spec) const;
   /// `spec` as this paragraph is judged by it (docx::ONE_LINE_KEY set where it stands on
   /// one line; a centred heading or body line as centred_title_requirement reads it: the
-  /// body's first-line indent is for prose that starts at the margin); an empty record
-  /// stays empty.
+  /// body's first-line indent is for prose that starts at the margin; a display line on
+  /// one line is asked neither an alignment nor an indent); an empty record stays empty.
   Json requirement(const Json& spec) const;
   /// `record` (a heading level's record, or the generic look; may be empty) as a heading
   /// is judged by it: requirement(record), with its position: where it is asked centred

@@ -252,6 +252,14 @@ std::optional<LineFit> line_fit(const docx::ParagraphRecord& p, const docx::Para
   return fit;
 }
 
+// Whether a stripped line reads as a sentence or part of one: it holds a mark that ends or
+// divides a Chinese sentence (。！？；，), or ends as a sentence or a lead-in does. A vector's
+// or a formula's half-width commas are no such marks.
+bool reads_as_sentence(std::string_view text) {
+  static const rx::Regex SENTENCE("[。！？；，]|[.!?;:：]$");
+  return SENTENCE.test(text);
+}
+
 // Whether a line holds no word: no letter, digit or Chinese character, only marks (a rule
 // typed across the page, "//////", "******"). It is no prose.
 bool holds_no_word(std::string_view text) {
@@ -297,6 +305,12 @@ bool FormatTarget::one_line(const Json& spec) const {
 Json FormatTarget::requirement(const Json& spec) const {
   Json out = centred_title_requirement(spec, centred);
   if (!out.is_object() || out.empty() || !one_line(out)) return out;
+  // A display line's place is the middle of its line whatever the body's alignment and
+  // indent: the reader sees it set apart, not prose out of line.
+  if (kind == Kind::Body && display_line)
+    for (const char* k : {"align", "indent_type", "indent_chars", "hanging_cm", "hanging_chars", "hanging_tiers",
+                          docx::SHOWN_FIRST_LINES_KEY})
+      out.erase(k);
   out[docx::ONE_LINE_KEY] = true;
   return out;
 }
@@ -378,9 +392,11 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
                                                          docx::_looks_like_body_despite_heading_style(t));
   if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line &&
-      !set_as_title_line(p, styles_, t) && !holds_no_word(t))
+      !set_as_title_line(p, styles_, t) && !holds_no_word(t)) {
+    const bool centred = shows_centred(p.el, styles_);
     return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, line_fit(p, zone, styles_, text_width_),
-            shows_centred(p.el, styles_)};
+            centred, centred && !reads_as_sentence(t)};
+  }
   return {};
 }
 

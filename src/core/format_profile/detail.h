@@ -22,6 +22,15 @@ inline const std::vector<std::vector<const char*>> PROPERTY_GROUPS = {
     {"zh_font"}, {"en_font"}, {"sz", "size"}, {"bold"}, {"align"},
     {"indent_type", "indent_chars", "hanging_chars", "hanging_cm"},
     {"line_rule", "line_val"}, {"before_pt", "before_lines"}, {"after_pt", "after_lines"}};
+/// The keys of `keys` (one property's group) that the record states, with their values;
+/// {} where it states none of them or is no object.
+inline Json property_part(const Json& rec, const std::vector<const char*>& keys) {
+  Json part = Json::object();
+  if (!rec.is_object()) return part;
+  for (const char* k : keys)
+    if (rec.contains(k) && !rec.at(k).is_null()) part[k] = rec.at(k);
+  return part;
+}
 /// The keys of the style form in the order it states them.
 inline const std::vector<const char*> STYLE_FORM_KEYS = {
     "zh_font", "en_font", "sz", "size", "bold", "align", "indent_type", "hanging_chars", "hanging_cm", "indent_chars",
@@ -46,6 +55,9 @@ inline constexpr const char* BY_COMMENT = "批注";
 inline constexpr const char* BY_TEXT = "模板文字";
 inline constexpr const char* BY_SAMPLES = "模板样例";
 inline constexpr const char* BY_STYLE = "模板样式";
+/// Not an authority: a value the style alone gave and the template's own prose contradicts,
+/// which the profile therefore does not state.
+inline constexpr const char* UNSETTLED = "模板样式与模板正文外的段落不一，不作要求";
 
 /// The profile's `authority` member as extraction fills it: requirement key → value key →
 /// the authority that gave it.
@@ -62,6 +74,11 @@ class ValueAuthority {
       by[it.key()] = holds(asked) ? BY_COMMENT : holds(stated) ? BY_TEXT : from_samples ? BY_SAMPLES : BY_STYLE;
     }
     map_[key] = std::move(by);
+  }
+  /// Marks the keys of `key` that the profile leaves unstated because the template
+  /// contradicts itself on them (UNSETTLED).
+  void unsettled(const std::string& key, const std::vector<std::string>& value_keys) {
+    for (const std::string& k : value_keys) map_[key][k] = UNSETTLED;
   }
   /// The member, the heading levels and the body first as in `levels`.
   Json take() {

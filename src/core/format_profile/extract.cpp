@@ -156,6 +156,29 @@ static void keep_shown_first_lines_asked(Json& level, const Json& rule) {
   else level[docx::SHOWN_FIRST_LINES_KEY] = std::move(kept);
 }
 
+/// Where the template holds no body text in its chapters, the body style's values are
+/// all it says of the body, and its own prose elsewhere (an abstract's or a declaration's
+/// sentences, `prose_shows` as at least two of them agree on it) may say otherwise: a
+/// Normal of 五号 under an abstract and declarations typed in 小四. Each property of the
+/// body record `level` that the style alone gave (neither the text, `stated`, nor a comment,
+/// `asked`, gives it) and that the prose shows differently is removed, so that neither the
+/// check nor the fix holds a thesis to it. Returns the keys removed.
+static std::vector<std::string> drop_style_values_prose_contradicts(Json& level, const Json& stated, const Json& asked,
+                                                                    const Json& prose_shows) {
+  using detail::property_part;
+  std::vector<std::string> dropped;
+  for (const auto& keys : detail::PROPERTY_GROUPS) {
+    const Json own = property_part(level, keys), shown = property_part(prose_shows, keys);
+    if (own.empty() || shown.empty() || own == shown || !property_part(stated, keys).empty() ||
+        !property_part(asked, keys).empty())
+      continue;
+    for (auto it = own.begin(); it != own.end(); ++it) dropped.push_back(it.key());
+    for (const char* k : keys) level.erase(k);
+    if (keys.front() == std::string_view("indent_type")) level.erase(docx::SHOWN_FIRST_LINES_KEY);
+  }
+  return dropped;
+}
+
 /// Adds every non-null pair of `spec` whose key the record does not hold yet.
 static void back_fill(Json& target, const Json& spec) {
   if (!target.is_object() || !spec.is_object()) return;
@@ -265,9 +288,22 @@ Json extract(const std::filesystem::path& path) {
     return level;
   };
   const level_spec body_style = _effective_style_spec(body_sid, styles);
-  const level_spec body_level =
+  level_spec body_level =
       level_of("body", "body", body_style, !samples.body.empty(),
                samples.body.empty() ? Json::object() : _samples_spec(samples.body, paras, styles, false, body_style));
+  // Without body samples, the style's values are unsure where the template's own prose
+  // elsewhere, two paragraphs at least, shows otherwise.
+  constexpr std::size_t FEWEST_CONTRADICTING = 2;
+  if (const std::vector<std::size_t> prose =
+          samples.body.empty() ? _prose_outside_chapters(paras, zones, styles) : std::vector<std::size_t>{};
+      prose.size() >= FEWEST_CONTRADICTING) {
+    const std::vector<std::string> dropped = drop_style_values_prose_contradicts(
+        body_level, member(text_reqs, "body"), member(cats, "body"), _samples_spec(prose, paras, styles, false, body_style));
+    if (!dropped.empty()) {
+      authority.note("body", body_level, member(cats, "body"), member(text_reqs, "body"), false);
+      authority.unsettled("body", dropped);
+    }
+  }
   // Each level as the template's own headings of that level show it; without one, as the
   // style its headings use, else as the style the template defines for that level.
   Json levels = Json::object();

@@ -95,6 +95,12 @@ level_spec _shown_spec(docx::Element p, const docx::StylesMap& styles);
 /// property they mostly leave open stays open. {} for no sample.
 level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<std::size_t>& weights = {},
                         const level_spec& preferred = Json::object());
+/// The template's own prose outside its sample thesis's chapters and reference list (an
+/// abstract's or a declaration's sentences): body-level paragraphs of at least ten
+/// characters, neither centred nor set to the right, that are no heading, title, keywords
+/// line, note to the student, placeholder or typed contents entry.
+std::vector<std::size_t> _prose_outside_chapters(const std::vector<docx::ParagraphRecord>& paras,
+                                                const docx::DocZones& zones, const docx::StylesMap& styles);
 /// _agreed_spec of the samples at `samples` (indices into `paras`), each weighted by the
 /// characters of its own text (at most 200), with `style_values` (what the level's style
 /// shows) preferred among equals; the Latin font as the samples holding Latin letters

@@ -177,13 +177,6 @@ level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<
   level_spec out = Json::object();
   if (shown.empty()) return out;
   auto weight = [&](std::size_t i) { return i < weights.size() ? weights[i] : std::size_t{1}; };
-  const auto part_of = [](const level_spec& rec, const std::vector<const char*>& keys) {
-    Json part = Json::object();
-    if (!rec.is_object()) return part;
-    for (const char* k : keys)
-      if (rec.contains(k) && !rec.at(k).is_null()) part[k] = rec.at(k);
-    return part;
-  };
   struct Vote {
     Json part;
     std::size_t paragraphs = 0, weight = 0;
@@ -192,7 +185,7 @@ level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<
     // The property as each sample shows it (its keys of the group; {} where it shows none).
     std::vector<Vote> votes;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      Json part = part_of(shown[i], keys);
+      Json part = detail::property_part(shown[i], keys);
       auto it = std::find_if(votes.begin(), votes.end(), [&](const Vote& v) { return v.part == part; });
       if (it == votes.end()) it = votes.insert(votes.end(), Vote{std::move(part)});
       ++it->paragraphs;
@@ -200,7 +193,7 @@ level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<
     }
     // Most paragraphs win; among as many, the value the style states itself holds (one
     // sample's own spacing does not overrule it), then the greater weight, then the first shown.
-    const Json style_part = part_of(preferred, keys);
+    const Json style_part = detail::property_part(preferred, keys);
     const auto outranks = [&](const Vote& a, const Vote& b) {
       if (a.paragraphs != b.paragraphs) return a.paragraphs > b.paragraphs;
       const bool a_style = !style_part.empty() && a.part == style_part, b_style = !style_part.empty() && b.part == style_part;
@@ -271,6 +264,34 @@ TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& para
       std::erase_if(level, [&](std::size_t i) {
         return !set_as_heading(i) && LONE_NUMBER.test(uni::strip(docx::own_text(paras[i].el)));
       });
+  return out;
+}
+
+std::vector<std::size_t> _prose_outside_chapters(const std::vector<docx::ParagraphRecord>& paras,
+                                                const docx::DocZones& zones, const docx::StylesMap& styles) {
+  // A declaration, an abstract or a preface is written in sentences; a cover's, a form's
+  // or a signature's line is short, centred or set to the right.
+  constexpr std::size_t FEWEST_PROSE_CHARS = 10;
+  const std::optional<std::size_t> start = _sample_start(paras, zones);
+  const std::size_t end = start ? _sample_end(paras, zones, *start) : 0;
+  std::vector<std::size_t> out;
+  bool in_reference_list = false;
+  for (std::size_t i = 0; i < paras.size() && i < zones.size(); ++i) {
+    const docx::ParaZone& z = zones[i];
+    // The reference list runs from its title to the next part's first-level heading.
+    if (zones.ref_start == i) in_reference_list = true;
+    else if (z.heading_level == 1 || z.style_level == 1 || z.outline_level == 1) in_reference_list = false;
+    if ((start && i >= *start && i < end) || in_reference_list) continue;
+    if (!z.body_level() || z.role != docx::Role::Prose || reads_as_heading(z) || z.style_level || z.outline_level)
+      continue;
+    const std::string t = uni::strip(docx::own_text(paras[i].el));
+    if (uni::length(t) < FEWEST_PROSE_CHARS || !has_word(t) || _is_placeholder_text(t)) continue;
+    if (_is_instruction_note(paras[i].el, t) || _is_typed_contents_entry(t) || _states_format(t)) continue;
+    if (docx::is_structural_title(t) || docx::classify_structural_title(t) || docx::is_keywords_line(t)) continue;
+    const std::string align = _shown_spec(paras[i].el, styles).value("align", "");
+    if (align == "center" || align == "right") continue;
+    out.push_back(i);
+  }
   return out;
 }
 

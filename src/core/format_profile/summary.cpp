@@ -191,19 +191,26 @@ std::string profile_summary_block(const Json& profile) {
 
   const Json b = applied_level(levels, "body");
   {
+    // A value the profile leaves unstated shows a dash, and why where the profile says so
+    // (the template contradicts its own style).
+    const auto unstated = [&](std::initializer_list<const char*> value_keys) {
+      return DASH + authority_note(profile, "body", value_keys);
+    };
     std::vector<std::string> parts;
     const Json& zh = first_given({{&b, "zh_font"}, {&b, "font"}});
-    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) + authority_note(profile, "body", {"zh_font", "font"}) : DASH));
-    parts.push_back(latin_font(b) + (truthy(member(b, "en_font")) ? authority_note(profile, "body", {"en_font"}) : ""));
+    parts.push_back("中文字体 " + (truthy(zh) ? display(zh) + authority_note(profile, "body", {"zh_font", "font"}) : unstated({"zh_font"})));
+    const bool en_unsettled = !truthy(member(b, "en_font")) && !authority_note(profile, "body", {"en_font"}).empty();
+    parts.push_back(en_unsettled ? "英文字体 " + unstated({"en_font"})
+                                 : latin_font(b) + (truthy(member(b, "en_font")) ? authority_note(profile, "body", {"en_font"}) : ""));
     const Json& size = first_given({{&b, "size"}, {&b, "sz"}});
-    parts.push_back("字号 " + (truthy(size) ? _pt(size) + authority_note(profile, "body", {"size", "sz"}) : DASH));
+    parts.push_back("字号 " + (truthy(size) ? _pt(size) + authority_note(profile, "body", {"size", "sz"}) : unstated({"sz"})));
     const Json& indent = first_given({{&b, "indent_chars"}, {&b, "firstLineChars"}});
-    parts.push_back("首行缩进 " + (truthy(indent) ? display(indent) + authority_note(profile, "body", {"indent_chars"}) : DASH));
+    parts.push_back("首行缩进 " + (truthy(indent) ? display(indent) + authority_note(profile, "body", {"indent_chars"}) : unstated({"indent_chars"})));
     // The spacing in the user's terms, as the findings name it ("1.5倍行距", "固定值20磅");
     // a value that reads as no spacing, as it stands.
     const Json& line = first_given({{&b, "line_val"}, {&b, "line"}});
     const std::string line_shown = docx::_line(b) ? docx::asked_text(docx::FormatProp::LineSpacing, b) : display(line);
-    parts.push_back("行距 " + (truthy(line) ? line_shown + authority_note(profile, "body", {"line_val"}) : DASH));
+    parts.push_back("行距 " + (truthy(line) ? line_shown + authority_note(profile, "body", {"line_val"}) : unstated({"line_val"})));
     lines.push_back("- 正文：" + join(parts, SEP));
   }
 

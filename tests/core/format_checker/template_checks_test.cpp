@@ -605,7 +605,8 @@ TEST(TemplateChecks, ACentredHeadingOrBodyLineIsAskedNoIndent) {
       {"shown centred, asked at the left", CENTRE, "left", true},
   };
   // A short result set on a line of its own in the middle of the body ("306127·C" between
-  // two sentences) is judged the same way by the body's requirement.
+  // two sentences) is judged the same way by the body's requirement where the width of its
+  // line is unknown (ACentredDisplayLineIsNoProseOutOfLine reads it on its page).
   const struct { const char* kind; const char* level; const char* message; } KINDS[] = {
       {"heading", "1", "一级标题「第一章 绪论」"}, {"body line", "body", "正文「306127·C"}};
   for (const auto& k : KINDS)
@@ -631,6 +632,45 @@ TEST(TemplateChecks, ACentredHeadingOrBodyLineIsAskedNoIndent) {
   }
   EXPECT_EQ(centred_title_requirement({{"indent_chars", 0}, {"align", "center"}}, true),
             (Json{{"indent_chars", 0}, {"align", "center"}}));
+}
+
+// A centred line of the body is judged by what its reader sees: one that stands on one
+// line and reads as no sentence (a vector, a formula, an example) is a display line that
+// keeps its centring and takes no indent, where a centred sentence, or a centred line too
+// long for one line, is prose set out of line. The check and the fix read it alike
+// (FormatTarget::requirement).
+TEST(TemplateChecks, ACentredDisplayLineIsNoProseOutOfLine) {
+  const std::string CENTRE = R"(<w:jc w:val="center"/>)";
+  const std::string PROSE = checkerfix::para("正文内容，写得长一些，前面缩进两个字符。", R"(<w:ind w:firstLineChars="200"/>)");
+  const std::string LONG_VECTOR = "文档1：[" + [] { std::string v; for (int i = 0; i < 40; ++i) v += "2,1,0,"; return v; }() + "1]";
+  const struct { const char* name; std::string text, ppr; bool asked; } CASES[] = {
+      {"a word vector", "文档1：[2,1,1,1,1,1,0,0,0,0,0]", CENTRE, false},
+      {"a formula", "E = mc^2", CENTRE, false},
+      {"a centred sentence", "本文提出的方法在三个数据集上均取得了最好的结果。", CENTRE, true},
+      {"a centred clause without its full stop", "本文提出的方法，在三个数据集上均有效", CENTRE, true},
+      {"a vector too long for one line", LONG_VECTOR, CENTRE, true},
+      {"a vector at the margin", "文档1：[2,1,1,1,1,1,0,0,0,0,0]", "", true},
+  };
+  // 小四 on an A4 page with Word's default margins: lines of 8306 twips, some 34 characters.
+  const std::string NORMAL = R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+                             R"(<w:rPr><w:sz w:val="24"/></w:rPr></w:style>)";
+  const std::string A4 = R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
+                         R"(<w:pgMar w:top="1440" w:bottom="1440" w:left="1800" w:right="1800"/></w:sectPr>)";
+  const Json profile = {{"levels", {{"body", {{"align", "both"}, {"indent_type", "first"}, {"indent_chars", 2}}}}}};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    checkerfix::Thesis t(checkerfix::para("第一章 绪论") + PROSE + checkerfix::para(c.text, c.ppr) + PROSE + A4, NORMAL);
+    const docx::StylesMap map = docx::load_styles(t.doc.pkg.path());
+    const std::string quoted = "正文「" + uni::left(c.text, 8);
+    bool align_asked = false, indent_asked = false;
+    for (const check_issue& i : template_driven_checks(t.paras, t.st, profile, zones_of(t.paras), map)) {
+      if (i.msg.find(quoted) == std::string::npos) continue;
+      align_asked = align_asked || i.msg.find("对齐方式应为") != std::string::npos;
+      indent_asked = indent_asked || i.msg.find("缩进应为") != std::string::npos;
+    }
+    EXPECT_EQ(indent_asked, c.asked);
+    EXPECT_EQ(align_asked, c.asked && !c.ppr.empty()) << "justified and at the left look alike on one line";
+  }
 }
 
 // A heading stands where its level asks: a centred one whose indents move its line's

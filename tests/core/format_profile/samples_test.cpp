@@ -77,6 +77,46 @@ TEST_F(SamplesTest, BodyIsWhatItsSamplesShow) {
   }
 }
 
+TEST_F(SamplesTest, ABodyStyleTheTemplatesOwnProseContradictsIsNoRequirement) {
+  // A template whose chapters hold headings only: its Normal says 五号, its abstract and
+  // declarations are typed in 小四. Centred lines of the cover and short lines of a form
+  // are no prose.
+  const char* const XIAOSI = R"(<w:sz w:val="24"/>)";
+  const std::string cover = fpt::para("某某大学本科毕业论文", "", R"(<w:sz w:val="44"/>)", R"(<w:jc w:val="center"/>)") +
+                            fpt::repeat(fpt::para("学    号：", "", XIAOSI), 3);
+  const std::string abstract = fpt::para("摘  要") + fpt::para("摘要正文的格式已经调好啦，请按此书写。", "", XIAOSI);
+  const std::string declaration =
+      fpt::para("版权声明") + fpt::para("任何收存和保管本论文各种版本的单位和个人，未经作者同意，不得将本论文转借他人。", "", XIAOSI);
+  const std::string chapters = fpt::para("1 绪论", "H1") + fpt::para("1.1 研究背景", "H2");
+  const std::string back = fpt::para("致  谢") + fpt::para("本人郑重声明：所呈交的学位论文，是本人在导师的指导下独立进行研究工作所取得的成果。", "", XIAOSI);
+  const std::string unsettled = "模板样式与模板正文外的段落不一，不作要求";
+  const struct {
+    const char* name;
+    std::string body;
+    Json want_sz;  // null: the profile states no body size
+  } CASES[] = {
+      {"headings only, prose at 小四 over a 五号 Normal", cover + abstract + declaration + chapters + back, nullptr},
+      {"the chapters' own body samples at 五号 decide, whatever the abstract shows",
+       cover + abstract + declaration + chapters + fpt::repeat(fpt::para(SENTENCE), 3) + back, 21},
+      {"one paragraph of prose does not contradict the style", cover + abstract + chapters, 21},
+      {"the prose agrees with the style", cover + fpt::para("摘  要") + fpt::repeat(fpt::para(SENTENCE), 2) + chapters, 21},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Json p = run(c.body, NORMAL + HEADINGS);
+    const Json& body = p["levels"]["body"];
+    EXPECT_EQ(body.value("sz", Json()), c.want_sz);
+    EXPECT_EQ(body.value("zh_font", Json()), "宋体") << "the prose shows the style's Chinese font";
+    const std::string summary = format_profile::profile_summary_block(p);
+    if (c.want_sz.is_null()) {
+      EXPECT_EQ(p["authority"]["body"]["sz"], unsettled);
+      EXPECT_NE(summary.find("字号 —（" + unsettled + "）"), std::string::npos) << summary;
+    } else {
+      EXPECT_EQ(summary.find(unsettled), std::string::npos) << summary;
+    }
+  }
+}
+
 TEST_F(SamplesTest, HeadingLevelsAsTheirSamplesOrTheirStyleShowThem) {
   // Headings typed in Normal and formatted by hand, the chapter's with a note after it
   // in the body's format; a level-3 style that no heading of the template uses.

@@ -601,6 +601,43 @@ TEST(WhatTheReaderSees, NumberedListHeadingsAndCentredLinesKeepWhereTheyStand) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// A centred line among the body's prose, fixed against a school that asks the body
+// justified with a two-character indent: a display line on one line (a word vector, no
+// sentence) stays centred and unindented, uncommented; a centred sentence is prose out of
+// line and takes the body's alignment.
+TEST(WhatTheReaderSees, ACentredDisplayLineKeepsItsCentre) {
+  const std::string styles = R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+                             R"(<w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)";
+  const std::string A4 = R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
+                         R"(<w:pgMar w:top="1440" w:bottom="1440" w:left="1800" w:right="1800"/></w:sectPr>)";
+  const std::string prose = p("正文一段，写得长一些，说明这一节要做的事情和它的结果。",
+                              R"(<w:ind w:firstLineChars="200"/><w:jc w:val="both"/>)");
+  const Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}, {"sz", 24}, {"align", "both"},
+                                              {"indent_type", "first"}, {"indent_chars", 2}}}}}};
+  const struct { const char* name; std::string text; bool kept; } CASES[] = {
+      {"a word vector", "文档1：[2,1,1,1,1,1,0,0,0,0,0]", true},
+      {"a centred sentence", "本文提出的方法在三个数据集上均取得了最好的结果。", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string body = p("第一章 绪论") + prose + p(c.text, R"(<w:jc w:val="center"/>)") + prose + A4;
+    testsupport::DocxParts parts;
+    parts.document = testsupport::document_xml(body);
+    parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+    const Fixed f = fix_twice(dir, testsupport::write_docx(dir / "display.docx", parts), profile, "display");
+    const Written after = read_written(f.out);
+    ASSERT_EQ(after.paras.size(), 4u);
+    const docx::PropDict ppr = docx::EffectiveFormat(after.paras[2].el, after.styles).ppr();
+    EXPECT_EQ(docx::prop(ppr, "jc") == "center", c.kept) << record_list(f.first);
+    bool recorded = false;
+    for (const auto* list : {&f.first.applied, &f.first.low_conf})
+      for (const change_record& r : *list) recorded = recorded || r.text == c.text;
+    EXPECT_EQ(recorded, !c.kept) << record_list(f.first);
+    EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  }
+}
+
 // Two shapes of a school's template: an empty chapter-styled line that holds a section
 // break (Word numbers it, but it shows no number while it stays empty), and a numbered
 // heading that anchors a callout whose text box holds long instructions.
