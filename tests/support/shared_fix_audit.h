@@ -1,7 +1,7 @@
 // shared_fix_audit.h: the shared audit script (../shared/tools/fix-audit, run with python3)
 // on a thesis and its fixed copy, and the kept list of the paragraphs it flags that a person
-// read and found unharmed (or still harmed, each such line a known fault to mend). The script is read-only and not this project's: a test runs it as
-// an independent second reading of what a fix did, next to the project's own audit
+// read and found unharmed. The script is read-only and not this project's: a test runs it
+// as an independent second reading of what a fix did, next to the project's own audit
 // (fix_audit.h). Each run is a program started with an argument vector, never a shell.
 #pragma once
 
@@ -71,8 +71,7 @@ class SharedAuditRuns {
   std::vector<std::thread> workers_;
 };
 
-/// One line of the kept list: a flag of one run, and why it does no harm (or, for a reason
-/// that begins "known fault:", the harm it still is).
+/// One line of the kept list: a flag of one run, and why it does no harm.
 struct ListedFlag {
   std::string run;  // the test's name of the run ("R-x.docx generic")
   SharedFlag flag;
