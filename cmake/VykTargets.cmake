@@ -78,9 +78,11 @@ endfunction()
 # SLOW: the suite lays whole corpora out in LibreOffice; with no export cached yet (a clean
 # clone) that takes many minutes, so it gets the slow label and twenty of them.
 # REAL: the suite runs the engines over the real theses and templates; it gets the real
-# label and is listed as an area of its own, "real" (CI runs these under the sanitizers).
+# label and is listed as an area of its own, "real".
+# WHOLE: the program's tests share a set-up that takes minutes (every real thesis fixed and
+# audited): it is one test, run whole, in every build, so the set-up runs once.
 function(vyk_test_suite name)
-  cmake_parse_arguments(A "SLOW;REAL" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "SLOW;REAL;WHOLE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} vyk_test_support GTest::gtest_main GTest::gmock)
   vyk_test_program(${name})
@@ -97,7 +99,7 @@ function(vyk_test_suite name)
     list(APPEND _labels real)
     set_property(GLOBAL APPEND PROPERTY VYK_TESTS_real ${name})
   endif()
-  if(VYK_TEST_WHOLE_PROGRAMS)
+  if(VYK_TEST_WHOLE_PROGRAMS OR A_WHOLE)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "VYK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                          LABELS "${_labels}" TIMEOUT 2400)
@@ -122,10 +124,10 @@ endfunction()
 
 # vyk_test_dir(PREFIX DEPS ...): one GoogleTest executable per *_test.cpp in the
 # calling folder, named PREFIX_<file>, so that one broken file stops only its own suite.
-# SLOW and REAL name the files whose suites are slow or run over the real theses (see
-# vyk_test_suite).
+# SLOW, REAL and WHOLE name the files whose suites are slow, run over the real theses or
+# run whole (see vyk_test_suite).
 function(vyk_test_dir prefix)
-  cmake_parse_arguments(A "" "" "DEPS;SLOW;REAL" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;SLOW;REAL;WHOLE" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(t ${_tests})
     get_filename_component(stem ${t} NAME_WE)
@@ -135,6 +137,9 @@ function(vyk_test_dir prefix)
     endif()
     if(stem IN_LIST A_REAL)
       list(APPEND _kinds REAL)
+    endif()
+    if(stem IN_LIST A_WHOLE)
+      list(APPEND _kinds WHOLE)
     endif()
     vyk_test_suite(${prefix}_${stem} ${_kinds} SOURCES ${t} DEPS ${A_DEPS})
   endforeach()

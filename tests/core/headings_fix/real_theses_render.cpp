@@ -88,7 +88,7 @@ class RealThesesLaidOut : public ::testing::Test {
     delete laid_;
     delete dir_;
   }
-  // Each test runs in a process of its own: what only one of them reads is made there.
+  // What only one test reads is made in that test, so that a run of one test makes no more.
   /// The same fix as `l`'s copy, without comments.
   static fs::path uncommented(const Laid& l) {
     const fs::path out = *dir_ / (l.output.stem().string() + ".uncommented.docx");

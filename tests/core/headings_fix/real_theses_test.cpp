@@ -123,8 +123,8 @@ class CorpusTheses : public ::testing::Test {
     }
     if (std::getenv("VYK_AUDIT_VERBOSE")) print_summary();
   }
-  /// Whether the test of this suite called `name` runs in this process (CTest runs each
-  /// test of the suite in a process of its own).
+  /// Whether the test of this suite called `name` runs in this process (a filter may leave
+  /// it out).
   static bool selected(const char* name) {
     const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
     for (int i = 0; suite && i < suite->total_test_count(); ++i)
