@@ -337,11 +337,11 @@ void _set_style_keeping_look(Element p, std::string_view style_val, const Styles
   std::vector<Element> runs;
   for (Element r : p.iter(W_R))
     if (r != p && !r.child(W_COMMENT_REFERENCE)) runs.push_back(r);
-  const detail::EffectiveFormat was(p, styles);
+  const detail::ParaReading reading_was(p, styles);
+  const detail::EffectiveFormat& was = reading_was.format();
   std::vector<PropDict> run_was;
   for (Element r : runs) run_was.push_back(was.run(r));
   const bool page_break = breaks_page_before(p, styles);
-  const detail::ParaReading reading_was(p, styles);
   const double left_was = docx::shown_left_hundredths(reading_was);
   const std::optional<long long> left_was_twips = docx::shown_left_twips(reading_was);
   const std::optional<std::string_view> cur = _cur_style_id(p);
