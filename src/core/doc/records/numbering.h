@@ -25,7 +25,8 @@ struct WordNumber {
 
 /// For each record, what Word's list numbering shows before it, or nullopt when it shows
 /// nothing (no numbering, numbering switched off with numId 0, a bullet, a level without
-/// a number, a level or instance that is not defined). The numbering comes from the
+/// a number, a level or instance that is not defined, an empty paragraph that only ends
+/// its section). The numbering comes from the
 /// paragraph's w:numPr, completed from its style's basedOn chain. Counted in document
 /// order per numbering instance and level, from the level's start (or the instance's
 /// start override); a deeper level starts again after each paragraph of a shallower one,
@@ -44,8 +45,11 @@ std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphR
 void read_numbering_indents(Element numbering_root, StylesMap& styles);
 /// The indent Word's numbering gives the paragraph `p` of style `style` (its own w:numPr,
 /// completed from its style's chain, as word_numbers reads it): that of the level it
-/// shows, from StylesMap::numbering_indents; empty where it has no numbering or its level
-/// sets no indent.
+/// shows, from StylesMap::numbering_indents; where its style links the numbering (it has
+/// no numId of its own), each indent attribute that style, or one between the paragraph's
+/// style and it, states, over the level's (Word and LibreOffice lay a heading style's
+/// own "left 0, first line 0" over its list level's hanging indent); empty where it has no
+/// numbering or its level sets no indent.
 PropDict numbering_indent(Element p, std::optional<std::string_view> style, const StylesMap& styles);
 
 }  // namespace docx

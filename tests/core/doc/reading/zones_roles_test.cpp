@@ -542,6 +542,23 @@ TEST(WordNumbers, LabelsFollowTheLevelText) {
   EXPECT_EQ(got, (std::vector<std::string>{"第一章", "1.1", "1.2", "第二章", "2.1"}));
 }
 
+// An empty paragraph in the chapters' style that ends the front matter's section shows the
+// section break alone: Word numbers the first chapter after it 第一章. One that holds text,
+// or a picture, and ends its section shows its number.
+TEST(WordNumbers, AnEmptyParagraphEndingItsSectionTakesNoNumber) {
+  const std::string sect = "<w:sectPr><w:type w:val=\"oddPage\"/></w:sectPr>";
+  const std::string num = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"4\"/></w:numPr>";
+  const std::string section_end = "<w:p><w:pPr>" + num + sect + "</w:pPr></w:p>";
+  const std::string picture_end = "<w:p><w:pPr>" + num + sect + "</w:pPr><w:r><w:drawing/></w:r></w:p>";
+  Doc d = read(section_end + numbered("", "4", 0, "绪论") + p("方法", num + sect) + picture_end +
+                   numbered("", "4", 0, "结论"),
+               "", NUMBERING);
+  const auto labels = word_numbers(d.paras, d.styles, d.numbering_doc.root());
+  std::vector<std::string> got;
+  for (const auto& n : labels) got.push_back(n ? n->label : "-");
+  EXPECT_EQ(got, (std::vector<std::string>{"-", "第一章", "第二章", "第三章", "第四章"}));
+}
+
 // A listing pasted into one paragraph keeps its lines as hand breaks: a block of code, a
 // piece of pseudo-code or a diagram drawn in text is code. So is a line that reads as
 // code in the face code is pasted in (微软雅黑). Sentences broken by hand, and prose in
