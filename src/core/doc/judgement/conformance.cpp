@@ -166,10 +166,18 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     if ((!have || std::fabs(*have - want) > tolerance || hanging) && !template_first_line(para, spec, start_twips))
       fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
   }
-  if (no_indent && !own_first_line && has_first_line_indent(ppr)) fail(FormatProp::NoIndent, shown_first_line_text(ppr, first_run));
   // A line Word numbers is laid out by its number's own alignment, tab and suffix as
   // much as by its indents: where it stands is no sure reading, and it is left alone.
   const bool word_numbered = !numbering_indent(para.para(), own_style_id(para.para()), styles).empty();
+  // A hanging indent that starts the first line at the margin (a Word-numbered heading's
+  // number hangs so, its text wrapping under the text after the number), on a line of
+  // its own or under Word's numbering, sets nothing in.
+  const auto hangs_from_margin = [&] {
+    if (!hangs(ppr) || !(one_line || word_numbered)) return false;
+    return left_hundredths(para, first_run) - hanging_hundredths(ppr, first_run) <= HALF_CHAR_HUNDREDTHS;
+  };
+  if (no_indent && !own_first_line && has_first_line_indent(ppr) && !hangs_from_margin())
+    fail(FormatProp::NoIndent, shown_first_line_text(ppr, first_run));
   // A heading asked to stand at the margin (顶格) that a left indent of its own sets in
   // by more than half a character is indented too.
   if (no_indent && !own_first_line && !word_numbered && js::truthy(spec.value(HEADING_POSITION_KEY, Json()))) {

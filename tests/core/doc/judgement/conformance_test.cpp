@@ -305,4 +305,34 @@ TEST(Conformance, ANumberedListShowsTheFirstLineItsLevelsGiveIt) {
   const std::string to_margin = numbered("L", "2", "<w:ind w:firstLineChars=\"0\"/>");
   EXPECT_EQ(OnePara(to_margin, run(TEXT), "", list_style, levels).faults(one_line(first)),
             (Faults{{FormatProp::Indent, "无缩进"}}));
+  // Where no indent is asked, a number that hangs back to the margin sets nothing in: under
+  // Word's numbering, or on a line of its own; a hanging indent of several lines without
+  // a number sets in all but the first, and one that leaves the first line set in sets it in.
+  EXPECT_EQ(OnePara(to_margin, run(TEXT), "", list_style, levels).faults(flush), Faults{});
+  EXPECT_EQ(OnePara(plain_h, run(TEXT), "", list_style, levels).faults(one_line(flush)), Faults{});
+  EXPECT_EQ(OnePara(plain_h, run(TEXT), "", list_style, levels).faults(flush), (Faults{{FormatProp::NoIndent, "悬挂缩进"}}));
+  EXPECT_EQ(OnePara(hanging_level, run(TEXT), "", list_style, levels).faults(one_line(flush)),
+            (Faults{{FormatProp::NoIndent, "悬挂缩进"}}));
+  // A heading style that links the list states its own indent over its level's: "left 0,
+  // first line 0" sets its headings at the margin, though the level hangs them from 900
+  // twips; a style that states none shows the level's; a paragraph numbered in its own
+  // properties shows the level's over its style's.
+  const auto linking = [](const char* sid, const std::string& ind) {
+    return std::string("<w:style w:type=\"paragraph\" w:styleId=\"") + sid + "\"><w:name w:val=\"" + sid +
+           "\"/><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>" + ind + "</w:pPr></w:style>";
+  };
+  const std::string heading_styles = list_style + linking("S", "<w:ind w:left=\"0\" w:firstLine=\"0\"/>") +
+                                     linking("T", "") +
+                                     "<w:style w:type=\"paragraph\" w:styleId=\"U\"><w:name w:val=\"U\"/>"
+                                     "<w:basedOn w:val=\"S\"/></w:style>";
+  const struct { const char* name; std::string ppr; Faults want; } LINKED[] = {
+      {"the linking style's own indent", "<w:pStyle w:val=\"S\"/>", {}},
+      {"a style based on it", "<w:pStyle w:val=\"U\"/>", {}},
+      {"a linking style stating none", "<w:pStyle w:val=\"T\"/>", {{FormatProp::NoIndent, "悬挂缩进"}}},
+      {"numbered in its own properties", numbered("S", "0", ""), {{FormatProp::NoIndent, "悬挂缩进"}}},
+  };
+  for (const auto& c : LINKED) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara(c.ppr, run(TEXT), "", heading_styles, levels).faults(flush), c.want);
+  }
 }
