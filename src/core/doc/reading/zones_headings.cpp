@@ -184,21 +184,36 @@ void mark_typed_list_heads(const Reading& r) {
   constexpr std::size_t MIN_SHOWN_CHAPTERS = 2;
   if (shown < MIN_SHOWN_CHAPTERS) return;
   // A lone number goes on with the chapters when the chapter before it shows its number
-  // the same way and it is the next one ("2 方法" after "1 绪论" in a heading style).
-  std::optional<ChapterNumber> last;
+  // the same way and it is the next one ("2 方法" after "1 绪论" in a heading style); one
+  // that goes on with a list of two items or more numbered since that chapter ("3. 单一文件"
+  // after "1. 轻量级" and "2. 绿色软件" in chapter 2) is the list's next item, whatever
+  // chapter it could be.
+  constexpr std::size_t MIN_LIST_ITEMS = 2;
+  std::optional<ChapterNumber> last, last_item;
+  std::size_t items = 0;  // of the list last_item ends
+  const auto next_of = [](const std::optional<ChapterNumber>& before, const ChapterNumber& n) {
+    return before && before->form == n.form && n.value == before->value + 1;
+  };
   for (std::size_t i = 0; i < zones.size(); ++i) {
     if (!chapter(i)) continue;
     ParaZone& z = zones[i];
     if (!lone(i)) {
       last = chapter_number(z.word_label + std::string(r.texts[i]));
+      last_item.reset();
+      items = 0;
       continue;
     }
     const std::optional<ChapterNumber> n = chapter_number(r.texts[i]);
-    const bool goes_on = n && (last ? last->form == n->form && n->value == last->value + 1 : n->value <= 1);
+    const bool in_list = n && items >= MIN_LIST_ITEMS && next_of(last_item, *n);
+    const bool goes_on = n && !in_list && (last ? next_of(last, *n) : n->value <= 1);
     if (goes_on) {
       last = n;
+      last_item.reset();
+      items = 0;
       continue;
     }
+    items = n && next_of(last_item, *n) ? items + 1 : 1;
+    last_item = n;
     z.role = Role::ListItem;
     z.heading_level.reset();
   }

@@ -452,6 +452,23 @@ TEST(Zones, TypedLoneNumbersInsideChaptersNumberAList) {
   EXPECT_EQ(typed.zones[0].heading_level, 1);
   EXPECT_EQ(typed.zones[4].heading_level, 1);
   EXPECT_EQ(typed.zones.first_chap, 0u);
+  // A list inside chapter 2 whose numbers reach the next chapter's stays a list; a lone item
+  // before a typed chapter decides nothing.
+  const std::string h1 = style("H1", "heading 1", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)");
+  Doc list = read(styled("H1", "1 绪论") + p("正文。") + styled("H1", "2 相关技术") + p("1. 轻量级") + p("正文。") +
+                      p("2. 绿色软件") + p("正文。") + p("3. 单一文件") + p("正文。") + p("4. 跨平台") + p("正文。") +
+                      styled("H1", "3 系统分析") + p("正文。"),
+                  h1);
+  for (std::size_t i : {3u, 5u, 7u, 9u}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list.zones[i].role, Role::ListItem);
+  }
+  EXPECT_EQ(list.zones[11].heading_level, 1);
+  Doc one_item = read(styled("H1", "1 绪论") + p("1. 背景") + p("正文。") + p("2 方法") + p("正文。") +
+                          styled("H1", "3 实验") + p("正文。"),
+                      h1);
+  EXPECT_EQ(one_item.zones[1].role, Role::ListItem);
+  EXPECT_EQ(one_item.zones[3].heading_level, 1);
 }
 
 // The body opens at the first heading of the top level after the front matter: an
