@@ -22,6 +22,14 @@ namespace format_checker {
 
 bool profile_present(const Json& profile) { return js::truthy(profile); }
 
+// Whether the school's template sets its data tables boxed: its profile says no three-line
+// table is asked (the fix then converts none), so a boxed table is no finding.
+static bool profile_allows_boxed_tables(const Json& profile) {
+  const Json* tables = profile.is_object() ? js::find_member(profile, "tables") : nullptr;
+  const Json* three = tables && tables->is_object() ? js::find_member(*tables, "threeLine") : nullptr;
+  return three && three->is_boolean() && !three->get<bool>();
+}
+
 template <typename T>
 static void append(std::vector<check_issue>& out, T&& more) {
   for (auto& f : more) out.push_back(std::move(f));
@@ -67,7 +75,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   std::vector<check_issue>& all = d.all_issues;
   append_by_hand(all, check_headings(paras, zones));
   if (!with_profile) append(all, check_heading_styles(st));
-  append(all, check_three_line(st.tables, st.table_judged));
+  if (!profile_allows_boxed_tables(profile)) append(all, check_three_line(st.tables, st.table_judged));
   if (!with_profile) {
     append(all, check_fonts(st.font_c));
     append(all, check_sizes(st.sz_c, st.heading_size_layers));

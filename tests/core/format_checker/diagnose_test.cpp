@@ -140,6 +140,23 @@ TEST(Diagnose, ProfileDecidesBetweenGenericAndTemplateChecks) {
   EXPECT_TRUE(has_msg_with(with.all_issues, "半角标点"));
 }
 
+// A school whose template sets its data tables boxed asks no three-line table (its profile
+// says so, and the fix converts none): a boxed table is a finding only where the profile
+// asks three lines or says nothing of them.
+TEST(Diagnose, BoxedTablesAreNoFindingWhereTheSchoolSetsThemBoxed) {
+  const std::string cell = "<w:tc><w:p><w:r><w:t>甲</w:t></w:r></w:p></w:tc>";
+  const std::string boxed = "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"single\"/><w:left w:val=\"single\"/>"
+                            "<w:bottom w:val=\"single\"/><w:right w:val=\"single\"/><w:insideV w:val=\"single\"/>"
+                            "</w:tblBorders></w:tblPr><w:tr>" + cell + cell + "</w:tr><w:tr>" + cell + cell + "</w:tr></w:tbl>";
+  const std::string body = para("第一章 绪论") + para("表1-1 样本") + boxed + para("正文。");
+  const auto with_tables = [](const Json& tables) { return Json{{"source", "模板.docx"}, {"tables", tables}}; };
+  const std::string finding = "非标准三线表特征";
+  EXPECT_TRUE(has_msg_with(diagnose_body(body).all_issues, finding));
+  EXPECT_TRUE(has_msg_with(diagnose_body(body, with_tables({{"threeLine", true}})).all_issues, finding));
+  EXPECT_TRUE(has_msg_with(diagnose_body(body, with_tables({{"threeLine", nullptr}})).all_issues, finding));
+  EXPECT_FALSE(has_msg_with(diagnose_body(body, with_tables({{"threeLine", false}})).all_issues, finding));
+}
+
 // What the thesis says, rather than how it is set, no fix can mend: a chapter or a
 // heading number missing, a reference entry without its number or year, a table without
 // its caption. Those findings are the student's, and the fix's report lists them as such.
