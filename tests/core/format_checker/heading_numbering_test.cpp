@@ -156,6 +156,19 @@ TEST(HeadingNumbering, LeftoversInATextBoxAreSkippedThroughTheAnchorsText) {
             (Issues{{"低", "编号疑似跳号：1 下从 1.1 到 1.4，未见 1.3（若该层本就如此请忽略）。"}}));
 }
 
+// A note to the student boxed in a text box anchored before a chapter's number (「正文开始
+// 标注页眉…」 pointing at 「第一章」) is none of the title: the chapter is there.
+TEST(HeadingNumbering, ATextBoxBeforeAChaptersNumberLeavesItsNumber) {
+  const auto boxed = [](const std::string& note, const std::string& title) {
+    return "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox><w:txbxContent>" +
+           checkerfix::para(note) + "</w:txbxContent></v:textbox></v:shape></w:pict></w:r><w:r><w:t>" + title +
+           "</w:t></w:r></w:p>";
+  };
+  const docx::XmlDoc doc = docx::XmlDoc::parse(testsupport::document_xml(
+      boxed("正文开始标注页眉，宋体五号居中", "第一章  绪论") + checkerfix::para("第二章 方法")));
+  EXPECT_EQ(check_headings(docx::paragraphs(doc.root())), Issues{});
+}
+
 // A heading's number continues its parent's: 4.2.1 under 4.3, or 2.1 under 第三章, is
 // reported with its parent. A chapter counts as a parent where its style or outline level
 // makes it one (a sentence 「第六章总结全文。」 in the body does not); a heading whose number
