@@ -89,9 +89,6 @@ static std::optional<std::set<std::string, DigitsLess>> arabic_chapters(std::set
   return out;
 }
 
-// Whether the paragraph holds a text box: its text then runs on with the box's lines.
-static bool holds_text_box(const docx::ParagraphRecord& p) { return p.el && p.el.find(docx::W_TXBXCONTENT); }
-
 // A paragraph that Word numbers in the list of a heading style: the number it shows is
 // one of the headings' sequence even where its text reads as a sentence.
 static bool numbered_as_heading(const docx::ParaZone& zone) {
@@ -193,9 +190,10 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
     // A tab between a number and its title is the blank its reader sees (「4.7<tab>2032年……」),
     // and a text box anchored in the line holds lines of its own, not the title's
     // (「正文开始标注页眉…」 boxed before 「第一章」): both need the line's own text read.
-    const std::string_view text = uni::strip_view(paras[i].text);
-    const bool read_own = !text.empty() && (!uni::surely_not_digit(uni::first_cp(text)) || holds_text_box(paras[i]));
-    const std::string own = read_own && paras[i].el ? uni::strip(docx::text_across_tabs(paras[i].el)) : std::string(text);
+    const std::string line = docx::line_text(paras[i]);
+    const std::string_view text = uni::strip_view(line);
+    const bool numbered_text = !text.empty() && !uni::surely_not_digit(uni::first_cp(text));
+    const std::string own = numbered_text && paras[i].el ? uni::strip(docx::text_across_tabs(paras[i].el)) : std::string(text);
     const bool labelled = shows_heading_number && !zone.word_label.empty();
     const std::string shown = labelled ? zone.word_label + " " + own : own;
     const std::string_view t = shown;

@@ -58,6 +58,10 @@ std::string own_text(Element p) {
   return text;
 }
 
+std::string line_text(const ParagraphRecord& p) {
+  return p.el && p.el.contains(W_TXBXCONTENT) ? own_text(p.el) : p.text;
+}
+
 bool has_picture(Element run) { return run.contains(W_DRAWING) || run.contains(W_PICT); }
 
 bool pictures_float_beside_text(Element p) {

@@ -237,6 +237,9 @@ std::string para_text(Element e);
 /// The paragraph's own text: its w:t texts in order, without those of a paragraph nested
 /// in it (a text box's lines are paragraphs of their own).
 std::string own_text(Element p);
+/// The text its reader reads on the paragraph's line: the record's text, without the
+/// lines of a text box anchored in it (a boxed note before a chapter's number).
+std::string line_text(const ParagraphRecord& p);
 /// Calls `f` on each w:t element of the paragraph's own text, in order: a paragraph nested
 /// in it (a text box's line) holds its own. Properties hold no text and are not entered.
 template <typename F>
