@@ -24,6 +24,7 @@
 #include "core/doc/reading/typed_headings.h"
 #include "core/doc/records/units.h"
 #include "core/format_checker/detail.h"
+#include "core/format_profile/format_profile.h"
 
 namespace format_checker {
 
@@ -391,8 +392,11 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   // reader sees.
   const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
                                                          docx::_looks_like_body_despite_heading_style(t));
+  // A note to the student the template left in the text ("（正文内容：小四号宋体，行距1.25倍）",
+  // a placeholder "[此处键入正文]", a boxed or coloured hint) is none of the prose, as it is
+  // no sample of the template's.
   if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line &&
-      !set_as_title_line(p, styles_, t) && !holds_no_word(t)) {
+      !set_as_title_line(p, styles_, t) && !holds_no_word(t) && !format_profile::_is_instruction_note(p.el, t)) {
     const bool centred = shows_centred(p.el, styles_);
     return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, line_fit(p, zone, styles_, text_width_),
             centred, centred && !reads_as_sentence(t)};
@@ -428,7 +432,7 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
     if (target.kind == FormatTarget::Kind::None) continue;
     const docx::ParagraphRecord& p = paras[idx];
     const docx::ParaZone& zone = zones[idx];
-    const std::string excerpt = uni::left(uni::strip(p.text), 24);
+    const std::string excerpt = uni::left(uni::strip(docx::line_text(p)), 24);
     const std::size_t before = out.size();
     bool counted = false;  // by a finding that counts such paragraphs together
 
