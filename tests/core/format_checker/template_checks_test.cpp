@@ -302,6 +302,8 @@ TEST(TemplateChecks, WhichParagraphsAreJudged) {
               bad("第一章 绪论"),           // first_chap: judged as a heading
               bad("1.研究方法如下"),        // a typed lone number the chapters do not go on with: a list item
               bad("2.1 国内研究现状。"),    // a dotted number stays a heading
+              bad("（正文内容：小四号宋体，行距1.25倍）"),  // a note to the student left from the template
+              bad("[此处键入正文]"),        // the word processor's placeholder
               bad("1.1.1.1 细节"),          // level 4: not judged
               in_table,                     // in a table
               bad("结论与展望"),            // structural title
