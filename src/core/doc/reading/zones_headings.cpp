@@ -183,9 +183,11 @@ void mark_typed_list_heads(const Reading& r) {
   // number that does not go on with their numbers ("1、社区划分" in 第四章) numbers a list.
   constexpr std::size_t MIN_SHOWN_CHAPTERS = 2;
   if (shown < MIN_SHOWN_CHAPTERS) return;
-  // A lone number goes on with the chapters when the chapter before it shows its number
-  // the same way and it is the next one ("2 方法" after "1 绪论" in a heading style); one
-  // that goes on with a list of two items or more numbered since that chapter ("3. 单一文件"
+  // A lone number goes on with the chapters when the last chapter before it that shows a
+  // number shows it the same way and it is the next one ("2 方法" after "1 绪论" in a
+  // heading style). A chapter without a number (结束语, 附录) numbers nothing anew: the
+  // "一、结论" and "二、展望" under a 结束语 that follows 第六章 number its sections. One that
+  // goes on with a list of two items or more numbered since the last chapter ("3. 单一文件"
   // after "1. 轻量级" and "2. 绿色软件" in chapter 2) is the list's next item, whatever
   // chapter it could be.
   constexpr std::size_t MIN_LIST_ITEMS = 2;
@@ -198,7 +200,7 @@ void mark_typed_list_heads(const Reading& r) {
     if (!chapter(i)) continue;
     ParaZone& z = zones[i];
     if (!lone(i)) {
-      last = chapter_number(z.word_label + std::string(r.texts[i]));
+      if (auto shown_number = chapter_number(z.word_label + std::string(r.texts[i]))) last = shown_number;
       last_item.reset();
       items = 0;
       continue;

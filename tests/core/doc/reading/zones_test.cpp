@@ -469,6 +469,14 @@ TEST(Zones, TypedLoneNumbersInsideChaptersNumberAList) {
                       h1);
   EXPECT_EQ(one_item.zones[1].role, Role::ListItem);
   EXPECT_EQ(one_item.zones[3].heading_level, 1);
+  // A closing chapter without a number after numbered ones: its 一、 and 二、 number its
+  // sections, they start no chapters of their own.
+  Doc closing = read(styled("H1", "第五章 实现") + p("正文。") + styled("H1", "第六章 测试") + p("正文。") +
+                         styled("H1", "结束语") + p("一、结论") + p("正文。") + p("二、展望") + p("正文。"),
+                     h1);
+  EXPECT_EQ(closing.zones[4].role, Role::Heading);
+  EXPECT_EQ(closing.zones[5].role, Role::ListItem);
+  EXPECT_EQ(closing.zones[7].role, Role::ListItem);
 }
 
 // The body opens at the first heading of the top level after the front matter: an
