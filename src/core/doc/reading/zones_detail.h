@@ -175,6 +175,9 @@ void mark_style_notes(const Reading& r);
 /// Whether a stripped text ends as a sentence or a lead-in does: 。！？；： and their
 /// half-width forms.
 bool ends_as_sentence(std::string_view t);
+/// Whether the paragraph's own w:ind sets it in from the left (w:left, w:start or
+/// w:leftChars above zero) and indents no first line of its own.
+bool set_in_from_left(Element p);
 /// Whether a stripped line opens with a typed enumeration: a list mark
 /// (opens_with_list_mark) or a letter and a dot ("a.", "B．"; "e.g." aside).
 bool opens_with_typed_enumeration(std::string_view t);

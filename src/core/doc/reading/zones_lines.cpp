@@ -14,6 +14,15 @@
 
 namespace docx::zones_detail {
 
+bool set_in_from_left(Element p) {
+  static const std::string LEFT = WR + "left", LEFT_CHARS = WR + "leftChars", START = WR + "start",
+                           FIRST_LINE = WR + "firstLine", FIRST_LINE_CHARS = WR + "firstLineChars";
+  const Element ind = p.child(W_PPR).child(W_IND);
+  const auto positive = [&](const std::string& name) { return num::parse_int(ind.attr(name)).value_or(0) > 0; };
+  return (positive(LEFT) || positive(LEFT_CHARS) || positive(START)) && !positive(FIRST_LINE) &&
+         !positive(FIRST_LINE_CHARS);
+}
+
 bool ends_as_sentence(std::string_view t) {
   static constexpr std::u32string_view ENDS = U"。！？；：.!?;:";
   return !t.empty() && ENDS.find(uni::last_cp(t)) != std::u32string_view::npos;
@@ -27,17 +36,6 @@ bool leads_in(std::string_view t) { return t.ends_with("：") || t.ends_with(":"
 // Whether a paragraph of the body flows with the text: in the body, not a text box's
 // line or a contents line, and not a copy.
 bool flows(const ParaZone& z) { return z.place == Place::Body && !z.contents && z.role != Role::Copy; }
-
-// Whether the paragraph's own w:ind sets it in from the left (w:left or w:leftChars above
-// zero) and hangs or indents no first line of its own.
-bool set_in_from_left(Element p) {
-  static const std::string LEFT = WR + "left", LEFT_CHARS = WR + "leftChars", START = WR + "start",
-                           FIRST_LINE = WR + "firstLine", FIRST_LINE_CHARS = WR + "firstLineChars";
-  const Element ind = p.child(W_PPR).child(W_IND);
-  const auto positive = [&](const std::string& name) { return num::parse_int(ind.attr(name)).value_or(0) > 0; };
-  return (positive(LEFT) || positive(LEFT_CHARS) || positive(START)) && !positive(FIRST_LINE) &&
-         !positive(FIRST_LINE_CHARS);
-}
 
 // The number a typed enumeration opens with ("（4）", "(2)", "3."); nullopt for a letter's mark.
 std::optional<long long> typed_number(std::string_view t) {

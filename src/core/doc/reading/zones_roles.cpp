@@ -99,6 +99,27 @@ bool listing_in_one_paragraph(Element p) {
   return code >= MIN_CODE_LINES && code * 3 >= with_text;
 }
 
+// Whether a paragraph set in from the left as a block (set_in_from_left) is laid out
+// line by line by hand: three or more lines, each shorter than a line of prose runs, none
+// after the first ending as a sentence or a clause does, as a program prints its menu or
+// its dialogue ("请输入操作编号：1", "最短路径长度为：10"). Its reader sees the lines as they
+// were typed, not a paragraph of prose, and so they stay. Sentences broken by hand
+// ("第一，提出了新的调度方法；") are prose.
+bool laid_out_block(Element p) {
+  constexpr std::size_t MIN_LINES = 3;
+  constexpr std::size_t MAX_LINE_CHARS = 40;
+  static constexpr std::u32string_view CLAUSE_ENDS = U"。；！？，、.;!?,";
+  std::size_t with_text = 0;
+  for (const std::string& line : hand_broken_lines(p)) {
+    const std::string_view t = uni::strip_view(line);
+    if (t.empty()) continue;
+    if (uni::length(t) > MAX_LINE_CHARS) return false;
+    if (with_text > 0 && CLAUSE_ENDS.find(uni::last_cp(t)) != std::u32string_view::npos) return false;
+    ++with_text;
+  }
+  return with_text >= MIN_LINES;
+}
+
 // Whether a face is one code is pasted in from an editor or a web page beside the
 // monospace ones: 微软雅黑 (Microsoft YaHei), which sets prose only in a few theses.
 bool is_pasted_code_face(std::string_view name) {
@@ -131,7 +152,9 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
       (code_look && (looks_like_code(rec.text) || is_code_statement(t))))
     return Role::Code;
   const bool levelled = z.outline_level || z.style_level || (label && label_level(label->label));
-  if (!levelled && !z.word_numbered && (is_code_statement(t) || listing_in_one_paragraph(rec.el))) return Role::Code;
+  if (!levelled && !z.word_numbered &&
+      (is_code_statement(t) || listing_in_one_paragraph(rec.el) || (set_in_from_left(rec.el) && laid_out_block(rec.el))))
+    return Role::Code;
   if (z.word_numbered && !levelled) return Role::ListItem;
   // A typed bullet, or a typed enumeration hung out before its lines, is an item of a
   // list, unless a style, an outline level or a typed number makes the line a heading.

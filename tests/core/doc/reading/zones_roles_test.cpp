@@ -585,6 +585,11 @@ TEST(Roles, ListingsInOneParagraphAndInThePastedFace) {
        Role::Code},
       {"sentences broken by hand", broken({"本文的主要贡献如下：", "第一，提出了新的调度方法；", "第二，验证了方法的效果。"}),
        Role::Prose},
+      // A program's menu and its dialogue, laid out line by line in a block set in from the left.
+      {"a program's menu", broken({"欢迎使用导航系统！", "0. 打开地图", "1. 查询最短路径", "2. 退出系统"}), Role::Code},
+      {"a program's dialogue", broken({"请输入操作编号：1", "请输入起点和终点的编号以及用户类型(0步行,1车行)：1 8 0",
+                                       "最短路径长度为：10", "红绿灯数量: 2"}),
+       Role::Code},
       {"one line of code broken once", broken({"调用 connect() 建立连接，", "x = f(y);"}), Role::Prose},
       {"a query in the pasted face", p("SELECT name FROM user WHERE id = 1;", "", yahei), Role::Code},
       {"prose in the pasted face", p("本文的标题使用微软雅黑字体。", "", yahei), Role::Prose},
@@ -595,5 +600,14 @@ TEST(Roles, ListingsInOneParagraphAndInThePastedFace) {
     EXPECT_EQ(d.zones[1].role, c.want);
     EXPECT_EQ(d.zones[0].role, Role::Prose);
     EXPECT_EQ(d.zones[2].role, Role::Prose);
+  }
+  // The same dialogue at the margin, or with a first line set in as prose's is, reads as a
+  // paragraph of the text.
+  const std::string dialogue = R"(<w:r><w:t>请输入操作编号：1</w:t></w:r><w:r><w:br/></w:r><w:r><w:t>最短路径长度为：10</w:t></w:r>)"
+                               R"(<w:r><w:br/></w:r><w:r><w:t>红绿灯数量: 2</w:t></w:r>)";
+  for (const char* ppr : {"", R"(<w:pPr><w:ind w:left="567" w:firstLine="480"/></w:pPr>)"}) {
+    SCOPED_TRACE(ppr);
+    Doc d = read(p("系统的实现如下。") + "<w:p>" + ppr + dialogue + "</w:p>");
+    EXPECT_EQ(d.zones[1].role, Role::Prose);
   }
 }
