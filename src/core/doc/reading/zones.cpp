@@ -240,6 +240,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_subfigure_labels(reading);
   dz.first_chap = body_opening(reading, dz.ref_start);
   mark_typed_list_items(reading);
+  mark_list_continuations(reading, styles);
   mark_listing_blanks(reading);
   mark_own_indents(reading);
   mark_cut_sentences(reading);

@@ -183,6 +183,8 @@ bool set_in_from_left(Element p);
 bool opens_with_typed_enumeration(std::string_view t);
 /// Typed enumerations that stand in a list become list items.
 void mark_typed_list_items(const Reading& r);
+/// The paragraphs set under an item Word numbers, as its text is, become list items.
+void mark_list_continuations(const Reading& r, const StylesMap& styles);
 /// Sets continues_formula on lines that go on with a sentence a formula, a table or a
 /// page break cut.
 void mark_cut_sentences(const Reading& r);

@@ -140,6 +140,52 @@ void mark_typed_list_items(const Reading& r) {
   }
 }
 
+namespace {
+
+// Where the paragraph's own w:ind (w:left, else w:start) sets its lines, in twips; nullopt
+// where it sets none.
+std::optional<long long> own_left_twips(Element p) {
+  static const std::string LEFT = WR + "left", START = WR + "start";
+  const Element ind = p.child(W_PPR).child(W_IND);
+  const std::optional<long long> left = num::parse_int(ind.attr(LEFT));
+  return left ? left : num::parse_int(ind.attr(START));
+}
+
+}  // namespace
+
+// A paragraph without a number of its own right after an item Word numbers, in the item's
+// paragraph style and set in from the left to where the item's text stands (its own
+// indent, else its numbering level's), goes on with the item: the text of "（4）SSM框架特点
+// 和优势：" set under its label. Its reader sees it in the list, as the item is set; so
+// does a second such paragraph after it.
+void mark_list_continuations(const Reading& r, const StylesMap& styles) {
+  std::vector<ParaZone>& zones = r.zones;
+  bool after_item = false;   // an item Word numbers, or a paragraph that goes on with it, came last
+  long long item_left = 0;   // where that item's text stands, in twips
+  std::optional<std::string> item_style;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    ParaZone& z = zones[i];
+    if (!flows(z)) {
+      after_item = false;
+      continue;
+    }
+    if (r.texts[i].empty()) continue;
+    const ParagraphRecord& rec = r.paras[i];
+    if (z.role == Role::ListItem && z.word_numbered) {
+      std::optional<long long> left = own_left_twips(rec.el);
+      if (!left) left = num::parse_int(prop(numbering_indent(rec.el, rec.style, styles), "left"));
+      after_item = left.has_value();
+      item_left = left.value_or(0);
+      item_style = rec.style;
+      continue;
+    }
+    const std::optional<long long> own_left = own_left_twips(rec.el);
+    after_item = after_item && z.role == Role::Prose && !z.heading_level && rec.style == item_style &&
+                 set_in_from_left(rec.el) && own_left && *own_left == item_left;
+    if (after_item) z.role = Role::ListItem;
+  }
+}
+
 // A paragraph goes on with the sentence before it where a display formula, a table or a
 // page break cut that sentence: between it and the last paragraph of prose stand only
 // formulas, or a table and its captions, or it opens a page; and the line opens as a

@@ -31,6 +31,7 @@ Doc read(const std::string& body, const std::string& styles_inner = "", const st
         {}, {}, {}};
   d.paras = paragraphs(d.doc.root());
   d.styles = styles_from_root(d.styles_doc.root());
+  read_numbering_indents(d.numbering_doc.root(), d.styles);  // as the package's styles are read
   d.zones = read_zones(d.paras, d.styles, d.numbering_doc.root());
   return d;
 }
@@ -491,6 +492,35 @@ TEST(Roles, ListsFormulasAndWordNumberedHeadings) {
   EXPECT_EQ(d.zones[5].heading_level, 2);
   EXPECT_EQ(d.zones[6].heading_level, 2);  // the number close against its title
   EXPECT_EQ(d.zones[6].role, Role::Heading);
+}
+
+// A paragraph set under an item Word numbers, where the item's text stands and in the
+// item's style, goes on with the item; one set elsewhere, at the margin or in the body's
+// style is prose, and so is what follows it.
+TEST(Roles, ParagraphsSetUnderAWordNumberedItem) {
+  const std::string numbering =
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+      R"(<w:lvlText w:val="（%1）"/><w:pPr><w:ind w:left="720" w:hanging="720"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="4"><w:abstractNumId w:val="0"/></w:num>)";
+  const std::string styles = style("a", "Normal") +
+                             style("LP", "List Paragraph", R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="420"/></w:pPr>)");
+  const auto under = [](const std::string& sid, const std::string& ind) {
+    return p("SSM框架使传统的MVC设计模式的分层变得清晰、明确。", (sid.empty() ? "" : "<w:pStyle w:val=\"" + sid + "\"/>") + ind);
+  };
+  const std::string AT_ITEM_TEXT = R"(<w:ind w:left="720" w:firstLineChars="0" w:firstLine="0"/>)";
+  const struct { const char* name; std::string para; Role want; } CASES[] = {
+      {"where the item's text stands", under("LP", AT_ITEM_TEXT), Role::ListItem},
+      {"set in elsewhere", under("LP", R"(<w:ind w:left="420" w:firstLineChars="0" w:firstLine="0"/>)"), Role::Prose},
+      {"at the margin with a first-line indent", under("LP", ""), Role::Prose},
+      {"in the body's style", under("", AT_ITEM_TEXT), Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(numbered("LP", "4", 0, "SSM框架特点和优势：") + c.para + p("本章介绍了系统的技术。"), styles, numbering);
+    EXPECT_EQ(d.zones[0].role, Role::ListItem);
+    EXPECT_EQ(d.zones[1].role, c.want);
+    EXPECT_EQ(d.zones[2].role, Role::Prose);
+  }
 }
 
 // A display equation has no text of the body's: Word's own equation or an embedded
