@@ -51,10 +51,10 @@ struct CorpusDoc {
   bool is_odd_package() const { return kind == CorpusKind::Robustness || kind == CorpusKind::Hostile; }
   /// Whether a person has read this document's rendered pages for the tests that compare
   /// with such a reading (judged findings, heading tables), and whether the tests that lay
-  /// whole copies out in LibreOffice take it.
+  /// whole copies out in LibreOffice as PDF take it.
   /// The second real set (corpus-real-2) is not read yet; its theses and templates go
-  /// through every other corpus test, and laying them out too would take the suite past
-  /// its time on two cores.
+  /// through every other corpus test (its copies read as text by LibreOffice too), and
+  /// laying them out as well would take the suite past its time on two cores.
   bool is_read_by_hand() const { return folder != "corpus-real-2"; }
 };
 

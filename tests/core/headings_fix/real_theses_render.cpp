@@ -1,7 +1,8 @@
-// The real theses of ../shared/corpus-real and their fixed copies laid out by LibreOffice:
-// each copy, generic and with its school's profile, shows the letters and digits of its
-// input; its comments move no page (the copy made without them takes the same pages);
-// and a copy whose changes move no line takes the input's pages, give or take 2%.
+// The real theses and their fixed copies opened by LibreOffice: each copy, generic and with
+// its school's profile, shows the letters and digits of its input (both real sets); and,
+// laid out as PDF (../shared/corpus-real only), its comments move no page (the copy made
+// without them takes the same pages) and a copy whose changes move no line takes the
+// input's pages, give or take 2%.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,33 +61,69 @@ bool holds_text_boxes(const fs::path& docx_path) {
   return static_cast<bool>(d.root().find(docx::W_TXBXCONTENT));
 }
 
+/// Where two texts part: the code point and a few letters of each from there.
+std::string first_difference(const std::string& a, const std::string& b) {
+  const std::u32string x = uni::decode(a), y = uni::decode(b);
+  const std::size_t at = std::mismatch(x.begin(), x.end(), y.begin(), y.end()).first - x.begin();
+  const auto from = [&](const std::u32string& t) { return uni::encode(t.substr(std::min(at, t.size()), 40)); };
+  return "from letter " + std::to_string(at) + " of " + std::to_string(x.size()) + ": input 「" + from(x) +
+         "」, copy 「" + from(y) + "」";
+}
+
+/// The copy of `l`, whose LibreOffice text is `copy`, shows the letters and digits of its
+/// input's text `input`.
+void expect_reads_as_input(const Laid& l, const std::string& input, const std::string& copy) {
+  const std::string before = letters_and_digits(input), after = letters_and_digits(copy);
+  ASSERT_FALSE(before.empty());
+  if (before == after) return;
+  // LibreOffice writes a floating text box's text where its anchor falls on the laid-out
+  // page, and may leave it out where it overlaps: where the body stands in text boxes
+  // (R-industrial-*), the copy shows the same letters as a whole, not in one order.
+  if (holds_text_boxes(l.input)) {
+    std::u32string a = uni::decode(before), b = uni::decode(after);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::u32string missing;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(missing));
+    EXPECT_EQ(uni::encode(missing), "") << "letters of the input missing from the copy";
+    return;
+  }
+  ADD_FAILURE() << "the copy reads otherwise than the input, " << first_difference(before, after);
+}
+
 class RealThesesLaidOut : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new testsupport::TempDir();
     laid_ = new std::vector<Laid>();
-    bool any = false;
-    for (const RealMode& m : real_modes()) {
-      if (!m.doc.is_read_by_hand()) continue;
-      any = true;
-      Laid l;
-      l.name = m.name();
-      l.input = m.doc.path;
-      l.output = *dir_ / m.file_name(".docx");
-      l.profile = m.profile;
-      std::ostringstream err;
-      const fix_result r = fix(l.input, l.output, l.profile, {}, err);
-      for (const change_record& c : r.applied) {
-        l.pictures_changed = l.pictures_changed || c.kind == "image";
-        l.margins_changed = l.margins_changed || c.kind == "margin";
-      }
-      laid_->push_back(std::move(l));
+    unread_ = new std::vector<RealMode>();
+    for (RealMode& m : real_modes()) {
+      if (m.doc.is_read_by_hand())
+        laid_->push_back(fixed(m));
+      else
+        unread_->push_back(std::move(m));
     }
-    converted_ = any && testsupport::libreoffice_installed();
+    converted_ = !(laid_->empty() && unread_->empty()) && testsupport::libreoffice_installed();
   }
   static void TearDownTestSuite() {
+    delete unread_;
     delete laid_;
     delete dir_;
+  }
+  /// The fix of one mode, into the suite's folder.
+  static Laid fixed(const RealMode& m) {
+    Laid l;
+    l.name = m.name();
+    l.input = m.doc.path;
+    l.output = *dir_ / m.file_name(".docx");
+    l.profile = m.profile;
+    std::ostringstream err;
+    const fix_result r = fix(l.input, l.output, l.profile, {}, err);
+    for (const change_record& c : r.applied) {
+      l.pictures_changed = l.pictures_changed || c.kind == "image";
+      l.margins_changed = l.margins_changed || c.kind == "margin";
+    }
+    return l;
   }
   // What only one test reads is made in that test, so that a run of one test makes no more.
   /// The same fix as `l`'s copy, without comments.
@@ -108,36 +145,46 @@ class RealThesesLaidOut : public ::testing::Test {
     EXPECT_TRUE(e.exported()) << doc.filename() << ": " << e.said();
     return e.file;
   }
+  /// LibreOffice's text of `doc`, exported ahead in a shared run where it was.
+  static fs::path opened(const fs::path& doc) {
+    const testsupport::OfficeExport e = testsupport::office_open(doc, TEXT);
+    EXPECT_TRUE(e.exported()) << doc.filename() << ": " << e.said();
+    return e.file;
+  }
   static testsupport::TempDir* dir_;
+  /// The read set's copies, fixed for every test (the page tests lay out these only).
   static std::vector<Laid>* laid_;
+  /// The modes of the theses nobody has read yet (corpus-real-2), fixed by the one test
+  /// that opens them.
+  static std::vector<RealMode>* unread_;
   static bool converted_;
 };
 
 testsupport::TempDir* RealThesesLaidOut::dir_ = nullptr;
 std::vector<Laid>* RealThesesLaidOut::laid_ = nullptr;
+std::vector<RealMode>* RealThesesLaidOut::unread_ = nullptr;
 bool RealThesesLaidOut::converted_ = false;
 
 TEST_F(RealThesesLaidOut, TheCopyReadsAsTheInput) {
-  if (laid_->empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
+  if (laid_->empty() && unread_->empty()) GTEST_SKIP() << "../shared/corpus-real and corpus-real-2 are absent";
   if (!converted_) GTEST_SKIP() << "LibreOffice is not installed";
   for (const Laid& l : *laid_) {
     SCOPED_TRACE(l.name);
-    const std::string before = letters_and_digits(fileio::read_file(as(l.input, TEXT)));
-    const std::string after = letters_and_digits(fileio::read_file(as(l.output, TEXT)));
-    ASSERT_FALSE(before.empty());
-    // LibreOffice writes a floating text box's text where its anchor falls on the laid-out
-    // page, and may leave it out where it overlaps: where the body stands in text boxes
-    // (R-industrial-*), the copy shows the same letters as a whole, not in one order.
-    if (before != after && holds_text_boxes(l.input)) {
-      std::u32string a = uni::decode(before), b = uni::decode(after);
-      std::sort(a.begin(), a.end());
-      std::sort(b.begin(), b.end());
-      std::u32string missing;
-      std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(missing));
-      EXPECT_EQ(uni::encode(missing), "") << "letters of the input missing from the copy";
-      continue;
-    }
-    EXPECT_TRUE(after == before);
+    expect_reads_as_input(l, fileio::read_file(as(l.input, TEXT)), fileio::read_file(as(l.output, TEXT)));
+  }
+  // The unread set is only read here, as text: LibreOffice exports its theses and copies a
+  // few to a run, as its start would cost more than their exports.
+  std::vector<Laid> copies;
+  std::vector<fs::path> ahead;
+  for (const RealMode& m : *unread_) {
+    copies.push_back(fixed(m));
+    ahead.push_back(m.doc.path);  // once: a thesis fixed in two modes is exported once
+    ahead.push_back(copies.back().output);
+  }
+  testsupport::office_export_all(ahead, TEXT);
+  for (const Laid& l : copies) {
+    SCOPED_TRACE(l.name);
+    expect_reads_as_input(l, fileio::read_file(opened(l.input)), fileio::read_file(opened(l.output)));
   }
 }
 
