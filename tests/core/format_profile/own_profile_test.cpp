@@ -74,7 +74,9 @@ TEST(OwnProfile, EachTemplateFindsOnlyItsOwnSlips) {
       found.insert(key);
       // What the profile decides (a value the check names as the template's) is never 高.
       for (const char* by : {"（模板文字）", "（模板样例）", "（模板样式）"})
-        if (issue.msg.find(by) != std::string::npos) EXPECT_NE(issue.severity, "高") << issue.msg;
+        if (issue.msg.find(by) != std::string::npos) {
+          EXPECT_NE(issue.severity, "高") << issue.msg;
+        }
       EXPECT_TRUE(listed.count(key)) << "not listed as the template's own slip:\n" << name << "\t" << key << "\t";
     }
     for (const auto& [key, why] : listed)
