@@ -162,9 +162,9 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
     }
     if (!zone.body_prose() || !in_body_matter(zones, idx, body_open)) continue;
     ++st.body_total;
-    // An indent typed with blanks or a tab, or a line that goes on after a formula, is
-    // the indent its reader sees.
-    if (!fl && !zone.typed_indent && !zone.continues_formula) ++st.body_no_indent;
+    // An indent typed with blanks or a tab, a line that goes on after a formula or a list
+    // item's own text shows the indent its reader sees.
+    if (!fl && !zone.keeps_own_first_line()) ++st.body_no_indent;
   }
 
   st.heading_size_layers = static_cast<long long>(std::min<std::size_t>(heading_sizes.size(), MAX_HEADING_LAYERS));

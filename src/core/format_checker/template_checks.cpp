@@ -388,8 +388,8 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   const bool stray_number =
       zone.role == docx::Role::ListItem && zone.word_numbered && zone.word_label.empty() && !zone.word_bullet;
   const bool prose = zone.body_prose() || (stray_number && zone.matter == docx::Matter::Body && zone.body_level());
-  // A line that types its own indent, or goes on after a formula, has the indent its
-  // reader sees.
+  // A line that types its own indent, goes on after a formula or is a list item's own
+  // text has the indent its reader sees.
   const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
                                                          docx::_looks_like_body_despite_heading_style(t));
   // A note to the student the template left in the text ("（正文内容：小四号宋体，行距1.25倍）",
@@ -398,7 +398,7 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line &&
       !set_as_title_line(p, styles_, t) && !holds_no_word(t) && !format_profile::_is_instruction_note(p.el, t)) {
     const bool centred = shows_centred(p.el, styles_);
-    return {Kind::Body, 0, zone.typed_indent || zone.continues_formula, line_fit(p, zone, styles_, text_width_),
+    return {Kind::Body, 0, zone.keeps_own_first_line(), line_fit(p, zone, styles_, text_width_),
             centred, centred && !reads_as_sentence(t)};
   }
   return {};

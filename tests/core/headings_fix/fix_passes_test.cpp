@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/doc/records/records.h"
 #include "core/headings_fix/para_format.h"
@@ -465,6 +466,37 @@ TEST(HeadingBodyPass, HeadingsNumberedByWordAreFixedAsHeadingsNotAsBody) {
       EXPECT_NE(para.child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "24") << docx::para_text(para);
     }
   }
+}
+
+// A paragraph set in under an item Word bullets is the item's own text: the fix sets its
+// size and spacing as the body's, and leaves it aligned with the item's text, where a
+// first-line indent would pull its second line out to the margin.
+TEST(HeadingBodyPass, AListItemsOwnTextKeepsItsPlaceUnderTheItem) {
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="bullet"/>)"
+      R"(<w:lvlText w:val="&#8226;"/><w:pPr><w:ind w:left="480" w:hanging="480"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const std::string item = p("数据检索模块：", R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr>)");
+  const std::string own = "用于通过所提取的软件开发过程数据的描述信息来对软件开发过程数据进行检索，检索的结果按项目归类后返回给用户，"
+                          "用户可以据此下载所需的数据与处理脚本。";
+  const std::string set_in = R"(<w:ind w:left="480" w:firstLineChars="0" w:firstLine="0"/>)";
+  testsupport::TempDir dir;
+  const auto src = testsupport::write_docx(
+      dir / "in.docx",
+      {testsupport::document_xml(CHAPTER + item + p(own, set_in, R"(<w:sz w:val="21"/>)")),
+       "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + WORD_STYLES + "</w:styles>",
+       {{"word/numbering.xml", numbering}}});
+  std::ostringstream err;
+  fix(src, dir / "out.docx", Json(), {}, err);
+  const auto out = docx::load(dir / "out.docx");
+  const docx::Element para = out.root().iter(docx::W_P).back();
+  ASSERT_EQ(docx::para_text(para), own);
+  const docx::Element ind = para.child(docx::W_PPR).child(docx::W_IND);
+  EXPECT_EQ(ind.attr(docx::WR + "left"), "480");
+  EXPECT_EQ(num::parse_int(ind.attr(docx::WR + "firstLine")).value_or(0), 0);
+  EXPECT_EQ(num::parse_int(ind.attr(docx::WR + "firstLineChars")).value_or(0), 0);
+  EXPECT_EQ(para.child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "24");
 }
 
 }  // namespace

@@ -26,15 +26,19 @@ long long zones_detail::body_size_half_points(const StylesMap& styles) {
   return num::parse_int(prop(style_defaults(std::nullopt, styles).rpr, "sz")).value_or(WORD_DEFAULT_HALF_POINTS);
 }
 
-bool zones_detail::set_larger_than_body(const ParagraphRecord& rec, long long body_half_points, const StylesMap& styles) {
-  constexpr long long ONE_POINT = 2;
+std::optional<long long> zones_detail::first_run_half_points(const ParagraphRecord& rec, const StylesMap& styles) {
   std::string_view sz = prop(rec.rpr, "sz");
   PropDict inherited;
   if (sz.empty()) {
     inherited = style_defaults(rec.style, styles).rpr;
     sz = prop(inherited, "sz");
   }
-  const std::optional<long long> size = num::parse_int(sz);
+  return num::parse_int(sz);
+}
+
+bool zones_detail::set_larger_than_body(const ParagraphRecord& rec, long long body_half_points, const StylesMap& styles) {
+  constexpr long long ONE_POINT = 2;
+  const std::optional<long long> size = first_run_half_points(rec, styles);
   return size && *size >= body_half_points + ONE_POINT;
 }
 
@@ -244,6 +248,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_listing_blanks(reading);
   mark_own_indents(reading);
   mark_cut_sentences(reading);
+  mark_item_paragraphs(reading);
   mark_matter(texts, dz);
   mark_unstyled_titles(reading, styles, dz.first_chap);
   return dz;

@@ -100,6 +100,9 @@ struct Reading {
 
 /// The size of the body text in half-points: the base paragraph style's, else Word's 10.5 pt.
 long long body_size_half_points(const StylesMap& styles);
+/// The size of the paragraph's first run in half-points: its own, else its style chain's;
+/// nullopt where neither names one.
+std::optional<long long> first_run_half_points(const ParagraphRecord& rec, const StylesMap& styles);
 /// Whether the paragraph's first run is set at least a point larger than the body text.
 bool set_larger_than_body(const ParagraphRecord& rec, long long body_half_points, const StylesMap& styles);
 
@@ -188,6 +191,8 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles);
 /// Sets continues_formula on lines that go on with a sentence a formula, a table or a
 /// page break cut.
 void mark_cut_sentences(const Reading& r);
+/// Sets under_list_item on the prose set in from the left under a Word list's item.
+void mark_item_paragraphs(const Reading& r);
 /// Short bold lines set larger than the body, between body paragraphs, become headings
 /// one level below the heading before them.
 void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::optional<std::size_t> first_chap);

@@ -684,3 +684,66 @@ TEST(Zones, BoldTitlesBetweenParagraphsAreHeadings) {
   }
   EXPECT_NE(d.zones[12].heading_level, std::optional<int>(3));  // 结论 is a page's own title
 }
+
+// An item of a list Word bullets holds the prose set in from the left right under it,
+// as long as such prose goes on: its indent is the list's. Prose at the margin after an
+// item, prose set in after ordinary prose, and prose under an item whose list shows no
+// bullet hold none.
+TEST(Zones, ProseSetInUnderAListItemIsTheItemsOwn) {
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="bullet"/>)"
+      R"(<w:lvlText w:val="&#8226;"/><w:pPr><w:ind w:left="480" w:hanging="480"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const std::string item = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr>)";
+  const std::string stray = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr>)";
+  const std::string set_in = R"(<w:ind w:left="480" w:firstLineChars="0" w:firstLine="0"/>)";
+  const std::string indented = R"(<w:ind w:left="480" w:firstLine="480"/>)";
+  const std::string own = "用于通过所提取的描述信息来对软件开发过程数据进行检索，并把结果返回给用户。";
+  Doc d = read(p("第一章 绪论") + p("工具分为三个模块。") + p("数据检索模块：", item) + p(own, set_in) + "<w:p/>" +
+                   p("它的第二段也对齐在项目的文字下。", set_in) + p("数据存储模块：", item) + p("回到正文的段落。") +
+                   p("设在左边的正文段落，前面不是列表项。", set_in) + p("数据存储模块：", item) +
+                   p("首行缩进的段落是正文自己的段落。", indented) + p("无编号的项目：", stray) + p(own, set_in),
+               "", numbering);
+  const struct { std::size_t i; bool own; } CASES[] = {
+      {3, true},    // right under the item
+      {5, true},    // under the item's first paragraph, an empty line between
+      {7, false},   // at the margin
+      {8, false},   // set in after prose
+      {10, false},  // a first-line indent of its own
+      {12, false},  // under an item whose list shows nothing
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.i);
+    EXPECT_EQ(d.zones[c.i].role, Role::Prose);
+    EXPECT_EQ(d.zones[c.i].under_list_item, c.own);
+    EXPECT_EQ(d.zones[c.i].keeps_own_first_line(), c.own);
+  }
+}
+
+// The body text a bold title stands larger than is the prose after it as well as the base
+// style: a thesis whose Normal is 11 pt and whose prose is set 12 pt by hand shows a bold
+// 12 pt line between its paragraphs as a lead-in of its prose, and a bold 14 pt one as a title.
+TEST(Zones, BoldTitleStandsLargerThanTheProseAfterIt) {
+  const std::string styles = style("a", "Normal", R"(<w:rPr><w:sz w:val="22"/></w:rPr>)", " w:default=\"1\"");
+  const auto run = [](const std::string& text, const char* half_points, bool bold) {
+    return std::string("<w:p><w:r><w:rPr>") + (bold ? "<w:b/>" : "") + "<w:sz w:val=\"" + half_points +
+           "\"/></w:rPr><w:t>" + text + "</w:t></w:r></w:p>";
+  };
+  const std::string prose = run("The planning stage is exactly what it sounds like.", "24", false);
+  const struct { const char* title_size; const char* prose_size; Role role; } CASES[] = {
+      {"24", "24", Role::Prose},    // the prose's own size, over a smaller Normal
+      {"28", "24", Role::Heading},  // larger than the prose
+      {"24", "22", Role::Heading},  // larger than prose at Normal's size
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(std::string(c.title_size) + " over " + c.prose_size);
+    const std::string after = run("Gaussian process regression for the prediction of prices.", c.prose_size, false);
+    Doc d = read(p("CHAPTER 3  System Design", R"(<w:outlineLvl w:val="0"/>)") +
+                     p("3.1. Life cycle", R"(<w:outlineLvl w:val="1"/>)") + prose +
+                     run("Problem definition", c.title_size, true) + after,
+                 styles);
+    EXPECT_EQ(d.zones[3].role, c.role);
+    EXPECT_EQ(d.zones[3].heading_level, c.role == Role::Heading ? std::optional<int>(3) : std::nullopt);
+  }
+}
