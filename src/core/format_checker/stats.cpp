@@ -162,8 +162,8 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
     }
     if (!zone.body_prose() || !in_body_matter(zones, idx, body_open)) continue;
     ++st.body_total;
-    // An indent typed with blanks or a tab, a line that goes on after a formula or a list
-    // item's own text shows the indent its reader sees.
+    // An indent typed with blanks or a tab, or a line that goes on after a formula, shows
+    // the indent its reader sees.
     if (!fl && !zone.keeps_own_first_line()) ++st.body_no_indent;
   }
 

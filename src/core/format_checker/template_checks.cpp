@@ -388,8 +388,8 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   const bool stray_number =
       zone.role == docx::Role::ListItem && zone.word_numbered && zone.word_label.empty() && !zone.word_bullet;
   const bool prose = zone.body_prose() || (stray_number && zone.matter == docx::Matter::Body && zone.body_level());
-  // A line that types its own indent, goes on after a formula or is a list item's own
-  // text has the indent its reader sees.
+  // A line that types its own indent, or goes on after a formula, has the indent its
+  // reader sees.
   const bool picture_line = docx::has_picture(p.el) && !(docx::pictures_float_beside_text(p.el) &&
                                                          docx::_looks_like_body_despite_heading_style(t));
   // A note to the student the template left in the text ("（正文内容：小四号宋体，行距1.25倍）",

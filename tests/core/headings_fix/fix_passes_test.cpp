@@ -468,9 +468,9 @@ TEST(HeadingBodyPass, HeadingsNumberedByWordAreFixedAsHeadingsNotAsBody) {
   }
 }
 
-// A paragraph set in under an item Word bullets is the item's own text: the fix sets its
-// size and spacing as the body's, and leaves it aligned with the item's text, where a
-// first-line indent would pull its second line out to the margin.
+// A paragraph set in under an item Word bullets, where the item's text stands, is the item's
+// own text: the fix leaves it as the list is set, where a first-line indent would pull its
+// second line out to the margin.
 TEST(HeadingBodyPass, AListItemsOwnTextKeepsItsPlaceUnderTheItem) {
   const std::string numbering =
       R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
@@ -496,7 +496,7 @@ TEST(HeadingBodyPass, AListItemsOwnTextKeepsItsPlaceUnderTheItem) {
   EXPECT_EQ(ind.attr(docx::WR + "left"), "480");
   EXPECT_EQ(num::parse_int(ind.attr(docx::WR + "firstLine")).value_or(0), 0);
   EXPECT_EQ(num::parse_int(ind.attr(docx::WR + "firstLineChars")).value_or(0), 0);
-  EXPECT_EQ(para.child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "24");
+  EXPECT_EQ(para.child(docx::W_R).child(docx::W_RPR).child(docx::W_SZ).attr(docx::W_VAL), "21");
 }
 
 }  // namespace

@@ -248,7 +248,6 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_listing_blanks(reading);
   mark_own_indents(reading);
   mark_cut_sentences(reading);
-  mark_item_paragraphs(reading);
   mark_matter(texts, dz);
   mark_unstyled_titles(reading, styles, dz.first_chap);
   return dz;

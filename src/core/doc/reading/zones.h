@@ -133,10 +133,6 @@ struct ParaZone {
   /// break also a line whose prose before ends no sentence): it takes no first-line indent
   /// of its own.
   bool continues_formula = false;
-  /// Prose set in from the left right under an item of a list Word numbers or bullets, or
-  /// under another such paragraph: the item's own text, aligned with it ("用于……" under
-  /// "● 数据检索模块："). Its indent is the list's: no first-line indent is missing.
-  bool under_list_item = false;
   /// The paragraph opens a new page: the paragraph before it ends with a page or section
   /// break, or it breaks the page before itself (its own w:pageBreakBefore or its style's).
   /// A text box's lines do not flow with the pages and never do.
@@ -166,8 +162,8 @@ struct ParaZone {
   /// punctuation the body checks judge (body matter, body level, role Prose).
   bool body_prose() const { return matter == Matter::Body && body_level() && role == Role::Prose; }
   /// Its first line is set as its reader sees it, not by the body's first-line indent:
-  /// an indent it types, a line that goes on after a formula, an item's own text.
-  bool keeps_own_first_line() const { return typed_indent || continues_formula || under_list_item; }
+  /// an indent it types, a line that goes on after a formula.
+  bool keeps_own_first_line() const { return typed_indent || continues_formula; }
 };
 
 /// The zones of one document: one ParaZone per paragraph record, in the same order.

@@ -191,8 +191,6 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles);
 /// Sets continues_formula on lines that go on with a sentence a formula, a table or a
 /// page break cut.
 void mark_cut_sentences(const Reading& r);
-/// Sets under_list_item on the prose set in from the left under a Word list's item.
-void mark_item_paragraphs(const Reading& r);
 /// Short bold lines set larger than the body, between body paragraphs, become headings
 /// one level below the heading before them.
 void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::optional<std::size_t> first_chap);

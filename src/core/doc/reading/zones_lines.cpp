@@ -246,26 +246,6 @@ void mark_cut_sentences(const Reading& r) {
   }
 }
 
-// An item of a list Word numbers or bullets ("● 数据检索模块：") may hold paragraphs of its
-// own: prose set in from the left right under it, or under another such paragraph,
-// aligned with the item's text, not a paragraph of the body missing its first-line
-// indent. Empty lines, and a figure's caption or a formula within the item, change
-// nothing; an item whose list shows no number or bullet holds none.
-void mark_item_paragraphs(const Reading& r) {
-  std::vector<ParaZone>& zones = r.zones;
-  bool under_item = false;  // the last paragraph with text is an item or its own text
-  for (std::size_t i = 0; i < zones.size(); ++i) {
-    ParaZone& z = zones[i];
-    if (!flows(z) || z.role == Role::Empty || z.role == Role::Caption || z.role == Role::Formula) continue;
-    if (z.role == Role::ListItem && z.word_numbered && (!z.word_label.empty() || z.word_bullet)) {
-      under_item = true;
-      continue;
-    }
-    z.under_list_item = under_item && z.role == Role::Prose && set_in_from_left(r.paras[i].el);
-    under_item = z.under_list_item;
-  }
-}
-
 // A short line set bold and larger than the body text, ending no sentence, with body text
 // after it and no title like it before it, is a title its reader sees, though no style,
 // outline level or number makes it one ("一元线性回归参数求解" in Normal under "2.3 …"). It

@@ -1,6 +1,7 @@
 // The zones of a thesis as its reader sees them: places, contents material, headings,
 // the reference heading and the first chapter, on small documents built in code.
 #include "core/doc/reading/zones.h"
+#include "core/doc/records/numbering.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ Doc read(const std::string& body, const std::string& styles_inner = "", const st
     d.zones = read_zones(d.paras, d.styles);
   } else {
     const XmlDoc numbering_doc = XmlDoc::parse(numbering);
+    read_numbering_indents(numbering_doc.root(), d.styles);  // as a package's styles are read
     d.zones = read_zones(d.paras, d.styles, numbering_doc.root());
   }
   return d;
@@ -685,10 +687,10 @@ TEST(Zones, BoldTitlesBetweenParagraphsAreHeadings) {
   EXPECT_NE(d.zones[12].heading_level, std::optional<int>(3));  // 结论 is a page's own title
 }
 
-// An item of a list Word bullets holds the prose set in from the left right under it,
-// as long as such prose goes on: its indent is the list's. Prose at the margin after an
-// item, prose set in after ordinary prose, and prose under an item whose list shows no
-// bullet hold none.
+// An item of a list Word bullets holds the paragraphs set in right under it where its text
+// stands, as long as they go on: they are the list's. Prose at the margin after an item,
+// prose set in after ordinary prose, and prose under an item whose list shows no bullet
+// are none of it.
 TEST(Zones, ProseSetInUnderAListItemIsTheItemsOwn) {
   const std::string numbering =
       R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
@@ -705,19 +707,16 @@ TEST(Zones, ProseSetInUnderAListItemIsTheItemsOwn) {
                    p("设在左边的正文段落，前面不是列表项。", set_in) + p("数据存储模块：", item) +
                    p("首行缩进的段落是正文自己的段落。", indented) + p("无编号的项目：", stray) + p(own, set_in),
                "", numbering);
-  const struct { std::size_t i; bool own; } CASES[] = {
-      {3, true},    // right under the item
-      {5, true},    // under the item's first paragraph, an empty line between
-      {7, false},   // at the margin
-      {8, false},   // set in after prose
-      {10, false},  // a first-line indent of its own
-      {12, false},  // under an item whose list shows nothing
+  const struct { std::size_t i; Role role; } CASES[] = {
+      {3, Role::ListItem},  // right under the item
+      {5, Role::ListItem},  // under the item's first paragraph, an empty line between
+      {7, Role::Prose},     // at the margin
+      {8, Role::Prose},     // set in after prose
+      {12, Role::Prose},    // under an item whose list shows nothing
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.i);
-    EXPECT_EQ(d.zones[c.i].role, Role::Prose);
-    EXPECT_EQ(d.zones[c.i].under_list_item, c.own);
-    EXPECT_EQ(d.zones[c.i].keeps_own_first_line(), c.own);
+    EXPECT_EQ(d.zones[c.i].role, c.role);
   }
 }
 
