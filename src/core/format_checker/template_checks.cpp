@@ -380,7 +380,9 @@ FormatTarget FormatScope::at(std::size_t idx) const {
     return {};  // a deeper heading keeps the look it has
   }
   // Body text is the body's prose: captions, code, formulas (a formula's number line is
-  // not aligned as text), list items and the pages after the body are not; nor is a line
+  // not aligned as text), list items, a keywords line (its terms, no sentence: "关键词：
+  // 论文摘要部分的关键词，……。" defines a field) and the pages after the body are not;
+  // nor is a line
   // that holds a picture, whose line height the picture needs, unless the pictures float
   // beside a sentence of the body.
   // A line Word numbers into a list it does not define shows no number, and reads as
@@ -394,9 +396,11 @@ FormatTarget FormatScope::at(std::size_t idx) const {
                                                          docx::_looks_like_body_despite_heading_style(t));
   // A note to the student the template left in the text ("（正文内容：小四号宋体，行距1.25倍）",
   // a placeholder "[此处键入正文]", a boxed or coloured hint) is none of the prose, as it is
-  // no sample of the template's.
-  if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !_is_caption_para(t) && !picture_line &&
-      !set_as_title_line(p, styles_, t) && !holds_no_word(t) && !format_profile::_is_instruction_note(p.el, t)) {
+  // no sample of the template's; nor is a keywords line.
+  const bool keywords_line = docx::is_keywords_line(t) && !uni::contains(t, "。");
+  if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !keywords_line && !_is_caption_para(t) &&
+      !picture_line && !set_as_title_line(p, styles_, t) && !holds_no_word(t) &&
+      !format_profile::_is_instruction_note(p.el, t)) {
     const bool centred = shows_centred(p.el, styles_);
     return {Kind::Body, 0, zone.keeps_own_first_line(), line_fit(p, zone, styles_, text_width_),
             centred, centred && !reads_as_sentence(t)};

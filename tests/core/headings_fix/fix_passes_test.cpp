@@ -468,6 +468,20 @@ TEST(HeadingBodyPass, HeadingsNumberedByWordAreFixedAsHeadingsNotAsBody) {
   }
 }
 
+// A keywords line that stands after the first chapter heading (an abstract the reading
+// takes for the body's opening) is no body prose: the fix leaves it, as the keywords pass
+// does, where a paragraph of prose beside it takes the body's format, and so does a
+// sentence that opens with the label to define a field.
+TEST(HeadingBodyPass, AKeywordsLineIsNoBodyProse) {
+  const std::string small = R"(<w:sz w:val="21"/>)";
+  const FixedRun r = run(CHAPTER + p("关键词：大学生；创新创业；创业现状", "", small) + p("Key words: university student; innovation", "", small) +
+                             p("近年来，我国各大高校招生人数越来越多，大学生毕业人数急剧增加。", "", small) +
+                             p("关键词：论文摘要部分的关键词，包括中文关键词和英文关键词。", "", small),
+                         Json());
+  EXPECT_EQ(kinds_of(r.all, "body"), (std::vector<std::string>{"body:正文内容。", "body:近年来，我国各大高校招生人数越来越多，大学生毕业人数急剧增加。",
+                                                               "body:关键词：论文摘要部分的关键词，包括中文关键词和英文关键词。"}));
+}
+
 // A paragraph set in under an item Word bullets, where the item's text stands, is the item's
 // own text: the fix leaves it as the list is set, where a first-line indent would pull its
 // second line out to the margin.
