@@ -26,6 +26,10 @@ class TempDir {
 /// The namespace declarations a Word body part usually carries (w, r, wp, a, pic...).
 extern const char* const WORD_NS_DECLS;
 
+/// numbering.xml of one bulleted list, numId 1: its level 0 shows "•" hung in an indent of
+/// 480 twips, where the items' text starts.
+extern const char* const BULLET_LIST_NUMBERING;
+
 /// document.xml text around a body: <w:document WORD_NS_DECLS><w:body>BODY</w:body></w:document>
 std::string document_xml(const std::string& body_xml);
 

@@ -486,11 +486,6 @@ TEST(HeadingBodyPass, AKeywordsLineIsNoBodyProse) {
 // own text: the fix leaves it as the list is set, where a first-line indent would pull its
 // second line out to the margin.
 TEST(HeadingBodyPass, AListItemsOwnTextKeepsItsPlaceUnderTheItem) {
-  const std::string numbering =
-      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
-      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="bullet"/>)"
-      R"(<w:lvlText w:val="&#8226;"/><w:pPr><w:ind w:left="480" w:hanging="480"/></w:pPr></w:lvl></w:abstractNum>)"
-      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
   const std::string item = p("数据检索模块：", R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr>)");
   const std::string own = "用于通过所提取的软件开发过程数据的描述信息来对软件开发过程数据进行检索，检索的结果按项目归类后返回给用户，"
                           "用户可以据此下载所需的数据与处理脚本。";
@@ -500,7 +495,7 @@ TEST(HeadingBodyPass, AListItemsOwnTextKeepsItsPlaceUnderTheItem) {
       dir / "in.docx",
       {testsupport::document_xml(CHAPTER + item + p(own, set_in, R"(<w:sz w:val="21"/>)")),
        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + WORD_STYLES + "</w:styles>",
-       {{"word/numbering.xml", numbering}}});
+       {{"word/numbering.xml", testsupport::BULLET_LIST_NUMBERING}}});
   std::ostringstream err;
   fix(src, dir / "out.docx", Json(), {}, err);
   const auto out = docx::load(dir / "out.docx");

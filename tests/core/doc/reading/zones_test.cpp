@@ -692,11 +692,6 @@ TEST(Zones, BoldTitlesBetweenParagraphsAreHeadings) {
 // prose set in after ordinary prose, and prose under an item whose list shows no bullet
 // are none of it.
 TEST(Zones, ProseSetInUnderAListItemIsTheItemsOwn) {
-  const std::string numbering =
-      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
-      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="bullet"/>)"
-      R"(<w:lvlText w:val="&#8226;"/><w:pPr><w:ind w:left="480" w:hanging="480"/></w:pPr></w:lvl></w:abstractNum>)"
-      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
   const std::string item = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr>)";
   const std::string stray = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr>)";
   const std::string set_in = R"(<w:ind w:left="480" w:firstLineChars="0" w:firstLine="0"/>)";
@@ -706,7 +701,7 @@ TEST(Zones, ProseSetInUnderAListItemIsTheItemsOwn) {
                    p("它的第二段也对齐在项目的文字下。", set_in) + p("数据存储模块：", item) + p("回到正文的段落。") +
                    p("设在左边的正文段落，前面不是列表项。", set_in) + p("数据存储模块：", item) +
                    p("首行缩进的段落是正文自己的段落。", indented) + p("无编号的项目：", stray) + p(own, set_in),
-               "", numbering);
+               "", testsupport::BULLET_LIST_NUMBERING);
   const struct { std::size_t i; Role role; } CASES[] = {
       {3, Role::ListItem},  // right under the item
       {5, Role::ListItem},  // under the item's first paragraph, an empty line between
