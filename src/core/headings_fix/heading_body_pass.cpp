@@ -81,16 +81,6 @@ std::optional<StyleNumbering> numbering_from_style(const FixRun& r, Element p) {
   return std::nullopt;
 }
 
-/// A heading that takes another style keeps the number Word drew for it: where its old
-/// style numbered it and the new one numbers it otherwise, the paragraph states its old
-/// numbering itself (a section "一、1" would become "节 I01" of another list).
-void keep_style_number(Element p, const std::optional<StyleNumbering>& was, const std::optional<StyleNumbering>& now) {
-  if (!was || was == now) return;
-  Element numpr = p.child(docx::W_PPR).ensure(docx::W_NUMPR);
-  numpr.ensure(docx::W_ILVL).set(docx::W_VAL, std::to_string(was->ilvl));
-  numpr.ensure(docx::W_NUMID).set(docx::W_VAL, was->num_id);
-}
-
 /// Whether a heading's requirement asks an indent of its own (a first-line or hanging one,
 /// or none).
 bool asks_indent(const std::optional<level_spec>& spec) {
@@ -111,23 +101,42 @@ class OwnIndent {
     for (const auto& a : p.child(docx::W_PPR).child(docx::W_IND).attrs()) attrs_.emplace_back(a.name, std::string(a.value));
   }
   /// States the kept indent again where the paragraph no longer states one of its own
-  /// (the right side the change of style keeps is part of the kept indent).
-  void restore(Element p) const {
-    if (attrs_.empty()) return;
+  /// (the right side the change of style keeps is part of the kept indent); whether it did.
+  bool restore(Element p) const {
+    if (attrs_.empty()) return false;
     Element ind = p.child(docx::W_PPR).child(docx::W_IND);
     if (ind) {
       for (const auto& a : ind.attrs())
         if (std::find(attrs_.begin(), attrs_.end(), std::pair{std::string(a.name), std::string(a.value)}) == attrs_.end())
-          return;
+          return false;
     } else {
       ind = p.child(docx::W_PPR).ensure(docx::W_IND);
     }
     for (const auto& [name, value] : attrs_) ind.set(name, value);
+    return true;
   }
 
  private:
   std::vector<std::pair<std::string, std::string>> attrs_;
 };
+
+/// A heading that takes another style keeps the number Word drew for it: where its old
+/// style numbered it and the new one numbers it otherwise, the paragraph states its old
+/// numbering itself (a section "一、1" would become "节 I01" of another list). It keeps
+/// the indent it showed before the list went onto it too (read in `styles`, as the copy
+/// will hold them): a list the paragraph names lays its level's indent over the style's,
+/// where the style's own indent hid it. A heading that set its own indent over its level
+/// (`own`) states that one again instead.
+void keep_style_number(Element p, const std::optional<StyleNumbering>& was, const std::optional<StyleNumbering>& now,
+                       const docx::StylesMap& styles, const OwnIndent* own = nullptr) {
+  if (!was || was == now) return;
+  const ShownIndent indent(p, styles);
+  Element numpr = p.child(docx::W_PPR).ensure(docx::W_NUMPR);
+  numpr.ensure(docx::W_ILVL).set(docx::W_VAL, std::to_string(was->ilvl));
+  numpr.ensure(docx::W_NUMID).set(docx::W_VAL, was->num_id);
+  if (own && !docx::numbering_indent(p, _cur_style_id(p), styles).empty() && own->restore(p)) return;
+  indent.restore(p, styles);
+}
 
 /// A heading style that Word numbers would put its number in front of a heading found by
 /// the number typed in its text ("1. 1 绪论"): such a heading switches the numbering off.
@@ -190,7 +199,7 @@ void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const s
   c._para = p;
   const std::optional<StyleNumbering> numbered = numbering_from_style(r, p);
   _set_style_keeping_look(p, target, r.styles_map, KeptLook::All, &r.styles_shown());
-  keep_style_number(p, numbered, numbering_from_style(r, p));
+  keep_style_number(p, numbered, numbering_from_style(r, p), r.styles_shown());
   keep_typed_number_alone(r, p, idx, target);
   if (!look_ok) write_faulty_part(p, look, r.styles_map);
   if (!r.styles_map.find(target)) r.undefined_heading_styles.emplace(target, lv);
@@ -264,7 +273,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_style(p, target);
     _set_para_format(p, Json::object(), target);
   }
-  keep_style_number(p, numbered, numbering_from_style(r, p));
+  keep_style_number(p, numbered, numbering_from_style(r, p), r.styles_shown(), &own_indent);
   if (!docx::numbering_indent(p, _cur_style_id(p), r.styles_map).empty()) own_indent.restore(p);
   keep_typed_number_alone(r, p, idx, target);
   // A style the thesis does not define would show the heading as body text: finishing

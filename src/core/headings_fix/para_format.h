@@ -92,6 +92,20 @@ enum class KeptLook { All, Runs };
 /// copy is written (a school's definition placed over the thesis's).
 void _set_style_keeping_look(Element p, std::string_view style_val, const docx::StylesMap& styles,
                              KeptLook kept = KeptLook::All, const docx::StylesMap* styles_after = nullptr);
+/// The indent a paragraph shows (its first line and its left side), read before a change
+/// that may move it (its numbering stated on the paragraph, where its style gave it: the
+/// level's indent then lies over the style's). `restore` makes the paragraph's own w:ind
+/// show it again where the paragraph now shows another; the right side stays.
+class ShownIndent {
+ public:
+  ShownIndent(Element p, const docx::StylesMap& styles);
+  void restore(Element p, const docx::StylesMap& styles) const;
+
+ private:
+  docx::PropDict ppr_;
+  double left_ = 0;
+  std::optional<long long> left_twips_;
+};
 /// Hands every run of `p` itself except comment-reference runs to _set_run_rpr; the runs of
 /// a text box anchored in `p` belong to the box's paragraphs. A size the record sets goes
 /// to the paragraph mark (w:pPr/w:rPr) too: Word draws the paragraph's number in it.

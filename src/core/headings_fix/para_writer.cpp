@@ -188,6 +188,21 @@ bool differs(const PropDict& a, const PropDict& b, std::initializer_list<std::st
   return false;
 }
 
+// The paragraph's own first line (and the left indent a hanging one states with it) made
+// to show `was` where it now shows `now`.
+void pin_first_line(Element ppr, const PropDict& was, const PropDict& now) {
+  if (!differs(was, now, {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})) return;
+  Element ind = fresh_indent(ppr);
+  if (!prop(was, "hangingChars").empty() || !prop(was, "hanging").empty()) {
+    for (const auto& [key, name] : {std::pair{"left", &W_LEFT}, {"hanging", &W_HANGING}, {"leftChars", &W_LEFT_CHARS},
+                                    {"hangingChars", &W_HANGING_CHARS}})
+      if (const std::string_view v = prop(was, key); !v.empty()) ind.set(*name, v);
+  } else {
+    const std::string_view chars = prop(was, "firstLineChars"), twips = prop(was, "firstLine");
+    ind.set(W_FIRST_LINE_CHARS, chars.empty() ? "0" : chars).set(W_FIRST_LINE, twips.empty() ? "0" : twips);
+  }
+}
+
 // The paragraph's own properties made to show `was` where its style now shows `now`.
 void pin_paragraph(Element p, const PropDict& was, const PropDict& now) {
   Element ppr = p.ensure(W_PPR);
@@ -195,17 +210,7 @@ void pin_paragraph(Element p, const PropDict& was, const PropDict& now) {
     const std::string_view jc = prop(was, "jc");
     ppr.ensure(W_JC).set(W_VAL, jc.empty() ? "left" : jc);
   }
-  if (differs(was, now, {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})) {
-    Element ind = fresh_indent(ppr);
-    if (!prop(was, "hangingChars").empty() || !prop(was, "hanging").empty()) {
-      for (const auto& [key, name] : {std::pair{"left", &W_LEFT}, {"hanging", &W_HANGING}, {"leftChars", &W_LEFT_CHARS},
-                                      {"hangingChars", &W_HANGING_CHARS}})
-        if (const std::string_view v = prop(was, key); !v.empty()) ind.set(*name, v);
-    } else {
-      const std::string_view chars = prop(was, "firstLineChars"), twips = prop(was, "firstLine");
-      ind.set(W_FIRST_LINE_CHARS, chars.empty() ? "0" : chars).set(W_FIRST_LINE, twips.empty() ? "0" : twips);
-    }
-  }
+  pin_first_line(ppr, was, now);
   if (differs(was, now, {"before", "after", "line", "lineRule", "beforeLines", "afterLines"})) {
     remove_first(ppr, W_SPACING);
     Element sp = add_ordered(ppr, W_SPACING);
@@ -363,6 +368,18 @@ void _set_style_keeping_look(Element p, std::string_view style_val, const Styles
     Element pb = add_ordered(ppr, W_PAGE_BREAK_BEFORE);
     if (!page_break) pb.set(W_VAL, "0");
   }
+}
+
+ShownIndent::ShownIndent(Element p, const StylesMap& styles) {
+  const detail::ParaReading reading(p, styles);
+  ppr_ = reading.format().ppr();
+  left_ = docx::shown_left_hundredths(reading);
+  left_twips_ = docx::shown_left_twips(reading);
+}
+
+void ShownIndent::restore(Element p, const StylesMap& styles) const {
+  pin_first_line(p.ensure(W_PPR), ppr_, detail::EffectiveFormat(p, styles).ppr());
+  pin_left(p, left_, left_twips_, styles);
 }
 
 void _write_faults(const detail::ParaReading& before, const std::vector<docx::FormatFault>& faults,

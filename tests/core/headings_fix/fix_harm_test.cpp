@@ -363,6 +363,58 @@ TEST(StyleInjection, ARestyledHeadingKeepsTheNumberWordDrewForIt) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// A chapter style numbered by its list ("第1章") whose own left indent sets the heading at
+// the margin over its level's indent (the number hangs back to the margin, the text at
+// 420 twips): the heading that takes heading 1, whose list is another, states the list
+// it showed, and stands where it stood (generic mode), or where the school's style sets
+// it (at the margin, no hanging number), not at its level's 902 twips.
+TEST(StyleInjection, AHeadingItsStyleNumberedStandsWhereItsStyleSetItOverTheList) {
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:customStyle="1" w:styleId="a2"><w:name w:val="论文章"/>)"
+      R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr><w:ind w:left="420"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
+      R"(<w:pPr><w:numPr><w:numId w:val="2"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="第%1章"/>)"
+      R"(<w:pPr><w:ind w:left="902" w:hanging="420"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="节%1"/></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+  const Json school = heading_profile(
+      {{1, heading_def("Heading1", "heading 1", 0, "Normal", "Normal", "", "9", R"(<w:rFonts w:eastAsia="黑体"/>)")}},
+      js::parse(R"({"1": {"zh_font": "黑体", "indent_type": "first", "indent_chars": 0}})"));
+  const struct { const char* name; Json profile; long long left; const char* hanging; } CASES[] = {
+      {"generic: where it stood", Json(), 420, "420"},
+      {"the school's style: at the margin", school, 0, ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    testsupport::DocxParts parts;
+    parts.document = testsupport::document_xml(styled("绪论", "a2") + p("正文一段，写得长一些，说明研究的问题。") +
+                                               styled("方法", "a2") + p("正文二段，写得长一些。"));
+    parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+    parts.extra["word/numbering.xml"] = numbering;
+    const fs::path src = testsupport::write_docx(dir / "numbered.docx", parts);
+    const Fixed f = fix_twice(dir, src, c.profile, "numbered");
+    EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+    const Written after = read_written(f.out);
+    for (std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+      SCOPED_TRACE(after.paras[i].text);
+      ASSERT_EQ(after.paras[i].style, std::optional<std::string>("Heading1")) << record_list(f.first);
+      EXPECT_EQ(after.paras[i].el.child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), "1");
+      const docx::ParaReading shown(after.paras[i].el, after.styles);
+      // (the left indent goes in characters too: a twip off in the rounding)
+      const std::optional<long long> left = docx::shown_left_twips(shown);
+      ASSERT_TRUE(left);
+      EXPECT_NEAR(static_cast<double>(*left), static_cast<double>(c.left), 2);
+      EXPECT_EQ(docx::prop(shown.format().ppr(), "hanging"), c.hanging);
+    }
+  }
+}
+
 TEST(StyleInjection, AHeadingMovedOntoTheSchoolsStyleKeepsTheLookNoRequirementNames) {
   // The thesis's own chapter style shows 黑体 in 三号; the school's heading 1 names no Chinese
   // font (its theme's 等线 stands behind it), a larger size and an accent colour, and its
