@@ -35,6 +35,17 @@ std::optional<level_spec> heading_requirement(const FixRun& r, int lv, const std
   return std::nullopt;
 }
 
+/// A school's definition placed under the heading's own style id shows the heading
+/// otherwise in the copy where nothing asks it: the face the template's theme gives its
+/// Chinese text (a thesis's 黑体 heading 2 turned 等线 Light). Its runs state the look they
+/// showed, so that its text changes only where the requirement asks and the record tells;
+/// its alignment, spacing and indent are the school's where it states none itself.
+void keep_look_over_placed_style(FixRun& r, Element p) {
+  const std::optional<std::string> cur(_cur_style_id(p));
+  if (!r.styles_after_doc || !cur || cur->empty()) return;
+  _set_style_keeping_look(p, *cur, r.styles_map, KeptLook::RunsOnly, &r.styles_shown());
+}
+
 /// Confidence of a heading found by Word's numbering or by its style alone (its style or
 /// outline level), as that of a heading found by a chapter number in its text.
 constexpr double STRUCTURE_LEVEL_CONF = 0.9;
@@ -235,6 +246,7 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   // beside the thesis's own styles.
   const bool own_style = own_level || (cur && !cur->empty() && *cur != r.zones.shared.base_style);
   if (own_style && hspec && !hspec->empty() && !_para_needs_fix(p, *hspec, r.styles_map)) {
+    keep_look_over_placed_style(r, p);
     ++r.already_ok;
     return;
   }
@@ -244,11 +256,13 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
   const OwnIndent own_indent(p, restyled && !asks_indent(hspec));
   if (hspec && !hspec->empty()) {
     if (!_heading_needs_fix(p, *hspec, target, r.styles_map)) {
+      keep_look_over_placed_style(r, p);
       ++r.already_ok;
       return;
     }
     if (!restyled) {
       // A heading that keeps its style gets what it fails, and nothing else.
+      keep_look_over_placed_style(r, p);
       change_record c;
       c.kind = "heading";
       c.text = uni::left(txt, HEADING_EXCERPT);

@@ -82,8 +82,10 @@ void _set_para_format(Element p, const level_spec& spec,
 /// Sets the paragraph's style reference and nothing else.
 void _set_style(Element p, std::string_view style_val);
 /// What a paragraph that takes another style keeps of its look: all of it, or its runs'
-/// look alone (the new style then shows its alignment, spacing and indent).
-enum class KeptLook { All, Runs };
+/// look alone (the new style then shows its alignment, spacing and indent), or its runs'
+/// look with its own paragraph format as it stands (a style whose definition is replaced
+/// under the same id: what the paragraph states itself stays, the rest is the new one's).
+enum class KeptLook { All, Runs, RunsOnly };
 /// Gives the paragraph another style and keeps its look: where the new style would show
 /// another alignment, indent, spacing, page break before, or another font, size, weight
 /// or colour on a text run, the paragraph or the run states what it showed before. Its

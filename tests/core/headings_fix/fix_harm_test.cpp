@@ -454,6 +454,62 @@ TEST(StyleInjection, AHeadingMovedOntoTheSchoolsStyleKeepsTheLookNoRequirementNa
   }
 }
 
+TEST(StyleInjection, AHeadingWhoseOwnStyleTheSchoolsDefinitionReplacesKeepsTheLookNoRequirementNames) {
+  // The thesis's heading 1 shows the Normal's 宋体, its heading 2 黑体; the school's heading
+  // styles of the same names go in under the thesis's ids and name the template theme's
+  // 等线 faces for Chinese text, which no level's requirement asks. The headings that fail
+  // their size get it and keep their face; the one that meets its level keeps it too.
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="1"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:spacing w:before="340" w:after="330"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:b/><w:sz w:val="44"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 2"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:spacing w:before="260" w:after="260"/><w:outlineLvl w:val="1"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:ascii="Arial" w:hAnsi="Arial" w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)";
+  const std::string body = styled("第1章 绪论", "1") + p("正文一段，写得长一些，说明研究的问题。") +
+                           styled("1.1 研究背景", "2") + p("正文二段，写得长一些。") +
+                           p("1.2 研究方法", R"(<w:pStyle w:val="2"/>)", R"(<w:sz w:val="28"/>)") +
+                           p("正文三段，写得长一些。");
+  const fs::path src = testsupport::docx_with_body(dir / "own.docx", body, styles);
+  const auto school = [](const char* id, const char* name, int outline, const char* theme, const char* sz) {
+    return std::string(R"(<w:style xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" w:type="paragraph" w:styleId=")") +
+           id + R"("><w:name w:val=")" + name + R"("/><w:basedOn w:val="Normal"/><w:next w:val="Normal"/><w:qFormat/>)" +
+           R"(<w:pPr><w:keepNext/><w:spacing w:before="360" w:after="240" w:line="400" w:lineRule="exact"/><w:outlineLvl w:val=")" +
+           std::to_string(outline) + R"("/></w:pPr><w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsiaTheme=")" +
+           theme + R"("/><w:b/><w:sz w:val=")" + sz + R"("/></w:rPr></w:style>)";
+  };
+  Json profile = heading_profile({{1, school("Heading1", "heading 1", 0, "minorEastAsia", "30")},
+                                  {2, school("Heading2", "heading 2", 1, "majorEastAsia", "28")}},
+                                 js::parse(R"({"1": {"sz":30,"bold":true}, "2": {"sz":28,"bold":true}})"));
+  profile["headingStyles"]["1"]["font"] = "等线";
+  profile["headingStyles"]["2"]["font"] = "等线 Light";
+  const Fixed f = fix_twice(dir, src, profile, "replaced");
+  std::size_t heading_records = 0;
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    heading_records += std::count_if(list->begin(), list->end(), [](const change_record& c) { return c.kind == "heading"; });
+  EXPECT_EQ(heading_records, 2u) << record_list(f.first);  // the two sizes
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written after = read_written(f.out);
+  const struct { std::size_t i; const char* style; const char* face; const char* sz; } CASES[] = {
+      {0, "1", "宋体", "30"},  // asked 15 pt, kept the Normal's face
+      {2, "2", "黑体", "28"},  // asked 14 pt, kept its style's face
+      {4, "2", "黑体", "28"},  // met its level: left as it showed
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(after.paras[c.i].text);
+    ASSERT_EQ(after.paras[c.i].style, std::optional<std::string>(c.style)) << record_list(f.first);
+    const docx::EffectiveFormat shown(after.paras[c.i].el, after.styles);
+    for (Element r : docx::text_runs(after.paras[c.i].el)) {
+      const docx::PropDict run = shown.run(r);
+      EXPECT_EQ(docx::prop(run, "eastAsia"), c.face);
+      EXPECT_EQ(docx::prop(run, "sz"), c.sz);
+      EXPECT_EQ(docx::prop_bold(run), std::optional<bool>(true));
+    }
+  }
+}
+
 TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   testsupport::TempDir dir;
   const std::string body = styled("第一章 绪论", "a5") + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a6") +
