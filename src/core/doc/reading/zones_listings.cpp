@@ -41,7 +41,8 @@ bool code_line(const Reading& r, std::optional<std::size_t> k) {
 // A short line of Chinese words without a mark, typed between two lines of code, labels
 // the command after it ("显示数据库列表" between "mysql –h localhost –p –u lh" and
 // "show databases;"); a short noun and a colon right over code labels the members under
-// it ("私有变量:", "公有方法："). Both are lines of the listing. A lead-in ("代码如下：",
+// it ("私有变量:", "公有方法："), and the first of the labels over the commands, where the
+// label after its command stands so. All are lines of the listing. A lead-in ("代码如下：",
 // "常见的功能有：", "也可以在创建之后按需更改这些属性:") is a sentence of the text and stays prose.
 void mark_listing_labels(const Reading& r) {
   constexpr std::size_t MAX_LABEL_CHARS = 20;
@@ -49,18 +50,32 @@ void mark_listing_labels(const Reading& r) {
   static const rx::Regex PLAIN_LABEL("^[\\p{Han}A-Za-z\\d ]+$");  // words alone, no mark of a sentence or a list
   static const rx::Regex MEMBER_LABEL("^\\p{Han}+[:：]$");
   static const rx::Regex LEAD_IN("(?:如下|以下|所示|如图|有|为|是|包括|包含|即)[:：]$");
-  std::vector<std::size_t> labels;
-  for (std::size_t i = 0; i < r.zones.size(); ++i) {
+  // Whether record i is a short line of Chinese words, no lead-in, right over a line of code.
+  const auto over_code = [&](std::size_t i) {
     const ParaZone& z = r.zones[i];
     const std::string_view t = r.texts[i];
-    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) continue;
-    if (uni::length(t) > MAX_LABEL_CHARS || !uni::has_cjk(t) || LEAD_IN.test(t)) continue;
-    if (!code_line(r, neighbour(r, i, +1))) continue;
+    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) return false;
+    if (uni::length(t) > MAX_LABEL_CHARS || !uni::has_cjk(t) || LEAD_IN.test(t)) return false;
+    return code_line(r, neighbour(r, i, +1));
+  };
+  std::vector<bool> labels(r.zones.size());
+  for (std::size_t i = 0; i < r.zones.size(); ++i) {
+    if (!over_code(i)) continue;
+    const std::string_view t = r.texts[i];
     const bool between = PLAIN_LABEL.match(t) && code_line(r, neighbour(r, i, -1));
     const bool over_members = uni::length(t) <= MAX_MEMBER_LABEL_CHARS && MEMBER_LABEL.match(t);
-    if (between || over_members) labels.push_back(i);
+    labels[i] = between || over_members;
   }
-  for (const std::size_t i : labels) r.zones[i].role = Role::Code;
+  // The first label of a run opens it: a plain label over a command whose next line is
+  // itself a label between commands ("首先建立一个名为test的数据库" over "Create datebase test",
+  // then "设置你的用户对其具有完全的访问权限"). Its reader sees it set as the labels after it.
+  for (std::size_t i = 0; i < r.zones.size(); ++i) {
+    if (labels[i] || !over_code(i) || !PLAIN_LABEL.match(r.texts[i])) continue;
+    const std::optional<std::size_t> after = neighbour(r, *neighbour(r, i, +1), +1);
+    labels[i] = after && labels[*after] && PLAIN_LABEL.match(r.texts[*after]);
+  }
+  for (std::size_t i = 0; i < r.zones.size(); ++i)
+    if (labels[i]) r.zones[i].role = Role::Code;
 }
 
 // The notes a thesis types on style sheets, among the declarations it lists ("float:left(多个块

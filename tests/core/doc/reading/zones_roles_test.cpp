@@ -274,8 +274,9 @@ TEST(Roles, CommentLinesOfAStyledListing) {
   }
 }
 
-// The labels an author types between a client's commands, and over a class's members,
-// are lines of the listing; a lead-in before code, and a label among sentences, are prose.
+// The labels an author types between a client's commands (the first of them, over the
+// first command, too), and over a class's members, are lines of the listing; a lead-in
+// before code, and a label among sentences, are prose.
 TEST(Roles, LabelsTypedAmongCommandsAndMembers) {
   const std::string members = R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr></w:pPr>)";
   const auto member = [&](const std::string& text) {
@@ -288,10 +289,28 @@ TEST(Roles, LabelsTypedAmongCommandsAndMembers) {
                    p("    作用：方便调用数据库的用户ID，粉丝ID") + p("marker.setMap();") + p("(3)css3样式") + p("width:100%;") +
                    p("显示数据库列表") + p("本系统选用了MySQL数据库。"),
                "", NUMBERING);
-  const Role want[] = {Role::Heading, Role::Prose, Role::Code,     Role::Code, Role::Code,  Role::Code,
+  const Role want[] = {Role::Heading, Role::Code,  Role::Code,     Role::Code, Role::Code,  Role::Code,
                        Role::Code,    Role::Prose, Role::Code,     Role::ListItem, Role::Code, Role::Code,
                        Role::Prose,   Role::Code,  Role::Prose,    Role::Code, Role::Prose,    Role::Code,
                        Role::Prose,   Role::Code,  Role::Prose,    Role::Prose};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
+// The first label over a client's commands is the listing's only where the label after
+// its command stands between commands; a plain line over a lone command, prose after it,
+// is a sentence of the text.
+TEST(Roles, TheFirstLabelOverCommands) {
+  Doc d = read(p("第二章 相关技术") + p("2.1.2 mySQL连接操作") + p("首先建立一个名为test的数据库") + p("\tCreate datebase test") +
+                   p("设置你的用户对其具有完全的访问权限") + p("Grant all privileges on test.* to localhost") +
+                   p("2.1.3 数据库的备份") + p("备份前先停止服务") + p("mysqldump -u root -p test > test.sql") +
+                   p("备份完成后即可重新启动服务，本系统每天备份一次。"),
+               "", NUMBERING);
+  const Role want[] = {Role::Heading, Role::Heading, Role::Code, Role::Code,  Role::Code,
+                       Role::Code,    Role::Heading, Role::Prose, Role::Code, Role::Prose};
   ASSERT_EQ(d.zones.size(), std::size(want));
   for (std::size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(d.paras[i].text);
