@@ -139,12 +139,14 @@ std::string_view without_list_mark(std::string_view text) {
   return text;
 }
 
+// A line of a directory tree drawn with box-drawing marks ("├── models", "│   └── pos") is a
+// listing's line, as code is.
 bool looks_like_code(std::string_view text) {
   static const rx::Regex OPENING(
       "^\\s*(?:#include\\b|#!|//|/\\*|\\*/|#+\\s|'''|\"\"\"|def\\s|class\\s|import\\s|from\\s+\\S+\\s+import\\b|return\\b|"
       "public\\s|private\\s|protected\\s|static\\s|void\\s|int\\s|var\\s|let\\s|const\\s|function\\b|"
       "if\\s*\\(|for\\s*\\(|while\\s*\\(|else\\b|elif\\s|try:|except\\b|package\\s|using\\s|SELECT\\s|"
-      "print\\(|[{}]\\s*$|@\\w+)");
+      "print\\(|[{}]\\s*$|@\\w+|[─-╿])");
   static const rx::Regex ENDING("(?:[;{}]|\\):|\\)\\s*\\{?)\\s*$");
   static const rx::Regex CALL_OR_ASSIGN("[A-Za-z_][\\w.]*\\s*(?:\\(|\\[|=[^=])");
   // A listing copied with its line numbers ("12  for i in range(n):") or listed with typed
@@ -201,6 +203,13 @@ bool is_code_statement(std::string_view text) {
   // are as long as they are.
   if (PROMPT.test(t)) return true;
   if (longer_than(t, MAX_STATEMENT_CHARS)) return false;
+  // A shell command after the root prompt, glued to it ("#tar -zxvf spark-2.0.1.tgz",
+  // "#scrapy crawl douban"), or a variable exported ("export JAVA_HOME=/usr/local/jdk"):
+  // a lower-case command and its arguments, no Chinese. A hashtag ("#MeToo movement …") is
+  // no command.
+  static const rx::Regex ROOT_COMMAND("^#[a-z][\\w.+-]*(?:\\s+[^\\s\\p{Han}]+)+$");
+  static const rx::Regex EXPORT("^export\\s+[A-Za-z_]\\w*=[^\\s\\p{Han}]*$");
+  if (ROOT_COMMAND.match(t) || EXPORT.match(t)) return true;
   // A column or key of a table's definition ("`name` varchar(20) DEFAULT NULL,", "PRIMARY
   // KEY (`id`)", ") ENGINE=InnoDB DEFAULT CHARSET=utf8;").
   static const rx::Regex DDL(

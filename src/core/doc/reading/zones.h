@@ -244,15 +244,16 @@ std::string_view without_line_number(std::string_view text);
 /// count;"); the line itself without one.
 std::string_view without_list_mark(std::string_view text);
 /// Whether a line reads as program code, a line number or a list mark opening it aside: a keyword or
-/// comment opening, a four-blank indent, or mostly Latin text that ends like a statement
-/// and holds a call or assignment.
+/// comment opening, a four-blank indent, a directory tree's box-drawing mark, or mostly Latin
+/// text that ends like a statement and holds a call or assignment.
 bool looks_like_code(std::string_view text);
 /// Whether a line of code holds Chinese outside its string literals ("String sql = \"select *
 /// from 用户\";" holds none).
 bool has_cjk_outside_strings(std::string_view code);
 /// Whether a line reads as code even on its own among sentences: a database prompt
 /// ("mysql> show tables;"), an SQL command ("create table 表名 (字段设定列表)", after a short
-/// label "增加："), a style declaration ("width:100%;"), or a line that reads as code,
+/// label "增加："), a style declaration ("width:100%;"), a shell command after the root prompt
+/// ("#scrapy crawl douban") or a variable exported, or a line that reads as code,
 /// holds no Chinese but in its strings and ends as a statement ("marker.setMap();").
 /// A typed list mark before it aside; never a line that ends as a sentence.
 bool is_code_statement(std::string_view text);
