@@ -140,13 +140,14 @@ std::string_view without_list_mark(std::string_view text) {
 }
 
 // A line of a directory tree drawn with box-drawing marks ("├── models", "│   └── pos") is a
-// listing's line, as code is.
+// listing's line, as code is; a line opening with a horizontal one ("──鲁迅", a dash typed
+// with it) is not.
 bool looks_like_code(std::string_view text) {
   static const rx::Regex OPENING(
       "^\\s*(?:#include\\b|#!|//|/\\*|\\*/|#+\\s|'''|\"\"\"|def\\s|class\\s|import\\s|from\\s+\\S+\\s+import\\b|return\\b|"
       "public\\s|private\\s|protected\\s|static\\s|void\\s|int\\s|var\\s|let\\s|const\\s|function\\b|"
       "if\\s*\\(|for\\s*\\(|while\\s*\\(|else\\b|elif\\s|try:|except\\b|package\\s|using\\s|SELECT\\s|"
-      "print\\(|[{}]\\s*$|@\\w+|[─-╿])");
+      "print\\(|[{}]\\s*$|@\\w+|[│├└┌┬┼┐┘┤┴║╠╚╔])");
   static const rx::Regex ENDING("(?:[;{}]|\\):|\\)\\s*\\{?)\\s*$");
   static const rx::Regex CALL_OR_ASSIGN("[A-Za-z_][\\w.]*\\s*(?:\\(|\\[|=[^=])");
   // A listing copied with its line numbers ("12  for i in range(n):") or listed with typed

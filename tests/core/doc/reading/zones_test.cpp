@@ -203,13 +203,14 @@ TEST(Zones, CodePastedAsPlainTextIsAListing) {
 }
 
 // A directory tree drawn with box-drawing marks, set in the body's font, is a listing: its
-// lines are no body prose. The sentences around it stay prose.
+// lines are no body prose. The sentences around it stay prose, and so does a line that
+// types a dash with the horizontal mark, beside a line of code.
 TEST(Zones, ADirectoryTreeIsAListing) {
   Doc d = read(p("第一章 绪论") + p("语料库目录结构如下：") + p("├── douban.vocab") + p("├── models") +
                p("│   ├── neg") + p("│   └── urlList.txt") + p("└── train") + p("    └── pos") +
-               p("其中，models用于保存训练好的模型。"));
-  const Role want[] = {Role::Heading, Role::Prose, Role::Code, Role::Code, Role::Code,
-                       Role::Code,    Role::Code,  Role::Code, Role::Prose};
+               p("其中，models用于保存训练好的模型。") + p("──鲁迅") + p("int n = 0;"));
+  const Role want[] = {Role::Heading, Role::Prose, Role::Code, Role::Code,  Role::Code, Role::Code,
+                       Role::Code,    Role::Code,  Role::Prose, Role::Prose, Role::Code};
   ASSERT_EQ(d.zones.size(), std::size(want));
   for (std::size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
