@@ -70,8 +70,9 @@ bool typed_reads_as_body(std::string_view t) {
 }
 
 // How a chapter's number is shown: 第N章 (or Chapter N), a lone number, a number and
-// 、 ("1、", as lists number), or 一、.
-enum class ChapterForm { Named, Digits, DigitsEnumerated, Numeral };
+// 、 ("1、", as lists number), a number and a dot ("5. 设置激励方式", as lists number
+// too), or 一、.
+enum class ChapterForm { Named, Digits, DigitsEnumerated, DigitsDotted, Numeral };
 struct ChapterNumber {
   ChapterForm form;
   long long value;
@@ -82,7 +83,7 @@ struct ChapterNumber {
 std::optional<ChapterNumber> chapter_number(std::string_view shown) {
   static const rx::Regex NAMED("^第\\s*([一二三四五六七八九十百\\d]+)\\s*[章篇编]");
   static const rx::Regex ENGLISH("^chapter\\s*(\\d{1,2})", rx::IGNORECASE);
-  static const rx::Regex DIGITS("^(\\d{1,3})(?![.．]?\\d)(、)?");
+  static const rx::Regex DIGITS("^(\\d{1,3})(?![.．]?\\d)(?:(、)|([.．]))?");
   static const rx::Regex NUMERAL("^([一二三四五六七八九十]+)、");
   const std::string_view t = uni::strip_view(shown);
   const std::pair<const rx::Regex*, ChapterForm> FORMS[] = {{&NAMED, ChapterForm::Named},
@@ -92,8 +93,10 @@ std::optional<ChapterNumber> chapter_number(std::string_view shown) {
   for (const auto& [re, form] : FORMS) {
     auto m = re->match(t);
     if (!m) continue;
-    const bool enumerated = form == ChapterForm::Digits && m->has(2);
-    return ChapterNumber{enumerated ? ChapterForm::DigitsEnumerated : form, cn2int(m->group(1))};
+    ChapterForm shown_form = form;
+    if (form == ChapterForm::Digits && m->has(2)) shown_form = ChapterForm::DigitsEnumerated;
+    if (form == ChapterForm::Digits && m->has(3)) shown_form = ChapterForm::DigitsDotted;
+    return ChapterNumber{shown_form, cn2int(m->group(1))};
   }
   return std::nullopt;
 }

@@ -495,6 +495,15 @@ TEST(Zones, TypedLoneNumbersInsideChaptersNumberAList) {
   EXPECT_EQ(closing.zones[4].role, Role::Heading);
   EXPECT_EQ(closing.zones[5].role, Role::ListItem);
   EXPECT_EQ(closing.zones[7].role, Role::ListItem);
+  // Chapters shown at an outline level by a number alone ("4  仿真"): the steps of a
+  // section numbered "1." … "5." are a list, though "5." is the next chapter's number.
+  const std::string chapter = R"(<w:outlineLvl w:val="0"/>)";
+  Doc dotted = read(p("3  制备", chapter) + p("正文。") + p("4  仿真", chapter) + p("4.2  设计步骤") +
+                    p("4. 设置边界条件") + p("正文。") + p("5. 设置激励方式") + p("正文。") + p("5  总结", chapter));
+  EXPECT_EQ(dotted.zones[4].role, Role::ListItem);
+  EXPECT_EQ(dotted.zones[6].role, Role::ListItem);
+  EXPECT_FALSE(dotted.zones[6].heading_level);
+  EXPECT_EQ(dotted.zones[8].heading_level, 1);
 }
 
 // The body opens at the first heading of the top level after the front matter: an
