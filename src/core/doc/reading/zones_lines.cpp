@@ -190,7 +190,11 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles) {
 // page break cut that sentence: between it and the last paragraph of prose stand only
 // formulas, or a table and its captions, or it opens a page; and the line opens as a
 // sentence's rest does (a lower-case letter, 其中, 即, 式中, where), or, past a table or a
-// page break, the prose before it ends no sentence ("…的语义相关词" before a table). The
+// page break, the prose before it ends no sentence ("…的语义相关词" before a table). Past a
+// picture and its caption the words before it often end on no mark though they lead in
+// to it ("流程图如下", "其一，订单页面"), and "其中…" opens a paragraph on the figure: only a
+// line that opens with a sentence's last words and its stop ("液态。此外…" after a line of
+// text that ends "…即常温常压下为") goes on with it. The
 // words before a display formula seldom end a sentence even where the next line opens a
 // new one, so past a formula the line's own opening decides. A line set at the margin
 // after a paragraph that stops on a comma or a 顿号 ("…要么在特定位置获得网络全局信息，"
@@ -204,6 +208,8 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles) {
 void mark_cut_sentences(const Reading& r) {
   static const rx::Regex GOES_ON("^(?:[a-z]|其中|式中|即|这里|where\\b)");
   static const rx::Regex NAMES_FORMULA("^式\\s*[（(]?\\d");
+  // The last words of a sentence and its full stop: "液态。" opening "液态。此外…".
+  static const rx::Regex SENTENCE_TAIL("^[^\\s，。；！？、：,.;!?]{1,4}[。！？；]");
   static constexpr std::u32string_view COMMAS = U"，、,";
   // About a line of body text: a shorter line before the break is a label or a title
   // ("其二，状态查询页面" over "对这个页面…"), not the first part of a paragraph.
@@ -213,7 +219,7 @@ void mark_cut_sentences(const Reading& r) {
     return !r.zones[i].typed_indent && !set("firstLine") && !set("firstLineChars") && !set("hanging") &&
            !set("hangingChars");
   };
-  enum class Cut { None, Formula, Table };
+  enum class Cut { None, Formula, Table, Figure };
   std::vector<ParaZone>& zones = r.zones;
   std::optional<std::size_t> last_text;  // the last paragraph of the body's text
   Cut cut = Cut::None;                   // what stands between it and the next one
@@ -223,7 +229,11 @@ void mark_cut_sentences(const Reading& r) {
       cut = Cut::Table;
       continue;
     }
-    if (!flows(z) || z.role == Role::Empty) continue;
+    if (!flows(z)) continue;
+    if (z.role == Role::Empty) {
+      if (z.place == Place::Body && has_picture(r.paras[i].el) && cut == Cut::None) cut = Cut::Figure;
+      continue;
+    }
     if (z.role == Role::Formula) {
       if (cut == Cut::None) cut = Cut::Formula;
       continue;
@@ -237,9 +247,12 @@ void mark_cut_sentences(const Reading& r) {
     const bool lead_in = leads_in(r.texts[i]);
     const bool mid_word = after_prose && uni::length(r.texts[*last_text]) >= LINE_CHARS &&
                           uni::splits_word(r.texts[*last_text], r.texts[i]);
-    if (z.role == Role::Prose && (((after_comma || mid_word) && at_margin(i) && !lead_in) ||
-                                  (after_prose && ((cut == Cut::Formula && (rest_of_sentence || NAMES_FORMULA.test(r.texts[i]))) ||
-                                                   ((cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence))))))
+    const bool tail_after_figure = cut == Cut::Figure && open_sentence &&
+                                   uni::length(r.texts[*last_text]) >= LINE_CHARS && SENTENCE_TAIL.test(r.texts[i]);
+    const bool by_hand = (after_comma || mid_word) && at_margin(i) && !lead_in;
+    const bool past_formula = cut == Cut::Formula && (rest_of_sentence || NAMES_FORMULA.test(r.texts[i]));
+    const bool past_table_or_page = (cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence);
+    if (z.role == Role::Prose && (by_hand || (after_prose && (past_formula || past_table_or_page || tail_after_figure))))
       z.continues_formula = true;
     last_text = i;
     cut = Cut::None;

@@ -641,6 +641,9 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
   const std::string table = cell_table("SWordMap") + p("表5-10 语义相关词");
   const std::string formula = R"(<w:p><m:oMathPara><m:oMath><m:r><m:t>y=ax+b</m:t></m:r></m:oMath></m:oMathPara></w:p>)";
   const std::string page = R"(<w:p><w:r><w:br w:type="page"/></w:r></w:p>)";
+  const std::string figure =
+      R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)" +
+      p("图3-1 液态金属实物图");
   const struct {
     const char* name;
     std::string before;  // the prose and what cuts it
@@ -649,6 +652,15 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
   } CASES[] = {
       {"a sentence a table cut", p("SWordMap能识别decode的语义相关词") + table, "encode、parse等等，都能识别。", true},
       {"a new paragraph after a table", p("实验结果如下表所示。") + table, "由表可知，本文方法更好。", false},
+      {"a sentence a figure cut", p("这种合金由镓、铟、锡三种金属按比例组成，实物如图3-1所示，其熔点为-19℃，即常温常压下为") + figure,
+       "液态。此外，它的电阻率很低。", true},
+      {"a new paragraph after a figure", p("其实物如图3-1所示。") + figure, "液态金属的熔点很低。", false},
+      {"a lead-in to a figure without its stop", p("对特定用户推送消息时，系统逐个查找其令牌，流程图如下") + figure,
+       "为其他模块提供的调用接口", false},
+      {"a label over a figure", p("其一，调用接口函数实现了路径的计算，并在地图上标出每一段路径") + figure,
+       "其二，通过云端下传路径决策。", false},
+      {"a paragraph on the figure", p("下图是通过官网自动生成的项目，再由集成开发环境导入后的样子") + figure,
+       "其中包含pom文件、一个基础的类。", false},
       {"a sentence a page break cut", p("并在中小型网络中进行了数") + page, "值实验，结果表明可行。", true},
       {"the rest of a sentence after a formula", p("综合得分为") + formula, "即各子指标标准化值加权求和。", true},
       {"a lower-case line after a formula", p("The marginal likelihood is") + formula, "we find point estimates.", true},
