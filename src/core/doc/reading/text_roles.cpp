@@ -203,6 +203,12 @@ bool is_code_statement(std::string_view text) {
   // Commands typed one after another on a line ("1，显示库中的数据表：mysql> use 库名;mysql> show tables;")
   // are as long as they are.
   if (PROMPT.test(t)) return true;
+  // An element of markup on a line of its own: a tag, or a tag and its text closed by its
+  // end tag ("<uses-permission android:name=\"…\" />", "</div>", "<title>首页</title>"), as
+  // long as its attributes run ("<img class=\"…\" src=\"http://…\" picid=\"…\">").
+  static const rx::Regex MARKUP(
+      "^</?[A-Za-z][\\w:.-]*(?:[\\s=/][^<>\\p{Han}]*)?>(?:[^<>]*</[A-Za-z][\\w:.-]*\\s*>)?$");
+  if (MARKUP.match(t)) return true;
   if (longer_than(t, MAX_STATEMENT_CHARS)) return false;
   // A shell command after the root prompt, glued to it ("#tar -zxvf spark-2.0.1.tgz",
   // "#scrapy crawl douban"), or a variable exported ("export JAVA_HOME=/usr/local/jdk"):
@@ -225,18 +231,16 @@ bool is_code_statement(std::string_view text) {
                                   "references|engine)\\b", rx::IGNORECASE);
   // A statement of a script without a closing mark: a call of a member, or its result
   // assigned ("response = urllib2.urlopen(url)", "code.write(f.read())"), a block opened
-  // ("with open(filename, \"wb\") as code:"); a method declared with typed parameters
-  // ("Boolean removeToken(String userID, String UUID);").
+  // ("with open(filename, \"wb\") as code:"); a member's item assigned ("item.thumburl =
+  // tag.attrs['src']，"); a method declared with typed parameters ("Boolean
+  // removeToken(String userID, String UUID);").
   static const rx::Regex SCRIPT_CALL(
       "^(?:[A-Za-z_][\\w.]*(?:\\[[^\\]]*\\])*\\s*=\\s*)?[A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)+\\s*\\(.*[)\\]][，,]?$");
+  static const rx::Regex SCRIPT_ITEM(
+      "^[A-Za-z_][\\w.]*(?:\\[[^\\]]*\\])*\\s*=\\s*[A-Za-z_]\\w*(?:\\.[A-Za-z_]\\w*)+(?:\\[[^\\]]+\\])+[，,]?$");
   static const rx::Regex SCRIPT_BLOCK("^(?:with|for|while|if|elif|def|class)\\s[^:]*[()\\[\\]=<>][^:]*:$|^(?:else|try|finally):$");
   static const rx::Regex METHOD_DECLARATION(
       "^(?:[A-Za-z_][\\w<>\\[\\]]*\\s+){1,4}[A-Za-z_]\\w*\\s*\\((?:\\s*[A-Za-z_][\\w<>\\[\\]]*\\s+[A-Za-z_]\\w*\\s*,?)*\\)\\s*;$");
-  // An element of markup on a line of its own: a tag, or a tag and its text closed by its
-  // end tag ("<uses-permission android:name=\"…\" />", "</div>", "<title>首页</title>").
-  static const rx::Regex MARKUP(
-      "^</?[A-Za-z][\\w:.-]*(?:[\\s=/][^<>\\p{Han}]*)?>(?:[^<>]*</[A-Za-z][\\w:.-]*\\s*>)?$");
-  if (MARKUP.match(t)) return true;
   if (SQL.match(t) || CSS.match(t) || GLOSSED_CSS.match(t) || MEMBERS.match(t) || (DDL.match(t) && DDL_MARK.test(t))) return true;
   // A comment after the statement ("… #按钮位置设定", "… // 写入文件") says in Chinese what it
   // does: the statement is read without it.
@@ -244,7 +248,8 @@ bool is_code_statement(std::string_view text) {
   const std::string statement = TRAILING_COMMENT.replace(t, "");
   const std::string_view code = uni::strip_view(statement);
   if (!has_cjk_outside_strings(code) &&
-      (SCRIPT_CALL.match(code) || SCRIPT_BLOCK.match(code) || METHOD_DECLARATION.match(code)))
+      (SCRIPT_CALL.match(code) || SCRIPT_ITEM.match(code) || SCRIPT_BLOCK.match(code) ||
+       METHOD_DECLARATION.match(code)))
     return true;
   if (OPTIONS.match(t) && OPTION.count(t) >= 2) return true;
   if (auto m = STATEMENT_LABEL.match(t)) {

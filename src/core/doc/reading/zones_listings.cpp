@@ -2,7 +2,8 @@
 // as code by themselves: a comment line in Chinese ("简略观察数据", "## 1) 通过describe()来熟悉
 // 数据的相关统计量" in HTML Preformatted) between the listing's statements. Its reader sees
 // it in the listing's block, set as the listing is. And the short labels typed between
-// commands or over the members they name ("显示数据库列表", "私有变量:").
+// commands or over the members they name ("显示数据库列表", "私有变量:"), and the comments
+// in Chinese typed between two statements ("#若嗅探源选择的是sccnn，则拼接其url").
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/reading/zones_detail.h"
@@ -42,11 +43,15 @@ bool code_line(const Reading& r, std::optional<std::size_t> k) {
 // the command after it ("显示数据库列表" between "mysql –h localhost –p –u lh" and
 // "show databases;"); a short noun and a colon right over code labels the members under
 // it ("私有变量:", "公有方法："), and the first of the labels over the commands, where the
-// label after its command stands so. All are lines of the listing. A lead-in ("代码如下：",
-// "常见的功能有：", "也可以在创建之后按需更改这些属性:") is a sentence of the text and stays prose.
+// label after its command stands so; a line that opens with a comment's mark (# or //)
+// between two lines of code is the listing's comment, however much Chinese it holds. All
+// are lines of the listing. A lead-in ("代码如下：", "常见的功能有：", "也可以在创建之后按需更改这些
+// 属性:") is a sentence of the text and stays prose.
 void mark_listing_labels(const Reading& r) {
   constexpr std::size_t MAX_LABEL_CHARS = 20;
   constexpr std::size_t MAX_MEMBER_LABEL_CHARS = 8;
+  constexpr std::size_t MAX_COMMENT_CHARS = 80;
+  static const rx::Regex COMMENT("^(?:#|//)");
   static const rx::Regex PLAIN_LABEL("^[\\p{Han}A-Za-z\\d ]+$");  // words alone, no mark of a sentence or a list
   static const rx::Regex MEMBER_LABEL("^\\p{Han}+[:：]$");
   static const rx::Regex LEAD_IN("(?:如下|以下|所示|如图|有|为|是|包括|包含|即)[:：]$");
@@ -60,8 +65,15 @@ void mark_listing_labels(const Reading& r) {
   };
   std::vector<bool> labels(r.zones.size());
   for (std::size_t i = 0; i < r.zones.size(); ++i) {
-    if (!over_code(i)) continue;
+    const ParaZone& z = r.zones[i];
     const std::string_view t = r.texts[i];
+    if (z.place == Place::Body && !z.contents && z.role == Role::Prose && !z.heading_level &&
+        COMMENT.test(uni::strip_view(t)) && uni::length(t) <= MAX_COMMENT_CHARS &&
+        code_line(r, neighbour(r, i, -1)) && code_line(r, neighbour(r, i, +1))) {
+      labels[i] = true;
+      continue;
+    }
+    if (!over_code(i)) continue;
     const bool between = PLAIN_LABEL.match(t) && code_line(r, neighbour(r, i, -1));
     const bool over_members = uni::length(t) <= MAX_MEMBER_LABEL_CHARS && MEMBER_LABEL.match(t);
     labels[i] = between || over_members;

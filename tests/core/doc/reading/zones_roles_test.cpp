@@ -223,6 +223,8 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
       {"response = urllib2.urlopen(url.encode('utf-8'))", Role::Code},
       {"code.write(f.read())", Role::Code},
       {"tagsli = soup.find_all('img', attrs={'class':'uitooltip'})，", Role::Code},
+      {"item.thumburl = tag.attrs['src']，", Role::Code},
+      {"总价 = order.items[0] 的价格", Role::Prose},
       {"self.action1 = ttk.Button(self.fr, text=\"自动下载\", command=AutoDownload)", Role::Code},
       // Two statements on a line, a comment in Chinese after them.
       {"self.action1 = ttk.Button(self.fr, text=\"自动下载\", command=AutoDownload)          "
@@ -253,6 +255,9 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
       {"<div class=\"nav\">", Role::Code},
       {"</div>", Role::Code},
       {"<title>首页</title>", Role::Code},
+      {"<img class=\"uitooltip\" src=\"http://img2d.123rf.com.cn/168nwm/romrodinka/romrodinka1504/romrodinka150400085.jpg\" "
+       "contributorid=\"romrodinka\" folder=\"romrodinka1504\" filename=\"romrodinka150400085\" picid=\"38354861\">",
+       Role::Code},
       {"<x, y> 表示两个向量的内积", Role::Prose},
       {"<p>标签用于定义段落，是最常用的标签", Role::Prose},
   };
@@ -280,6 +285,25 @@ TEST(Roles, CommentLinesOfAStyledListing) {
   ASSERT_EQ(d.zones.size(), std::size(want));
   for (std::size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
+// A comment in Chinese typed between two statements of a listing, opening with its
+// language's mark, is a line of the listing however long it runs; the same mark on a line
+// among sentences (a topic's tag) or after the listing's last statement leaves it prose.
+TEST(Roles, CommentsTypedBetweenStatements) {
+  Doc d = read(p("第二章 实现") + p("    def getNextUrl(self):") + p("        pageNum +=1") +
+               p("#若嗅探源选择的是sccnn，则sccnn的host由此拼接url，再向站点发出请求") +
+               p("        if self.hostNo == HOST_SCCNN_IMG:") + p("            url = 'so.sccnn.com/%s' % title") +
+               p("//若选择的是nipic，则换用其地址") + p("            url = 'soso.nipic.com/?q=%s' % title") +
+               p("        return url") + p("#以上为拼接地址的函数") + p("本文所用的话题标签如下。") +
+               p("#新冠疫情#话题下的微博共有一万条，均为公开内容。") + p("这些微博均已去除个人信息。"));
+  const Role want[] = {Role::Heading, Role::Code, Role::Code, Role::Code,  Role::Code,  Role::Code, Role::Code,
+                       Role::Code,    Role::Code, Role::Prose, Role::Prose, Role::Prose, Role::Prose};
+  ASSERT_EQ(d.zones.size(), std::size(want));
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    SCOPED_TRACE(d.paras[i].text);
     EXPECT_EQ(d.zones[i].role, want[i]);
   }
 }
