@@ -53,6 +53,10 @@ TEST(RefTiers, KeywordsLine) {
       // The label as theses also write it: the other colon, 关键字.
       {"关键词:格式", true},        {"KEYWORDS：format", true},         {"关键字：格式", true},
       {"关键字", false},            {"关键是格式：一致", false},
+      // The label in brackets, with or without a colon after them.
+      {"【关键词】：资源嗅探；资源下载", true}, {"【Keywords】: Resource sniffing; Web", true},
+      {"［关键词］格式；检查", true},            {"【关键词】：", false},
+      {"【关键是】格式", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.text);

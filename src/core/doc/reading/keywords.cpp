@@ -210,6 +210,21 @@ bool is_keywords_line(std::string_view text) {
   const std::string t = uni::lower(uni::remove_ws(text));
   for (std::string_view prefix : PREFIXES)
     if (t.size() > prefix.size() && t.compare(0, prefix.size(), prefix) == 0) return true;
+  // The label closed by its brackets needs no colon after it.
+  static constexpr std::string_view LABELS[] = {"关键词", "关键字", "keywords"};
+  static constexpr std::pair<std::string_view, std::string_view> BRACKETS[] = {
+      {"【", "】"}, {"[", "]"}, {"［", "］"}, {"〔", "〕"}};
+  for (const auto& [open, close] : BRACKETS) {
+    if (!t.starts_with(open)) continue;
+    for (std::string_view label : LABELS) {
+      const std::string head = std::string(open) + std::string(label) + std::string(close);
+      if (!t.starts_with(head)) continue;
+      std::string_view rest = std::string_view(t).substr(head.size());
+      for (std::string_view colon : {std::string_view("："), std::string_view(":")})
+        if (rest.starts_with(colon)) rest.remove_prefix(colon.size());
+      return !rest.empty();
+    }
+  }
   return false;
 }
 

@@ -43,7 +43,8 @@ std::optional<std::string> classify_structural_title(std::string_view text, bool
 bool same_font(std::string_view a, std::string_view b);
 
 /// Whether the line opens with a keywords label and goes on with the keywords: 关键词 or
-/// 关键字, Keywords or Key Words (any case, white space aside), then either colon.
+/// 关键字, Keywords or Key Words (any case, white space aside), then either colon; or the
+/// label in square brackets, the colon after them optional ("【关键词】：", "【Keywords】:").
 bool is_keywords_line(std::string_view text);
 
 /// Whether a font name names a Chinese font (a known name, or a known fragment).
