@@ -101,6 +101,11 @@ level_spec _agreed_spec(const std::vector<level_spec>& shown, const std::vector<
 /// line, note to the student, placeholder or typed contents entry.
 std::vector<std::size_t> _prose_outside_chapters(const std::vector<docx::ParagraphRecord>& paras,
                                                 const docx::DocZones& zones, const docx::StylesMap& styles);
+/// Record `spec` of `samples` without its Chinese font where none of them shows Chinese
+/// text and that font is the theme's East Asian one their style falls back to: an English
+/// title ("References" in heading 1) or a list of English entries names no Chinese font.
+level_spec _without_unshown_zh_font(level_spec spec, const std::vector<docx::Element>& samples,
+                                    const docx::StylesMap& styles);
 /// _agreed_spec of the samples at `samples` (indices into `paras`), each weighted by the
 /// characters of its own text (at most 200), with `style_values` (what the level's style
 /// shows) preferred among equals; the Latin font as the samples holding Latin letters

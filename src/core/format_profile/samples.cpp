@@ -127,6 +127,13 @@ bool reads_as_plain(std::string_view value) {
 }
 
 /// The record's keys in the order the style form gives them.
+// Whether the record's Chinese font is one of the theme's East Asian fonts: the one a
+// style that names none falls back to.
+bool zh_font_from_theme(const level_spec& spec, const docx::StylesMap& styles) {
+  const std::string zh = js::text_of(spec, "zh_font");
+  return !zh.empty() && (zh == styles.theme.major_east_asia || zh == styles.theme.minor_east_asia);
+}
+
 level_spec in_form_order(const level_spec& spec) {
   level_spec ordered = Json::object();
   for (const char* k : detail::STYLE_FORM_KEYS)
@@ -295,6 +302,13 @@ std::vector<std::size_t> _prose_outside_chapters(const std::vector<docx::Paragra
   return out;
 }
 
+level_spec _without_unshown_zh_font(level_spec spec, const std::vector<docx::Element>& samples,
+                                    const docx::StylesMap& styles) {
+  if (std::none_of(samples.begin(), samples.end(), shows_chinese) && zh_font_from_theme(spec, styles))
+    spec.erase("zh_font");
+  return spec;
+}
+
 level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
                          const docx::StylesMap& styles, bool heading, const level_spec& style_values) {
   // A paragraph votes by the length of its text among equal counts: the body's sentences
@@ -341,10 +355,7 @@ level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vec
   vote_of("zh_font", with_chinese, chinese_weights);
   // English headings show no Chinese font: the theme's East Asian font their style falls
   // back to is no requirement the template names.
-  if (heading && with_chinese.empty() && out.contains("zh_font")) {
-    const std::string zh = js::text_of(out, "zh_font");
-    if (!zh.empty() && (zh == styles.theme.major_east_asia || zh == styles.theme.minor_east_asia)) out.erase("zh_font");
-  }
+  if (heading && with_chinese.empty() && zh_font_from_theme(out, styles)) out.erase("zh_font");
   out = in_form_order(out);
   // The first-line indent as the samples show it, in twips, so that the check and the fix
   // measure it as the template typed it: the characters the record states count at the

@@ -129,8 +129,12 @@ struct Walk {
     return spec;
   }
 
+  /// The sample's record as `cat`; a title that shows no Chinese ("References") asks no
+  /// Chinese font the theme gives.
   void store(const std::string& cat, docx::Element p) {
-    if (level_spec spec = record(p); !spec.empty()) cats[cat] = std::move(spec);
+    level_spec spec = record(p);
+    if (styles) spec = _without_unshown_zh_font(std::move(spec), {p}, *styles);
+    if (!spec.empty()) cats[cat] = std::move(spec);
   }
 
   /// The entries below the reference heading, as most of their text shows them: an entry
@@ -142,6 +146,7 @@ struct Walk {
     constexpr std::size_t MOST_CHARS_COUNTED = 200;
     std::vector<level_spec> entries;
     std::vector<std::size_t> weights;
+    std::vector<docx::Element> entry_paras;
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
       std::string t = text_of(p);
@@ -160,8 +165,12 @@ struct Walk {
       if (word_numbered && !own_indent(p)) spec = docx::without_indent(spec);
       entries.push_back(std::move(spec));
       weights.push_back(std::min(MOST_CHARS_COUNTED, uni::length(t)));
+      entry_paras.push_back(p);
     }
-    if (level_spec agreed = _agreed_spec(entries, weights); !agreed.empty()) cats["reference"] = std::move(agreed);
+    // Entries in English alone ask no Chinese font the theme gives them.
+    level_spec agreed = _agreed_spec(entries, weights);
+    if (styles) agreed = _without_unshown_zh_font(std::move(agreed), entry_paras, *styles);
+    if (!agreed.empty()) cats["reference"] = std::move(agreed);
   }
 
   /// The first paragraph below a title that is neither a note, a title nor a heading;

@@ -246,3 +246,37 @@ TEST_F(EffectiveValuesTest, AHeadingsFontsAreWhatItsOwnLettersShow) {
     EXPECT_EQ(p["levels"][c.level].value(c.key, Json()), c.want) << p["levels"][c.level].dump();
   }
 }
+
+// An English template's "References" in heading 1, whose style names no Chinese font,
+// shows none: the theme's East Asian font behind it asks nothing of a thesis's Chinese
+// "参考文献", nor of its Chinese entries, where the template's entries are English. The
+// same title and entries typed in Chinese show the theme's fonts, and ask them; one
+// Chinese entry among English ones shows the entries' Chinese font.
+TEST_F(EffectiveValuesTest, AnEnglishReferenceListAsksNoChineseFontTheThemeGives) {
+  const struct {
+    const char* name;
+    std::string list;
+    Json heading_zh, entry_zh;  // null: no requirement
+  } CASES[] = {
+      {"English title and entries",
+       fpt::para("References", "2") + fpt::para("[1] Smith J. Deep learning for gait[J]. Nature, 2015.") +
+           fpt::para("[2] Brown K. Walking speed tables[J]. Gait, 2010."),
+       Json(), Json()},
+      {"Chinese title and entries",
+       fpt::para("参考文献", "2") + fpt::para("[1] 张三. 外骨骼步态研究[J]. 机械工程学报, 2015.") +
+           fpt::para("[2] 李四. 老年人步态分析[J]. 护理学杂志, 2010."),
+       "黑体", "宋体"},
+      {"English title over entries mostly English",
+       fpt::para("References", "2") + fpt::para("[1] Smith J. Deep learning for gait[J]. Nature, 2015.") +
+           fpt::para("[2] 张三. 外骨骼步态研究[J]. 机械工程学报, 2015.") +
+           fpt::para("[3] Brown K. Walking speed tables[J]. Gait, 2010."),
+       Json(), "宋体"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Json p = run(HEADING_BODY + c.list, HEADING_CHAIN);
+    EXPECT_EQ(p["levels"]["reference_heading"].value("zh_font", Json()), c.heading_zh) << p["levels"].dump();
+    EXPECT_EQ(p["levels"]["reference"].value("zh_font", Json()), c.entry_zh) << p["levels"].dump();
+    EXPECT_EQ(p["levels"]["reference_heading"].value("sz", Json()), 32);
+  }
+}
