@@ -263,10 +263,11 @@ void mark_cut_sentences(const Reading& r) {
 // after it and no title like it before it, is a title its reader sees, though no style,
 // outline level or number makes it one ("一元线性回归参数求解" in Normal under "2.3 …"). It
 // heads a section one level below the heading before it; before any heading it stays
-// as it is read. A page's own title ("结论", "致谢") and an item of a list ("(3) …") are
-// none of these, and neither is a bold line no larger than the prose after it, however
-// small the base style is: 12 pt prose in a thesis whose Normal is 11 pt shows its bold
-// 12 pt "Problem definition" as a lead-in of that prose.
+// as it is read. A page's own title ("结论", "致谢"), an item of a list ("(3) …") and an
+// abstract's keywords line (「关键词：…」 with its label in bold) are none of these, and
+// neither is a bold line no larger than the prose after it, however small the base style
+// is: 12 pt prose in a thesis whose Normal is 11 pt shows its bold 12 pt "Problem
+// definition" as a lead-in of that prose.
 void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::optional<std::size_t> first_chap) {
   constexpr std::size_t MAX_TITLE_CHARS = 40;
   constexpr int DEEPEST_LEVEL = 9;
@@ -279,7 +280,7 @@ void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::option
     return zones[i].role == Role::Prose && zones[i].matter == Matter::Body && !zones[i].heading_level &&
            uni::length(r.texts[i]) <= MAX_TITLE_CHARS && !opens_with_typed_enumeration(r.texts[i]) &&
            !is_structural_title(r.texts[i]) && !classify_structural_title(r.texts[i]) &&
-           !ends_as_sentence(r.texts[i]) && bold.value_or(prop_bold(style_defaults(rec.style, styles).rpr).value_or(false)) &&
+           !is_keywords_line(r.texts[i]) && !ends_as_sentence(r.texts[i]) && bold.value_or(prop_bold(style_defaults(rec.style, styles).rpr).value_or(false)) &&
            set_larger_than_body(rec, body_size, styles);
   };
   std::optional<int> above;            // the level of the last heading

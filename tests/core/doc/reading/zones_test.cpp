@@ -697,8 +697,8 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
 }
 
 // A short bold line set larger than the body, between paragraphs of text, is a title one
-// level below the heading above it; a bold sentence, a bold line at the body's size and
-// a page's own title are not.
+// level below the heading above it; a bold sentence, a bold line at the body's size,
+// a page's own title and a keywords line are not.
 TEST(Zones, BoldTitlesBetweenParagraphsAreHeadings) {
   const std::string styles = style("a", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)", " w:default=\"1\"");
   const auto bold = [](const std::string& text, const char* half_points) {
@@ -708,13 +708,15 @@ TEST(Zones, BoldTitlesBetweenParagraphsAreHeadings) {
   const std::string text = p("本文研究论文格式的自动检查方法。");
   Doc d = read(p("第一章 绪论") + text + p("1.1 最小二乘法") + text + bold("一元线性回归参数求解", "27") + text +
                    bold("多元线性回归参数求解", "27") + text + bold("线性回归的求解见下文。", "27") + text +
-                   bold("均方误差", "24") + text + bold("结论", "27") + text,
+                   bold("均方误差", "24") + text + bold("结论", "27") + text +
+                   bold("关键词：大学生；创新创业；创业现状；影响因素", "27") + text,
                styles);
   const struct { std::size_t i; Role role; std::optional<int> level; } CASES[] = {
       {4, Role::Heading, 3},  // under 1.1
       {6, Role::Heading, 3},  // a second one at the same level
       {8, Role::Prose, std::nullopt},   // a sentence
       {10, Role::Prose, std::nullopt},  // the body's size
+      {14, Role::Prose, std::nullopt},  // an abstract's keywords line in the body's flow
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.i);
