@@ -237,45 +237,12 @@ void read_numbering_indents(Element numbering_root, StylesMap& styles) {
           styles.numbering_indents.emplace(std::pair{num_id, static_cast<int>(ilvl)}, std::move(d));
 }
 
-namespace {
-
-// The indent attributes of a style's own paragraph properties.
-PropDict stated_indent(const PropDict& ppr) {
-  static constexpr std::string_view KEYS[] = {"hangingChars", "leftChars", "hanging", "left", "firstLineChars", "firstLine"};
-  PropDict out;
-  for (std::string_view key : KEYS)
-    if (const std::optional<PropDict::Entry> e = ppr.find(key); e && e->is_set()) out.put(*e);
-  return out;
-}
-
-// The indent that the styles from `style` up to the one that links the numbering state,
-// the nearest first: Word lays a paragraph its style numbers by that style's own indent
-// over its level's, as it lays one numbered in its own properties by the level's over
-// its style's.
-PropDict linking_styles_indent(std::optional<std::string_view> style, const StylesMap& styles) {
-  PropDict stated;
-  std::set<std::string, std::less<>> seen;
-  for (std::optional<std::string_view> cur = style; cur && seen.emplace(*cur).second;) {
-    const StyleRecord* st = styles.find(*cur);
-    if (!st) break;
-    stated = indent_over_chain(stated, stated_indent(st->ppr));
-    if (st->num_id) break;
-    cur = st->based_on;
-  }
-  return stated;
-}
-
-}  // namespace
-
 PropDict numbering_indent(Element p, std::optional<std::string_view> style, const StylesMap& styles) {
   if (styles.numbering_indents.empty()) return {};
   const NumRef ref = paragraph_num_ref(p, style, styles);
   if (!ref.num_id || *ref.num_id == "0") return {};
   const auto it = styles.numbering_indents.find(std::pair{*ref.num_id, static_cast<int>(ref.ilvl.value_or(0))});
-  if (it == styles.numbering_indents.end()) return {};
-  if (p.child(W_PPR).child(W_NUMPR).child(W_NUMID)) return it->second;
-  const PropDict stated = linking_styles_indent(style, styles);
-  return stated.empty() ? it->second : indent_over_chain(stated, it->second);
+  return it == styles.numbering_indents.end() ? PropDict{} : it->second;
 }
 
 std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,

@@ -45,11 +45,8 @@ std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphR
 void read_numbering_indents(Element numbering_root, StylesMap& styles);
 /// The indent Word's numbering gives the paragraph `p` of style `style` (its own w:numPr,
 /// completed from its style's chain, as word_numbers reads it): that of the level it
-/// shows, from StylesMap::numbering_indents; where its style links the numbering (it has
-/// no numId of its own), each indent attribute that style, or one between the paragraph's
-/// style and it, states, over the level's (Word and LibreOffice lay a heading style's
-/// own "left 0, first line 0" over its list level's hanging indent); empty where it has no
-/// numbering or its level sets no indent.
+/// shows, from StylesMap::numbering_indents; empty where it has no numbering or its level
+/// sets no indent.
 PropDict numbering_indent(Element p, std::optional<std::string_view> style, const StylesMap& styles);
 
 }  // namespace docx
