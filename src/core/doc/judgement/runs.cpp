@@ -112,7 +112,7 @@ bool conformance_detail::has_visible_char(std::string_view text) {
 
 EffectiveFormat::EffectiveFormat(Element p, const StylesMap& styles)
     : styles_(styles), under_(style_defaults(own_style_id(p), styles)), own_ppr_(_ppr_to_dict(p.child(W_PPR))) {
-  ppr_ = shown_ppr(own_ppr_, numbering_indent(p, own_style_id(p), styles), under_.ppr);
+  ppr_ = shown_ppr(own_ppr_, shown_numbering_indent(p, own_style_id(p), styles), under_.ppr);
 }
 
 PropDict EffectiveFormat::run(Element r) const {

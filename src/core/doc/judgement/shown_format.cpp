@@ -129,7 +129,7 @@ double side_hundredths(const ParaReading& para, const PropDict& first_run, bool 
   if (const std::optional<double> own = from(para.para().child(W_PPR).child(W_IND))) return *own;
   const std::optional<std::string_view> sid = own_style_id(para.para());
   if (left_side) {
-    const PropDict numbered = numbering_indent(para.para(), sid, para.styles());
+    const PropDict numbered = shown_numbering_indent(para.para(), sid, para.styles());
     if (const std::optional<double> v = indent_hundredths(prop(numbered, "leftChars"), prop(numbered, "left"), first_run))
       return *v;
   }

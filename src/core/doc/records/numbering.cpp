@@ -2,9 +2,11 @@
 // counts them while it lays out the document.
 #include "core/doc/records/numbering.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "core/common/numbers.h"
 #include "core/doc/xml/names.h"
@@ -243,6 +245,30 @@ PropDict numbering_indent(Element p, std::optional<std::string_view> style, cons
   if (!ref.num_id || *ref.num_id == "0") return {};
   const auto it = styles.numbering_indents.find(std::pair{*ref.num_id, static_cast<int>(ref.ilvl.value_or(0))});
   return it == styles.numbering_indents.end() ? PropDict{} : it->second;
+}
+
+PropDict shown_numbering_indent(Element p, std::optional<std::string_view> style, const StylesMap& styles) {
+  PropDict level = numbering_indent(p, style, styles);
+  if (level.empty() || !style || p.child(W_PPR).child(W_NUMPR).child(W_NUMID)) return level;
+  // Each key of a level's indent (level_indent) with the attributes that state its part.
+  static const std::map<std::string, std::vector<std::string>, std::less<>> PART = {
+      {"left", {WR + "left", WR + "start"}},
+      {"leftChars", {WR + "leftChars", WR + "startChars"}},
+      {"firstLine", {WR + "firstLine", WR + "hanging"}},
+      {"hanging", {WR + "firstLine", WR + "hanging"}},
+      {"firstLineChars", {WR + "firstLineChars", WR + "hangingChars"}},
+      {"hangingChars", {WR + "firstLineChars", WR + "hangingChars"}}};
+  const std::vector<const StyleRecord*> chain = styles.chain(*style);
+  PropDict shown;
+  for (const PropDict::Entry& e : level) {
+    const auto part = PART.find(e.key);
+    const bool style_states = part != PART.end() && std::any_of(chain.begin(), chain.end(), [&](const StyleRecord* st) {
+      const Element ind = st->el.child(W_PPR).child(W_IND);
+      return std::any_of(part->second.begin(), part->second.end(), [&](const std::string& n) { return ind.has_attr(n); });
+    });
+    if (!style_states) shown.put(e);
+  }
+  return shown;
 }
 
 std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphRecord>& paras,

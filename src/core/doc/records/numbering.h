@@ -48,5 +48,12 @@ void read_numbering_indents(Element numbering_root, StylesMap& styles);
 /// shows, from StylesMap::numbering_indents; empty where it has no numbering or its level
 /// sets no indent.
 PropDict numbering_indent(Element p, std::optional<std::string_view> style, const StylesMap& styles);
+/// What of numbering_indent shows on the page. A list the paragraph names itself (its
+/// w:numPr holds a w:numId) lays its level's indent over the paragraph's style; a list
+/// its style names lies under that style's own indent: each part the style chain states
+/// (left, leftChars, the first line in twips, the first line in characters) hides the
+/// level's (a heading style numbered by its list and set at the margin by its own left
+/// indent stands at the margin).
+PropDict shown_numbering_indent(Element p, std::optional<std::string_view> style, const StylesMap& styles);
 
 }  // namespace docx

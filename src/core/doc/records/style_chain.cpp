@@ -180,7 +180,7 @@ PropDict shown_ppr(const PropDict& own, const PropDict& indent, const PropDict& 
 static PropDict shown_record_ppr(const ParagraphRecord& p, const PropDict& chain, const StylesMap& styles,
                                  PropPool* pool = nullptr) {
   const std::optional<std::string_view> style = p.style ? std::optional<std::string_view>(*p.style) : std::nullopt;
-  return shown_ppr(p.ppr, numbering_indent(p.el, style, styles), chain, pool);
+  return shown_ppr(p.ppr, shown_numbering_indent(p.el, style, styles), chain, pool);
 }
 
 PropDict effective_ppr(const ParagraphRecord& p, const StylesMap& styles) {

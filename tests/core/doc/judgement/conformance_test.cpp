@@ -245,6 +245,41 @@ TEST(Conformance, WordsHeldByNoBreakSpacesAreNotAskedToBeJustified) {
   }
 }
 
+// A list the paragraph names itself lays its level's indent over the paragraph's style; a
+// list its style names lies under the style's own indent, part by part (left, first
+// line): a chapter style numbered by its list and set at the margin by its own left indent
+// shows its number at the margin and its text at that indent.
+TEST(Conformance, AListItsStyleNamesLiesUnderTheStylesOwnIndent) {
+  const std::string levels =
+      "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:lvlText w:val=\"%1.\"/>"
+      "<w:pPr><w:ind w:left=\"902\" w:hanging=\"420\"/></w:pPr></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+  const auto numbered_style = [](const char* id, const std::string& ind) {
+    return std::string("<w:style w:type=\"paragraph\" w:styleId=\"") + id + "\"><w:name w:val=\"" + id +
+           "\"/><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>" + ind + "</w:pPr></w:style>";
+  };
+  const std::string styles = numbered_style("Left", "<w:ind w:left=\"420\"/>") + numbered_style("Plain", "") +
+                             numbered_style("Flush", "<w:ind w:left=\"0\" w:firstLine=\"0\"/>") +
+                             "<w:style w:type=\"paragraph\" w:styleId=\"Child\"><w:name w:val=\"child\"/>"
+                             "<w:basedOn w:val=\"Left\"/></w:style>";
+  const struct { const char* name; std::string ppr; long long left; const char* hanging; } CASES[] = {
+      {"the style's left indent over its list's", "<w:pStyle w:val=\"Left\"/>", 420, "420"},
+      {"a style based on it", "<w:pStyle w:val=\"Child\"/>", 420, "420"},
+      {"the list named on the paragraph over the style",
+       "<w:pStyle w:val=\"Left\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>", 902, "420"},
+      {"a style that states no indent shows its list's", "<w:pStyle w:val=\"Plain\"/>", 902, "420"},
+      {"a style at the margin with no first line", "<w:pStyle w:val=\"Flush\"/>", 0, ""},
+      {"the paragraph's own indent over both", "<w:pStyle w:val=\"Plain\"/><w:ind w:left=\"567\"/>", 567, "420"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const OnePara one(c.ppr, run(TEXT), "", styles, levels);
+    const ParaReading reading(one.doc.root().find(W_P), one.styles);
+    EXPECT_EQ(shown_left_twips(reading), std::optional<long long>(c.left));
+    EXPECT_EQ(prop(reading.format().ppr(), "hanging"), c.hanging);
+  }
+}
+
 // A list Word numbers lays its first line out from three levels, each unit of it (twips,
 // characters) from the nearest that states it: the paragraph's own, its numbering level's,
 // its style's; characters that are not zero hold over twips. A reference list typed on a
