@@ -4,6 +4,8 @@
 // thesis's own heading styles kept in generic mode, and a second fix that records nothing.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -142,7 +144,13 @@ Written read_written(const fs::path& path) {
   w.document_xml = *pkg.read("word/document.xml");
   static std::vector<docx::LoadedDocx> keep;  // the records' elements live as long as the test binary
   keep.push_back(docx::load(path));
-  w.styles = docx::load_styles(path);
+  // The styles table as the fix reads a package: its numbering's indents, and its records'
+  // elements alive with the tree they point into.
+  static std::deque<docx::XmlDoc> kept_styles;
+  if (std::optional<docx::XmlDoc> part = docx::read_part(pkg, "word/styles.xml")) {
+    kept_styles.push_back(std::move(*part));
+    w.styles = docx::package_styles(pkg, kept_styles.back().root());
+  }
   w.paras = docx::paragraphs(keep.back().root());
   w.zones = docx::read_zones(w.paras, w.styles);
   return w;
@@ -366,8 +374,9 @@ TEST(StyleInjection, ARestyledHeadingKeepsTheNumberWordDrewForIt) {
 // A chapter style numbered by its list ("第1章") whose own left indent sets the heading at
 // the margin over its level's indent (the number hangs back to the margin, the text at
 // 420 twips): the heading that takes heading 1, whose list is another, states the list
-// it showed, and stands where it stood (generic mode), or where the school's style sets
-// it (at the margin, no hanging number), not at its level's 902 twips.
+// it showed, and stands where it stood (generic mode), not at its level's 902 twips; a
+// school that asks its chapters at the margin finds it there, in a style of its own, and
+// it stays as it is.
 TEST(StyleInjection, AHeadingItsStyleNumberedStandsWhereItsStyleSetItOverTheList) {
   const std::string styles =
       R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
@@ -385,9 +394,9 @@ TEST(StyleInjection, AHeadingItsStyleNumberedStandsWhereItsStyleSetItOverTheList
   const Json school = heading_profile(
       {{1, heading_def("Heading1", "heading 1", 0, "Normal", "Normal", "", "9", R"(<w:rFonts w:eastAsia="黑体"/>)")}},
       js::parse(R"({"1": {"zh_font": "黑体", "indent_type": "first", "indent_chars": 0}})"));
-  const struct { const char* name; Json profile; long long left; const char* hanging; } CASES[] = {
-      {"generic: where it stood", Json(), 420, "420"},
-      {"the school's style: at the margin", school, 0, ""},
+  const struct { const char* name; Json profile; const char* style; const char* num_id; long long left; const char* hanging; } CASES[] = {
+      {"generic: where it stood", Json(), "Heading1", "1", 420, "420"},
+      {"the school's rule met: as it stands", school, "a2", "", 420, "420"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -403,8 +412,8 @@ TEST(StyleInjection, AHeadingItsStyleNumberedStandsWhereItsStyleSetItOverTheList
     const Written after = read_written(f.out);
     for (std::size_t i : {std::size_t{0}, std::size_t{2}}) {
       SCOPED_TRACE(after.paras[i].text);
-      ASSERT_EQ(after.paras[i].style, std::optional<std::string>("Heading1")) << record_list(f.first);
-      EXPECT_EQ(after.paras[i].el.child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), "1");
+      ASSERT_EQ(after.paras[i].style, std::optional<std::string>(c.style)) << record_list(f.first);
+      EXPECT_EQ(after.paras[i].el.child(docx::W_PPR).child(docx::W_NUMPR).child(docx::W_NUMID).attr(docx::W_VAL), c.num_id);
       const docx::ParaReading shown(after.paras[i].el, after.styles);
       // (the left indent goes in characters too: a twip off in the rounding)
       const std::optional<long long> left = docx::shown_left_twips(shown);
