@@ -4,9 +4,8 @@
 // thesis's own heading styles kept in generic mode, and a second fix that records nothing.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <sstream>
 
