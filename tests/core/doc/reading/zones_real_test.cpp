@@ -261,11 +261,6 @@ const ThesisCase KNOWN[] = {
        "its x.y and x.y.z headings carry one direct outline level, so the contents lists x.y at 3 under 第N章; Word's "
        "label 1.1 and the typed numbers 2.1 … with their larger type make them second-level, as the contents' "
        "indents show"}}},
-    {"R-uestc-english-gpr-stock.docx",
-     {{"unlisted", "(?:Problem definition|Constraints and requirements|Dataset analysis|Algorithm design|Implementation)$",
-       0, 3,
-       "the bold sub-headings of 3.1 (p.16) stand on lines of their own in Normal, so the contents field built "
-       "from the heading styles leaves them out"}}},
     {"R-ustc-wgan.docx",
      {{"level", "第\\d章", 2, 1,
        "its heading styles carry outline levels one below the levels their numbers print: the contents lists the "
