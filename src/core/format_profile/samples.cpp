@@ -304,7 +304,16 @@ std::vector<std::size_t> _prose_outside_chapters(const std::vector<docx::Paragra
 
 level_spec _without_unshown_zh_font(level_spec spec, const std::vector<docx::Element>& samples,
                                     const docx::StylesMap& styles) {
-  if (std::none_of(samples.begin(), samples.end(), shows_chinese) && zh_font_from_theme(spec, styles))
+  // A font the samples name themselves is the template's choice, whatever the theme holds.
+  const auto names_east_asian_font = [](docx::Element p) {
+    bool named = false;
+    p.walk(docx::W_R, [&](docx::Element r) {
+      named = named || !r.child(docx::W_RPR).child(docx::W_RFONTS).attr(docx::WR + "eastAsia").empty();
+    });
+    return named;
+  };
+  if (std::none_of(samples.begin(), samples.end(), shows_chinese) &&
+      std::none_of(samples.begin(), samples.end(), names_east_asian_font) && zh_font_from_theme(spec, styles))
     spec.erase("zh_font");
   return spec;
 }
