@@ -118,6 +118,18 @@ Fixed fix_twice(const testsupport::TempDir& dir, const fs::path& src, const Json
   return f;
 }
 
+// A numbering part of two lists: chapters "第%1章" whose level hangs its number by
+// `hanging` twips from `left`, and sections "节%1" of another list.
+std::string chapter_and_section_lists(const char* left, const char* hanging) {
+  return std::string(R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+                     R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+                     R"(<w:lvlText w:val="第%1章"/><w:pPr><w:ind w:left=")") +
+         left + "\" w:hanging=\"" + hanging +
+         R"("/></w:pPr></w:lvl></w:abstractNum>)"
+         R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="节%1"/></w:lvl></w:abstractNum>)"
+         R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+}
+
 std::size_t records(const fix_result& r) { return r.applied.size() + r.low_conf.size(); }
 
 std::string record_list(const fix_result& r) {
@@ -340,12 +352,7 @@ TEST(StyleInjection, ARestyledHeadingKeepsTheNumberWordDrewForIt) {
       R"(<w:rPr><w:rFonts w:eastAsia="宋体"/></w:rPr></w:style>)"
       R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
       R"(<w:pPr><w:numPr><w:numId w:val="2"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)";
-  const std::string numbering =
-      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
-      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="第%1章"/>)"
-      R"(<w:pPr><w:ind w:left="1418" w:hanging="567"/></w:pPr></w:lvl></w:abstractNum>)"
-      R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="节%1"/></w:lvl></w:abstractNum>)"
-      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+  const std::string numbering = chapter_and_section_lists("1418", "567");
   testsupport::DocxParts parts;
   // The heading sets its text in from the margin by its own indent, over its level's.
   parts.document = testsupport::document_xml(p("绪论", R"(<w:pStyle w:val="a5"/><w:ind w:left="567"/>)") +
@@ -384,12 +391,7 @@ TEST(StyleInjection, AHeadingItsStyleNumberedStandsWhereItsStyleSetItOverTheList
       R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
       R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/>)"
       R"(<w:pPr><w:numPr><w:numId w:val="2"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)";
-  const std::string numbering =
-      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
-      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="第%1章"/>)"
-      R"(<w:pPr><w:ind w:left="902" w:hanging="420"/></w:pPr></w:lvl></w:abstractNum>)"
-      R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="节%1"/></w:lvl></w:abstractNum>)"
-      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+  const std::string numbering = chapter_and_section_lists("902", "420");
   const Json school = heading_profile(
       {{1, heading_def("Heading1", "heading 1", 0, "Normal", "Normal", "", "9", R"(<w:rFonts w:eastAsia="黑体"/>)")}},
       js::parse(R"({"1": {"zh_font": "黑体", "indent_type": "first", "indent_chars": 0}})"));
