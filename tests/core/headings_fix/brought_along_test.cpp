@@ -203,7 +203,9 @@ TEST(BroughtAlong, TheParagraphMarkTakesTheSizeItsTextIsGiven) {
       for (Element m : k.children()) {
         names += (names.empty() ? "" : ",") + fixture::short_name(m.name());
         if (m.is(docx::W_SZ)) size = std::string(m.attr(docx::W_VAL));
-        if (m.is(docx::W_SZCS)) EXPECT_EQ(m.attr(docx::W_VAL), size);
+        if (m.is(docx::W_SZCS)) {
+          EXPECT_EQ(m.attr(docx::W_VAL), size);
+        }
       }
       got += "(" + names + (size.empty() ? "" : "=" + size) + ")";
     }
