@@ -110,11 +110,31 @@ long long CommentIds::next() {
 
 CommentIds new_comment_ids(const Package& z, const Replacements* pending, Element document_root) {
   std::vector<long long> used = used_comment_ids(z, pending);
-  // A marker whose comment is gone would attach itself to a new comment of its id.
+  // A marker whose comment is gone would attach itself to a new comment of its id; and a
+  // comment whose id a footnote or an endnote holds makes LibreOffice show another note's
+  // text at that note's mark (and lose its own).
   document_root.walk({}, [&](Element e) {
-    if (!e.is(W_COMMENT_RANGE_START) && !e.is(W_COMMENT_RANGE_END) && !e.is(W_COMMENT_REFERENCE)) return;
+    if (!e.is(W_COMMENT_RANGE_START) && !e.is(W_COMMENT_RANGE_END) && !e.is(W_COMMENT_REFERENCE) &&
+        !e.is(W_FOOTNOTE_REFERENCE) && !e.is(W_ENDNOTE_REFERENCE))
+      return;
     if (std::optional<long long> v = num::parse_int(e.attr(W_ID))) used.push_back(*v);
   });
+  static const std::string NOTES[][2] = {{"word/footnotes.xml", WR + "footnote"}, {"word/endnotes.xml", WR + "endnote"}};
+  // A notes part that cannot be read gives nothing to avoid (its notes' marks still do).
+  for (const auto& [part, tag] : NOTES) {
+    std::optional<XmlDoc> notes;
+    try {
+      notes = read_current(z, pending, part);
+    } catch (const XmlError&) {
+      continue;
+    } catch (const PackageError&) {
+      continue;
+    }
+    if (!notes) continue;
+    for (Element n : notes->root().kids())
+      if (n.is(tag))
+        if (std::optional<long long> v = num::parse_int(n.attr(W_ID))) used.push_back(*v);
+  }
   return CommentIds(std::move(used));
 }
 

@@ -70,8 +70,10 @@ class CommentIds {
 /// The ids for new comments: those no w:comment of the source's comments part uses, nor
 /// (with `pending`) one of the comments part waiting there, so that a second writer in
 /// one run never reuses an id, even of a comment an earlier pass removed; nor a comment
-/// marker under `document_root`. Throws PackageError/XmlError when a part exists but
-/// cannot be read.
+/// marker under `document_root`; nor a footnote's or an endnote's id (LibreOffice shows
+/// another note's text where a comment shares a note's id; a notes part that cannot be
+/// read gives none). Throws PackageError/XmlError when a comments part exists but cannot
+/// be read.
 CommentIds new_comment_ids(const Package& z, const Replacements* pending = nullptr, Element document_root = {});
 
 /// Makes sure the comments part is registered: the content-types Override and the

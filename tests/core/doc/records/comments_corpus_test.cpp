@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/doc/records/comments.h"
+#include "core/doc/records/records.h"
 #include "core/doc/xml/names.h"
 #include "corpus.h"
 #include "corpus_load.h"
@@ -19,10 +20,15 @@ using namespace docx;
 namespace {
 
 /// The ids the source's comments and the document's comment markers use.
-std::set<std::string> used_ids(const CommentsPart& part, Element document_root) {
+std::set<std::string> used_ids(const CommentsPart& part, Element document_root, const Package& pkg) {
   std::set<std::string> used;
+  // (the notes' own ids, the separators' among them, which a comment never shares)
+  for (const auto& [name, tag] : {std::pair{"word/footnotes.xml", WR + "footnote"}, {"word/endnotes.xml", WR + "endnote"}})
+    if (const std::optional<XmlDoc> notes = read_part(pkg, name))
+      for (Element n : notes->root().children(tag)) used.emplace(n.attr(W_ID));
   for (Element c : part.root().children(W_COMMENT)) used.emplace(c.attr(W_ID));
-  for (const std::string* marker : {&W_COMMENT_RANGE_START, &W_COMMENT_RANGE_END, &W_COMMENT_REFERENCE})
+  for (const std::string* marker : {&W_COMMENT_RANGE_START, &W_COMMENT_RANGE_END, &W_COMMENT_REFERENCE,
+                                    &W_FOOTNOTE_REFERENCE, &W_ENDNOTE_REFERENCE})
     for (Element m : document_root.iter(*marker)) used.emplace(m.attr(W_ID));
   return used;
 }
@@ -55,7 +61,7 @@ TEST(CommentsCorpus, EveryDocumentTakesAComment) {
       continue;
     }
     const std::size_t source_comments = part->root().children(W_COMMENT).size();
-    const std::set<std::string> used = used_ids(*part, d->root());
+    const std::set<std::string> used = used_ids(*part, d->root(), d->pkg);
     EXPECT_GE(id, 0);
     EXPECT_EQ(used.count(std::to_string(id)), 0u) << id;
     EXPECT_LE(id, static_cast<long long>(used.size())) << "not the smallest unused id";

@@ -152,6 +152,24 @@ TEST(Comments, MaxCommentIdPassesOverIdsThatAreNotIntegers) {
   }
 }
 
+// A new comment takes no id a footnote or an endnote holds, in its part or at its mark:
+// LibreOffice shows another note's text where a comment shares a note's id.
+TEST(Comments, NewIdsPassOverTheNotesIds) {
+  const std::string notes_ns = R"( xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)";
+  const std::string footnotes = "<w:footnotes" + notes_ns + R"(<w:footnote w:type="separator" w:id="-1"/>)" +
+                                R"(<w:footnote w:type="continuationSeparator" w:id="0"/><w:footnote w:id="1"/>)" +
+                                R"(<w:footnote w:id="2"/></w:footnotes>)";
+  const std::string endnotes = "<w:endnotes" + notes_ns + R"(<w:endnote w:id="4"/></w:endnotes>)";
+  const std::string body = R"(<w:p><w:r><w:footnoteReference w:id="1"/></w:r><w:r><w:footnoteReference w:id="2"/></w:r>)"
+                           R"(<w:r><w:endnoteReference w:id="4"/></w:r><w:r><w:endnoteReference w:id="6"/></w:r></w:p>)";
+  TempDir dir;
+  LoadedDocx d = load(make_docx(dir, body, {{"word/footnotes.xml", footnotes}, {"word/endnotes.xml", endnotes}}));
+  CommentIds ids = new_comment_ids(d.pkg, nullptr, d.root());
+  std::vector<long long> got;
+  for (int i = 0; i < 3; ++i) got.push_back(ids.next());
+  EXPECT_EQ(got, (std::vector<long long>{3, 5, 7}));
+}
+
 TEST(Comments, RangeWrapsTextRunsOnly) {
   // The paragraph's children in order: S the range start, E its end, R the reference run,
   // the others by name. Each paragraph ends a section.
