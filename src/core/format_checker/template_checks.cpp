@@ -382,9 +382,8 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   // Body text is the body's prose: captions, code, formulas (a formula's number line is
   // not aligned as text), list items, a keywords line (its terms, no sentence: "关键词：
   // 论文摘要部分的关键词，……。" defines a field) and the pages after the body are not;
-  // nor is a line
-  // that holds a picture, whose line height the picture needs, unless the pictures float
-  // beside a sentence of the body.
+  // nor is a line that holds a picture, whose line height the picture needs, unless the
+  // pictures float beside a sentence of the body.
   // A line Word numbers into a list it does not define shows no number, and reads as
   // prose; a list item that shows its number or bullet is the list's.
   const bool stray_number =
@@ -396,7 +395,7 @@ FormatTarget FormatScope::at(std::size_t idx) const {
                                                          docx::_looks_like_body_despite_heading_style(t));
   // A note to the student the template left in the text ("（正文内容：小四号宋体，行距1.25倍）",
   // a placeholder "[此处键入正文]", a boxed or coloured hint) is none of the prose, as it is
-  // no sample of the template's; nor is a keywords line.
+  // no sample of the template's.
   const bool keywords_line = docx::is_keywords_line(t) && !uni::contains(t, "。");
   if (idx > *first_chap_ && prose && !docx::is_structural_title(t) && !keywords_line && !_is_caption_para(t) &&
       !picture_line && !set_as_title_line(p, styles_, t) && !holds_no_word(t) &&
