@@ -21,6 +21,11 @@ namespace format_profile {
 
 bool _is_heading_style_id(std::string_view sid, const docx::StyleRecord* info) {
   static const rx::Regex HEADING_NAME("heading|标题", rx::IGNORECASE);
+  // A style of its own name that gives its paragraphs an outline level ("章", "节") makes
+  // headings to Word as heading 1 does; level 10 (w:val 9) is body text.
+  constexpr int DEEPEST_OUTLINE_LEVEL = 8;
+  if (info && info->outline_level && *info->outline_level >= 0 && *info->outline_level <= DEEPEST_OUTLINE_LEVEL)
+    return true;
   std::string name = info ? info->name.value_or("") : "";
   if (HEADING_NAME.test(name)) return true;
   return sid == "Heading1" || sid == "Heading2" || sid == "Heading3";

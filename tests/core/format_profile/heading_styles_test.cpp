@@ -82,7 +82,10 @@ TEST(HeadingStyleMap, HeadingsNumberedByWordCountAtTheirOutlineLevel) {
                  R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="3"/></w:numPr><w:outlineLvl w:val="0"/>)") +
       fpt::style("H2", "heading 2", "", R"(<w:outlineLvl w:val="1"/>)") +
       fpt::style("H2n", "heading 2 numbered", "", R"(<w:numPr><w:numId w:val="3"/></w:numPr>)") +
-      fpt::style("H2c", "heading 2 child", "", R"(<w:outlineLvl w:val="1"/>)");
+      fpt::style("H2c", "heading 2 child", "", R"(<w:outlineLvl w:val="1"/>)") +
+      fpt::style("Zhang", "章", "", R"(<w:numPr><w:numId w:val="3"/></w:numPr><w:outlineLvl w:val="0"/>)") +
+      fpt::style("Jie", "节", "", R"(<w:numPr><w:ilvl w:val="1"/><w:numId w:val="3"/></w:numPr><w:outlineLvl w:val="1"/>)") +
+      fpt::style("Plain", "章节文字", "", R"(<w:outlineLvl w:val="9"/>)");
   const std::string sentences = fpt::repeat(fpt::para("第1章 绪论，介绍本文的研究背景与意义。", "List"), 3);
   const std::string no_numbering = R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="0"/></w:numPr>)";
   const struct {
@@ -105,6 +108,12 @@ TEST(HeadingStyleMap, HeadingsNumberedByWordCountAtTheirOutlineLevel) {
       {"own numbering with the style's outline level",
        R"(<w:p><w:pPr><w:pStyle w:val="H2c"/><w:numPr><w:numId w:val="5"/></w:numPr></w:pPr><w:r><w:t>背景</w:t></w:r></w:p>)",
        "2:H2c"},
+      // A style of its own name with an outline level is a heading style to Word; one
+      // whose outline level is body text's is none.
+      {"chapters and sections in styles of their own names with outline levels",
+       fpt::repeat(fpt::para("绪论", "Zhang"), 2) + fpt::para("研究背景", "Jie") + fpt::para("研究方法", "Jie"),
+       "1:Zhang,2:Jie"},
+      {"a style at body text's outline level", fpt::repeat(fpt::para("第一章 绪论", "Plain"), 2), ""},
       {"empty heading paragraphs do not count", fpt::repeat(R"(<w:p><w:pPr><w:pStyle w:val="H1"/></w:pPr></w:p>)", 3), ""},
   };
   for (const auto& c : CASES) {
@@ -139,6 +148,12 @@ TEST(HeadingStyleMap, HeadingStyleTest) {
   body.name = "Normal";
   EXPECT_TRUE(_is_heading_style_id("x", &named));
   EXPECT_FALSE(_is_heading_style_id("x", &body));
+  docx::StyleRecord outlined;
+  outlined.name = "章";
+  outlined.outline_level = 0;
+  EXPECT_TRUE(_is_heading_style_id("a", &outlined));
+  outlined.outline_level = 9;  // body text
+  EXPECT_FALSE(_is_heading_style_id("a", &outlined));
   EXPECT_TRUE(_is_heading_style_id("Heading3", &body));
   EXPECT_FALSE(_is_heading_style_id("Heading4", nullptr));
   EXPECT_FALSE(_is_heading_style_id("heading1", nullptr));
