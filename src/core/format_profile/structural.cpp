@@ -157,7 +157,9 @@ struct Walk {
       if (!typed_entry && (docx::is_reference_heading(t) || is_heading_1_to_6(t) ||
                            zones[j].role == docx::Role::Heading || docx::classify_structural_title(without_note(t))))
         break;
-      const bool word_numbered = zones[j].role == docx::Role::ListItem;
+      // Only Word's own numbering: items marked by hand ("① 期刊  作者．题名[J]…") are a
+      // guide to the entries' formats, and an entry typed with its number is matched above.
+      const bool word_numbered = zones[j].role == docx::Role::ListItem && zones[j].word_numbered;
       if (!typed_entry && !word_numbered) continue;
       level_spec spec = record(p);
       // Word lays out a numbered entry's indent from its list level, which this reading

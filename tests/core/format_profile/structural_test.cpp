@@ -144,6 +144,12 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
        fpt::para("参考文献", "", sz(30)) + fpt::para("1. Huang S C, Shieh S M. Remote monitoring[J]. 2005.", "", sz(24)) +
            fpt::para("2. 张毅. 铸造工艺CAD及其应用[M]. 北京: 机械工业出版社, 1994.", "", sz(24)),
        "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":24}})"},
+      // A list of entry formats marked ① ② by hand is the page's guide, not its entries.
+      {"a guide's items marked by hand are no entries",
+       fpt::para("参考文献", "", sz(30)) + fpt::para("① 期刊    作者．题名[J]．刊名，出版年，卷(期)：起止页码．", "", sz(24)) +
+           fpt::para("② 专著    作者．书名[M]．出版地：出版者，出版年．起止页码．", "", sz(24)) +
+           fpt::para("③ 学位论文    作者．题名[D]．保存城市名：保存单位，出版年．", "", sz(24)),
+       "{}", R"({"reference_heading":{"sz":30}})"},
       {"a numbered entry's indent is its list level's",
        fpt::para("参考文献", "", sz(30)) +
            fpt::para("张三. 论文[J]. 2020.", "", sz(21), R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr>)"),
