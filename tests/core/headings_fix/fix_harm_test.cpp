@@ -756,6 +756,48 @@ TEST(WhatTheReaderSees, ACentredDisplayLineKeepsItsCentre) {
   }
 }
 
+// Two lines set in from the left that are no sentences (a parse's paths through their
+// identifiers), fixed against a school that asks the body with a two-character indent:
+// they stand as the example block the author set in, their indent kept, uncommented; two
+// sentences set in the same way are prose and take the body's indent.
+TEST(WhatTheReaderSees, ASetInExampleBlockKeepsItsIndent) {
+  const std::string styles = R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+                             R"(<w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)";
+  const std::string A4 = R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
+                         R"(<w:pgMar w:top="1440" w:bottom="1440" w:left="1800" w:right="1800"/></w:sectPr>)";
+  const std::string prose = p("比如对于下面所示的两条输入最短依存路径，第一条样本可以通过两次插入操作转化为第二条样本。",
+                              R"(<w:ind w:firstLineChars="200"/><w:jc w:val="both"/>)");
+  const Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}, {"sz", 24}, {"align", "both"},
+                                              {"indent_type", "first"}, {"indent_chars", 2}}}}}};
+  const struct { const char* name; const char* first; const char* second; bool kept; } CASES[] = {
+      {"a parse's paths", "PROTEIN_1- nsubj - interacts - prep with - 插入(PROTEIN_0) - 插入(conj_and) -PROTEIN_2",
+       "PROTEIN_1- nsubj - interacts - prep with - PROTEIN_0 - conj_and - PROTEIN_2", true},
+      {"sentences set in", "如果成功删除则返回200 OK，如果任务模板不存在则返回404 NOT FOUND。",
+       "通过这个接口可以返回任务执行时的状态，以json的形式封装并返回。", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string set_in = R"(<w:ind w:left="360"/><w:jc w:val="both"/>)";
+    const std::string body = p("第一章 绪论") + prose + p(c.first, set_in) + p(c.second, set_in) + prose + A4;
+    testsupport::DocxParts parts;
+    parts.document = testsupport::document_xml(body);
+    parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+    const Fixed f = fix_twice(dir, testsupport::write_docx(dir / "example.docx", parts), profile, "example");
+    const Written after = read_written(f.out);
+    ASSERT_EQ(after.paras.size(), 5u);
+    for (std::size_t i : {2u, 3u}) {
+      const std::optional<long long> left = docx::shown_left_twips(docx::ParaReading(after.paras[i].el, after.styles));
+      EXPECT_EQ(left == 360, c.kept) << record_list(f.first);
+      bool recorded = false;
+      for (const auto* list : {&f.first.applied, &f.first.low_conf})
+        for (const change_record& r : *list) recorded = recorded || after.paras[i].text.starts_with(r.text);  // an excerpt
+      EXPECT_EQ(recorded, !c.kept) << record_list(f.first);
+    }
+    EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  }
+}
+
 // Two shapes of a school's template: an empty chapter-styled line that holds a section
 // break (Word numbers it, but it shows no number while it stays empty), and a numbered
 // heading that anchors a callout whose text box holds long instructions.
