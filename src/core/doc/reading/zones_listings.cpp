@@ -66,9 +66,12 @@ void mark_listing_labels(const Reading& r) {
     if (uni::length(t) > MAX_LABEL_CHARS || !uni::has_cjk(t) || LEAD_IN.test(t)) return false;
     return code_line(r, neighbour(r, i, +1));
   };
-  // Whether the line before a listing's comment is code, or the prose line that leads in to it.
+  // Whether the line before a listing's comment is code, or the line of text (an item's
+  // too: "（3）……代码实现见如下：") that leads in to it.
   const auto code_or_lead_in = [&](std::optional<std::size_t> k) {
-    return code_line(r, k) || (k && r.zones[*k].role == Role::Prose && leads_in(uni::strip_view(r.texts[*k])));
+    if (code_line(r, k)) return true;
+    const bool text = k && (r.zones[*k].role == Role::Prose || r.zones[*k].role == Role::ListItem);
+    return text && leads_in(uni::strip_view(r.texts[*k]));
   };
   std::vector<bool> labels(r.zones.size());
   for (std::size_t i = 0; i < r.zones.size(); ++i) {

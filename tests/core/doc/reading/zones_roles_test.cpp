@@ -36,6 +36,16 @@ Doc read(const std::string& body, const std::string& styles_inner = "", const st
   return d;
 }
 
+// Expects the document's paragraphs, one by one, to read in the roles `want` names.
+template <std::size_t N>
+void expect_roles(const Doc& d, const Role (&want)[N]) {
+  ASSERT_EQ(d.zones.size(), N);
+  for (std::size_t i = 0; i < N; ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
 std::string p(const std::string& text, const std::string& ppr = "", const std::string& rpr = "") {
   std::string escaped;
   docx::append_escaped(escaped, text, false);
@@ -315,7 +325,7 @@ TEST(Roles, CommentsTypedBetweenStatements) {
 // mark under a lead-in with prose after it (a topic's tag) stays prose.
 TEST(Roles, ACommentOpeningAListingUnderItsLeadIn) {
   const std::string set_in = R"(<w:ind w:left="840"/>)";
-  Doc d = read(p("第二章 实现") + p("框架内部使用Text文本域与Scrollbar搭配的形式提供提示信息。代码实现见如下：") +
+  Doc d = read(p("第二章 实现") + p("（3）框架内部使用Text文本域与Scrollbar搭配的形式提供提示信息。代码实现见如下：") +
                p("#设置子框架3", set_in) + p("        self.lb3 = LabelFrame(object, width=400, height=400)") +
                p("        self.lb3.grid(row=0, column=1,rowspan=2)  #子框架3位置设定") +
                p("具体代码实现见如下：") + p("    #获取待访问网站的urls, ") + p("    def getNextUrl(self):") +
@@ -323,11 +333,7 @@ TEST(Roles, ACommentOpeningAListingUnderItsLeadIn) {
                p("#新冠疫情#话题下的微博共有一万条") + p("这些微博均已去除个人信息。"));
   const Role want[] = {Role::Heading, Role::Prose, Role::Code, Role::Code,  Role::Code,  Role::Prose,
                        Role::Code,    Role::Code,  Role::Code, Role::Prose, Role::Prose, Role::Prose};
-  ASSERT_EQ(d.zones.size(), std::size(want));
-  for (std::size_t i = 0; i < std::size(want); ++i) {
-    SCOPED_TRACE(d.paras[i].text);
-    EXPECT_EQ(d.zones[i].role, want[i]);
-  }
+  expect_roles(d, want);
 }
 
 // A listing pasted as plain text holds lines that read as code only among its others: a
@@ -347,11 +353,7 @@ TEST(Roles, CommentedStatementsAndDataLiteralsInAPlainListing) {
   const Role want[] = {Role::Heading, Role::Prose, Role::Code,  Role::Code,  Role::Code,  Role::Code,  Role::Prose,
                        Role::Prose,   Role::Code,  Role::Code,  Role::Code,  Role::Prose, Role::Code,  Role::Code,
                        Role::Prose,   Role::Prose, Role::Prose, Role::Prose, Role::Prose, Role::Prose};
-  ASSERT_EQ(d.zones.size(), std::size(want));
-  for (std::size_t i = 0; i < std::size(want); ++i) {
-    SCOPED_TRACE(d.paras[i].text);
-    EXPECT_EQ(d.zones[i].role, want[i]);
-  }
+  expect_roles(d, want);
 }
 
 // Lines set in from the left that are no sentences but name things as code does (a path
