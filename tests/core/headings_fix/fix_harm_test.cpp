@@ -719,11 +719,9 @@ TEST(WhatTheReaderSees, NumberedListHeadingsAndCentredLinesKeepWhereTheyStand) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
-// A centred line among the body's prose, fixed against a school that asks the body
-// justified with a two-character indent: a display line on one line (a word vector, no
-// sentence) stays centred and unindented, uncommented; a centred sentence is prose out of
-// line and takes the body's alignment.
-TEST(WhatTheReaderSees, ACentredDisplayLineKeepsItsCentre) {
+// Fixes, twice, a chapter whose `lines` stand between two paragraphs of its prose, against a
+// school that asks the body justified in 宋体 小四 with a two-character indent.
+Fixed fix_among_body_prose(const testsupport::TempDir& dir, const std::string& lines, const std::string& tag) {
   const std::string styles = R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
                              R"(<w:rPr><w:rFonts w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)";
   const std::string A4 = R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)"
@@ -732,6 +730,25 @@ TEST(WhatTheReaderSees, ACentredDisplayLineKeepsItsCentre) {
                               R"(<w:ind w:firstLineChars="200"/><w:jc w:val="both"/>)");
   const Json profile = {{"levels", {{"body", {{"zh_font", "宋体"}, {"sz", 24}, {"align", "both"},
                                               {"indent_type", "first"}, {"indent_chars", 2}}}}}};
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(p("第一章 绪论") + prose + lines + prose + A4);
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+  return fix_twice(dir, testsupport::write_docx(dir / (tag + ".docx"), parts), profile, tag);
+}
+
+// Whether the fix recorded a change on the paragraph of `text` (a record names it by an excerpt).
+bool recorded_on(const fix_result& r, std::string_view text) {
+  for (const auto* list : {&r.applied, &r.low_conf})
+    for (const change_record& c : *list)
+      if (text.starts_with(c.text)) return true;
+  return false;
+}
+
+// A centred line among the body's prose, fixed against a school that asks the body
+// justified with a two-character indent: a display line on one line (a word vector, no
+// sentence) stays centred and unindented, uncommented; a centred sentence is prose out of
+// line and takes the body's alignment.
+TEST(WhatTheReaderSees, ACentredDisplayLineKeepsItsCentre) {
   const struct { const char* name; std::string text; bool kept; } CASES[] = {
       {"a word vector", "文档1：[2,1,1,1,1,1,0,0,0,0,0]", true},
       {"a centred sentence", "本文提出的方法在三个数据集上均取得了最好的结果。", false},
@@ -739,19 +756,39 @@ TEST(WhatTheReaderSees, ACentredDisplayLineKeepsItsCentre) {
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
-    const std::string body = p("第一章 绪论") + prose + p(c.text, R"(<w:jc w:val="center"/>)") + prose + A4;
-    testsupport::DocxParts parts;
-    parts.document = testsupport::document_xml(body);
-    parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
-    const Fixed f = fix_twice(dir, testsupport::write_docx(dir / "display.docx", parts), profile, "display");
+    const Fixed f = fix_among_body_prose(dir, p(c.text, R"(<w:jc w:val="center"/>)"), "display");
     const Written after = read_written(f.out);
     ASSERT_EQ(after.paras.size(), 4u);
     const docx::PropDict ppr = docx::EffectiveFormat(after.paras[2].el, after.styles).ppr();
     EXPECT_EQ(docx::prop(ppr, "jc") == "center", c.kept) << record_list(f.first);
-    bool recorded = false;
-    for (const auto* list : {&f.first.applied, &f.first.low_conf})
-      for (const change_record& r : *list) recorded = recorded || r.text == c.text;
-    EXPECT_EQ(recorded, !c.kept) << record_list(f.first);
+    EXPECT_EQ(recorded_on(f.first, c.text), !c.kept) << record_list(f.first);
+    EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  }
+}
+
+// Two lines set in from the left that are no sentences (a parse's paths through their
+// identifiers), fixed against a school that asks the body with a two-character indent:
+// they stand as the example block the author set in, their indent kept, uncommented; two
+// sentences set in the same way are prose and take the body's indent.
+TEST(WhatTheReaderSees, ASetInExampleBlockKeepsItsIndent) {
+  const struct { const char* name; const char* first; const char* second; bool kept; } CASES[] = {
+      {"a parse's paths", "PROTEIN_1- nsubj - interacts - prep with - 插入(PROTEIN_0) - 插入(conj_and) -PROTEIN_2",
+       "PROTEIN_1- nsubj - interacts - prep with - PROTEIN_0 - conj_and - PROTEIN_2", true},
+      {"sentences set in", "如果成功删除则返回200 OK，如果任务模板不存在则返回404 NOT FOUND。",
+       "通过这个接口可以返回任务执行时的状态，以json的形式封装并返回。", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string set_in = R"(<w:ind w:left="360"/><w:jc w:val="both"/>)";
+    const Fixed f = fix_among_body_prose(dir, p(c.first, set_in) + p(c.second, set_in), "example");
+    const Written after = read_written(f.out);
+    ASSERT_EQ(after.paras.size(), 5u);
+    for (std::size_t i : {2u, 3u}) {
+      const std::optional<long long> left = docx::shown_left_twips(docx::ParaReading(after.paras[i].el, after.styles));
+      EXPECT_EQ(left == 360, c.kept) << record_list(f.first);
+      EXPECT_EQ(recorded_on(f.first, after.paras[i].text), !c.kept) << record_list(f.first);
+    }
     EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
   }
 }

@@ -211,10 +211,11 @@ bool is_code_statement(std::string_view text) {
   if (MARKUP.match(t)) return true;
   if (longer_than(t, MAX_STATEMENT_CHARS)) return false;
   // A shell command after the root prompt, glued to it ("#tar -zxvf spark-2.0.1.tgz",
-  // "#scrapy crawl douban"), or a variable exported ("export JAVA_HOME=/usr/local/jdk"):
-  // a lower-case command and its arguments, no Chinese. A hashtag ("#MeToo movement …") is
-  // no command.
-  static const rx::Regex ROOT_COMMAND("^#[a-z][\\w.+-]*(?:\\s+[^\\s\\p{Han}]+)+$");
+  // "#scrapy crawl douban", a script run by its path: "#./start-all.sh"), or a variable
+  // exported ("export JAVA_HOME=/usr/local/jdk"): a lower-case command and its arguments,
+  // no Chinese. A hashtag ("#MeToo movement …", "#python") is no command.
+  static const rx::Regex ROOT_COMMAND(
+      "^#(?:[a-z][\\w.+-]*(?:\\s+[^\\s\\p{Han}]+)+|\\.{0,2}/[^\\s\\p{Han}]+(?:\\s+[^\\s\\p{Han}]+)*)$");
   static const rx::Regex EXPORT("^export\\s+[A-Za-z_]\\w*=[^\\s\\p{Han}]*$");
   if (ROOT_COMMAND.match(t) || EXPORT.match(t)) return true;
   // A column or key of a table's definition ("`name` varchar(20) DEFAULT NULL,", "PRIMARY

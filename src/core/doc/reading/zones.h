@@ -51,7 +51,10 @@ enum class Role : std::uint8_t {
   /// and the blank lines between them; a line that reads as code on its own
   /// (is_code_statement); a line in the listing's font or style beside one of its code
   /// lines; a short label typed between two commands ("显示数据库列表") or a noun and a
-  /// colon over code ("私有变量:"); and a blank line shaded like the listing next to it.
+  /// colon over code ("私有变量:"); a comment under the lead-in that opens a listing; two
+  /// or more lines set in from the left that are no sentences and name things as code does
+  /// (an example block of paths or identifiers); and a blank line shaded like the listing
+  /// next to it.
   Code,
   /// An item of a list: one that Word numbers (or bullets) at a level that is no heading's,
   /// a line that opens with a typed bullet ("• …"), a typed enumeration ("（1）…") whose

@@ -154,6 +154,9 @@ bool opens_with_list_mark(std::string_view t);
 /// reading may still make it a heading).
 Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, const OwnProps& own,
              const StyleFacts& style, const std::optional<WordNumber>& label);
+/// Whether a line of data or code carries a comment after it, no Chinese before the
+/// comment: "1 2 3 0   // 食堂→行政楼，步行", "if not Exists: #判断是否存在文件夹".
+bool commented_data(std::string_view line);
 void mark_plain_listings(const Reading& r);
 void mark_subfigure_labels(const Reading& r);
 void mark_listing_blanks(const Reading& r);
@@ -173,11 +176,15 @@ void mark_listing_comments(const Reading& r);
 void mark_listing_labels(const Reading& r);
 /// The notes on style sheets typed among their declarations, and inline style attributes.
 void mark_style_notes(const Reading& r);
+/// The lines set in from the left as an example block: paths, file names, identifiers.
+void mark_example_blocks(const Reading& r);
 
 // Lines read by the lines around them (zones_lines.cpp).
 /// Whether a stripped text ends as a sentence or a lead-in does: 。！？；： and their
 /// half-width forms.
 bool ends_as_sentence(std::string_view t);
+/// Whether a stripped text leads in to what follows it: it ends with a colon.
+bool leads_in(std::string_view t);
 /// Whether the paragraph's own w:ind sets it in from the left (w:left, w:start or
 /// w:leftChars above zero) and indents no first line of its own.
 bool set_in_from_left(Element p);

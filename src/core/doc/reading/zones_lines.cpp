@@ -28,10 +28,9 @@ bool ends_as_sentence(std::string_view t) {
   return !t.empty() && ENDS.find(uni::last_cp(t)) != std::u32string_view::npos;
 }
 
-namespace {
-
-// Whether a stripped text leads in to what follows it: it ends with a colon.
 bool leads_in(std::string_view t) { return t.ends_with("：") || t.ends_with(":"); }
+
+namespace {
 
 // Whether a paragraph of the body flows with the text: in the body, not a text box's
 // line or a contents line, and not a copy.

@@ -2,8 +2,10 @@
 // as code by themselves: a comment line in Chinese ("简略观察数据", "## 1) 通过describe()来熟悉
 // 数据的相关统计量" in HTML Preformatted) between the listing's statements. Its reader sees
 // it in the listing's block, set as the listing is. And the short labels typed between
-// commands or over the members they name ("显示数据库列表", "私有变量:"), and the comments
-// in Chinese typed between two statements ("#若嗅探源选择的是sccnn，则拼接其url").
+// commands or over the members they name ("显示数据库列表", "私有变量:"), the comments in
+// Chinese typed between two statements ("#若嗅探源选择的是sccnn，则拼接其url") or opening the
+// listing under its lead-in, and the example blocks set in from the left (paths, file
+// names, identifiers on lines of their own).
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/reading/zones_detail.h"
@@ -44,7 +46,8 @@ bool code_line(const Reading& r, std::optional<std::size_t> k) {
 // "show databases;"); a short noun and a colon right over code labels the members under
 // it ("私有变量:", "公有方法："), and the first of the labels over the commands, where the
 // label after its command stands so; a line that opens with a comment's mark (# or //)
-// between two lines of code is the listing's comment, however much Chinese it holds. All
+// between two lines of code, or between the lead-in that opens a listing ("代码实现见如下：")
+// and its first line of code, is the listing's comment, however much Chinese it holds. All
 // are lines of the listing. A lead-in ("代码如下：", "常见的功能有：", "也可以在创建之后按需更改这些
 // 属性:") is a sentence of the text and stays prose.
 void mark_listing_labels(const Reading& r) {
@@ -63,13 +66,20 @@ void mark_listing_labels(const Reading& r) {
     if (uni::length(t) > MAX_LABEL_CHARS || !uni::has_cjk(t) || LEAD_IN.test(t)) return false;
     return code_line(r, neighbour(r, i, +1));
   };
+  // Whether the line before a listing's comment is code, or the line of text (an item's
+  // too: "（3）……代码实现见如下：") that leads in to it.
+  const auto code_or_lead_in = [&](std::optional<std::size_t> k) {
+    if (code_line(r, k)) return true;
+    const bool text = k && (r.zones[*k].role == Role::Prose || r.zones[*k].role == Role::ListItem);
+    return text && leads_in(uni::strip_view(r.texts[*k]));
+  };
   std::vector<bool> labels(r.zones.size());
   for (std::size_t i = 0; i < r.zones.size(); ++i) {
     const ParaZone& z = r.zones[i];
     const std::string_view t = r.texts[i];
     if (z.place == Place::Body && !z.contents && z.role == Role::Prose && !z.heading_level &&
         COMMENT.test(uni::strip_view(t)) && uni::length(t) <= MAX_COMMENT_CHARS &&
-        code_line(r, neighbour(r, i, -1)) && code_line(r, neighbour(r, i, +1))) {
+        code_or_lead_in(neighbour(r, i, -1)) && code_line(r, neighbour(r, i, +1))) {
       labels[i] = true;
       continue;
     }
@@ -148,6 +158,50 @@ void mark_listing_comments(const Reading& r) {
     z.role = Role::Code;
     z.heading_level.reset();
     z.reads_as_body = false;
+  }
+}
+
+// An example set in from the left on lines of its own (a path through a parse, a file's
+// path, an identifier: "PROTEIN_1- nsubj - interacts - prep with - PROTEIN_2" in two
+// lines, one under the other) is no sentence: its reader sees a block the author set in,
+// as a listing is, and its indent is the author's. A line of it is short, ends no sentence
+// or clause, holds no Chinese phrase and names something as code does (a word joined by
+// "_", a path of two steps or more, a file name with its extension); two or more such
+// lines stand together. A sentence set in ("如果成功删除则返回200 OK。"), a cover's label and
+// value ("Department/School: School of …") and a line alone stay prose.
+void mark_example_blocks(const Reading& r) {
+  constexpr std::size_t MAX_EXAMPLE_CHARS = 100;
+  constexpr std::size_t MIN_LINES = 2;
+  static const rx::Regex CHINESE_PHRASE("\\p{Han}{3}");
+  // Written in ASCII classes: a word of Chinese is no name of code.
+  static const rx::Regex NAMES_AS_CODE(
+      "(?<![A-Za-z\\d_.])[A-Za-z][A-Za-z\\d]*_[A-Za-z\\d][A-Za-z\\d_]*"                // an identifier joined by "_"
+      "|(?:^|[\\s(])(?:[A-Za-z]:)?[A-Za-z\\d_.~-]*(?:[\\\\/][A-Za-z\\d_.-]+){2,}"  // a path of two steps or more
+      "|(?<![A-Za-z\\d_.])[A-Za-z\\d][A-Za-z\\d_-]+\\.[a-z]{2,4}(?![A-Za-z\\d_.])");   // a file name: "main.cpp"
+  static constexpr std::u32string_view CLAUSE_ENDS = U"，、,";
+  const auto example = [&](std::size_t i) {
+    const ParaZone& z = r.zones[i];
+    if (z.place != Place::Body || z.contents || z.role != Role::Prose || z.heading_level) return false;
+    const std::string_view t = uni::strip_view(r.texts[i]);
+    if (t.empty() || uni::length(t) > MAX_EXAMPLE_CHARS || ends_as_sentence(t)) return false;
+    if (CLAUSE_ENDS.find(uni::last_cp(t)) != std::u32string_view::npos || CHINESE_PHRASE.test(t)) return false;
+    return set_in_from_left(r.paras[i].el) && NAMES_AS_CODE.test(t);
+  };
+  std::vector<bool> lines(r.zones.size());
+  for (std::size_t i = 0; i < r.zones.size(); ++i) lines[i] = example(i);
+  for (std::size_t i = 0; i < r.zones.size();) {
+    if (!lines[i]) {
+      ++i;
+      continue;
+    }
+    std::vector<std::size_t> block{i};
+    for (std::optional<std::size_t> k = neighbour(r, i, +1); k && lines[*k]; k = neighbour(r, *k, +1)) block.push_back(*k);
+    if (block.size() >= MIN_LINES)
+      for (std::size_t k : block) {
+        r.zones[k].role = Role::Code;
+        r.zones[k].reads_as_body = false;
+      }
+    i = block.back() + 1;
   }
 }
 

@@ -46,6 +46,18 @@ bool ends_like_statement(std::string_view t) {
   return !has_cjk_outside_strings(code);
 }
 
+// Whether a stripped line is a line of a data literal: quoted strings or numbers, comma
+// after comma, in or out of their brackets ("[\"Human machine interface\",", "\"The EPS user
+// interface management system\",", "[(0, 1), (1, 1)]"), a quoted item among them or two
+// items at least. A lone "[1]" or "(2)" numbers something.
+bool is_data_literal_line(std::string_view t) {
+  static const std::string ITEM = "(?:\"[^\"]*\"|'[^']*'|-?\\d+(?:\\.\\d+)?)";
+  static const rx::Regex LITERAL("^[\\[({]*\\s*" + ITEM + "\\s*[\\])}]*(?:\\s*,\\s*[\\[({]*\\s*" + ITEM +
+                                 "\\s*[\\])}]*)*\\s*[,;]?$");
+  if (!LITERAL.match(t)) return false;
+  return t.find_first_of("\"'") != std::string_view::npos || t.find(',') < t.find_last_not_of(" ,;");
+}
+
 // The lines a paragraph breaks by hand (w:br of no type or "textWrapping", w:cr), its
 // tabs as tabs; one line for a paragraph without such a break. Runs under mc:Fallback are
 // copies of their mc:Choice and are passed over.
@@ -72,13 +84,6 @@ bool draws_in_text(std::string_view line) {
     if (cp >= 0x2500 && cp <= 0x257F) return true;
   }
   return false;
-}
-
-// Whether a line of data or code carries a comment after it, no Chinese before the
-// comment: "1 2 3 0   // 食堂→行政楼，步行".
-bool commented_data(std::string_view line) {
-  static const rx::Regex COMMENTED("^[^\\p{Han}]*[^\\s\\p{Han}][^\\p{Han}]*\\s(?://|#)\\s*\\S");
-  return COMMENTED.test(line) && !line.starts_with("http");
 }
 
 // Whether a paragraph whose lines are broken by hand is a listing set in one paragraph (a
@@ -129,6 +134,11 @@ bool is_pasted_code_face(std::string_view name) {
 
 }  // namespace
 
+bool commented_data(std::string_view line) {
+  static const rx::Regex COMMENTED("^[^\\p{Han}]*[^\\s\\p{Han}][^\\p{Han}]*\\s(?://|#)\\s*\\S");
+  return COMMENTED.test(line) && !line.starts_with("http");
+}
+
 bool opens_with_list_mark(std::string_view t) {
   static const rx::Regex MARK("^(?:[（(]\\s*\\d{1,2}\\s*[)）]|\\d{1,2}\\s*[)）]|[①-⑳]|[a-zA-Z]\\s*[)）])");
   return MARK.test(t);
@@ -164,9 +174,10 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
 }
 
 // Code pasted as plain text takes the body's font and no shading, yet its reader sees a
-// listing: a run of body lines that each read as code, only mark a block ("}") or end as
-// a statement, blank lines between them included, is one when at least two of its lines
-// read as code. A single line that reads as code among sentences stays prose. Lines
+// listing: a run of body lines that each read as code (a data literal's lines among
+// them), only mark a block ("}"), end as a statement or carry a comment after their code,
+// blank lines between them included, is one when at least two of its lines read as code.
+// A single line that reads as code among sentences stays prose. Lines
 // copied with their line numbers ("1 import os") read as headings by their numbers
 // alone; in a listing they are code, and no heading.
 void mark_plain_listings(const Reading& r) {
@@ -181,9 +192,9 @@ void mark_plain_listings(const Reading& r) {
     if (z.role == Role::Heading && !z.outline_level && !z.style_level && !z.word_numbered)
       return looks_like_code(r.paras[i].text) ? Line::Code : Line::Other;
     if (z.role != Role::Prose && z.role != Role::ListItem) return Line::Other;
-    if (looks_like_code(r.paras[i].text)) return Line::Code;
     const std::string_view t = without_line_number(r.texts[i]);
-    return is_block_mark_line(t) || ends_like_statement(t) ? Line::Mark : Line::Other;
+    if (looks_like_code(r.paras[i].text) || is_data_literal_line(t)) return Line::Code;
+    return is_block_mark_line(t) || ends_like_statement(t) || commented_data(t) ? Line::Mark : Line::Other;
   };
   // The blank lines between a listing's lines belong to it too; a picture's line does not.
   const auto joins = [&](std::size_t k) {

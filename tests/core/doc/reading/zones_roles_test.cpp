@@ -36,6 +36,16 @@ Doc read(const std::string& body, const std::string& styles_inner = "", const st
   return d;
 }
 
+// Expects the document's paragraphs, one by one, to read in the roles `want` names.
+template <std::size_t N>
+void expect_roles(const Doc& d, const Role (&want)[N]) {
+  ASSERT_EQ(d.zones.size(), N);
+  for (std::size_t i = 0; i < N; ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, want[i]);
+  }
+}
+
 std::string p(const std::string& text, const std::string& ppr = "", const std::string& rpr = "") {
   std::string escaped;
   docx::append_escaped(escaped, text, false);
@@ -240,6 +250,8 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
       {"#tar -zxvf spark-2.0.1-bin-hadoop2.7", Role::Code},
       {"#scrapy crawl douban", Role::Code},
       {"export JAVA_HOME=/usr/local/jdk1.6.0_24/", Role::Code},
+      {"#./start-all.sh", Role::Code},
+      {"#./configure --prefix=/usr/local", Role::Code},
       {"#MeToo movement spread in 2017", Role::Prose},
       {"#python", Role::Prose},
       {"#话题 讨论热度", Role::Prose},
@@ -306,6 +318,76 @@ TEST(Roles, CommentsTypedBetweenStatements) {
     SCOPED_TRACE(d.paras[i].text);
     EXPECT_EQ(d.zones[i].role, want[i]);
   }
+}
+
+// A comment that opens a listing, between the lead-in that introduces it and its first
+// statement, is the listing's line as the comments between its statements are; the same
+// mark under a lead-in with prose after it (a topic's tag) stays prose.
+TEST(Roles, ACommentOpeningAListingUnderItsLeadIn) {
+  const std::string set_in = R"(<w:ind w:left="840"/>)";
+  Doc d = read(p("第二章 实现") + p("（3）框架内部使用Text文本域与Scrollbar搭配的形式提供提示信息。代码实现见如下：") +
+               p("#设置子框架3", set_in) + p("        self.lb3 = LabelFrame(object, width=400, height=400)") +
+               p("        self.lb3.grid(row=0, column=1,rowspan=2)  #子框架3位置设定") +
+               p("具体代码实现见如下：") + p("    #获取待访问网站的urls, ") + p("    def getNextUrl(self):") +
+               p("        global pageNum #设置全局变量页数") + p("本文统计的话题标签如下：") +
+               p("#新冠疫情#话题下的微博共有一万条") + p("这些微博均已去除个人信息。"));
+  const Role want[] = {Role::Heading, Role::Prose, Role::Code, Role::Code,  Role::Code,  Role::Prose,
+                       Role::Code,    Role::Code,  Role::Code, Role::Prose, Role::Prose, Role::Prose};
+  expect_roles(d, want);
+}
+
+// A listing pasted as plain text holds lines that read as code only among its others: a
+// statement with a comment in Chinese after it ("if not Exists: #判断…"), and the lines of a
+// data literal, a list of strings or of tuples, that end with a comma or its bracket. One
+// such line among sentences, and a lone bracketed number, stay prose.
+TEST(Roles, CommentedStatementsAndDataLiteralsInAPlainListing) {
+  Doc d = read(p("第二章 实现") + p("实现代码见如下：") + p("    def pipelines(self, items):") + p("        name = ''") +
+               p("        Exists = os.path.exists(os.getcwd()+'\\Image')  ") +
+               p("        if not Exists: #判断是否存在文件夹如果不存在则创建为文件夹  ") + p("其中Exists表示文件夹是否存在。") +
+               p("构造BOW语料，所用的语料如下：") + p("[\"Human machine interface for lab abc computer applications\",") +
+               p("\"A survey of user opinion of computer system response time\",") +
+               p("\"Relation of user perceived response time to error measurement\"]") +
+               p("经过转换后，会转换成如下的格式：") + p("[(0, 1), (1, 1), (2, 1)]") + p("[(0, 1), (3, 1), (4, 1)]") +
+               p("其中每个list表示一条文本。") + p("\"System and human system engineering testing of EPS\",") +
+               p("这是一句引用的标题。") + p("[1]") + p("[2]") + p("以上两篇文献给出了这一方法。"));
+  const Role want[] = {Role::Heading, Role::Prose, Role::Code,  Role::Code,  Role::Code,  Role::Code,  Role::Prose,
+                       Role::Prose,   Role::Code,  Role::Code,  Role::Code,  Role::Prose, Role::Code,  Role::Code,
+                       Role::Prose,   Role::Prose, Role::Prose, Role::Prose, Role::Prose, Role::Prose};
+  expect_roles(d, want);
+}
+
+// Lines set in from the left that are no sentences but name things as code does (a path
+// through a parse with its identifiers, a request's path, a file's path) stand as an
+// example block the author set in, when two or more stand together. Sentences set in, a
+// cover's labels and values, English words without such a name, a Chinese sentence that
+// ends with a path, the same lines at the margin, and one such line alone stay prose.
+TEST(Roles, ExampleBlocksSetInFromTheLeft) {
+  const std::string set_in = R"(<w:ind w:left="360"/>)";
+  const struct { const char* name; const char* first; const char* second; bool indented; Role want; } CASES[] = {
+      {"a parse's paths", "PROTEIN_1- nsubj - interacts - prep with - 插入(PROTEIN_0) - 插入(conj_and) -PROTEIN_2",
+       "PROTEIN_1- nsubj - interacts - prep with - PROTEIN_0 - conj_and - PROTEIN_2", true, Role::Code},
+      {"request paths", "/template/id", "/bpmn/state/taskID", true, Role::Code},
+      {"file paths", "C:\\Program Files\\Java\\jdk1.8", "config/app.yaml", true, Role::Code},
+      {"the paths at the margin", "PROTEIN_1- nsubj - interacts - PROTEIN_2", "/bpmn/state/taskID", false, Role::Prose},
+      {"sentences set in", "如果成功删除则返回200 OK,如果任务模板不存在则返回404 NOT FOUND。",
+       "通过这个接口可以返回BPMN在执行单个任务时的状态。", true, Role::Prose},
+      {"a cover's labels", "Department/School: School of Computer Science and Technology",
+       "Supervisor: Prof. XXX Xx", true, Role::Prose},
+      {"English words", "KaiC interacts rhythmically with KaiA", "SasA binds KaiB in the dark", true, Role::Prose},
+      {"Chinese sentences ending with a path", "配置文件位于/etc/nginx/nginx.conf", "日志写入/var/log/app.log", true,
+       Role::Prose},
+  };
+  const std::string prose = p("比如对于下面所示的两条输入，第一条样本可以通过两次插入操作转化为第二条样本。");
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const std::string ppr = c.indented ? set_in : "";
+    Doc d = read(p("第二章 方法") + prose + p(c.first, ppr) + p("") + p(c.second, ppr) + prose);
+    EXPECT_EQ(d.zones[2].role, c.want);
+    EXPECT_EQ(d.zones[4].role, c.want);
+    EXPECT_EQ(d.zones[5].role, Role::Prose);
+  }
+  Doc alone = read(p("第二章 方法") + p("请求路径后需添加任务模板id作为资源，例如：") + p("/template/id", set_in) + prose);
+  EXPECT_EQ(alone.zones[2].role, Role::Prose);
 }
 
 // The labels an author types between a client's commands (the first of them, over the
