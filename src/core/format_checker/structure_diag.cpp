@@ -56,6 +56,9 @@ static const CoverField COVER_FIELDS[] = {
 // of them is a cover whatever its title (a course paper's names no degree).
 static constexpr std::string_view COVER_LABELS[] = {"题目", "姓名", "学号", "指导教师", "任课教师", "导师",
                                                     "专业", "班级", "学院", "日期"};
+// Labels a cover's line holds after a field's value, which name no field of their own
+// (「导师姓名：刘钊远 职称：」).
+static constexpr std::string_view OTHER_FORM_LABELS[] = {"职称", "职务"};
 static constexpr std::string_view ENGLISH_COVER_LABELS[] = {"title", "subject", "studentname", "studentid", "name",
                                                             "school", "college", "department", "major", "advisor",
                                                             "supervisor", "date"};
@@ -173,13 +176,17 @@ static bool is_bare_label(std::string_view flat) {
     if (cp != U'_' && cp != U'＿') t.append(flat.substr(at, i - at));
   }
   // A value after the first label's colon fills it in, though another label follows
-  // (「导师姓名：刘钊远 职称：」).
-  const std::size_t colon = std::min(t.find(':'), t.find("："));
+  // (「导师姓名：刘钊远 职称：」): what stands before the next colon must be a label alone.
+  const auto first_colon = [](std::string_view s) { return std::min(s.find(':'), s.find("：")); };
+  const std::size_t colon = first_colon(t);
   if (colon != std::string::npos) {
     const std::string rest = t.substr(colon + (t[colon] == ':' ? 1 : std::string_view("：").size()));
+    const std::size_t next = first_colon(rest);
+    if (next != std::string::npos && !is_bare_label(rest.substr(0, next))) return false;
     return rest.empty() || is_bare_label(rest);
   }
-  return uni::length(t) <= MAX_BARE_LABEL_CHARS && contains_any(t, COVER_LABELS);
+  return (uni::length(t) <= MAX_BARE_LABEL_CHARS && contains_any(t, COVER_LABELS)) ||
+         std::find(std::begin(OTHER_FORM_LABELS), std::end(OTHER_FORM_LABELS), t) != std::end(OTHER_FORM_LABELS);
 }
 
 // Whether a line is a date (「2016年 11月 30 日」, 「二〇二四年六月」).
@@ -262,17 +269,20 @@ static std::vector<check_issue> check_abstract(const CoverView& window) {
   if (title_at >= window.flat.size()) return {{"info", "未在前30段检测到「摘要/Abstract」标题。"}};
 
   // The body may follow the title in its own paragraph (「摘要：本文……」); a keywords line
-  // is no part of it, and neither is the English abstract's title (the texts after it
-  // still count).
+  // is no part of it. A Chinese abstract ends at the English abstract's title: the letters
+  // of the English text are no characters of it (its keywords line still counts as one).
   const auto is_keywords = [](const std::string& line) { return contains_any(line, KEYWORDS_LABELS); };
+  static constexpr std::string_view CHINESE_TITLES[] = {"摘要", "提要"};
+  const std::string_view title = window.flat[title_at];
+  const bool chinese = contains_any(title.substr(0, detail::abstract_title_length(title)), CHINESE_TITLES);
+  bool english_part = false;
   bool has_keywords = is_keywords(window.lines[title_at]);
   std::string body;
   if (!has_keywords) {
-    const std::string_view own = window.flat[title_at];
-    std::size_t from = detail::abstract_title_length(own);
+    std::size_t from = detail::abstract_title_length(title);
     for (const std::string_view colon : {"：", ":"})
-      if (own.substr(from).starts_with(colon)) from += colon.size();
-    body = own.substr(from);
+      if (title.substr(from).starts_with(colon)) from += colon.size();
+    body = title.substr(from);
   }
   const std::size_t first = title_at + 1;
   const std::size_t last = std::min(window.abstract_end, first + ABSTRACT_LOOK_AHEAD);
@@ -282,8 +292,11 @@ static std::vector<check_issue> check_abstract(const CoverView& window) {
       has_keywords = true;
       continue;
     }
-    if (t.starts_with("ABSTRACT") || t.starts_with("Abstract")) continue;
-    body += t;
+    if (t.starts_with("ABSTRACT") || t.starts_with("Abstract")) {
+      english_part = chinese;
+      continue;
+    }
+    if (!english_part) body += t;
   }
   const std::size_t abstract_len = uni::length(body);
   const std::string len_text = num::format_int(static_cast<long long>(abstract_len));

@@ -132,6 +132,9 @@ TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
       {"a code expression with calls in brackets", "简略观察数据(head()+shape)，再看分布", ""},
       {"a comma after the formula counts", "函数为(x+y)2,生成器", HAND + "1"},
       {"an abbreviation in brackets counts", "层次分析法(AHP)计算", HAND + "2"},
+      // An item's number run into the sentence after its colon or the last item's end.
+      {"numbered items within a sentence", "完成的功能有：1.对数据库的操作；2.提供简化的命令；3.分割与组合。", ""},
+      {"a full stop after a number and Chinese still counts", "增长到了3.然后下降", HAND + "1"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

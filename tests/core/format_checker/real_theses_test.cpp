@@ -1,6 +1,6 @@
-// The check on the real theses of the shared corpus, generic and against each thesis's own
-// school profile: every finding it reports stands in the thesis's table under
-// real_theses/, where a person who read the rendered pages and the XML judged it. A finding
+// The check on the real theses of the shared corpus (both real sets), generic and against
+// each thesis's own school profile: every finding it reports stands in the thesis's table
+// under real_theses/, where a person who read the rendered pages and the XML judged it. A finding
 // the table does not hold, or one judged false, fails; so does a true finding the check no
 // longer reports. A false finding whose cause lies outside the checks (the reading of roles
 // and levels, the profile's values, the format judgement the fix shares) is judged so in
@@ -96,7 +96,7 @@ void add_findings(const std::string& mode, const diagnosis& d, std::vector<Key>&
 
 TEST(RealTheses, EveryFindingIsJudgedAndNoneIsFalse) {
   const std::vector<testsupport::CorpusDoc> theses = testsupport::corpus_documents_where(
-      [](const testsupport::CorpusDoc& d) { return d.kind == testsupport::CorpusKind::RealThesis && d.is_read_by_hand(); });
+      [](const testsupport::CorpusDoc& d) { return d.kind == testsupport::CorpusKind::RealThesis; });
   if (theses.empty()) GTEST_SKIP() << "../shared/corpus-real is absent";
   const bool update = std::getenv("VYK_UPDATE_EXPECTED") != nullptr;
   std::map<std::string, int> verdicts;

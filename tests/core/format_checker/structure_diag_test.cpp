@@ -61,8 +61,9 @@ TEST(StructuralPages, WorkedExampleOfCoverAndAbstract) {
   // 研究生姓名： and 指导教师： are labels left blank: they name no author and no supervisor.
   EXPECT_EQ(got[0], (check_issue{"低", "封面区域可能缺少：学校/单位名、论文题目、作者姓名、导师姓名、专业/学科"
                                        "（结构页各校差异大，建议对照学校模板确认）。"}));
-  // The contents' title after the English keywords is no part of the abstracts.
-  EXPECT_EQ(got[1], abstract_ok(140));
+  // The Chinese abstract's characters: the English abstract after ABSTRACT and the
+  // contents' title are no part of it, so its 80 characters make it short.
+  EXPECT_EQ(got[1], short_abstract(80));
 }
 
 // A person's or the programme's field counts where its value is filled in: after the label
@@ -78,6 +79,14 @@ TEST(StructuralPages, CoverFieldsLeftBlankAreMissing) {
       {"a template's blank labels", {"硕士学位论文", "某某大学", "题目：甲", "学    号：", "姓    名：______", "专    业：",
                                      "导    师：", "学    院：", "2016年 11月 30 日"},
        "封面区域可能缺少：作者姓名、导师姓名、专业/学科（结构页各校差异大，建议对照学校模板确认）。"},
+      // Another label after the value (the supervisor's title) leaves the field filled in;
+      // left blank, both labels name no one.
+      {"a value before another label", {"学位论文", "某某大学", "题目：甲", "学生姓名：  张三", "专业：计算机",
+                                        "导师姓名：      刘钊远  职称：", "起止时间：2019年11月至2020年6月"},
+       complete},
+      {"two labels left blank", {"学位论文", "某某大学", "题目：甲", "学生姓名：  张三", "专业：计算机",
+                                 "导师姓名：        职称：", "起止时间：2019年11月至2020年6月"},
+       "封面区域可能缺少：导师姓名（结构页各校差异大，建议对照学校模板确认）。"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -176,8 +185,14 @@ TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
       {"keywords in the title's paragraph", {"摘要 关键词：甲", han(100)}, {abstract_ok(100)}},
       {"the first title wins", {"Abstract", "摘要", han(100), kw}, {abstract_ok(102)}},
       {"a keywords line does not end the body", {"摘要", han(60), kw, han(40)}, {abstract_ok(100)}},
-      {"English title left out, English body counts", {"摘要", han(60), kw, "ABSTRACT", std::string(40, 'a')},
-       {abstract_ok(100)}},
+      // A Chinese abstract ends at the English one's title; the English keywords line after
+      // it still counts as the abstracts' keywords.
+      {"the English abstract is no part of the Chinese", {"摘要", han(120), kw, "ABSTRACT", std::string(40, 'a')},
+       {abstract_ok(120)}},
+      {"so an 80-character abstract is short", {"摘要", han(80), kw, "ABSTRACT", std::string(400, 'a')},
+       {short_abstract(80)}},
+      {"keywords only after the English abstract", {"摘要", han(120), "Abstract", std::string(40, 'a'), "Keywords: a; b"},
+       {abstract_ok(120)}},
       {"KEYWORDS is no label", {"摘要", han(100), "KEYWORDS: a"}, {NO_KEYWORDS}},
       {"Key words is no label", {"摘要", han(100), "Key words: a"}, {NO_KEYWORDS}},
       {"Keywords inside a longer line is", {"摘要", han(100), "English Keywords: a"}, {abstract_ok(100)}},
