@@ -121,8 +121,9 @@ TEST(PunctCheck, ChinesePagesOfEitherLanguageAreRead) {
             Issues{});
 }
 
-// Marks that are no punctuation of the sentence: a file's extension and a formula in its
-// brackets keep their marks; a comma after the formula does not.
+// Marks that are no punctuation of the sentence: a file's extension, a formula in its
+// brackets and a pair of numbers (an interval, a point) keep their marks; a comma after
+// the formula does not.
 TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
   const struct { const char* name; const char* text; std::string want; } CASES[] = {
       {"a file extension", "输出的文件为.csv文件，保存于.osim文件中。", ""},
@@ -132,6 +133,11 @@ TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
       {"a code expression with calls in brackets", "简略观察数据(head()+shape)，再看分布", ""},
       {"a comma after the formula counts", "函数为(x+y)2,生成器", HAND + "1"},
       {"an abbreviation in brackets counts", "层次分析法(AHP)计算", HAND + "2"},
+      // A pair of numbers in brackets is notation: an interval, a point, a shape.
+      {"an interval of numbers", "将输入映射在区间(0,1)上，即", ""},
+      {"a half-open interval and a shape", "取值为[0.5, +∞)时，卷积核大小是(5,5)，步长为2", ""},
+      {"a comma after the interval counts", "映射在(0,1),即", HAND + "1"},
+      {"an abbreviation beside the numbers counts", "图像尺寸(28,28)经过(CNN)提取", HAND + "2"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
