@@ -55,7 +55,8 @@ static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std
   static const rx::Regex EXTENSION("\\.[A-Za-z][A-Za-z0-9]*");
   static const rx::Regex FORMULA("\\([A-Za-z0-9_ .,]*[_+\\-*/^=][A-Za-z0-9_ .,+\\-*/^=]*\\)");
   static const rx::Regex CALLS("\\([A-Za-z0-9_ .,+\\-*/^=]*[A-Za-z_][A-Za-z0-9_]*\\(\\)[A-Za-z0-9_ .,+\\-*/^=()]*\\)");
-  static const rx::Regex INTERVAL("[(\\[]\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*,\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*[)\\]]");
+  static const rx::Regex INTERVAL(
+      "[(\\[]\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*,\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*[)\\]]");
   std::vector<std::pair<std::size_t, std::size_t>> out;
   if (auto m = LIST_NUMBER.match(text)) out.emplace_back(m->byte_start(0), m->byte_end(0));
   const auto add_all = [&](const rx::Regex& re) {

@@ -218,7 +218,8 @@ static bool cover_field_present(const CoverField& f, const CoverView& cover, con
   };
   // A date is a year written as one (「2016 年 4月1日」, 「二〇二四年六月」): 年级 (「2016级」) or
   // 学年 names none.
-  if (label == "日期") return std::any_of(lowered.begin(), lowered.end(), [](const std::string& t) { return is_date_line(t); });
+  if (label == "日期")
+    return std::any_of(lowered.begin(), lowered.end(), [](const std::string& t) { return is_date_line(t); });
   if (label == "学校/单位名") return cover.picture_at_top;
   if (label == "论文题目") return cover_lines([](const std::string& t) { return is_title_line(t); });
   if (label == "作者姓名")
