@@ -36,9 +36,19 @@ std::size_t abstract_title_length(std::string_view flat);
 /// For each of `tables` (the w:tbl elements in document order, as stats::tables), whether
 /// the body's table checks judge it: a data table in the body; not a form of the front
 /// matter or an appendix's table, a layout grid (docx::is_layout_table), a frame of one
-/// cell around a note, an algorithm set out in a table or a program listing in one.
+/// cell around a note, a row of boxes captioned as a figure, an algorithm set out in a
+/// table or a program listing in one.
 std::vector<bool> judged_tables(const std::vector<docx::Element>& tables, const Paras& paras,
                                 const docx::DocZones& zones);
+
+/// Whether a line holds no word: no letter, digit or Chinese character, only marks (a rule
+/// typed across the page, "---", "//////", "******"). It is no prose: the body's format
+/// judgement and its statistics leave it out.
+bool holds_no_word(std::string_view text);
+
+/// A size in half-points as the points Word shows: "24" -> "12pt", "21" -> "10.5pt"; a
+/// size that is not a whole number of half-points (a hand-edited "12pt") is shown as found.
+std::string size_entry(const std::string& sz);
 
 /// Twips as centimetres, to two decimals (twips / 1440 * 2.54).
 double twips_to_cm2(long long twips);

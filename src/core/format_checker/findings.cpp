@@ -94,6 +94,17 @@ std::vector<std::pair<std::string, long long>> Counter::most_common(std::size_t 
 
 namespace detail {
 
+std::string size_entry(const std::string& sz) {
+  const std::optional<long long> n = num::parse_int(sz);
+  if (!n) return sz;
+  return num::format_g(static_cast<double>(*n) / 2.0) + "pt";
+}
+
+bool holds_no_word(std::string_view text) {
+  static const rx::Regex WORD("[\\p{L}\\p{N}]");
+  return !WORD.test(text);
+}
+
 std::optional<std::string> canonical_digits(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
   std::string out;

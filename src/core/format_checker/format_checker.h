@@ -137,7 +137,7 @@ struct stats {
   long long heading_builtin = 0;  // numbered headings in a built-in heading style (by name or outline level)
   long long heading_custom = 0;   // numbered headings of levels 1-3 in any other style, or none
   std::vector<std::string> heading_custom_examples;  // the first three of those, 24 characters each
-  long long body_total = 0;       // body paragraphs: no heading, before the references, outside tables
+  long long body_total = 0;       // body paragraphs: no heading, before the references, outside tables, with a word
   long long body_no_indent = 0;   // the body paragraphs without a first-line indent of their own
   Json margins = Json::object();  // page_margins of the body's (last) section (raw twips texts)
   /// page_margins of each section that holds the chapters (docx::chapter_sections): the

@@ -45,10 +45,11 @@ static std::string excerpt_at(std::string_view text, std::size_t b) {
 // Byte ranges of `text` whose marks are no punctuation of the prose: a list number that
 // opens the text ("1.", "(2)", after a box to tick: "□ 1."), a name or notation of Latin letters with its brackets
 // ("connect()", "g(z)", "f(x,y)"), a formula in its brackets (「损失函数为(X_real-X_fake)2」),
-// a code expression with calls in its brackets (「简略观察数据(head()+shape)」),
-// a dot that opens a file's extension or a name (「保存于.osim文件中」, ".NET"), and the
-// dot of an item's number run into a sentence after its colon or the last item's end
-// (「完成的功能有：1.对数据库的操作；2.提供……」), which is the mark such a number takes.
+// a code expression with calls in its brackets (「简略观察数据(head()+shape)」), an interval
+// or a point of two numbers (「映射在区间(0,1)上」, 「(-∞, 0]」), a dot that opens a file's
+// extension or a name (「保存于.osim文件中」, ".NET"), and the dot of an item's number run
+// into a sentence after its colon or the last item's end (「完成的功能有：1.对数据库的操作；
+// 2.提供……」), which is the mark such a number takes.
 static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text) {
   // A number may follow a form's box to tick (「□ 1.不保密」, 「（√）2.不保密」).
   static const rx::Regex LIST_NUMBER("^\\s*(?:[□■☐☑☒]\\s*|[（(][\\s√✓×]*[）)]\\s*)?(?:\\d{1,3}[.)]|\\(\\d{1,3}\\))");
@@ -57,6 +58,8 @@ static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std
   static const rx::Regex FORMULA("\\([A-Za-z0-9_ .,]*[_+\\-*/^=][A-Za-z0-9_ .,+\\-*/^=]*\\)");
   static const rx::Regex CALLS("\\([A-Za-z0-9_ .,+\\-*/^=]*[A-Za-z_][A-Za-z0-9_]*\\(\\)[A-Za-z0-9_ .,+\\-*/^=()]*\\)");
   static const rx::Regex ITEM_NUMBER("(?<=[：；。])\\s*\\d{1,2}\\.(?=\\p{Han})");
+  static const rx::Regex INTERVAL(
+      "[(\\[]\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*,\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*[)\\]]");
   std::vector<std::pair<std::size_t, std::size_t>> out;
   if (auto m = LIST_NUMBER.match(text)) out.emplace_back(m->byte_start(0), m->byte_end(0));
   const auto add_all = [&](const rx::Regex& re) {
@@ -72,6 +75,7 @@ static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std
     add_all(FORMULA);
     add_all(CALLS);
   }
+  if (text.find(',') != std::string::npos) add_all(INTERVAL);
   if (text.find('.') != std::string::npos) {
     add_all(EXTENSION);
     add_all(ITEM_NUMBER);

@@ -22,14 +22,6 @@ std::string _cm_text(std::string_view twips) {
   return num::format_float(cm) + "cm";
 }
 
-// A size in half-points as the points Word shows: "24" -> "12pt", "21" -> "10.5pt"; a
-// size that is not a whole number of half-points is shown as found.
-static std::string size_entry(const std::string& sz) {
-  const std::optional<long long> n = num::parse_int(sz);
-  if (!n) return sz;
-  return num::format_g(static_cast<double>(*n) / 2.0) + "pt";
-}
-
 // A first-line indent as the statistics count it (the paragraph's own firstLineChars,
 // else its firstLine in twips, "420tw", else "None") in the user's terms: "首行缩进 2 字符",
 // "首行缩进 0.74cm".
@@ -121,7 +113,7 @@ static void add_statistics(std::vector<std::string>& lines, const stats& st) {
     lines.push_back("- 中文字体分布：" + joined_top(st.font_c, 8, "、", [](const std::string& k) { return "`" + k + "`"; }));
   else
     lines.push_back("- 中文字体：未提取到显式设置（可能继承自样式默认值）。");
-  if (!st.sz_c.empty()) lines.push_back("- 字号分布：" + joined_top(st.sz_c, 8, "、", size_entry));
+  if (!st.sz_c.empty()) lines.push_back("- 字号分布：" + joined_top(st.sz_c, 8, "、", detail::size_entry));
   if (!st.firstline_c.empty())
     lines.push_back("- 首行缩进：" + joined_top(st.firstline_c, 6, "、", first_line_entry));
   if (st.margins.is_object() && !st.margins.empty()) {

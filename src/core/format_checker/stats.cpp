@@ -160,7 +160,8 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
         if (sz && zone.role == docx::Role::Heading) heading_sizes.insert(*sz);
       });
     }
-    if (!zone.body_prose() || !in_body_matter(zones, idx, body_open)) continue;
+    // A line of marks alone (a rule typed across the page, 「---」) is no paragraph of prose.
+    if (!zone.body_prose() || !in_body_matter(zones, idx, body_open) || detail::holds_no_word(p.text)) continue;
     ++st.body_total;
     // An indent typed with blanks or a tab, or a line that goes on after a formula, shows
     // the indent its reader sees.

@@ -38,18 +38,19 @@ static constexpr std::string_view COURSE_PAPER_KEYWORDS[] = {"课程论文", "�
                                                              "学年论文", "实验报告", "大作业"};
 // Fields a cover carries: present when any keyword is found, else its label is reported.
 // The English words are looked for in lower case, for covers with English fields; "by"
-// names the author where it opens a line ("By LIANG Wei"), and a month the date. A class
+// names the author where it opens a line ("By LIANG Wei"), a month or a year the date. A class
 // or a department names the student's programme on a cover without a major's line (a
-// course paper's, USTC's), and a course's teacher stands where a supervisor would; an
-// English cover names its supervisor "Under the Supervision of …".
+// course paper's, USTC's), a course's teacher stands where a supervisor would, and a
+// group's course paper names its authors as its members (小组成员, 组员); an English cover
+// names its supervisor "Under the Supervision of …".
 static const CoverField COVER_FIELDS[] = {
     {{"大学", "学院", "学校", "单位", "研究院", "university", "college", "institute", "school"}, "学校/单位名"},
     {{"论文题目", "题目", "题名", "title", "subject"}, "论文题目"},
-    {{"作者姓名", "姓名", "作者", "研究生", "申请人", "学生", "author", "candidate", "name"}, "作者姓名"},
+    {{"作者姓名", "姓名", "作者", "研究生", "申请人", "学生", "小组成员", "组员", "author", "candidate", "name"}, "作者姓名"},
     {{"指导教师", "导师", "导师姓名", "指导老师", "任课教师", "supervisor", "supervision", "advisor", "adviser", "tutor"}, "导师姓名"},
     {{"专业", "学科", "学科专业", "专业学位", "班级", "院系", "major", "discipline", "specialty", "department"}, "专业/学科"},
-    {{"日期", "年", "月", "date", "january", "february", "march", "april", "may", "june", "july", "august",
-      "september", "october", "november", "december"},
+    {{"日期", "date", "january", "february", "march", "april", "may", "june", "july", "august", "september",
+      "october", "november", "december"},
      "日期"},
 };
 // Labels of a cover's form, in texts without white space: a page that fills in this many
@@ -91,7 +92,8 @@ static constexpr std::size_t MIN_TITLE_WORDS = 3;
 static constexpr std::size_t TOP_OF_COVER_LINES = 2;
 // Paragraphs after the front matter in which a report without a cover may name its kind.
 static constexpr std::size_t COURSE_MARK_LOOK_AHEAD = 20;
-// Texts after the abstract title that may hold its body and its keywords line.
+// Texts after the abstract title that may hold its body (its keywords line is looked for
+// up to the contents after the abstracts).
 static constexpr std::size_t ABSTRACT_LOOK_AHEAD = 14;
 // An abstract body below this many characters is reported as short.
 static constexpr std::size_t SHORT_ABSTRACT_CHARS = 100;
@@ -221,6 +223,10 @@ static bool cover_field_present(const CoverField& f, const CoverView& cover, con
   const auto cover_lines = [&](auto pred) {
     return std::any_of(cover.lines.begin(), cover.lines.begin() + static_cast<std::ptrdiff_t>(cover.end), pred);
   };
+  // A date is a year written as one (「2016 年 4月1日」, 「二〇二四年六月」): 年级 (「2016级」) or
+  // 学年 names none.
+  if (label == "日期")
+    return std::any_of(lowered.begin(), lowered.end(), [](const std::string& t) { return is_date_line(t); });
   if (label == "学校/单位名") return cover.picture_at_top;
   if (label == "论文题目") return cover_lines([](const std::string& t) { return is_title_line(t); });
   if (label == "作者姓名")
@@ -298,6 +304,9 @@ static std::vector<check_issue> check_abstract(const CoverView& window) {
     }
     if (!english_part) body += t;
   }
+  // The keywords line may stand at the foot of the abstract's page, below blank lines the
+  // look-ahead spends: it is looked for up to the contents after the abstracts.
+  for (std::size_t i = last; !has_keywords && i < window.abstract_end; ++i) has_keywords = is_keywords(window.lines[i]);
   const std::size_t abstract_len = uni::length(body);
   const std::string len_text = num::format_int(static_cast<long long>(abstract_len));
 
@@ -350,6 +359,15 @@ static bool is_named_appendix_title(std::string_view t) {
     return t.starts_with("附录：") || t.starts_with("附录:") || docx::classify_structural_title(t) == "appendix";
   const char32_t last = uni::last_cp(t);
   return uni::length(t) <= MAX_TITLE_LINE_CHARS && last != U'.' && last != U'。' && ENGLISH.match(t);
+}
+
+// A chapter's title after the number typed before it: 「6. 附录」 is 「附录」, 「第七章 致谢」
+// 「致谢」; a text without such a number is itself.
+static std::string_view without_chapter_number(std::string_view t) {
+  static const rx::Regex NUMBER(
+      "^(?:第\\s*[0-9一二三四五六七八九十百]+\\s*章|[一二三四五六七八九十]+\\s*[、．.]|[0-9]+(?:[.．][0-9]+)*\\s*[.．、]?)\\s*");
+  const auto m = NUMBER.match(t);
+  return m && m->byte_end(0) < t.size() ? t.substr(m->byte_end(0)) : t;
 }
 
 std::vector<check_issue> check_structural_pages(const Paras& paras, const stats& st) {
@@ -430,14 +448,18 @@ std::vector<check_issue> check_structural_pages(const Paras& paras, const stats&
   // appendix titled with its name (「附录A 核心代码」) is an appendix; a contents line is none.
   bool has_ack = false, has_appendix = false;
   for (std::size_t i = 0; i < paras.size() && !(has_ack && has_appendix); ++i) {
-    const std::string_view t = uni::strip_view(paras[i].text);
     if (i < zones.size() && (zones[i].contents || zones[i].toc_residue)) continue;
+    // A chapter may carry its number before the page's title (「6. 附录」); a section's
+    // (「4.4 附录」) is part of its chapter.
+    const std::string_view own = uni::strip_view(paras[i].text);
+    const bool chapter = i < zones.size() && zones[i].role == docx::Role::Heading && zones[i].heading_level == 1;
+    const std::string_view t = chapter ? without_chapter_number(own) : own;
     if (!has_appendix && is_named_appendix_title(t)) {
       has_appendix = true;
       continue;
     }
-    if (!_may_be_page_title(paras[i].text)) continue;
-    const std::string norm = _ack_norm(paras[i].text);
+    if (!_may_be_page_title(t)) continue;
+    const std::string norm = _ack_norm(t);
     has_ack = has_ack || is_ack_title(norm);
     has_appendix = has_appendix || is_appendix_title(norm);
   }

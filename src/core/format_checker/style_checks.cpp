@@ -82,10 +82,8 @@ std::vector<check_issue> check_sizes(const Counter& sz_c, long long heading_laye
   bool first = true;
   for (const auto& [sz, count] : sz_c.most_common(6)) {
     (void)count;
-    // A value that is no whole number of half-points (a hand-edited "12pt") is shown as
-    // written rather than ending the check run.
-    std::optional<long long> half_points = num::parse_int(sz);
-    listed += (first ? "" : "、") + (half_points ? n(num::floor_div(*half_points, 2)) + "pt" : sz);
+    // 五号 (21 half-points) shows as 10.5pt, as Word shows it.
+    listed += (first ? "" : "、") + detail::size_entry(sz);
     first = false;
   }
   return {{"低", "字号种类较多（" + n(static_cast<long long>(sz_c.size())) + " 种：" + listed +

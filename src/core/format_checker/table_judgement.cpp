@@ -1,8 +1,8 @@
 // table_judgement.cpp: which tables of a thesis the body's table checks speak of: data
 // tables of the body, not a form of the front matter (a cover laid out in a table before
 // the body opens) or an appendix's table, a grid that
-// lays out pictures or a formula, a frame of one cell around a note, an algorithm set out
-// in a table, or a program listing in one.
+// lays out pictures or a formula, a frame of one cell around a note, a row of boxes
+// captioned as a figure, an algorithm set out in a table, or a program listing in one.
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/doc/records/records.h"
 #include "core/doc/xml/names.h"
 #include "core/format_checker/detail.h"
 
@@ -32,6 +33,20 @@ bool is_algorithm_box(docx::Element tbl) {
 bool is_frame(docx::Element tbl) {
   const std::vector<docx::Element> rows = tbl.children(docx::W_TR);
   return rows.size() == 1 && rows[0].children(docx::W_TC).size() == 1;
+}
+
+// Whether a table is a figure drawn as one row of boxes (a data frame's fields: 「帧头1 |
+// 帧长度 | 数据域 | 校验字」) that its caption under it names a figure (图3.4, Figure 2): no
+// data stands under a header, and the fix's three-line pass leaves a single row as it is.
+// `after` is the record after the table's last; blank lines between count for nothing,
+// a picture between would be what the caption names.
+bool is_boxed_figure(docx::Element tbl, const Paras& paras, const docx::DocZones& zones, std::size_t after) {
+  static const rx::Regex FIGURE_LABEL("^\\s*(?:图|Fig(?:ure|\\.)?)\\s*\\d", rx::IGNORECASE);
+  if (tbl.children(docx::W_TR).size() != 1) return false;
+  std::size_t i = after;
+  while (i < zones.size() && zones[i].role == docx::Role::Empty && !docx::has_picture(paras[i].el)) ++i;
+  return i < zones.size() && zones[i].role == docx::Role::Caption &&
+         FIGURE_LABEL.match(zones[i].word_label + paras[i].text).has_value();
 }
 
 bool inside(docx::Element e, docx::Element tbl) {
@@ -106,7 +121,8 @@ std::vector<bool> judged_tables(const std::vector<docx::Element>& tables, const 
     const bool in_body = !at || in_body_matter(zones, at->first, body_open);
     out.push_back(in_body && !docx::is_layout_table(tbl) && !is_frame(tbl) &&
                   !is_algorithm_box(tbl) && !is_numbered_listing(tbl) &&
-                  !(at && is_listing(zones, at->first, at->second)));
+                  !(at && is_listing(zones, at->first, at->second)) &&
+                  !(at && is_boxed_figure(tbl, paras, zones, at->first + at->second)));
   }
   return out;
 }

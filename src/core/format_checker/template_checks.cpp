@@ -28,6 +28,7 @@
 
 namespace format_checker {
 
+using detail::holds_no_word;
 using detail::json_text;
 using detail::member;
 
@@ -259,13 +260,6 @@ std::optional<LineFit> line_fit(const docx::ParagraphRecord& p, const docx::Para
 bool reads_as_sentence(std::string_view text) {
   static const rx::Regex SENTENCE("[。！？；，]|[.!?;:：]$");
   return SENTENCE.test(text);
-}
-
-// Whether a line holds no word: no letter, digit or Chinese character, only marks (a rule
-// typed across the page, "//////", "******"). It is no prose.
-bool holds_no_word(std::string_view text) {
-  static const rx::Regex WORD("[\\p{L}\\p{N}]");
-  return !WORD.test(text);
 }
 
 // Whether a line is set as a title page sets its lines: short, centred, no sentence, and

@@ -121,8 +121,9 @@ TEST(PunctCheck, ChinesePagesOfEitherLanguageAreRead) {
             Issues{});
 }
 
-// Marks that are no punctuation of the sentence: a file's extension and a formula in its
-// brackets keep their marks; a comma after the formula does not.
+// Marks that are no punctuation of the sentence: a file's extension, a formula in its
+// brackets and a pair of numbers (an interval, a point) keep their marks; a comma after
+// the formula does not.
 TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
   const struct { const char* name; const char* text; std::string want; } CASES[] = {
       {"a file extension", "输出的文件为.csv文件，保存于.osim文件中。", ""},
@@ -135,6 +136,11 @@ TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
       // An item's number run into the sentence after its colon or the last item's end.
       {"numbered items within a sentence", "完成的功能有：1.对数据库的操作；2.提供简化的命令；3.分割与组合。", ""},
       {"a full stop after a number and Chinese still counts", "增长到了3.然后下降", HAND + "1"},
+      // A pair of numbers in brackets is notation: an interval, a point, a shape.
+      {"an interval of numbers", "将输入映射在区间(0,1)上，即", ""},
+      {"a half-open interval and a shape", "取值为[0.5, +∞)时，卷积核大小是(5,5)，步长为2", ""},
+      {"a comma after the interval counts", "映射在(0,1),即", HAND + "1"},
+      {"an abbreviation beside the numbers counts", "图像尺寸(28,28)经过(CNN)提取", HAND + "2"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

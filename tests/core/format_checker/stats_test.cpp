@@ -86,6 +86,38 @@ TEST(Stats, FramesAlgorithmsAndListingsAreNoDataTables) {
   EXPECT_EQ(t.st.table_judged, (std::vector<bool>{false, false, false, false, true}));
 }
 
+// A single row of boxes that the caption under it names a figure draws a figure (a data
+// frame's fields): no three-line rule or 表 caption speaks of it. A row followed by text, a
+// row under a picture's caption, and rows of data captioned 图 by mistake stay tables.
+TEST(Stats, ARowOfBoxesCaptionedAsAFigureIsAFigure) {
+  const auto row = [](std::vector<std::string> cells, int rows = 1) {
+    std::string t = "<w:tbl>";
+    for (int r = 0; r < rows; ++r) {
+      t += "<w:tr>";
+      for (const std::string& c : cells) t += "<w:tc>" + para(c) + "</w:tc>";
+      t += "</w:tr>";
+    }
+    return t + "</w:tbl>";
+  };
+  const std::string frame = row({"帧头1(0xAA)", "帧长度", "数据域", "校验字"});
+  const std::string picture = "<w:p><w:r><w:drawing/></w:r></w:p>";
+  Thesis t(para("第一章 绪论", "", "", "Heading1") + para("底层帧结构如下图所示：") + frame + "<w:p/>" +
+           para("图3.4 底层数据帧格式", R"(<w:jc w:val="center"/>)") + para("其后的正文。") + frame + para("其后的正文。") +
+           frame + picture + para("图3.5 测量装置", R"(<w:jc w:val="center"/>)") +
+           row({"选项", "比例"}, 3) + para("图九 目的地排序", R"(<w:jc w:val="center"/>)"));
+  EXPECT_EQ(t.st.table_judged, (std::vector<bool>{false, true, true, true}));
+}
+
+// A line of marks alone (a Markdown rule 「---」, a row of stars) is no paragraph of prose:
+// the indent statistics count the paragraphs that hold a word, a lone number among them.
+TEST(Stats, ALineOfMarksIsNoParagraphOfProse) {
+  const std::string indent = R"(<w:ind w:firstLineChars="200"/>)";
+  Thesis t(para("第一章 绪论", "", "", "Heading1") + para("正文甲。") + para("---") + para("******") +
+           para("正文乙。", indent) + para("2"));
+  EXPECT_EQ(t.st.body_total, 3);
+  EXPECT_EQ(t.st.body_no_indent, 2);
+}
+
 TEST(Stats, WithoutReferenceHeadingEverythingOutsideTablesIsBody) {
   Thesis t(para("甲") + para("乙", R"(<w:ind w:firstLineChars="200"/>)") + checkerfix::table(""));
   EXPECT_EQ(t.st.body_total, 2);

@@ -125,6 +125,16 @@ TEST(StructuralPages, Cover) {
       {"a department stands for the major", {"学位论文", "题目：某某", "院系：计算机学院", "姓名：王某", "导师：张某",
                                               "日期：二〇一七年五月"},
        {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
+      // A group's course paper names its authors as its members.
+      {"a group's members are its authors", {"本科生课程论文", "题目：某某", "任课教师：周某", "学院：公共管理学院",
+                                             "专业：信息管理", "小组成员：雷某、郭某", "2019年6月"},
+       {"info", "封面要素（学校/题目/作者/导师/专业/日期）基本齐全。"}},
+      {"a grade is no date", {"本科生课程论文", "题目：某某", "任课教师：周某", "学院：公共管理学院", "专业：信息管理",
+                              "小组成员：雷某、郭某", "年    级：2016级"},
+       {"低", "封面区域可能缺少：日期（结构页各校差异大，建议对照学校模板确认）。"}},
+      {"members left blank name no author", {"本科生课程论文", "题目：某某", "任课教师：周某", "学院：公共管理学院",
+                                             "专业：信息管理", "组员：", "2019年6月"},
+       {"低", "封面区域可能缺少：作者姓名（结构页各校差异大，建议对照学校模板确认）。"}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -162,6 +172,11 @@ TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
   for (int i = 0; i < 13; ++i) fourteen_after.push_back(han(7));
   fourteen_after.push_back(kw);      // the 14th text after the title still counts
   fourteen_after.push_back(han(50));  // the 15th does not
+  std::vector<std::string> keywords_at_foot = {"摘要", han(100)};
+  keywords_at_foot.insert(keywords_at_foot.end(), 20, "");
+  std::vector<std::string> keywords_after_contents = keywords_at_foot;
+  keywords_at_foot.push_back(kw);
+  keywords_after_contents.insert(keywords_after_contents.end(), {"目 录", "第一章 绪论……1", "1.1 研究背景……2", kw});
 
   const struct { const char* name; std::vector<std::string> paras; Issues want; } CASES[] = {
       {"99 characters is short", {"摘要", han(99), kw}, {short_abstract(99)}},
@@ -201,6 +216,10 @@ TEST(StructuralPages, AbstractTitleBodyAndKeywords) {
       {"title at 29 has an empty look-ahead", title_at_29, {NO_KEYWORDS, short_abstract(0)}},
       {"title at 30 is outside the window", title_at_30, {NO_ABSTRACT}},
       {"look-ahead of 14 texts", fourteen_after, {short_abstract(91)}},
+      // The keywords line may stand at the foot of the page, below the blank lines that
+      // fill it: it is looked for up to the contents, the body counted in the look-ahead.
+      {"keywords at the foot of the page", keywords_at_foot, {abstract_ok(100)}},
+      {"keywords after the contents are none", keywords_after_contents, {NO_KEYWORDS}},
       // The abstracts end where the contents begin, within the look-ahead or not.
       {"the contents end the abstract", {"摘要", han(100), kw, "目 录", "第一章 绪论……1", "1.1 研究背景……2"},
        {abstract_ok(100)}},
@@ -288,6 +307,21 @@ TEST(StructuralPages, AcknowledgementsAndAppendixAnywhere) {
     EXPECT_EQ(got[4], c.ack ? ACK : NO_ACK);
     EXPECT_EQ(got[5], c.appendix ? APPENDIX : NO_APPENDIX);
   }
+}
+
+// A chapter may carry its number before the page's title: 「6. 附录」 and 「第七章 致谢」 in
+// heading 1 title those pages; a section 「4.4 附录」 belongs to its chapter.
+TEST(StructuralPages, ANumberedChapterTitlesItsPage) {
+  using checkerfix::para;
+  const auto pages = [](const std::string& last) {
+    checkerfix::Thesis t(para("1. 绪论", "", "", "Heading1") + para("正文。") + para("2. 方法", "", "", "Heading1") +
+                         para("正文。") + last);
+    const Issues got = check_structural_pages(t.paras, t.st);
+    return std::make_pair(got[got.size() - 2], got.back());
+  };
+  EXPECT_EQ(pages(para("6. 附录", "", "", "Heading1") + para("源程序清单。")), std::make_pair(NO_ACK, APPENDIX));
+  EXPECT_EQ(pages(para("第七章 致谢", "", "", "Heading1") + para("感谢导师。")), std::make_pair(ACK, NO_APPENDIX));
+  EXPECT_EQ(pages(para("2.4 附录", "", "", "Heading2") + para("源程序清单。")), std::make_pair(NO_ACK, NO_APPENDIX));
 }
 
 TEST(StructuralPages, NeverAboveLow) {

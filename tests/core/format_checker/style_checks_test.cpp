@@ -70,10 +70,10 @@ TEST(StyleChecks, Sizes) {
   EXPECT_EQ(check_sizes(counter_of({{"24", 5}, {"21", 3}, {"32", 1}})), Issues{});
   const std::string tail = "），正文与标题应明显分层（如正文小四/12pt、一级标题小二/18pt）。";
   EXPECT_EQ(check_sizes(counter_of({{"24", 5}, {"21", 3}, {"20", 2}, {"25", 1}})),
-            (Issues{{"低", "字号种类较多（4 种：12pt、10pt、10pt、12pt" + tail}}));
+            (Issues{{"低", "字号种类较多（4 种：12pt、10.5pt、10pt、12.5pt" + tail}}));
   // A value that is no whole number is shown as written instead of ending the run.
   EXPECT_EQ(check_sizes(counter_of({{"24", 5}, {"12pt", 3}, {"21", 2}, {"-3", 1}})),
-            (Issues{{"低", "字号种类较多（4 种：12pt、12pt、10pt、-2pt" + tail}}));
+            (Issues{{"低", "字号种类较多（4 种：12pt、12pt、10.5pt、-1.5pt" + tail}}));
   // Each level of headings with a size of its own is a layer: body text and three levels
   // of headings are four sizes by design, a fifth is one too many.
   const Counter four = counter_of({{"24", 9}, {"32", 3}, {"30", 2}, {"28", 1}});
