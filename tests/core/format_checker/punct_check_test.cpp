@@ -132,6 +132,10 @@ TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
       {"a code expression with calls in brackets", "简略观察数据(head()+shape)，再看分布", ""},
       {"a comma after the formula counts", "函数为(x+y)2,生成器", HAND + "1"},
       {"an abbreviation in brackets counts", "层次分析法(AHP)计算", HAND + "2"},
+      // A list number typed 「(1).」 and a sequence number within a sentence keep their stops.
+      {"a bracketed list number with a stop", "(1).基于神经网络的文本分析", ""},
+      {"sequence numbers within a sentence", "主要功能包括：1.支持自定义词典，2.支持并行分词", ""},
+      {"a version's stop is no sequence number", "采用版本v2.然后部署", HAND + "1"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
