@@ -14,6 +14,7 @@
 #include "core/common/unicode.h"
 #include "core/doc/judgement/punct.h"
 #include "core/doc/reading/keywords.h"
+#include "core/doc/xml/names.h"
 #include "core/format_checker/detail.h"
 #include "core/ref_reformat/ref_reformat.h"
 
@@ -43,21 +44,23 @@ static std::string excerpt_at(std::string_view text, std::size_t b) {
 }
 
 // Byte ranges of `text` whose marks are no punctuation of the prose: a list number that
-// opens the text ("1.", "(2)", after a box to tick: "□ 1."), a name or notation of Latin letters with its brackets
+// opens the text ("1.", "(2)", "(3).", after a box to tick: "□ 1."), a name or notation of Latin letters with its brackets
 // ("connect()", "g(z)", "f(x,y)"), a formula in its brackets (「损失函数为(X_real-X_fake)2」),
 // a code expression with calls in its brackets (「简略观察数据(head()+shape)」), an interval
 // or a point of two numbers (「映射在区间(0,1)上」, 「(-∞, 0]」), a dot that opens a file's
 // extension or a name (「保存于.osim文件中」, ".NET"), and the dot of an item's number run
-// into a sentence after its colon or the last item's end (「完成的功能有：1.对数据库的操作；
-// 2.提供……」), which is the mark such a number takes.
+// into a sentence after its colon, a comma or the last item's end (「完成的功能有：1.对数据库的
+// 操作；2.提供……」), which is the mark such a number takes.
 static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text) {
   // A number may follow a form's box to tick (「□ 1.不保密」, 「（√）2.不保密」).
-  static const rx::Regex LIST_NUMBER("^\\s*(?:[□■☐☑☒]\\s*|[（(][\\s√✓×]*[）)]\\s*)?(?:\\d{1,3}[.)]|\\(\\d{1,3}\\))");
+  // A number in brackets may take a stop after them (「(1).基于神经网络的……」).
+  static const rx::Regex LIST_NUMBER(
+      "^\\s*(?:[□■☐☑☒]\\s*|[（(][\\s√✓×]*[）)]\\s*)?(?:\\d{1,3}[.)]|\\(\\d{1,3}\\)\\.?)");
   static const rx::Regex NOTATION("[A-Za-z_][A-Za-z0-9_.]*\\([A-Za-z0-9_ ,.+\\-*/^=]*\\)");
   static const rx::Regex EXTENSION("\\.[A-Za-z][A-Za-z0-9]*");
   static const rx::Regex FORMULA("\\([A-Za-z0-9_ .,]*[_+\\-*/^=][A-Za-z0-9_ .,+\\-*/^=]*\\)");
   static const rx::Regex CALLS("\\([A-Za-z0-9_ .,+\\-*/^=]*[A-Za-z_][A-Za-z0-9_]*\\(\\)[A-Za-z0-9_ .,+\\-*/^=()]*\\)");
-  static const rx::Regex ITEM_NUMBER("(?<=[：；。])\\s*\\d{1,2}\\.(?=\\p{Han})");
+  static const rx::Regex ITEM_NUMBER("(?<=[：；。，])\\s*\\d{1,2}\\.(?=\\p{Han})");
   static const rx::Regex INTERVAL(
       "[(\\[]\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*,\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*[)\\]]");
   std::vector<std::pair<std::size_t, std::size_t>> out;
@@ -80,6 +83,32 @@ static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std
     add_all(EXTENSION);
     add_all(ITEM_NUMBER);
   }
+  return out;
+}
+
+// For each place between two code points of a paragraph's own text (before code point k,
+// k = 0 … n), whether an equation or an embedded object stands there: the text read
+// leaves them out, so the characters on either side of one are no neighbours on the page
+// (「位置度∅.04」 reads 「位置度.04」).
+static std::vector<bool> formula_breaks(docx::Element p, std::size_t n) {
+  std::vector<bool> out(n + 1, false);
+  std::size_t at = 0;
+  const auto mark = [&] { out[std::min(at, n)] = true; };
+  const auto walk = [&](const auto& self, docx::Element e) -> void {
+    for (docx::Element k : e.kids()) {
+      if (k.is(docx::W_P) || k.is(docx::W_RPR) || k.is(docx::W_PPR)) continue;
+      if (k.is(docx::W_T)) {
+        at += uni::length(k.text());
+      } else if (k.is(docx::M_OMATH) || k.is(docx::M_OMATH_PARA) || k.is(docx::W_OBJECT)) {
+        mark();
+        self(self, k);
+        mark();
+      } else {
+        self(self, k);
+      }
+    }
+  };
+  walk(walk, p);
   return out;
 }
 
@@ -192,17 +221,18 @@ std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& z
     // The rest: marks touching a Chinese character that the fix leaves (a mark before
     // Chinese text, a full stop, a mark in a table cell, a mark that opens a run), to be
     // changed by hand. Only the
-    // direct neighbours decide: a blank or a digit between keeps a mark legal.
+    // direct neighbours decide: a blank, a digit or an equation between keeps a mark legal.
     const auto spans = notation_spans(text);
     const auto in_notation = [&](std::size_t b) {
       return std::any_of(spans.begin(), spans.end(), [b](const auto& s) { return b >= s.first && b < s.second; });
     };
+    const std::vector<bool> breaks = rec.el ? formula_breaks(rec.el, cps.size()) : std::vector<bool>(cps.size() + 1);
     for (std::size_t i = 0, f = 0; i < cps.size(); ++i) {
       while (f < fixed.size() && fixed[f] < i) ++f;
       if (f < fixed.size() && fixed[f] == i) continue;
       if (HALF_PUNCT.find(cps[i]) == std::u32string_view::npos || in_notation(starts[i])) continue;
-      const bool left_cjk = i > 0 && is_cjk(cps[i - 1]);
-      const bool right_cjk = i + 1 < cps.size() && is_cjk(cps[i + 1]);
+      const bool left_cjk = i > 0 && !breaks[i] && is_cjk(cps[i - 1]);
+      const bool right_cjk = i + 1 < cps.size() && !breaks[i + 1] && is_cjk(cps[i + 1]);
       if (left_cjk || right_cjk) by_hand.add(text, starts[i]);
     }
   }

@@ -21,7 +21,7 @@ static constexpr double MAX_MARGIN_GAP_CM = 1.0;
 static bool exceeds(double gap, double limit) { return gap > limit + 1e-9; }
 
 std::vector<check_issue> check_heading_styles(const stats& st) {
-  const long long tot = st.heading_builtin + st.heading_custom;
+  const long long tot = st.heading_builtin + st.heading_listed + st.heading_custom;
   if (tot <= 0 || st.heading_custom <= 0) return {};
   // The sentence says what the counts show: a contents made from the heading styles
   // misses the headings in other styles, and is no contents at all when most are.

@@ -141,6 +141,10 @@ TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
       {"a half-open interval and a shape", "取值为[0.5, +∞)时，卷积核大小是(5,5)，步长为2", ""},
       {"a comma after the interval counts", "映射在(0,1),即", HAND + "1"},
       {"an abbreviation beside the numbers counts", "图像尺寸(28,28)经过(CNN)提取", HAND + "2"},
+      // A list number typed 「(1).」 and a sequence number within a sentence keep their stops.
+      {"a bracketed list number with a stop", "(1).基于神经网络的文本分析", ""},
+      {"sequence numbers within a sentence", "主要功能包括：1.支持自定义词典，2.支持并行分词", ""},
+      {"a version's stop is no sequence number", "采用版本v2.然后部署", HAND + "1"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

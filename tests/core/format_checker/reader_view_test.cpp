@@ -39,7 +39,41 @@ diagnosis diagnose(const std::string& body, const std::string& styles, const Jso
   return _diagnose(testsupport::docx_with_body(dir / "t.docx", body, styles), profile);
 }
 
+// A contents field: its instruction and an empty result.
+std::string contents_field(const std::string& instruction) {
+  return R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">)" +
+         instruction + R"(</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
+         R"(<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)";
+}
+
 }  // namespace
+
+// Headings in the student's own styles are in the contents when its field names those
+// styles (\t); without the switch a generated contents leaves them out.
+TEST(ReaderView, HeadingsInStylesTheContentsFieldNames) {
+  const std::string own_styles = style("paragraph", "z1", "论文章", "") + style("paragraph", "z2", "论文节", "");
+  const std::string chapters = para("1 绪论", "", "", "z1") + BODY + para("1.1 研究背景", "", "", "z2") + BODY +
+                               para("2 方法", "", "", "z1") + BODY + para("2.1 模型", "", "", "z2") + BODY;
+  const diagnosis listed =
+      diagnose(contents_field(R"( TOC \o "1-3" \h \z \t "论文章,1,论文节,2" )") + chapters, own_styles, Json());
+  EXPECT_FALSE(has(listed.all_issues, "文本层级标题"));
+  const diagnosis unlisted = diagnose(contents_field(R"( TOC \o "1-3" \h \z )") + chapters, own_styles, Json());
+  EXPECT_TRUE(has(unlisted.all_issues, "检测到 4 处文本层级标题，其中 4 处使用「自定义样式」"));
+}
+
+// An equation between a Chinese character and a mark stands between them on the page: the
+// mark touches the equation (「位置度∅.04」), not the Chinese text the text without it shows.
+TEST(ReaderView, AnEquationSeparatesAMarkFromChinese) {
+  const auto with_equation = [](const std::string& before, const std::string& after) {
+    return "<w:p><w:r><w:t>" + before + "</w:t></w:r><m:oMath><m:r><m:t>k</m:t></m:r></m:oMath><w:r><w:t>" + after +
+           "</w:t></w:r></w:p>";
+  };
+  const std::string chapter = para("第一章 绪论", "", "", "Heading1");
+  const diagnosis apart = diagnose(chapter + BODY + with_equation("公差取位置度", ".04为宜，比较合适。"), HEADING1, Json());
+  EXPECT_FALSE(has(apart.all_issues, "半角标点"));
+  const diagnosis touching = diagnose(chapter + BODY + with_equation("其中", "为常数.取值较小。"), HEADING1, Json());
+  EXPECT_TRUE(has(touching.all_issues, "中文正文另有 1 处半角标点"));
+}
 
 TEST(ReaderView, EachFaultOfReadingIsMended) {
   const std::string good_margins = sect("1418", "1418", "1701", "1701");

@@ -231,7 +231,13 @@ TEST(RealShapes, CellsSwitchingTheirSideLinesOff) {
                                  para("参数") + "</w:tc><w:tc>" + off + para("取值") + "</w:tc></w:tr></w:tbl>";
   const std::string boxed = R"(<w:tbl><w:tblPr><w:tblStyle w:val="13"/></w:tblPr><w:tr><w:tc>)" + para("参数") +
                             "</w:tc><w:tc>" + para("取值") + "</w:tc></w:tr></w:tbl>";
+  // A listing boxed by rules above and below: one column of a Table Grid, two rows.
+  const std::string column = R"(<w:tbl><w:tblPr><w:tblStyle w:val="13"/></w:tblPr><w:tr><w:tc>)" + off +
+                             para("配置示例") + "</w:tc></w:tr><w:tr><w:tc>" + off + para("参数取值") +
+                             "</w:tc></w:tr></w:tbl>";
   run({
+      {"one column of a Table Grid whose cells switch the side lines off",
+       CHAPTER1 + para("表1-1 参数") + column + body_text(2), Json(), {}, {"个表格含左右边线或竖线"}},
       {"a Table Grid table whose cells switch the side lines off",
        CHAPTER1 + para("表1-1 参数") + three_line + body_text(2), Json(), {}, {"个表格含左右边线或竖线"}},
       {"a Table Grid table is still boxed", CHAPTER1 + para("表1-1 参数") + three_line + para("表1-2 取值") + boxed,

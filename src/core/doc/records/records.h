@@ -293,6 +293,8 @@ Json body_margins(Element root);
 /// style's basedOn chain (the styles' elements must be alive); then the cells' own
 /// w:tcBorders over those: an edge shows where any cell on it shows a line (its own, or
 /// the table's where the cell states none), and is gone where every cell switches it off.
+/// An inside vertical line needs two cells of a row to lie between: a table of one
+/// column has none.
 std::vector<Json> tables(Element root, const StylesMap& styles);
 /// The table_borders object of one w:tbl as tables(root, styles) reads it.
 Json table_borders(Element tbl, const StylesMap& styles);

@@ -128,6 +128,10 @@ Json table_borders(Element tbl, const StylesMap& styles) {
   }
   // Last, the cells' own borders, which a reader sees over the table's.
   apply_cell_borders(tbl, m);
+  // An inside vertical line runs between two cells of a row: a table of one column draws
+  // none, whatever its style says.
+  const auto rows = cell_grid(tbl);
+  if (std::none_of(rows.begin(), rows.end(), [](const auto& row) { return row.size() > 1; })) m.erase("insideV");
   return m;
 }
 

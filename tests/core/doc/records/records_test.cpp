@@ -315,7 +315,7 @@ TEST(Records, TableBordersThroughStylesInDocumentOrder) {
   const StylesMap styles = styles_from_root(styles_doc.root());
   XmlDoc d = body(
       R"(<w:tbl><w:tblPr><w:tblStyle w:val="Grid"/><w:tblBorders><w:insideV w:val="single"/></w:tblBorders></w:tblPr>)"
-      R"(<w:tr><w:tc><w:tbl><w:tblPr><w:tblStyle w:val="Plain"/></w:tblPr></w:tbl></w:tc></w:tr></w:tbl>)"
+      R"(<w:tr><w:tc><w:tbl><w:tblPr><w:tblStyle w:val="Plain"/></w:tblPr></w:tbl></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>)"
       R"(<w:tbl><w:tblPr><w:tblStyle w:val="Missing"/><w:tblBorders><w:top w:val="none"/></w:tblBorders></w:tblPr></w:tbl>)");
   std::vector<std::string> got;
   for (const Json& t : tables(d.root(), styles)) got.push_back(t.dump());
@@ -426,6 +426,11 @@ TEST(Records, TableBordersWithTheCellsOwn) {
       {"one row keeps its left line", "<w:tbl>" + GRID + "<w:tr>" + cell(R"(<w:right w:val="nil"/>)") + cell(OFF) +
                                         "</w:tr></w:tbl>",
        R"({"top":"single","left":"single","bottom":"single","insideH":"single"})"},
+      // A listing boxed in one column of a Table Grid whose cells switch the sides off: the
+      // style's inside vertical line has no two cells to run between.
+      {"one column draws no vertical line", "<w:tbl>" + GRID + "<w:tr>" + cell(OFF) + "</w:tr><w:tr>" + cell(OFF) +
+                                              "</w:tr></w:tbl>",
+       R"({"top":"single","bottom":"single","insideH":"single"})"},
       {"cells draw a box the table has not", "<w:tbl><w:tr>" + cell(R"(<w:start w:val="single"/><w:end w:val="single"/>)") +
                                                  cell(R"(<w:left w:val="single"/><w:end w:val="double"/>)") + "</w:tr></w:tbl>",
        R"({"left":"single","right":"double","insideV":"single"})"},
