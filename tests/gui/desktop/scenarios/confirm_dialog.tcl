@@ -1,5 +1,6 @@
 # The profile confirmation dialog before a check: the comment note, a confirmation
-# with a correction, a least line height said and kept as one, and "放弃" that sets the
+# with a correction, a least line height said and kept as one, a style's own line height
+# said by its rule, and "放弃" that sets the
 # profile aside (its close button, which does not, is the confirm_keys scenario's).
 source $env(VYK_GUI_TEST_LIB)
 settle
@@ -89,6 +90,36 @@ proc seen_at_least {} {
 set body [confirmed_profile "least height" seen_at_least $p1]
 check_true "least height: corrected value written" {[string first {"line_val": "22"} $body] >= 0}
 check_true "least height: still a least height" {[string first {"line_rule": "atLeast"} $body] >= 0}
+
+# Where the profile asks no spacing, the template style's own line height is said by the
+# rule the style counts it in: 1.5 lines, in the summary and on its row, not 18 points.
+::vyk::call _go_prev
+settle
+set pr [file join $::env(TMPDIR) profile_style_line.json]
+set f [open $pr wb]
+puts -nonewline $f [encoding convertto utf-8 {{"comment_count": 2, "body": {"font": "宋体", "line": "360", "lineRule": ""}}}]
+close $f
+set ::open_answers [list $tpl]
+[w _template_box].row.btn invoke
+::vyk::call _set_profile_path $pr
+settle
+set ::old_dialog [w _confirm_dlg]
+proc seen_style_line {} {
+    if {[catch {w _confirm_dlg} top] || $top eq $::old_dialog || ![winfo exists $top]} {
+        after 100 seen_style_line
+        return
+    }
+    set ::dialog_seen 1
+    check "style line: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
+        [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，行距 1.5倍行距"]
+    set form $top.body.canvas.form
+    check "style line: row label" [$form.l2 cget -text] "正文行距(倍)"
+    check "style line: row value" [$form.w2 get] 1.5
+    shot confirm_dialog_style_line
+    $top.btns.ok invoke
+}
+set body [confirmed_profile "style line" seen_style_line $pr]
+check_true "style line: nothing written" {[string first {"line_val"} $body] < 0}
 
 # A fresh template profile without comments, set aside with "放弃".
 ::vyk::call _go_prev
