@@ -61,22 +61,35 @@ set body [confirmed_profile "with comments" {set ::dialog_seen 1; seen_with_comm
 check_true "line spacing written" {[string first {"line_val": "22"} $body] >= 0}
 check_true "made exact" {[string first {"line_rule": "exact"} $body] >= 0}
 
-# A least height ("at least 25 pt") is said as one, in the summary and on its row, and
-# stays one when corrected.
-::vyk::call _go_prev
-settle
-set p1 [profile_with 1 {"line_rule": "atLeast", "line_val": 25}]
-set ::open_answers [list $tpl]
-[w _template_box].row.btn invoke
-::vyk::call _set_profile_path $p1
-settle
-set ::old_dialog [w _confirm_dlg]
-proc seen_at_least {} {
+# Goes back a step and loads the profile at `path` for the template anew; the dialog
+# open now is the old one the next step's must differ from.
+proc load_profile {path} {
+    ::vyk::call _go_prev
+    settle
+    set ::open_answers [list $::tpl]
+    [w _template_box].row.btn invoke
+    ::vyk::call _set_profile_path $path
+    settle
+    set ::old_dialog [w _confirm_dlg]
+}
+# The dialog the step opened, once it stands (`retry` is called again until then): ""
+# while it is not there yet.
+proc new_dialog {retry} {
     if {[catch {w _confirm_dlg} top] || $top eq $::old_dialog || ![winfo exists $top]} {
-        after 100 seen_at_least
-        return
+        after 100 $retry
+        return ""
     }
     set ::dialog_seen 1
+    return $top
+}
+
+# A least height ("at least 25 pt") is said as one, in the summary and on its row, and
+# stays one when corrected.
+set p1 [profile_with 1 {"line_rule": "atLeast", "line_val": 25}]
+load_profile $p1
+proc seen_at_least {} {
+    set top [new_dialog seen_at_least]
+    if {$top eq ""} return
     check "least height: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
         [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 最小值25磅"]
     set form $top.body.canvas.form
@@ -93,23 +106,14 @@ check_true "least height: still a least height" {[string first {"line_rule": "at
 
 # Where the profile asks no spacing, the template style's own line height is said by the
 # rule the style counts it in: 1.5 lines, in the summary and on its row, not 18 points.
-::vyk::call _go_prev
-settle
 set pr [file join $::env(TMPDIR) profile_style_line.json]
 set f [open $pr wb]
 puts -nonewline $f [encoding convertto utf-8 {{"comment_count": 2, "body": {"font": "宋体", "line": "360", "lineRule": ""}}}]
 close $f
-set ::open_answers [list $tpl]
-[w _template_box].row.btn invoke
-::vyk::call _set_profile_path $pr
-settle
-set ::old_dialog [w _confirm_dlg]
+load_profile $pr
 proc seen_style_line {} {
-    if {[catch {w _confirm_dlg} top] || $top eq $::old_dialog || ![winfo exists $top]} {
-        after 100 seen_style_line
-        return
-    }
-    set ::dialog_seen 1
+    set top [new_dialog seen_style_line]
+    if {$top eq ""} return
     check "style line: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
         [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，行距 1.5倍行距"]
     set form $top.body.canvas.form
