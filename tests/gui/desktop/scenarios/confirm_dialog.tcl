@@ -83,6 +83,15 @@ proc new_dialog {retry} {
     return $top
 }
 
+# The spacing the dialog `top` names in its summary (the body's line `summary`) and on
+# its row (`label`, `value`).
+proc check_spacing {top what summary label value} {
+    check "$what: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] [flat $summary]
+    set form $top.body.canvas.form
+    check "$what: row label" [$form.l2 cget -text] $label
+    check "$what: row value" [$form.w2 get] $value
+}
+
 # A least height ("at least 25 pt") is said as one, in the summary and on its row, and
 # stays one when corrected.
 set p1 [profile_with 1 {"line_rule": "atLeast", "line_val": 25}]
@@ -90,12 +99,10 @@ load_profile $p1
 proc seen_at_least {} {
     set top [new_dialog seen_at_least]
     if {$top eq ""} return
-    check "least height: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
-        [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 最小值25磅"]
-    set form $top.body.canvas.form
-    check "least height: row label" [$form.l2 cget -text] "正文行距(最小值，磅)"
-    check "least height: row value" [$form.w2 get] 25
+    check_spacing $top "least height" \
+        "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 最小值25磅" "正文行距(最小值，磅)" 25
     shot confirm_dialog_at_least
+    set form $top.body.canvas.form
     $form.w2 delete 0 end
     $form.w2 insert 0 22
     $top.btns.ok invoke
@@ -114,11 +121,7 @@ load_profile $pr
 proc seen_style_line {} {
     set top [new_dialog seen_style_line]
     if {$top eq ""} return
-    check "style line: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
-        [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，行距 1.5倍行距"]
-    set form $top.body.canvas.form
-    check "style line: row label" [$form.l2 cget -text] "正文行距(倍)"
-    check "style line: row value" [$form.w2 get] 1.5
+    check_spacing $top "style line" "· 正文：字体 宋体，英文 Times New Roman(默认)，行距 1.5倍行距" "正文行距(倍)" 1.5
     shot confirm_dialog_style_line
     $top.btns.ok invoke
 }
