@@ -32,8 +32,9 @@ static const char* const NOTE_NO_SAMPLE = "模板未检测到数据表样例（�
 
 constexpr std::size_t MAX_REFERENCE_EXAMPLES = 8;
 
-/// The six raw fields of a style's own definition (nothing inherited). Its font is the
-/// Chinese font it states itself: a Latin font alone states none.
+/// The raw fields of a style's own definition (nothing inherited). Its font is the
+/// Chinese font it states itself: a Latin font alone states none. Its line height keeps
+/// the rule it is counted by ("" where the style states none: Word's auto, in lines).
 static Json style_record(const std::string& sid, const std::string& name, const docx::StyleRecord& info,
                          const docx::ThemeFonts& theme) {
   Json rec = Json::object();
@@ -43,6 +44,7 @@ static Json style_record(const std::string& sid, const std::string& name, const 
   rec["size"] = std::string(docx::prop(info.rpr, "sz"));
   rec["firstLineChars"] = std::string(docx::prop(info.ppr, "firstLineChars"));
   rec["line"] = std::string(docx::prop(info.ppr, "line"));
+  rec["lineRule"] = std::string(docx::prop(info.ppr, "lineRule"));
   return rec;
 }
 

@@ -128,12 +128,18 @@ bool _is_typed_contents_entry(std::string_view stripped);
 /// mostly placeholder marks (×, ☆, □ and the like; at least three).
 bool _is_placeholder_text(std::string_view stripped);
 /// Whether a paragraph is a note to the student rather than a sample: its whole text in
-/// brackets, opening with 注： (说明：, 提示：), set in a box, or opening in a note's colour
-/// (_opens_as_hint).
+/// brackets, opening with 注： (说明：, 提示：), set in a box, opening in a note's colour
+/// (_opens_as_hint), or stating a format as a note does (_states_format). The check and
+/// the profile read the notes alike through it.
 bool _is_instruction_note(docx::Element p, std::string_view stripped);
-/// Whether a stripped line, its notes in brackets aside, states a format in the
-/// requirement language ("表名：宋体五号，居中，位于表上"): a rule, no line of the body.
-/// A placeholder line never does (its note speaks of it).
+/// Whether a stripped line, its notes in brackets aside, names a format in the
+/// requirement language ("表名：宋体五号，居中，位于表上", "图中用字为五号。"): no sample of
+/// the body's, whatever else it is. A placeholder line never does (its note speaks of it).
+bool _names_format(std::string_view stripped);
+/// Whether a stripped line states a format as a note to the student does: it names one
+/// (_names_format) or where the text stands ("图与下文空一行", "半角空格两个"), in clauses
+/// as short as a note, ending no sentence and leading in to nothing. A sentence of prose
+/// that names a font in passing states none.
 bool _states_format(std::string_view stripped);
 /// Whether a stripped line is an article of a regulation ("第一条 …", "第十二条").
 bool _is_regulation_article(std::string_view stripped);

@@ -255,9 +255,9 @@ TemplateSamples _template_samples(const std::vector<docx::ParagraphRecord>& para
     // however it reads: never the body's sample.
     if (z.role != docx::Role::Prose || reads_as_heading(z) || z.style_level || z.outline_level) continue;
     // A word or two ("小字", "默认") is a label, no line of the body's prose; a line that
-    // states a format in the requirement language ("表名：宋体五号，居中，位于表上") is a rule.
+    // names a format in the requirement language ("图中用字为五号。") shows no sample of it.
     constexpr std::size_t FEWEST_BODY_CHARS = 4;
-    if (uni::length(t) < FEWEST_BODY_CHARS || _states_format(t)) continue;
+    if (uni::length(t) < FEWEST_BODY_CHARS || _names_format(t)) continue;
     out.body.push_back(i);
   }
   // A level the template sets in a heading style (or numbers by Word) shows its headings
@@ -293,7 +293,7 @@ std::vector<std::size_t> _prose_outside_chapters(const std::vector<docx::Paragra
       continue;
     const std::string t = uni::strip(docx::own_text(paras[i].el));
     if (uni::length(t) < FEWEST_PROSE_CHARS || !has_word(t) || _is_placeholder_text(t)) continue;
-    if (_is_instruction_note(paras[i].el, t) || _is_typed_contents_entry(t) || _states_format(t)) continue;
+    if (_is_instruction_note(paras[i].el, t) || _is_typed_contents_entry(t) || _names_format(t)) continue;
     if (docx::is_structural_title(t) || docx::classify_structural_title(t) || docx::is_keywords_line(t)) continue;
     const std::string align = _shown_spec(paras[i].el, styles).value("align", "");
     if (align == "center" || align == "right") continue;

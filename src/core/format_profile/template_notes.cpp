@@ -65,7 +65,7 @@ bool _is_instruction_note(docx::Element p, std::string_view stripped) {
   // word processor's own placeholder form); a reference mark alone ("[1]") holds no word.
   static const rx::Regex WHOLE_NOTE(R"(^(?:（[^（）]*）|\([^()]*\)|【[^【】]*】|\[[^\[\]]*\]|［[^［］]*］)[。.]?$)");
   static const rx::Regex NOTE_OPENING(R"(^(?:注|说明|提示|备注|注意)\s*\d*\s*[：:])");
-  if (WHOLE_NOTE.test(stripped) || NOTE_OPENING.test(stripped)) return true;
+  if (WHOLE_NOTE.test(stripped) || NOTE_OPENING.test(stripped) || _states_format(stripped)) return true;
   // A paragraph set in a box is a note set apart from the text.
   for (docx::Element side : p.child(docx::W_PPR).child(docx::WR + "pBdr").kids()) {
     const std::string_view v = side.attr(docx::W_VAL);
@@ -74,9 +74,23 @@ bool _is_instruction_note(docx::Element p, std::string_view stripped) {
   return _opens_as_hint(p);
 }
 
-bool _states_format(std::string_view stripped) {
+bool _names_format(std::string_view stripped) {
   if (_is_placeholder_text(stripped)) return false;  // the placeholder's own note speaks of it
   return !docx::parse_comment_spec(without_bracket_notes(stripped)).empty();
+}
+
+bool _states_format(std::string_view stripped) {
+  // A rule is written in clauses, never as a sentence or a lead-in of its own: a line
+  // that ends one, or runs longer than a note does, is prose, whatever format it names
+  // in passing ("系统界面的标题采用黑体三号。", "因此，的最小二乘法的解为：").
+  constexpr std::size_t LONGEST_NOTE_CHARS = 40;
+  static const rx::Regex SENTENCE_END(R"([。！？：.!?:]$)");
+  // Where a note places the text: the blank line after it, the spaces between number and
+  // title, the caption's side ("图与下文空一行", "半角空格两个", "位于表上").
+  static const rx::Regex PLACEMENT(R"(空[一二两1-2]行|[半全]角空格|位于[图表]?[上下])");
+  const std::string rest = uni::strip(without_bracket_notes(stripped));
+  if (rest.empty() || SENTENCE_END.test(rest) || uni::length(rest) > LONGEST_NOTE_CHARS) return false;
+  return _names_format(stripped) || (PLACEMENT.test(rest) && !_is_placeholder_text(stripped));
 }
 
 bool _is_regulation_article(std::string_view stripped) {

@@ -5,6 +5,8 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/format_profile/format_profile.h"
 #include "gui/texts.h"
 
 namespace gui::confirm {
@@ -21,23 +23,67 @@ static bool is_template_margin(const KeyPath& path) {
   return path[1] == "top" || path[1] == "bottom" || path[1] == "left" || path[1] == "right";
 }
 
-// A line spacing of rule "auto" or "single" counts 240ths of a line, not points (nor, for
-// the template's raw line height, twentieths of a point): it is shown and entered in lines.
+// A line spacing of rule "auto" or "single" counts 240ths of a line, not points: it is
+// shown and entered in lines.
 static constexpr double LINE_240THS = 240.0;
-// The line rule stored beside a spacing's value; "" when there is none.
-static std::string rule_beside(const Json& profile, KeyPath path) {
-  path.back() = "line_rule";
-  const Json* rule = deep_get(profile, path);
-  return rule && rule->is_string() ? rule->get<std::string>() : "";
-}
-static bool is_multiple_rule(const Json& profile, const KeyPath& path) {
-  const std::string rule = rule_beside(profile, path);
-  return rule == "auto" || rule == "single";
-}
 
 static bool holds_value(const Json* v) {
   return v && !v->is_null() && !(v->is_string() && v->get_ref<const std::string&>().empty());
 }
+
+Json record_spacing(const Json& rec) {
+  Json out = Json::object();
+  if (!rec.is_object()) return out;
+  const Json* line_val = js::find_member(rec, "line_val");
+  const Json* rule = js::find_member(rec, "line_rule");
+  if (holds_value(line_val)) {
+    if (rule) out["line_rule"] = *rule;
+    out["line_val"] = *line_val;
+    return out;
+  }
+  const Json* line = js::find_member(rec, "line");
+  if (!holds_value(line)) return out;
+  // The style's raw w:line, read by the style's own w:lineRule as a style definition is
+  // read into a requirement (240ths of a line, or twentieths of a point). A record kept
+  // without that rule is read by the rule beside it, else as Word reads a line that states
+  // none: in 240ths of a line.
+  const Json* own_rule = js::find_member(rec, "lineRule");
+  std::string raw_rule = own_rule && own_rule->is_string() ? own_rule->get<std::string>() : "";
+  if (!own_rule && rule && rule->is_string()) raw_rule = rule->get<std::string>() == "single" ? "auto" : rule->get<std::string>();
+  const Json ppr = {{"line", stored_text(*line)}, {"lineRule", raw_rule}};
+  const Json read = format_profile::_style_spec(Json::object(), ppr);
+  if (!read.contains("line_val")) {
+    out["line_val"] = *line;  // a height that reads as no number, as it stands
+    return out;
+  }
+  out["line_rule"] = read.at("line_rule");
+  out["line_val"] = read.at("line_val");
+  return out;
+}
+
+std::optional<std::string> spacing_text(const Json& rec) {
+  const Json spacing = record_spacing(rec);
+  if (docx::_line(spacing)) return docx::asked_text(docx::FormatProp::LineSpacing, spacing);
+  return std::nullopt;
+}
+
+// The record that holds the value a spacing path names: the path without its last key.
+static const Json& spacing_record(const Json& profile, KeyPath path) {
+  static const Json NONE = Json::object();
+  path.pop_back();
+  const Json* rec = path.empty() ? &profile : deep_get(profile, path);
+  return rec ? *rec : NONE;
+}
+static std::string rule_at(const Json& profile, const KeyPath& path) {
+  const Json spacing = record_spacing(spacing_record(profile, path));
+  const Json* rule = js::find_member(spacing, "line_rule");
+  return rule && rule->is_string() ? rule->get<std::string>() : "";
+}
+static bool is_multiple_rule(const Json& profile, const KeyPath& path) {
+  const std::string rule = rule_at(profile, path);
+  return rule == "auto" || rule == "single";
+}
+
 
 // The candidate that supplies a row's value, or nullptr.
 static const KeyPath* supplying(const Json& profile, const std::vector<KeyPath>& candidates) {
@@ -55,7 +101,7 @@ bool spacing_in_lines(const Json& profile, const std::vector<KeyPath>& candidate
 
 bool spacing_at_least(const Json& profile, const std::vector<KeyPath>& candidates) {
   const KeyPath* path = supplying(profile, candidates);
-  return path && is_spacing(*path) && rule_beside(profile, *path) == "atLeast";
+  return path && is_spacing(*path) && rule_at(profile, *path) == "atLeast";
 }
 
 std::string row_label(const Json& profile, const form::EditField& field) {
@@ -77,8 +123,13 @@ std::string field_value(const Json& profile, const std::vector<KeyPath>& candida
   if (!n) return s;
   if (path.back() == "sz") return num::format_number(std::trunc(*n) / 2.0);
   if (is_template_margin(path)) return num::format_fixed(*n / form::TWIPS_PER_CM, 2);
-  if (is_spacing(path) && is_multiple_rule(profile, path)) return num::format_number(*n / LINE_240THS);
-  if (path == KeyPath{"body", "line"}) return num::format_int(static_cast<long long>(std::trunc(*n / 20.0)));
+  if (is_spacing(path)) {
+    // The spacing as its record states it: lines for a multiple, points for a height.
+    const Json spacing = record_spacing(spacing_record(profile, path));
+    const std::string shown = stored_text(spacing.value("line_val", Json(s)));
+    const std::optional<double> value = num::parse_float(shown);
+    return value && is_multiple_rule(profile, path) ? num::format_number(*value / LINE_240THS) : shown;
+  }
   return s;
 }
 

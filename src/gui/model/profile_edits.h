@@ -23,18 +23,30 @@ inline constexpr std::array<std::string_view, 9> NUM_FIELDS = {
 /// shortest form that keeps ".0" ("2.5", "3.0"), anything else as its JSON text.
 std::string stored_text(const Json& v);
 
+/// The line spacing a profile record states, as a requirement holds it (`line_rule` and
+/// `line_val`: 240ths of a line for "auto", points for "exact" and "atLeast"): its
+/// line_val and the line_rule beside it; without a line_val, the template style's raw
+/// line height (`line`) by the rule the style gives it (`lineRule`; a record that keeps
+/// none, by its line_rule, else as Word reads a line without a rule: in lines). A raw
+/// height that reads as no number is kept as line_val; {} where the record states none.
+Json record_spacing(const Json& rec);
+/// The record's line spacing as the findings name it ("1.5倍行距", "固定值20磅", "最小值25磅");
+/// nullopt where it reads as none. Every text of the desktop that names a spacing says it so.
+std::optional<std::string> spacing_text(const Json& rec);
+
 /// The text a row shows: the first candidate holding a value other than null or "",
 /// half-points shown as the points they are (21 as "10.5"), template margins in twips
-/// as centimetres ("%.2f"), the body's raw line height as whole points; a line spacing
-/// counted in lines (rule "auto" or "single") as the number of lines ("1.5"); "" when no
+/// as centimetres ("%.2f"); a line spacing as its record states it (record_spacing), in
+/// lines where it counts lines ("1.5") and in points where it is a height; "" when no
 /// candidate holds a value.
 std::string field_value(const Json& profile, const std::vector<KeyPath>& candidates);
 
 /// Whether the line spacing a row shows is counted in lines rather than points: the
-/// candidate that holds its value has the line rule "auto" or "single" beside it.
+/// record of the candidate that holds its value states the rule "auto" or "single"
+/// (record_spacing).
 bool spacing_in_lines(const Json& profile, const std::vector<KeyPath>& candidates);
-/// Whether the line spacing a row shows is a least height in points: the candidate that
-/// holds its value has the line rule "atLeast" beside it.
+/// Whether the line spacing a row shows is a least height in points: the record of the
+/// candidate that holds its value states the rule "atLeast".
 bool spacing_at_least(const Json& profile, const std::vector<KeyPath>& candidates);
 /// The row's label in the unit its value is shown in ("正文行距(倍)" for lines,
 /// "正文行距(最小值，磅)" for a least height).

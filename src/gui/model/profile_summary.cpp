@@ -5,7 +5,6 @@
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
-#include "core/doc/judgement/conformance.h"
 #include "gui/model/form_tables.h"
 #include "gui/model/profile_edits.h"
 #include "gui/texts.h"
@@ -106,21 +105,14 @@ std::string body_line(const Json& body) {
   const Json* indent = given(body, "indent_chars");
   if (!indent) indent = given(body, "firstLineChars");
   if (indent) parts.push_back(fill1(t::SUM_INDENT, confirm::stored_text(*indent)));
-  // The spacing as the findings name it (1.5倍行距, 固定值20磅, 最小值25磅); a line_val that
-  // reads as no spacing, as stored; the template's raw line height (twentieths of a point)
-  // only when line_val is absent or null.
-  const Json* line_val = js::find_member(body, "line_val");
-  if (line_val && !line_val->is_null()) {
-    if (docx::_line(body)) {
-      parts.push_back(fill1(t::SUM_LINE_SPACING, docx::asked_text(docx::FormatProp::LineSpacing, body)));
-    } else if (js::truthy(*line_val)) {
-      parts.push_back(fill1(t::SUM_LINE, confirm::stored_text(*line_val)));
-    }
-  } else if (const Json* line = given(body, "line")) {
-    if (auto n = number(*line)) {
-      const auto points = static_cast<long long>(std::trunc(*n / 20.0));
-      if (points != 0) parts.push_back(fill1(t::SUM_LINE, num::format_int(points)));
-    }
+  // The spacing as the findings name it (1.5倍行距, 固定值20磅, 最小值25磅), the template
+  // style's raw line height by its own rule where the record asks none; a value that
+  // reads as no spacing, as stored.
+  const Json spacing = confirm::record_spacing(body);
+  if (std::optional<std::string> named = confirm::spacing_text(body)) {
+    parts.push_back(fill1(t::SUM_LINE_SPACING, *named));
+  } else if (const Json* value = given(spacing, "line_val")) {
+    parts.push_back(fill1(t::SUM_LINE, confirm::stored_text(*value)));
   }
   return fill1(t::SUM_BODY, join(parts));
 }

@@ -311,6 +311,9 @@ TEST(TemplateChecks, WhichParagraphsAreJudged) {
               bad(long_caption),            // longer than 60: body text
               bad("注：数据来源于调查"),    // note line
               bad("续表 2"),                // continued table
+              bad("表名：宋体五号，居中，位于表上"),  // a template's note that states a format
+              bad("图与下文空一行"),        // ... or where the text stands
+              bad("系统界面的标题采用黑体三号，正文采用宋体。"),  // a sentence naming a font: body text
               bad(""),                      // empty
               bad("第二章 方法"),           // two chapter lines close together: a typed contents
               bad("正文"),
@@ -323,7 +326,7 @@ TEST(TemplateChecks, WhichParagraphsAreJudged) {
     if (i.msg.find("中文字体") != std::string::npos) quoted.push_back(i.msg.substr(0, i.msg.find("中文字体")));
   EXPECT_EQ(quoted, (std::vector<std::string>{"一级标题「第一章 绪论」",
                                               "二级标题「2.1 国内研究现状。」", "正文「" + uni::left(long_caption, 24) + "…」",
-                                              "正文「正文…」"}));
+                                              "正文「系统界面的标题采用黑体三号，正文采用宋体。…」", "正文「正文…」"}));
 }
 
 TEST(TemplateChecks, NothingIsJudgedWithoutAChapterHeading) {

@@ -116,7 +116,7 @@ TEST_F(ProfileExtractTest, StylesOnly) {
   EXPECT_EQ(keys(p["headings"]), "1,2") << "标题 4 and the id 1 give no entry";
   EXPECT_EQ(p["headings"]["1"].dump(),
             R"({"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32","firstLineChars":"","line":"",)"
-            R"("zh_font":"黑体","sz":32,"bold":true,"align":"center"})");
+            R"("lineRule":"","zh_font":"黑体","sz":32,"bold":true,"align":"center"})");
   EXPECT_EQ(p["headings"]["2"]["styleId"], "a5");
   EXPECT_EQ(without_xml(p["headingStyles"]["1"]).dump(),
             R"({"level":1,"styleId":"Heading1","name":"heading 1","font":"黑体","size":"32",)"
@@ -125,7 +125,7 @@ TEST_F(ProfileExtractTest, StylesOnly) {
   EXPECT_FALSE(p["headingStyles"]["1"].contains("from_comment"));
   EXPECT_EQ(p["body"].dump(),
             R"({"styleId":"Normal","name":"Normal","font":"宋体","size":"24","firstLineChars":"200","line":"360",)"
-            R"("zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first",)"
+            R"("lineRule":"auto","zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first",)"
             R"("indent_chars":2,"line_rule":"auto","line_val":360})");
   EXPECT_EQ(keys(p["levels"]), "1,2,3,body");
   EXPECT_EQ(p["levels"]["3"].dump(), "{}");

@@ -96,6 +96,15 @@ TEST(TemplateNotes, NotesToTheStudent) {
       {"a sentence with a bracket inside", fpt::para("本文研究（以水体为例）污染来源。"), false},
       {"a plain sentence", fpt::para(SENTENCE), false},
       {"a sentence after a square-bracket note", fpt::para("[此处键入正文] " + SENTENCE), false},
+      // a format stated in clauses, in the body's style: a rule, no sample
+      {"a format stated in clauses", fpt::para("表名：宋体五号，居中，位于表上，表号与表名空两个半角空格"), true},
+      {"where the text stands", fpt::para("图与下文空一行"), true},
+      {"the spaces of a caption", fpt::para("半角空格两个，宋体五号居中，位于图下"), true},
+      // prose that names a format in passing, or reads a size name out of a word
+      {"a sentence naming a font in passing", fpt::para("系统界面的标题采用黑体三号，正文采用宋体。"), false},
+      {"a lead-in holding a size name's letters", fpt::para("因此，的最小二乘法的解为："), false},
+      {"a line longer than a note", fpt::para("本章图表中的文字统一设为宋体五号并且居中，图题放在图的下方，表题放在表的上方居中，全文一致"), false},
+      {"a placeholder and its note", fpt::para("□□☆☆☆☆☆☆☆☆☆正文（小四号、宋体、空2格）"), false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

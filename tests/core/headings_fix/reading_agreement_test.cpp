@@ -361,10 +361,13 @@ TEST(ReadingAgreement, IndentsAParagraphGivesItselfAndFloatingPictures) {
   const std::string body = CHAPTER + prose(1) + floating + prose(1) + formula + q("其中，a 为斜率，b 为截距。") +
                            tabbed + q("\u3000\u3000本段以两个全角空格开头，作为它自己的缩进。") + prose(1) +
                            q("SWordMap能识别decode的语义相关词") + table + q("encode、parse等等，都能被它识别。") + formula +
-                           q("即各子指标标准化值按熵权加权求和。") + prose(1);
+                           q("即各子指标标准化值按熵权加权求和。") + q("则对于给定的语料库C，函数") + formula +
+                           q("可以作为需要优化的目标函数，对G取对数就可以得到对数似然函数如下：") + formula +
+                           q("通过随机梯度下降算法，可以求得参数的更新公式。") + prose(1);
   expect_shape({"a sentence beside a floating picture", body, "如图所示", Role::Prose, std::nullopt, Treated::Body});
   const auto r = run(body);
-  for (const char* text : {"其中，a 为斜率", "下图为神经网络", "本段以两个全角空格开头", "encode、parse等等", "即各子指标"}) {
+  for (const char* text :
+       {"其中，a 为斜率", "下图为神经网络", "本段以两个全角空格开头", "encode、parse等等", "即各子指标", "可以作为需要优化"}) {
     SCOPED_TRACE(text);
     const std::optional<std::size_t> at = record_at(r->records, text);
     ASSERT_TRUE(at);
@@ -375,6 +378,14 @@ TEST(ReadingAgreement, IndentsAParagraphGivesItselfAndFloatingPictures) {
       EXPECT_EQ(i.msg.find("首行缩进"), std::string::npos) << i.msg;
     }
   }
+  // A new paragraph after a formula the sentence before it ended takes the body's indent.
+  const std::optional<std::size_t> at = record_at(r->records, "通过随机梯度下降算法");
+  ASSERT_TRUE(at);
+  EXPECT_FALSE(r->zones[*at].continues_formula);
+  bool indented = false;
+  for (const change_record* c : records_of(r->fixed, "通过随机梯度下降算法"))
+    indented = indented || c->new_.find("首行缩进") != std::string::npos;
+  EXPECT_TRUE(indented);
 }
 
 }  // namespace headings_fix

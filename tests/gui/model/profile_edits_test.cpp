@@ -28,9 +28,16 @@ TEST(FieldValue, ShowsTheFirstCandidateInTheRowsUnits) {
       {R"({"page":{"top":"1440"}})", {{"spec", "page", "top_cm"}, {"page", "top"}}, "2.54"},
       {R"({"spec":{"page":{"top_cm":3.0}},"page":{"top":"1440"}})", {{"spec", "page", "top_cm"}, {"page", "top"}}, "3.0"},
       {R"({"page":{"top":"abc"}})", {{"page", "top"}}, "abc"},
-      // the body's raw line height in twentieths of a point
-      {R"({"body":{"line":"360"}})", {{"levels", "body", "line_val"}, {"body", "line"}}, "18"},
-      {R"({"body":{"line":"410"}})", {{"body", "line"}}, "20"},
+      // the template style's raw line height, in the rule the style counts it by: lines
+      // for Word's auto (stated or not), points for a height
+      {R"({"body":{"line":"360","lineRule":""}})", {{"levels", "body", "line_val"}, {"body", "line"}}, "1.5"},
+      {R"({"body":{"line":"300","lineRule":"auto"}})", {{"body", "line"}}, "1.25"},
+      {R"({"body":{"line":"410","lineRule":"exact"}})", {{"body", "line"}}, "20"},
+      {R"({"body":{"line":"500","lineRule":"atLeast"}})", {{"body", "line"}}, "25"},
+      // a profile that kept no rule for it: the rule beside it, else Word's reading (lines)
+      {R"({"body":{"line":"400","line_rule":"exact"}})", {{"body", "line"}}, "20"},
+      {R"({"body":{"line":"360"}})", {{"levels", "body", "line_val"}, {"body", "line"}}, "1.5"},
+      {R"({"body":{"line":"x","lineRule":""}})", {{"body", "line"}}, "x"},
       // a spacing counted in lines shows the number of lines, whichever key holds it
       {R"({"levels":{"body":{"line_rule":"auto","line_val":360}}})", {{"levels", "body", "line_val"}}, "1.5"},
       {R"({"body":{"line_rule":"auto","line":"288"}})", {{"levels", "body", "line_val"}, {"body", "line"}}, "1.2"},
@@ -68,7 +75,10 @@ TEST(RowLabel, TheSpacingRowSaysLinesOrPoints) {
       // the rule beside the candidate that holds the value decides
       {R"({"levels":{"body":{"line_rule":"atLeast"}},"spec":{"body":{"line_rule":"exact","line_val":20}}})",
        "正文行距(磅)", false, false},
-      {R"({"body":{"line":"400"}})", "正文行距(磅)", false, false},
+      // the template style's raw line height, by its own rule
+      {R"({"body":{"line":"360","lineRule":""}})", "正文行距(倍)", true, false},
+      {R"({"body":{"line":"400","lineRule":"exact"}})", "正文行距(磅)", false, false},
+      {R"({"body":{"line":"500","lineRule":"atLeast"}})", "正文行距(最小值，磅)", false, true},
       {R"({})", "正文行距(磅)", false, false},
   };
   for (const auto& c : CASES) {

@@ -38,8 +38,14 @@ TEST(ProfileSummary, LinesOfProfiles) {
       {R"({"page":{"top":"abc","bottom":"1","left":"1","right":"1"}})", L{"· 页边距：已提取"}},
       {R"({"spec":{"page":null}})", L{"（未从模板提取到明确的格式要求，将按通用规范处理。）"}},
       {R"({"spec":{"page":{"top_cm":"2.5"}}})", L{"· 页边距：上 2.5 下 — 左 — 右 —（厘米）"}},
-      // body spacing: the root line only when line_val is absent or null
-      {R"({"body":{"font":"宋体","sz":"21","line":"400"}})", L{"· 正文：字体 宋体，英文 Times New Roman(默认)，字号 10.5，行距 20 磅"}},
+      // body spacing: the root line only when line_val is absent or null, named by the
+      // rule the template's style counts it in
+      {R"({"body":{"font":"宋体","sz":"21","line":"400","lineRule":"exact"}})",
+       L{"· 正文：字体 宋体，英文 Times New Roman(默认)，字号 10.5，行距 固定值20磅"}},
+      {R"({"body":{"line":"360","lineRule":""}})", L{"· 正文：英文 Times New Roman(默认)，行距 1.5倍行距"}},
+      {R"({"body":{"line":"500","lineRule":"atLeast"}})", L{"· 正文：英文 Times New Roman(默认)，行距 最小值25磅"}},
+      {R"({"body":{"line_val":null,"line":"360"}})", L{"· 正文：英文 Times New Roman(默认)，行距 1.5倍行距"}},
+      {R"({"body":{"line":"abc","lineRule":""}})", L{"· 正文：英文 Times New Roman(默认)，行距 abc 磅"}},
       {R"({"body":{"line_val":0,"line":"400"}})", L{"· 正文：英文 Times New Roman(默认)"}},
       {R"({"levels":{"body":{"zh_font":"","size":"","name":"正文"}}})", L{"· 正文：英文 Times New Roman(默认)"}},
       // headings: levels, then spec, then the template's styles

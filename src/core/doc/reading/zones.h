@@ -132,7 +132,7 @@ struct ParaZone {
   /// blanks or a tab): its reader sees that indent, and no first-line indent is missing.
   bool typed_indent = false;
   /// The line goes on with a sentence a display formula, a table or a page break cut
-  /// ("其中，x 为……", "式中：" or a lower-case line after a formula; after a table or a page
+  /// ("其中，x 为……", "式中：", "可以作为……" or a lower-case line after a formula; after a table or a page
   /// break also a line whose prose before ends no sentence): it takes no first-line indent
   /// of its own.
   bool continues_formula = false;

@@ -188,7 +188,9 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles) {
 // A paragraph goes on with the sentence before it where a display formula, a table or a
 // page break cut that sentence: between it and the last paragraph of prose stand only
 // formulas, or a table and its captions, or it opens a page; and the line opens as a
-// sentence's rest does (a lower-case letter, 其中, 即, 式中, where), or, past a table or a
+// sentence's rest does (a lower-case letter, 其中, 即, 式中, where, or the predicate whose
+// subject the formula or the table above it is: "…，函数" over "G=∏g(w)" over "可以作为需要
+// 优化的目标函数，…"; 称为, 表示), or, past a table or a
 // page break, the prose before it ends no sentence ("…的语义相关词" before a table). Past a
 // picture and its caption the words before it often end on no mark though they lead in
 // to it ("流程图如下", "其一，订单页面"), and "其中…" opens a paragraph on the figure: only a
@@ -205,7 +207,8 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles) {
 // ("常见的sql功能有：" after "…内模式三层结构，") opens a
 // paragraph all the same. Its reader sees no first line begin there.
 void mark_cut_sentences(const Reading& r) {
-  static const rx::Regex GOES_ON("^(?:[a-z]|其中|式中|即|这里|where\\b)");
+  static const rx::Regex GOES_ON(
+      "^(?:[a-z]|其中|式中|即|这里|where\\b|可以?作为|可以?看作|可以?视为|(?:被)?称[为作]|叫做|表示)");
   static const rx::Regex NAMES_FORMULA("^式\\s*[（(]?\\d");
   // The last words of a sentence and its full stop: "液态。" opening "液态。此外…".
   static const rx::Regex SENTENCE_TAIL("^[^\\s，。；！？、：,.;!?]{1,4}[。！？；]");

@@ -474,3 +474,52 @@ TEST(Comments, LibreOfficeSeesEveryComment) {
   EXPECT_NE(content.find("同一段的第二条"), std::string::npos);
   EXPECT_NE(content.find("控件内的段落"), std::string::npos);
 }
+
+namespace {
+
+// The paragraph a comment on each of `body`'s top-level paragraphs marks, as its index
+// among them (-1 where it marks none of them).
+std::vector<int> anchors_of(const std::string& body) {
+  const XmlDoc doc = XmlDoc::parse(testsupport::document_xml(body));
+  const Element root = doc.root().child(W_BODY);
+  std::vector<Element> top;
+  for (Element p : root.children(W_P)) top.push_back(p);
+  std::vector<int> out;
+  for (Element p : top) {
+    const Element at = comment_anchor(p);
+    const auto it = std::find(top.begin(), top.end(), at);
+    out.push_back(it == top.end() ? -1 : static_cast<int>(it - top.begin()));
+  }
+  return out;
+}
+
+}  // namespace
+
+// A comment on a picture's line marks its caption, the next line with text beside it, so
+// that its mark takes no line of its own; the words in a drawing's text boxes are the
+// drawing's, not a line of the body, and a picture's comment never lands in one.
+TEST(Comments, APictureLinesCommentMarksItsCaption) {
+  const auto para = [](const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; };
+  const std::string picture = R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="100" cy="100"/></wp:inline></w:drawing></w:r></w:p>)";
+  const std::string canvas =
+      R"(<w:p><w:pPr><w:ind w:firstLine="420"/></w:pPr><w:r><w:drawing><wp:inline><wp:extent cx="100" cy="100"/>)"
+      R"(<a:graphic><a:graphicData><wpc:wpc><wps:wsp><wps:txbx><w:txbxContent>)" +
+      para("资源类型选择区域") + para("执行按钮区域") +
+      R"(</w:txbxContent></wps:txbx></wps:wsp></wpc:wpc></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)";
+  const std::string table = "<w:tbl><w:tr><w:tc>" + para("单元格") + "</w:tc></w:tr></w:tbl>";
+  const struct {
+    const char* name;
+    std::string body;
+    std::vector<int> want;
+  } CASES[] = {
+      {"a picture and its caption", para("正文。") + picture + para("图1 流程"), {0, 2, 2}},
+      {"a canvas whose boxes hold text", para("正文。") + canvas + para("图4 界面布局"), {0, 2, 2}},
+      {"the caption over the picture, past an empty line", para("图2 结构") + "<w:p/>" + picture, {0, 0, 0}},
+      {"a table after the picture: the line before", para("如下所示：") + picture + table, {0, 0}},
+      {"nothing with text near", picture + "<w:p/><w:p/><w:p/>", {0, 1, 2, 3}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(anchors_of(c.body), c.want);
+  }
+}

@@ -1,5 +1,6 @@
 # The profile confirmation dialog before a check: the comment note, a confirmation
-# with a correction, a least line height said and kept as one, and "放弃" that sets the
+# with a correction, a least line height said and kept as one, a style's own line height
+# said by its rule, and "放弃" that sets the
 # profile aside (its close button, which does not, is the confirm_keys scenario's).
 source $env(VYK_GUI_TEST_LIB)
 settle
@@ -60,28 +61,48 @@ set body [confirmed_profile "with comments" {set ::dialog_seen 1; seen_with_comm
 check_true "line spacing written" {[string first {"line_val": "22"} $body] >= 0}
 check_true "made exact" {[string first {"line_rule": "exact"} $body] >= 0}
 
-# A least height ("at least 25 pt") is said as one, in the summary and on its row, and
-# stays one when corrected.
-::vyk::call _go_prev
-settle
-set p1 [profile_with 1 {"line_rule": "atLeast", "line_val": 25}]
-set ::open_answers [list $tpl]
-[w _template_box].row.btn invoke
-::vyk::call _set_profile_path $p1
-settle
-set ::old_dialog [w _confirm_dlg]
-proc seen_at_least {} {
+# Goes back a step and loads the profile at `path` for the template anew; the dialog
+# open now is the old one the next step's must differ from.
+proc load_profile {path} {
+    ::vyk::call _go_prev
+    settle
+    set ::open_answers [list $::tpl]
+    [w _template_box].row.btn invoke
+    ::vyk::call _set_profile_path $path
+    settle
+    set ::old_dialog [w _confirm_dlg]
+}
+# The dialog the step opened, once it stands (`retry` is called again until then): ""
+# while it is not there yet.
+proc new_dialog {retry} {
     if {[catch {w _confirm_dlg} top] || $top eq $::old_dialog || ![winfo exists $top]} {
-        after 100 seen_at_least
-        return
+        after 100 $retry
+        return ""
     }
     set ::dialog_seen 1
-    check "least height: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] \
-        [flat "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 最小值25磅"]
+    return $top
+}
+
+# The spacing the dialog `top` names in its summary (the body's line `summary`) and on
+# its row (`label`, `value`).
+proc check_spacing {top what summary label value} {
+    check "$what: summary" [flat [$top.sum.txt get 1.0 "end -1c"]] [flat $summary]
     set form $top.body.canvas.form
-    check "least height: row label" [$form.l2 cget -text] "正文行距(最小值，磅)"
-    check "least height: row value" [$form.w2 get] 25
+    check "$what: row label" [$form.l2 cget -text] $label
+    check "$what: row value" [$form.w2 get] $value
+}
+
+# A least height ("at least 25 pt") is said as one, in the summary and on its row, and
+# stays one when corrected.
+set p1 [profile_with 1 {"line_rule": "atLeast", "line_val": 25}]
+load_profile $p1
+proc seen_at_least {} {
+    set top [new_dialog seen_at_least]
+    if {$top eq ""} return
+    check_spacing $top "least height" \
+        "· 正文：字体 宋体，英文 Times New Roman(默认)，字号 12，首行缩进 2 字符，行距 最小值25磅" "正文行距(最小值，磅)" 25
     shot confirm_dialog_at_least
+    set form $top.body.canvas.form
     $form.w2 delete 0 end
     $form.w2 insert 0 22
     $top.btns.ok invoke
@@ -89,6 +110,23 @@ proc seen_at_least {} {
 set body [confirmed_profile "least height" seen_at_least $p1]
 check_true "least height: corrected value written" {[string first {"line_val": "22"} $body] >= 0}
 check_true "least height: still a least height" {[string first {"line_rule": "atLeast"} $body] >= 0}
+
+# Where the profile asks no spacing, the template style's own line height is said by the
+# rule the style counts it in: 1.5 lines, in the summary and on its row, not 18 points.
+set pr [file join $::env(TMPDIR) profile_style_line.json]
+set f [open $pr wb]
+puts -nonewline $f [encoding convertto utf-8 {{"comment_count": 2, "body": {"font": "宋体", "line": "360", "lineRule": ""}}}]
+close $f
+load_profile $pr
+proc seen_style_line {} {
+    set top [new_dialog seen_style_line]
+    if {$top eq ""} return
+    check_spacing $top "style line" "· 正文：字体 宋体，英文 Times New Roman(默认)，行距 1.5倍行距" "正文行距(倍)" 1.5
+    shot confirm_dialog_style_line
+    $top.btns.ok invoke
+}
+set body [confirmed_profile "style line" seen_style_line $pr]
+check_true "style line: nothing written" {[string first {"line_val"} $body] < 0}
 
 # A fresh template profile without comments, set aside with "放弃".
 ::vyk::call _go_prev
