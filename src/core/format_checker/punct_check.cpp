@@ -53,9 +53,10 @@ static std::string excerpt_at(std::string_view text, std::size_t b) {
 // 操作；2.提供……」), which is the mark such a number takes.
 static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text) {
   // A number may follow a form's box to tick (「□ 1.不保密」, 「（√）2.不保密」).
-  // A number in brackets may take a stop after them (「(1).基于神经网络的……」).
+  // A number in brackets may take a stop after them (「(1).基于神经网络的……」), and a step's
+  // number its word before it (「Step 1.初始化：……」).
   static const rx::Regex LIST_NUMBER(
-      "^\\s*(?:[□■☐☑☒]\\s*|[（(][\\s√✓×]*[）)]\\s*)?(?:\\d{1,3}[.)]|\\(\\d{1,3}\\)\\.?)");
+      "^\\s*(?:[□■☐☑☒]\\s*|[（(][\\s√✓×]*[）)]\\s*|[A-Za-z]{2,10} ?)?(?:\\d{1,3}[.)]|\\(\\d{1,3}\\)\\.?)");
   static const rx::Regex NOTATION("[A-Za-z_][A-Za-z0-9_.]*\\([A-Za-z0-9_ ,.+\\-*/^=]*\\)");
   static const rx::Regex EXTENSION("\\.[A-Za-z][A-Za-z0-9]*");
   static const rx::Regex FORMULA("\\([A-Za-z0-9_ .,]*[_+\\-*/^=][A-Za-z0-9_ .,+\\-*/^=]*\\)");
