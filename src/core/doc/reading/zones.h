@@ -307,5 +307,8 @@ bool is_chapter_sentence(std::string_view stripped);
 /// keywords (Chinese or English, "Summary"), a table of contents, a declaration or
 /// authorisation, a list of symbols, abbreviations, figures or tables ("插图", "表格").
 bool is_front_matter_title(std::string_view stripped);
+/// Whether a stripped title is an abstract's: 摘要 or Abstract, or a title that names the
+/// abstract's language or kind (中文摘要, 英文摘要, 内容提要).
+bool is_abstract_title(std::string_view stripped);
 
 }  // namespace docx

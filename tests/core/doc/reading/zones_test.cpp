@@ -571,6 +571,21 @@ TEST(Zones, WhereTheBodyOpens) {
        4},
       {"a chapter on summaries is a chapter",
        styled("H1", "第一章 绪论") + p("正文。") + styled("H1", "第二章 文本摘要") + p("正文。"), 0},
+      // An abstract's numbered parts between its title and its keywords line are its own.
+      {"a numbered part of the abstract",
+       p("中文摘要") + p("1、研究背景与问题") + p("正文。") + p("关键词：创业；高校") + p("Abstract") + p("Text.") +
+           p("Key words: a; b") + p("1 绪论", "<w:pageBreakBefore/>") + p("正文。"),
+       7},
+      {"the first chapter right after the keywords line",
+       p("摘要") + p("正文。") + p("关键词：创业；高校") + p("1 绪论") + p("正文。") + p("2 方法") + p("正文。"), 3},
+      // Chapters Word numbers as a list's items ("一、当代大学生创业现状") read as no heading:
+      // the first heading after the front matter opens the body, a section's too.
+      {"no chapter heading after the front matter",
+       p("中文摘要") + p("1、研究背景与问题") + p("正文。") + p("关键词：创业；高校") + p("当代大学生创业现状") +
+           p("正文。") + styled("H2", "2.1 高校创新创业教育薄弱") + p("正文。"),
+       6},
+      {"a page opens between the abstract's title and a keywords line",
+       p("摘要") + p("正文。") + p("1 绪论", "<w:pageBreakBefore/>") + p("关键词：检索方法。") + p("2 方法") + p("正文。"), 2},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
