@@ -104,6 +104,14 @@ TEST(EffectiveFormat, HeadingInItsStyleIsNotRecordedAgain) {
 
 // ---- Whole packages ----------------------------------------------------------------
 
+// The default paragraph style `sid` set as the generic rules ask body text: 宋体 and Times
+// New Roman 小四, 1.5 lines, two characters' first-line indent.
+std::string generic_normal(const std::string& sid) {
+  return R"(<w:style w:type="paragraph" w:default="1" w:styleId=")" + sid + R"("><w:name w:val="Normal"/>)"
+         R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
+         R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)";
+}
+
 struct Fixed {
   fix_result first, second;
   fs::path out;
@@ -653,9 +661,7 @@ TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
 TEST(GenericMode, ATypedSectionTakesTheLevelOfItsStyledSiblings) {
   testsupport::TempDir dir;
   const std::string styles =
-      R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
-      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
-      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      generic_normal("a") +
       R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
       R"(<w:pPr><w:ind w:firstLineChars="0" w:firstLine="0"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
       R"(<w:style w:type="paragraph" w:styleId="3"><w:name w:val="heading 3"/><w:basedOn w:val="a"/>)"
@@ -1054,9 +1060,7 @@ namespace {
 TEST(HeadingPosition, ACentredTitleOffCentreLosesItsIndent) {
   testsupport::TempDir dir;
   const std::string styles =
-      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
-      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
-      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      generic_normal("Normal") +
       R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/>)"
       R"(<w:pPr><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)";
   const std::string body = styled("第一章 绪论", "Heading1") + p("正文一段，写得长一些，前面缩进两个字符。") +

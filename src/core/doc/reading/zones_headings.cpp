@@ -297,11 +297,13 @@ std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::siz
   // contents) the body opens at its first heading of the top level, though that carries
   // no number: an unnumbered 引言 before 第1章, or chapters that are never numbered.
   const std::size_t end = std::min(ref_start.value_or(zones.size()), numbered.value_or(zones.size()));
-  std::optional<std::size_t> last_front;
+  std::optional<std::size_t> last_front, last_title;  // a line of the front matter, a title of its pages
   for (std::size_t i = 0; i < end; ++i) {
     const ParaZone& z = zones[i];
     if (z.place != Place::Body || r.texts[i].empty()) continue;
-    if (z.contents || is_front_matter_title(r.texts[i])) last_front = i;
+    const bool title = is_front_matter_title(r.texts[i]);
+    if (z.contents || title) last_front = i;
+    if (title && !z.contents) last_title = i;
   }
   // A heading numbered as a section ("1.1") opens no chapter.
   const auto chapter_like = [&](std::size_t i) {
@@ -313,10 +315,10 @@ std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::siz
     if (chapter_like(i) && (!first || *zones[i].heading_level < *zones[*first].heading_level)) first = i;
   // Before a numbered chapter, only a heading of its level opens the body.
   if (numbered && (!first || *zones[*first].heading_level > *zones[*numbered].heading_level)) return numbered;
-  if (first || !last_front) return first;
+  if (first || !last_title) return first;
   // Where no chapter's title reads as a heading (lines Word numbers "一、" as a list's
   // items, sections in heading 2 under them), the first heading after the front matter's
-  // pages opens the body, whatever its level.
+  // pages (their titles seen) opens the body, whatever its level.
   for (std::size_t i = *last_front + 1; i < end; ++i)
     if (heading(i) && !zones[i].chapter_cluster && !is_front_matter_title(r.texts[i])) return i;
   return std::nullopt;
