@@ -192,7 +192,10 @@ struct DocZones {
   /// whose chapters carry no number of level 1, it is the first heading of the body's top
   /// level after the front matter, front-matter titles and headings numbered as sections
   /// ("1.1") excepted: "绪论" in heading 1, or "1 引言" in the heading 2 of a thesis that
-  /// sets its own title in heading 1.
+  /// sets its own title in heading 1. A numbered line between an abstract's title and its
+  /// keywords line ("1、研究背景与问题" under 中文摘要) is the abstract's and opens nothing; where
+  /// no chapter opens the body after the front matter's page titles, the first heading
+  /// after them does, whatever its level.
   std::optional<std::size_t> first_chap;
   /// The first paragraph of the back matter: the reference heading, an appendix or the
   /// acknowledgements, whichever comes first after the first chapter.
