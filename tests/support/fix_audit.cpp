@@ -598,9 +598,10 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     if (zone.role == docx::Role::Code && !(b == af)) a.harms.push_back(Harm::CodeChanged);
     if (own_record && b == af) a.harms.push_back(Harm::RecordChangesNothing);
     // A note stands with a change, or asks what the check asks too (whether a short small
-    // line beside a table or picture is a caption: "此段…"); alone it changes nothing.
+    // line beside a table or picture is a caption: "此段…"; which level a heading of unsure
+    // level is: "标题层级待确认…"); alone it changes nothing.
     const bool lone_note = change_comments.empty() && std::any_of(a.comments.begin(), a.comments.end(), [](const std::string& c) {
-                             return c.rfind("此段", 0) != 0;
+                             return c.rfind("此段", 0) != 0 && c.rfind("标题层级待确认", 0) != 0;
                            });
     if (lone_note && b == af) a.harms.push_back(Harm::RecordChangesNothing);
     if (docx::opens_with_typed_indent(b.text) && b.first_line <= 0 && af.first_line > 0 && docx::opens_with_typed_indent(af.text))

@@ -52,7 +52,8 @@ enum class Harm {
   SizeDropped,           // text 1.5 pt or more smaller, with no requirement asking that size
   CodeChanged,           // a line of code whose look changed
   RecordChangesNothing,  // a change comment, or a note without one (other than the question
-                         // whether a small line is a caption), on a paragraph that looks the
+                         // whether a small line is a caption, or which level a heading of
+                         // unsure level is), on a paragraph that looks the
                          // same before and after; a picture record whose picture lines
                          // (the lines without text its comment speaks for) look the same
   TypedIndentDoubled,    // typed spaces that indent the line, and now an indent besides

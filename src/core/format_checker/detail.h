@@ -29,7 +29,7 @@ std::string digits_minus(const std::string& a, unsigned long long n);
 
 
 /// The length in bytes of the abstract's title that opens `flat` (a text without white
-/// space): 摘要, 内容提要, 内容摘要, ABSTRACT, Abstract or Summary, with the brackets some schools
+/// space): 摘要, 内容提要, 内容摘要, 中文摘要, ABSTRACT, Abstract or Summary, with the brackets some schools
 /// put around it ("[摘要]", "【摘要】"); 0 when the text opens with none.
 std::size_t abstract_title_length(std::string_view flat);
 

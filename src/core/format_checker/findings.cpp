@@ -160,8 +160,8 @@ std::string digits_minus(const std::string& a, unsigned long long n) {
 }
 
 std::size_t abstract_title_length(std::string_view flat) {
-  static constexpr std::string_view TITLES[] = {"摘要", "内容提要", "内容摘要", "ABSTRACT", "Abstract", "SUMMARY",
-                                                "Summary"};
+  static constexpr std::string_view TITLES[] = {"摘要", "内容提要", "内容摘要", "中文摘要", "ABSTRACT", "Abstract",
+                                                "SUMMARY", "Summary"};
   static constexpr std::pair<std::string_view, std::string_view> BRACKETS[] = {
       {"[", "]"}, {"【", "】"}, {"〔", "〕"}, {"［", "］"}};
   std::string_view close;

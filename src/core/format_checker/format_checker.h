@@ -270,9 +270,12 @@ struct LineFit {
 };
 
 /// What the format of a paragraph is judged as, by the check and by the fix that repairs
-/// what the check finds: a heading of level 1 to 3, body text, or neither.
+/// what the check finds: a heading of level 1 to 3, body text, or neither; or a heading
+/// of level 1 to 3 by its typed number whose level the thesis leaves unsure
+/// (ParaZone::level_unsure): the check names it for the author, and the fix leaves it as
+/// it is with a hint.
 struct FormatTarget {
-  enum class Kind { None, Heading, Body };
+  enum class Kind { None, Heading, Body, UnsureHeading };
   Kind kind = Kind::None;
   int level = 0;  // of a heading
   /// Body text whose first line it sets itself: blanks typed before its text, or a line
@@ -304,6 +307,10 @@ struct FormatTarget {
   Json heading_requirement(const Json& record) const;
 };
 
+/// Why a heading whose level is unsure (FormatTarget::Kind::UnsureHeading) is left for
+/// its author: the check's finding and the fix's hint on it both say so.
+inline constexpr std::string_view UNSURE_LEVEL_REASON = "按编号层级会与上级标题同级或更高，无法确定应为几级标题";
+
 /// Whether a paragraph shows in the middle of its line: its own alignment over its
 /// style chain's.
 bool shows_centred(docx::Element p, const docx::StylesMap& styles);
@@ -317,7 +324,8 @@ Json centred_title_requirement(Json spec, bool shown_centred);
 /// chapter heading (the first numbered one) to the reference heading, body-level
 /// paragraphs with text that are no contents material and no line of a typed contents
 /// (the chapter-cluster rule). A heading is one of level 1 to 3 that does not read as
-/// body text; body text is the body's prose after the first chapter heading (no caption
+/// body text (one whose level is unsure is an UnsureHeading); body text is the body's
+/// prose after the first chapter heading (no caption
 /// line, structural title or picture paragraph). Nothing is judged without a first
 /// chapter heading. `styles`: those the paragraphs are read through; `text_width`: the
 /// width of the body's lines in twips (text_width_of), without which no paragraph is

@@ -176,8 +176,9 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
         ++st.heading_builtin;
       } else if (p.style && listed_styles.contains(*p.style)) {
         ++st.heading_listed;  // the contents field lists its style: it is in the contents
-      } else if (zone.heading_level <= MAX_CONTENTS_LEVEL) {
-        // A contents lists three levels: a fourth-level heading is missing from it in any style.
+      } else if (zone.heading_level <= MAX_CONTENTS_LEVEL && !zone.level_unsure) {
+        // A contents lists three levels: a fourth-level heading is missing from it in any
+        // style. A heading whose level is unsure is named on its own, and no fix styles it.
         ++st.heading_custom;
         if (st.heading_custom_examples.size() < MAX_HEADING_EXAMPLES)
           st.heading_custom_examples.push_back(uni::left(uni::strip(p.text), EXCERPT_CHARS));

@@ -369,6 +369,7 @@ FormatTarget FormatScope::at(std::size_t idx) const {
   // outline level, nor prose.
   if (zone.set_apart()) return {};
   if (lvl && !zone.reads_as_body) {
+    if (*lvl >= 1 && *lvl <= 3 && zone.level_unsure) return {Kind::UnsureHeading, *lvl};
     if (*lvl >= 1 && *lvl <= 3)
       return {Kind::Heading, *lvl, false, line_fit(p, zone, styles_, text_width_), shows_centred(p.el, styles_)};
     return {};  // a deeper heading keeps the look it has
@@ -432,6 +433,15 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
     const std::string excerpt = uni::left(uni::strip(docx::line_text(p)), 24);
     const std::size_t before = out.size();
     bool counted = false;  // by a finding that counts such paragraphs together
+    // A heading whose level the thesis leaves unsure is the author's to settle: the fix
+    // leaves it as it is.
+    if (target.kind == FormatTarget::Kind::UnsureHeading) {
+      out.push_back({"中",
+                     "标题「" + excerpt + "」" + std::string(UNSURE_LEVEL_REASON) +
+                         "，需手动核对编号后设置标题样式（一键修正不改动此处）。",
+                     true});
+      continue;
+    }
 
     if (target.kind == FormatTarget::Kind::Heading) {
       const int lvl = target.level;

@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::size_t HEADING_EXCERPT = 60;
 constexpr std::size_t BODY_EXCERPT = 50;
-constexpr double SUSPECTED_CAPTION_CONF = 0.6;
+// A note left for the author, which changes nothing: listed among the records to confirm.
+constexpr double HINT_CONF = 0.6;
 constexpr double BODY_CONF = 1.0;
 
 /// The requirement of a heading of level `lv` with a school's styles: the profile's
@@ -345,7 +346,7 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
     c.old = psz ? "原格式保留（字号" + std::to_string(small_pt) + "pt）" : "原格式保留";
     c.new_ = "未修改（疑似题注/来源说明）";
     c.new_name = "疑似题注/来源说明，已保留原格式";
-    c.conf = SUSPECTED_CAPTION_CONF;
+    c.conf = HINT_CONF;
     c._para = p;
     c.note = "此段字号（" + std::to_string(small_pt) + "pt）小于正文（" + std::to_string(body_pt) +
              "pt），且紧邻表格或图片，可能是题注或数据来源说明。已保留原格式，请确认是否需要按题注/来源说明格式调整。";
@@ -368,6 +369,22 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
   c.new_ = r.styles_map.base_paragraph_style();
   c.new_name = c.new_;
   c._para = p;
+  r.changes.push_back(std::move(c));
+}
+
+/// A heading whose level the thesis leaves unsure keeps its style and look: only a hint
+/// asks its author to settle it.
+void unsure_level_hint(FixRun& r, Element p, const std::string& txt) {
+  change_record c;
+  c.kind = "heading_level_note";
+  c.text = uni::left(txt, HEADING_EXCERPT);
+  c.old = "原样保留";
+  c.new_ = "未修改（标题层级待确认）";
+  c.new_name = c.new_;
+  c.conf = HINT_CONF;
+  c._para = p;
+  c.note = "标题层级待确认：此标题" + std::string(format_checker::UNSURE_LEVEL_REASON) +
+           "，已保留原样，请核对编号后手动设置标题样式。";
   r.changes.push_back(std::move(c));
 }
 
@@ -395,7 +412,9 @@ void heading_body_pass(FixRun& r) {
     // A text box anchored in the paragraph (a callout beside a heading) holds paragraphs
     // of its own: its lines are not the paragraph's text.
     const std::string txt = uni::strip(docx::own_text(p));
-    if (target.kind == format_checker::FormatTarget::Kind::Heading)
+    if (target.kind == format_checker::FormatTarget::Kind::UnsureHeading)
+      unsure_level_hint(r, p, txt);
+    else if (target.kind == format_checker::FormatTarget::Kind::Heading)
       heading_branch(r, p, idx, txt, target, heading_confidence(r.zones.shared[idx], p, txt));
     else
       body_branch(r, body, p, idx, txt, target);

@@ -12,6 +12,7 @@
 #include "core/doc/judgement/conformance.h"
 #include "core/doc/reading/zones.h"
 #include "core/doc/records/records.h"
+#include "core/format_checker/report.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 #include "pipeline_fixture.h"
@@ -102,6 +103,14 @@ TEST(EffectiveFormat, HeadingInItsStyleIsNotRecordedAgain) {
 }
 
 // ---- Whole packages ----------------------------------------------------------------
+
+// The default paragraph style `sid` set as the generic rules ask body text: 宋体 and Times
+// New Roman 小四, 1.5 lines, two characters' first-line indent.
+std::string generic_normal(const std::string& sid) {
+  return R"(<w:style w:type="paragraph" w:default="1" w:styleId=")" + sid + R"("><w:name w:val="Normal"/>)"
+         R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
+         R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)";
+}
 
 struct Fixed {
   fix_result first, second;
@@ -644,6 +653,57 @@ TEST(GenericMode, HeadingStylesTheThesisLacksAreDefined) {
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// Sections in the thesis's heading 3 (3.1, 3.2) and sections typed in no style beside
+// them: 3.3 takes the heading 3 of its siblings, not a heading 2 that would list it a
+// level above them; 4.1.1 under a 4.1 in heading 3 would stand at its parent's level in
+// heading 3 or a level above it in heading 2, so it keeps its look and carries a hint
+// (the second fix records nothing), and the check names it once, for the author.
+TEST(GenericMode, ATypedSectionTakesTheLevelOfItsStyledSiblings) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      generic_normal("a") +
+      R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:ind w:firstLineChars="0" w:firstLine="0"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="3"><w:name w:val="heading 3"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:ind w:firstLineChars="0" w:firstLine="0"/><w:outlineLvl w:val="2"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/></w:rPr></w:style>)";
+  const std::string bold = R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/>)";
+  const std::string prose = p("正文一段，写得长一些，说明这一节要做的事情和它的结果。");
+  const std::string body = styled("第3章 工程概况", "2") + styled("3.1 工程的具体概况", "3") + prose +
+                           styled("3.2 结构超限说明", "3") + prose + p("3.3 结构荷载情况", "", bold) + prose +
+                           styled("第4章 抗震计算", "2") + styled("4.1 概念设计", "3") +
+                           p("4.1.1 抗震设计依据", "", bold) + prose;
+  const fs::path src = testsupport::docx_with_body(dir / "levels.docx", body, styles);
+  const Fixed f = fix_twice(dir, src, Json(), "levels");
+  ASSERT_EQ(records(f.first), 2u) << record_list(f.first);
+  EXPECT_EQ(f.first.applied[0].kind, "heading");
+  EXPECT_EQ(f.first.applied[0].text, "3.3 结构荷载情况");
+  EXPECT_EQ(f.first.applied[0].new_, "3");
+  ASSERT_EQ(f.first.low_conf.size(), 1u);
+  EXPECT_EQ(f.first.low_conf[0].kind, "heading_level_note");
+  EXPECT_EQ(f.first.low_conf[0].text, "4.1.1 抗震设计依据");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written after = read_written(f.out);
+  EXPECT_EQ(after.zones[5].outline_level, std::optional<int>(3));
+  EXPECT_EQ(after.paras[9].style, std::nullopt);
+  EXPECT_FALSE(after.zones[9].outline_level);
+  EXPECT_NE(after.document_xml.find("4.1.1 抗震设计依据"), std::string::npos);
+  const std::string comments = *docx::Package::open(f.out).read("word/comments.xml");
+  EXPECT_NE(comments.find("标题层级待确认"), std::string::npos);
+
+  const format_checker::diagnosis d = format_checker::_diagnose(src, Json());
+  std::size_t unsure = 0;
+  for (const format_checker::check_issue& i : d.all_issues) {
+    if (i.msg.find(format_checker::UNSURE_LEVEL_REASON) != std::string::npos) {
+      ++unsure;
+      EXPECT_TRUE(i.by_hand);
+      EXPECT_NE(i.msg.find("「4.1.1 抗震设计依据」"), std::string::npos) << i.msg;
+    }
+    // It is no heading the fix would style.
+    EXPECT_EQ(i.msg.find("未使用 Word 内置标题样式（「4.1.1"), std::string::npos) << i.msg;
+  }
+  EXPECT_EQ(unsure, 1u);
+}
+
 // A thesis whose Heading 1 and Heading 3 draw their numbers ("第N章", "N.N.N") from Word's
 // numbering, its body given.
 fs::path numbered_thesis(const testsupport::TempDir& dir, const std::string& name, const std::string& body) {
@@ -1037,9 +1097,7 @@ namespace {
 TEST(HeadingPosition, ACentredTitleOffCentreLosesItsIndent) {
   testsupport::TempDir dir;
   const std::string styles =
-      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
-      R"(<w:pPr><w:spacing w:line="360" w:lineRule="auto"/><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)"
-      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      generic_normal("Normal") +
       R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/>)"
       R"(<w:pPr><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)";
   const std::string body = styled("第一章 绪论", "Heading1") + p("正文一段，写得长一些，前面缩进两个字符。") +

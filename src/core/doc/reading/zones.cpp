@@ -250,6 +250,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_own_indents(reading);
   mark_cut_sentences(reading);
   mark_matter(texts, dz);
+  read_typed_levels(reading);
   mark_unstyled_titles(reading, styles, dz.first_chap);
   return dz;
 }

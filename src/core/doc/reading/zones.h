@@ -113,7 +113,11 @@ struct ParaZone {
   /// or heading-style level, else the typed number's. So a heading style's level holds
   /// whatever number is typed in it ("2.1 …" in heading 3 is a third level), and a dotted
   /// or chapter number decides a paragraph without a heading style even where it carries
-  /// an outline level of its own (a lone "9." there takes the outline level). nullopt for everything else (captions, code, formulas and contents
+  /// an outline level of its own (a lone "9." there takes the outline level). A body
+  /// heading that only its dotted number makes one stands where the author's styled
+  /// headings of that depth in its chapter stand ("3.4" in no style beside "3.1"-"3.3" in
+  /// heading 3 is a third level), unless that puts it at its parent's level or above
+  /// (level_unsure). nullopt for everything else (captions, code, formulas and contents
   /// included). reads_as_body is not applied here.
   std::optional<int> heading_level;
   /// heading_level comes from the paragraph's outline level or heading style alone: its
@@ -122,6 +126,13 @@ struct ParaZone {
   /// structural title ("致谢") is never one, and such a heading opens the body only in a
   /// thesis whose chapters carry no number (DocZones::first_chap).
   bool heading_by_style = false;
+  /// A heading that only its typed number makes one, whose level the thesis's own
+  /// signals leave unsure: its number's depth, or the level the author's styled headings
+  /// of that depth in its chapter stand at, would set it at its parent heading's level or
+  /// above it ("4.1.1" under a "4.1" in heading 3, "1.1" under a "第1章" in heading 2).
+  /// heading_level keeps its number's level; neither the check nor the fix judges or
+  /// restyles it as a heading (the check names it, the fix leaves a hint on it).
+  bool level_unsure = false;
   /// A chapter-like line ("第二章 方法") within three records of another, outside the
   /// contents, in no heading style and no sentence: a table of contents typed as plain
   /// lines or a list of the chapters. Its role stays what its text makes it; the checks
@@ -184,7 +195,10 @@ struct DocZones {
   /// whose chapters carry no number of level 1, it is the first heading of the body's top
   /// level after the front matter, front-matter titles and headings numbered as sections
   /// ("1.1") excepted: "绪论" in heading 1, or "1 引言" in the heading 2 of a thesis that
-  /// sets its own title in heading 1.
+  /// sets its own title in heading 1. A numbered line between an abstract's title and its
+  /// keywords line ("1、研究背景与问题" under 中文摘要) is the abstract's and opens nothing; where
+  /// no chapter opens the body after the front matter's page titles, the first heading
+  /// after them does, whatever its level.
   std::optional<std::size_t> first_chap;
   /// The first paragraph of the back matter: the reference heading, an appendix or the
   /// acknowledgements, whichever comes first after the first chapter.
@@ -299,5 +313,8 @@ bool is_chapter_sentence(std::string_view stripped);
 /// keywords (Chinese or English, "Summary"), a table of contents, a declaration or
 /// authorisation, a list of symbols, abbreviations, figures or tables ("插图", "表格").
 bool is_front_matter_title(std::string_view stripped);
+/// Whether a stripped title is an abstract's: 摘要 or Abstract, or a title that names the
+/// abstract's language or kind (中文摘要, 英文摘要, 内容提要).
+bool is_abstract_title(std::string_view stripped);
 
 }  // namespace docx

@@ -143,6 +143,10 @@ bool opens_with_close_number(std::string_view text);
 /// Lines whose only claim to a chapter is a typed lone number ("1、社区划分", "一、基本概念")
 /// in a thesis that shows its chapters otherwise become list items.
 void mark_typed_list_heads(const Reading& r);
+/// Headings that only their typed number makes one take the level the author's styled
+/// headings of their chapter and depth show, or are marked level_unsure where that level
+/// would not stand below their parent's (zones_levels.cpp).
+void read_typed_levels(const Reading& r);
 /// Where the body opens (DocZones::first_chap).
 std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::size_t> ref_start);
 

@@ -226,6 +226,15 @@ void mark_typed_list_heads(const Reading& r) {
 
 }  // namespace zones_detail
 
+bool is_abstract_title(std::string_view stripped) {
+  const std::optional<std::string> kind = classify_structural_title(stripped);
+  if (kind == "abstract" || kind == "en_abstract") return true;
+  // A title that names the abstract's language or kind: 中文摘要, 论文摘要, 内容提要.
+  constexpr std::size_t MAX_ABSTRACT_TITLE_CHARS = 6;
+  const std::string t = uni::remove_ws(stripped);
+  return (t.ends_with("摘要") || t.ends_with("提要")) && uni::length(t) <= MAX_ABSTRACT_TITLE_CHARS;
+}
+
 bool is_front_matter_title(std::string_view stripped) {
   static constexpr std::string_view PAGES[] = {"声明", "授权", "承诺书", "原创性", "符号说明", "符号表", "主要符号",
                                                "缩略语", "缩略词", "术语表", "插图", "图目录", "表目录", "图表目录",
@@ -238,17 +247,47 @@ bool is_front_matter_title(std::string_view stripped) {
   if (t == "目录" || t == "目次" || t == "contents" || t == "tableofcontents" || t == "summary" || t == "表格" ||
       t == "图表")
     return true;
-  // An abstract's title that names its language or kind: 中文摘要, 论文摘要, 内容提要.
-  constexpr std::size_t MAX_ABSTRACT_TITLE_CHARS = 6;
-  if ((t.ends_with("摘要") || t.ends_with("提要")) && uni::length(t) <= MAX_ABSTRACT_TITLE_CHARS) return true;
+  if (is_abstract_title(stripped)) return true;
   return std::any_of(std::begin(PAGES), std::end(PAGES), [&](std::string_view w) { return t.find(w) != std::string::npos; });
 }
 
 namespace zones_detail {
 
+namespace {
+
+// The lines of each abstract between its title and its keywords line ("中文摘要", its
+// text, "关键词：…"): the abstract's own, numbered parts ("1、研究背景与问题") included. The
+// two stand on the abstract's pages: no page opens, and no contents line or other page's
+// title comes, between them.
+std::vector<bool> abstract_lines(const Reading& r) {
+  const std::vector<ParaZone>& zones = r.zones;
+  std::vector<bool> inside(zones.size(), false);
+  const auto title = [&](std::size_t i) {
+    return zones[i].place == Place::Body && !zones[i].contents && is_abstract_title(r.texts[i]);
+  };
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    if (!title(i)) continue;
+    for (std::size_t k = i + 1; k < zones.size(); ++k) {
+      const ParaZone& z = zones[k];
+      if (z.new_page || z.contents || (!r.texts[k].empty() && is_front_matter_title(r.texts[k]))) break;
+      if (z.place != Place::Body || !is_keywords_line(r.texts[k])) continue;
+      std::fill(inside.begin() + static_cast<std::ptrdiff_t>(i) + 1, inside.begin() + static_cast<std::ptrdiff_t>(k), true);
+      i = k;
+      break;
+    }
+  }
+  return inside;
+}
+
+}  // namespace
+
 std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::size_t> ref_start) {
   const std::vector<ParaZone>& zones = r.zones;
-  const auto heading = [&](std::size_t i) { return zones[i].role == Role::Heading && !zones[i].reads_as_body; };
+  // A numbered line of an abstract is one of its parts, no chapter.
+  const std::vector<bool> in_abstract = abstract_lines(r);
+  const auto heading = [&](std::size_t i) {
+    return zones[i].role == Role::Heading && !zones[i].reads_as_body && !in_abstract[i];
+  };
   // A chapter line of a list of chapters opens the body only where no other does.
   std::optional<std::size_t> numbered;
   for (const bool listed : {false, true})
@@ -258,11 +297,13 @@ std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::siz
   // contents) the body opens at its first heading of the top level, though that carries
   // no number: an unnumbered 引言 before 第1章, or chapters that are never numbered.
   const std::size_t end = std::min(ref_start.value_or(zones.size()), numbered.value_or(zones.size()));
-  std::optional<std::size_t> last_front;
+  std::optional<std::size_t> last_front, last_title;  // a line of the front matter, a title of its pages
   for (std::size_t i = 0; i < end; ++i) {
     const ParaZone& z = zones[i];
     if (z.place != Place::Body || r.texts[i].empty()) continue;
-    if (z.contents || is_front_matter_title(r.texts[i])) last_front = i;
+    const bool title = is_front_matter_title(r.texts[i]);
+    if (z.contents || title) last_front = i;
+    if (title && !z.contents) last_title = i;
   }
   // A heading numbered as a section ("1.1") opens no chapter.
   const auto chapter_like = [&](std::size_t i) {
@@ -274,7 +315,13 @@ std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::siz
     if (chapter_like(i) && (!first || *zones[i].heading_level < *zones[*first].heading_level)) first = i;
   // Before a numbered chapter, only a heading of its level opens the body.
   if (numbered && (!first || *zones[*first].heading_level > *zones[*numbered].heading_level)) return numbered;
-  return first;
+  if (first || !last_title) return first;
+  // Where no chapter's title reads as a heading (lines Word numbers "一、" as a list's
+  // items, sections in heading 2 under them), the first heading after the front matter's
+  // pages (their titles seen) opens the body, whatever its level.
+  for (std::size_t i = *last_front + 1; i < end; ++i)
+    if (heading(i) && !zones[i].chapter_cluster && !is_front_matter_title(r.texts[i])) return i;
+  return std::nullopt;
 }
 
 }  // namespace zones_detail

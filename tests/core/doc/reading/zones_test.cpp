@@ -506,6 +506,46 @@ TEST(Zones, TypedLoneNumbersInsideChaptersNumberAList) {
   EXPECT_EQ(dotted.zones[8].heading_level, 1);
 }
 
+// A heading that only its dotted number makes one stands at the level the author's styled
+// headings of its chapter and depth stand at (3.1 and 3.2 in heading 3: 3.3 is a third
+// level, though its number has two parts); where its level would not stand below its
+// parent's (4.1.1 under 4.1 in heading 3, 1.1 under a chapter in heading 2) it keeps its
+// number's level and its level is unsure.
+TEST(Zones, TypedSectionsStandWhereTheAuthorsStyledSiblingsStand) {
+  const std::string styles = style("H1", "heading 1", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)") +
+                             style("H2", "heading 2", R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr>)") +
+                             style("H3", "heading 3", R"(<w:pPr><w:outlineLvl w:val="2"/></w:pPr>)");
+  Doc d = read(styled("H1", "第3章 工程概况") + styled("H3", "3.1工程的具体概况") + p("正文。") +
+                   styled("H3", "3.2结构超限说明") + p("正文。") + p("3.3结构荷载情况") + p("正文。") +
+                   styled("H1", "第4章 抗震计算") + styled("H3", "4.1概念设计") + p("4.1.1抗震设计所依据的法律法规：") +
+                   p("正文。") + p("4.2计算分析") + p("4.2.1小震计算分析") + p("正文。") + styled("H1", "第5章 结论") +
+                   p("5.1 总结") + p("5.1.1 成果") + p("正文。") + styled("H2", "6.1 展望") + p("6.2 不足") +
+                   p("正文。"),
+               styles);
+  const struct { std::size_t i; int level; bool unsure; } CASES[] = {
+      {5, 3, false},   // beside 3.1 and 3.2 in heading 3
+      {9, 3, true},    // under 4.1 in heading 3, at its level
+      {11, 3, false},  // beside 4.1 in heading 3
+      {12, 3, true},   // under 4.2, now a third level
+      {15, 2, false},  // a chapter whose sections carry no style: their numbers decide
+      {16, 3, false},
+      {19, 2, false},  // beside 6.1 in heading 2
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.i);
+    EXPECT_EQ(d.zones[c.i].role, Role::Heading);
+    EXPECT_EQ(d.zones[c.i].heading_level, c.level);
+    EXPECT_EQ(d.zones[c.i].level_unsure, c.unsure);
+  }
+  // Chapters in heading 2 under the thesis's title in heading 1: a typed 1.1 would stand
+  // at its chapter's level.
+  Doc under = read(styled("H1", "论文题目") + p("摘要") + p("正文。") + styled("H2", "第1章 引言") + p("1.1 背景") +
+                       p("正文。"),
+                   styles);
+  EXPECT_EQ(under.zones[4].heading_level, 2);
+  EXPECT_TRUE(under.zones[4].level_unsure);
+}
+
 // The body opens at the first heading of the top level after the front matter: an
 // unnumbered introduction before the first numbered chapter, and a list of chapters or
 // figures, a front-matter title or a section number opens none.
@@ -531,6 +571,21 @@ TEST(Zones, WhereTheBodyOpens) {
        4},
       {"a chapter on summaries is a chapter",
        styled("H1", "第一章 绪论") + p("正文。") + styled("H1", "第二章 文本摘要") + p("正文。"), 0},
+      // An abstract's numbered parts between its title and its keywords line are its own.
+      {"a numbered part of the abstract",
+       p("中文摘要") + p("1、研究背景与问题") + p("正文。") + p("关键词：创业；高校") + p("Abstract") + p("Text.") +
+           p("Key words: a; b") + p("1 绪论", "<w:pageBreakBefore/>") + p("正文。"),
+       7},
+      {"the first chapter right after the keywords line",
+       p("摘要") + p("正文。") + p("关键词：创业；高校") + p("1 绪论") + p("正文。") + p("2 方法") + p("正文。"), 3},
+      // Chapters Word numbers as a list's items ("一、当代大学生创业现状") read as no heading:
+      // the first heading after the front matter opens the body, a section's too.
+      {"no chapter heading after the front matter",
+       p("中文摘要") + p("1、研究背景与问题") + p("正文。") + p("关键词：创业；高校") + p("当代大学生创业现状") +
+           p("正文。") + styled("H2", "2.1 高校创新创业教育薄弱") + p("正文。"),
+       6},
+      {"a page opens between the abstract's title and a keywords line",
+       p("摘要") + p("正文。") + p("1 绪论", "<w:pageBreakBefore/>") + p("关键词：检索方法。") + p("2 方法") + p("正文。"), 2},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
