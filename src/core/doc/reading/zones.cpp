@@ -250,6 +250,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_cut_sentences(reading);
   mark_matter(texts, dz);
   mark_unstyled_titles(reading, styles, dz.first_chap);
+  mark_flush_labels(reading, styles);
   return dz;
 }
 

@@ -133,6 +133,11 @@ struct ParaZone {
   /// break also a line whose prose before ends no sentence): it takes no first-line indent
   /// of its own.
   bool continues_formula = false;
+  /// A short line set flush at the margin over the prose it titles, with no mark of a
+  /// sentence or a clause ("视图层（View）" over its explanation, set in): a label or a minor
+  /// title whose role is not sure. Neither a heading nor the body's prose: the checks and
+  /// the fix leave it as it is.
+  bool flush_label = false;
   /// The paragraph opens a new page: the paragraph before it ends with a page or section
   /// break, or it breaks the page before itself (its own w:pageBreakBefore or its style's).
   /// A text box's lines do not flow with the pages and never do.
@@ -159,8 +164,8 @@ struct ParaZone {
     return place == Place::TextBox || role == Role::Code || role == Role::Caption || role == Role::Formula;
   }
   /// Prose of the body: the paragraphs whose fonts, sizes, indents, alignment and
-  /// punctuation the body checks judge (body matter, body level, role Prose).
-  bool body_prose() const { return matter == Matter::Body && body_level() && role == Role::Prose; }
+  /// punctuation the body checks judge (body matter, body level, role Prose, no label).
+  bool body_prose() const { return matter == Matter::Body && body_level() && role == Role::Prose && !flush_label; }
   /// Its first line is set as its reader sees it, not by the body's first-line indent:
   /// an indent it types, a line that goes on after a formula.
   bool keeps_own_first_line() const { return typed_indent || continues_formula; }

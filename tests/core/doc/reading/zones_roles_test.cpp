@@ -547,9 +547,9 @@ TEST(Roles, ListsFormulasAndWordNumberedHeadings) {
   EXPECT_EQ(d.zones[6].role, Role::Heading);
 }
 
-// A paragraph set under an item Word numbers, where the item's text stands and in the
-// item's style, goes on with the item; one set elsewhere, at the margin or in the body's
-// style is prose, and so is what follows it.
+// A paragraph set under an item Word numbers, where the item's text stands (within half
+// a character) by whichever indent, goes on with the item; one set elsewhere or at the
+// margin is prose, and so is what follows it.
 TEST(Roles, ParagraphsSetUnderAWordNumberedItem) {
   const std::string numbering =
       R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
@@ -565,7 +565,10 @@ TEST(Roles, ParagraphsSetUnderAWordNumberedItem) {
       {"where the item's text stands", under("LP", AT_ITEM_TEXT), Role::ListItem},
       {"set in elsewhere", under("LP", R"(<w:ind w:left="420" w:firstLineChars="0" w:firstLine="0"/>)"), Role::Prose},
       {"at the margin with a first-line indent", under("LP", ""), Role::Prose},
-      {"in the body's style", under("", AT_ITEM_TEXT), Role::Prose},
+      {"in the body's style", under("", AT_ITEM_TEXT), Role::ListItem},
+      {"a first line alone, in the body's style", under("", R"(<w:ind w:firstLine="760"/>)"), Role::ListItem},
+      {"a first line half a character and more off", under("", R"(<w:ind w:firstLine="840"/>)"), Role::Prose},
+      {"hung from further in", under("", R"(<w:ind w:left="1440" w:hanging="720"/>)"), Role::ListItem},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -574,6 +577,38 @@ TEST(Roles, ParagraphsSetUnderAWordNumberedItem) {
     EXPECT_EQ(d.zones[1].role, c.want);
     EXPECT_EQ(d.zones[2].role, Role::Prose);
   }
+}
+
+// The paragraphs under an item go on with it one after another, each set there by its
+// own indent (a first line of 3.75 characters, then a left indent in List Paragraph); the
+// body's prose after them leaves the list. A paragraph at the margin whose first line is
+// the body's two characters is prose, though a list sets its text there too.
+TEST(Roles, AChainOfParagraphsUnderAnItem) {
+  const auto list = [](const char* left, const char* hanging) {
+    return std::string(R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/>)"
+                       R"(<w:numFmt w:val="decimalEnclosedCircle"/><w:lvlText w:val="%1"/><w:pPr><w:ind w:left=")") +
+           left + R"(" w:hanging=")" + hanging +
+           R"("/></w:pPr></w:lvl></w:abstractNum><w:num w:numId="4"><w:abstractNumId w:val="0"/></w:num>)";
+  };
+  const std::string styles =
+      style("a", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)") +
+      style("LP", "List Paragraph", R"(<w:basedOn w:val="a"/><w:pPr><w:ind w:firstLineChars="200" w:firstLine="420"/></w:pPr>)");
+  const std::string item = numbered("LP", "4", 0, "/template delete  删除任务模板");
+  const std::string left_840 = R"(<w:pStyle w:val="LP"/><w:ind w:left="840" w:firstLineChars="0" w:firstLine="0"/>)";
+  const std::string body_indent = R"(<w:ind w:firstLineChars="200" w:firstLine="480"/>)";
+  Doc d = read(item + p("在这个接口中，delete请求路径后需添加任务模板id作为资源，例如：",
+                        R"(<w:ind w:firstLineChars="375" w:firstLine="900"/>)") +
+                   p("/template/id", left_840) + p("如果成功删除则返回200 OK，如果任务模板不存在则返回404 NOT FOUND。", left_840) +
+                   p("这个模块同样提供了其他的接口，下面一一说明它们的用法。", body_indent) +
+                   p("设在左边的段落，前面是正文。", left_840),
+               styles, list("840", "360"));
+  const Role WANT[] = {Role::ListItem, Role::ListItem, Role::ListItem, Role::ListItem, Role::Prose, Role::Prose};
+  for (std::size_t i = 0; i < std::size(WANT); ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, WANT[i]);
+  }
+  Doc at_body_indent = read(item + p("紧接在列表后面的正文段落，首行缩进两个字符。", body_indent), styles, list("480", "480"));
+  EXPECT_EQ(at_body_indent.zones[1].role, Role::Prose);
 }
 
 // A display equation has no text of the body's: Word's own equation or an embedded
