@@ -167,6 +167,26 @@ Written read_written(const fs::path& path) {
   return w;
 }
 
+// The indents paragraph `i` shows, its own over its style's and its numbering's.
+std::string shown_indent(const Written& w, std::size_t i) {
+  const docx::PropDict ppr = docx::EffectiveFormat(w.paras[i].el, w.styles).ppr();
+  std::string out;
+  for (const char* key : {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})
+    out += std::string(key) + "=" + std::string(docx::prop(ppr, key)) + " ";
+  return out;
+}
+
+// A package of `body` with the styles `styles` (the insides of w:styles) and the
+// numbering part `numbering`.
+fs::path numbered_docx(const fs::path& path, const std::string& body, const std::string& styles,
+                       const std::string& numbering) {
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+  parts.extra["word/numbering.xml"] = numbering;
+  return testsupport::write_docx(path, parts);
+}
+
 std::size_t outline_headings(const Written& w) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < w.paras.size(); ++i)
@@ -695,24 +715,13 @@ TEST(WhatTheReaderSees, NumberedListHeadingsAndCentredLinesKeepWhereTheyStand) {
   const std::string result = p("306127·C", R"(<w:spacing w:line="360" w:lineRule="auto"/><w:jc w:val="center"/>)");
   const std::string body = heading("绪论", 0, "32") + prose + heading("研究背景", 1, "30") + prose +
                            heading("网络构建", 2, "28") + prose + result + prose + heading("实验结果", 2, "28") + prose;
-  testsupport::DocxParts parts;
-  parts.document = testsupport::document_xml(body);
-  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
-  parts.extra["word/numbering.xml"] = numbering;
-  const fs::path src = testsupport::write_docx(dir / "list_headings.docx", parts);
+  const fs::path src = numbered_docx(dir / "list_headings.docx", body, styles, numbering);
   const Fixed f = fix_twice(dir, src, Json(), "list_headings");
   const Written before = read_written(src), after = read_written(f.out);
   ASSERT_EQ(after.paras.size(), before.paras.size());
-  const auto indent = [](const Written& w, std::size_t i) {
-    const docx::PropDict ppr = docx::EffectiveFormat(w.paras[i].el, w.styles).ppr();
-    std::string out;
-    for (const char* key : {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})
-      out += std::string(key) + "=" + std::string(docx::prop(ppr, key)) + " ";
-    return out;
-  };
   for (std::size_t i : {0u, 2u, 4u, 6u, 8u}) {
     SCOPED_TRACE(before.paras[i].text);
-    EXPECT_EQ(indent(after, i), indent(before, i)) << record_list(f.first);
+    EXPECT_EQ(shown_indent(after, i), shown_indent(before, i)) << record_list(f.first);
   }
   for (const auto* list : {&f.first.applied, &f.first.low_conf})
     for (const change_record& c : *list) EXPECT_NE(c.text, "306127·C") << record_list(f.first);
@@ -755,20 +764,12 @@ TEST(WhatTheReaderSees, ListsAndTheLabelsOverTheirProseKeepWhereTheyStand) {
   std::string body = styled("第一章 绪论", "Heading1") + p("本章介绍系统提供的接口和它们的用法，写得长一些，说明这一节要做的事情。", indented);
   for (const std::string& para : kept) body += para;
   body += p(at_margin);
-  testsupport::DocxParts parts;
-  parts.document = testsupport::document_xml(body);
-  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
-  parts.extra["word/numbering.xml"] = numbering;
-  const fs::path src = testsupport::write_docx(dir / "lists.docx", parts);
+  const fs::path src = numbered_docx(dir / "lists.docx", body, styles, numbering);
   const Fixed f = fix_twice(dir, src, Json(), "lists");
   const Written before = read_written(src), after = read_written(f.out);
   ASSERT_EQ(after.paras.size(), before.paras.size());
   const auto shown = [](const Written& w, std::size_t i) {
-    const docx::ParaReading reading(w.paras[i].el, w.styles);
-    std::string out;
-    for (const char* key : {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})
-      out += std::string(key) + "=" + std::string(docx::prop(reading.format().ppr(), key)) + " ";
-    return out + "sz=" + std::string(docx::prop(reading.run_props(0), "sz"));
+    return shown_indent(w, i) + "sz=" + std::string(docx::prop(docx::ParaReading(w.paras[i].el, w.styles).run_props(0), "sz"));
   };
   std::set<std::string> recorded;
   for (const auto* list : {&f.first.applied, &f.first.low_conf})

@@ -59,7 +59,9 @@ enum class Role : std::uint8_t {
   /// (beside another item, after a line that leads in with a colon, or as a label among
   /// its items' explanations: "（1）系统性"), one whose number goes on with the list's
   /// items before it in its section ("（4）…" after "（3）"), a sentence or a term and its
-  /// gloss after a lone typed number among such lines ("1.对商家管理系统进行调研。"), and a line
+  /// gloss after a lone typed number among such lines ("1.对商家管理系统进行调研。"), the first
+  /// items of such a list however long, a paragraph whose text starts where the text of
+  /// an item Word numbers before it stands (and the next ones that start there), and a line
   /// whose only claim to a chapter is a typed lone number that does not go on with the
   /// thesis's chapters ("1、社区划分" in 第四章). Never body prose: the fix leaves its format.
   ListItem,

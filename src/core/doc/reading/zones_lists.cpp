@@ -2,7 +2,6 @@
 // lines around them: the paragraphs set under an item Word numbers, which go on with the
 // item, and the short lines set flush over the prose they title, whose role is not sure.
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "core/common/numbers.h"
@@ -42,11 +41,11 @@ std::optional<long long> left_of(Element ind, long long char_twips) {
 // less than zero (in characters, or in twips where no first line in characters holds
 // over it), else the first line in characters, else in twips; 0 where none is set.
 long long first_line_of(const PropDict& ppr, long long char_twips) {
-  const auto chars = [&](std::string_view key) { return num::parse_int(prop(ppr, key)).value_or(0); };
-  if (const long long h = chars("hangingChars"); h != 0) return -h * char_twips / HUNDREDTHS_PER_CHAR;
-  if (const long long f = chars("firstLineChars"); f != 0) return f * char_twips / HUNDREDTHS_PER_CHAR;
-  if (const long long h = chars("hanging"); h != 0) return -h;
-  return chars("firstLine");
+  const auto value = [&](std::string_view key) { return num::parse_int(prop(ppr, key)).value_or(0); };
+  if (const long long h = value("hangingChars"); h != 0) return -h * char_twips / HUNDREDTHS_PER_CHAR;
+  if (const long long f = value("firstLineChars"); f != 0) return f * char_twips / HUNDREDTHS_PER_CHAR;
+  if (const long long h = value("hanging"); h != 0) return -h;
+  return value("firstLine");
 }
 
 // Whether the opening of `prose` names what the short line `label` names: a Latin word
@@ -102,8 +101,9 @@ LineStarts line_starts(const ParagraphRecord& rec, const StylesMap& styles) {
 // "（4）SSM框架特点和优势：" set under its label), a first-line indent alone, a hanging one.
 // Its reader sees it in the list, as the item is set; so do the paragraphs after it that
 // start there too, and a line of code set there keeps them in the list. A paragraph at
-// the margin whose first line is the body's two characters is prose, wherever the item's
-// text stands (a list under 五号 prose sets its text two characters in as well).
+// the margin (within a quarter of a character) whose first line is the body's two
+// characters is prose, wherever the item's text stands (a list under 五号 prose sets its
+// text two characters in as well; "综上所述，…" set 8 twips in after the list's items).
 void mark_list_continuations(const Reading& r, const StylesMap& styles) {
   constexpr long long BODY_INDENT_HUNDREDTHS = 200;
   constexpr long long NEAR_HUNDREDTHS = 25;  // a quarter of a character either way is two characters to the eye
@@ -125,8 +125,9 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles) {
     }
     const bool under_item = std::abs(at.first - item_text) * 2 <= at.char_twips;
     const bool body_indent =
-        at.rest == 0 && std::abs(at.first * HUNDREDTHS_PER_CHAR - BODY_INDENT_HUNDREDTHS * at.char_twips) <=
-                            NEAR_HUNDREDTHS * at.char_twips;
+        std::abs(at.rest) * HUNDREDTHS_PER_CHAR <= NEAR_HUNDREDTHS * at.char_twips &&
+        std::abs((at.first - at.rest) * HUNDREDTHS_PER_CHAR - BODY_INDENT_HUNDREDTHS * at.char_twips) <=
+            NEAR_HUNDREDTHS * at.char_twips;
     if (!under_item || body_indent || z.heading_level || (z.role != Role::Prose && z.role != Role::Code)) {
       item_text = 0;
       continue;

@@ -1,7 +1,8 @@
 // What each paragraph is to its reader (its role) and which part of the thesis holds it,
 // on small documents built in code in the shapes Word and WPS write: Word-numbered
 // captions in a style with an outline level, text boxes in mc:AlternateContent, code
-// listings, numbered lists, formula lines, a long cover before the abstract.
+// listings, numbered lists and the paragraphs under their items, labels set flush over
+// the prose they title, formula lines, a long cover before the abstract.
 #include <gtest/gtest.h>
 
 #include "core/doc/reading/zones.h"
@@ -607,8 +608,68 @@ TEST(Roles, AChainOfParagraphsUnderAnItem) {
     SCOPED_TRACE(d.paras[i].text);
     EXPECT_EQ(d.zones[i].role, WANT[i]);
   }
-  Doc at_body_indent = read(item + p("紧接在列表后面的正文段落，首行缩进两个字符。", body_indent), styles, list("480", "480"));
-  EXPECT_EQ(at_body_indent.zones[1].role, Role::Prose);
+  for (const std::string& ind : {body_indent, std::string(R"(<w:ind w:left="8" w:firstLine="482"/>)")}) {
+    SCOPED_TRACE(ind);
+    Doc at_body_indent = read(item + p("综上所述，紧接在列表后面的正文段落，首行缩进两个字符。", ind, R"(<w:sz w:val="24"/>)"),
+                              styles, list("480", "480"));
+    EXPECT_EQ(at_body_indent.zones[1].role, Role::Prose);
+  }
+}
+
+// Normal at 小四 with no indent of its own; "Body" sets the body's two characters.
+const std::string LABEL_STYLES =
+    style("Normal", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)") +
+    style("Body", "正文段落", R"(<w:basedOn w:val="Normal"/><w:pPr><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)") +
+    style("Heading1", "heading 1", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)");
+
+// A label is told by signals that hold together: no sentence or clause mark, set at the
+// margin over prose set in, and one of its own: the prose names it, it sets its own zero
+// over its style's indent, or labels of its shape title the prose around it. A short
+// sentence without its indent stays the body's prose, and so does any line that lacks one
+// of the shared signals.
+TEST(FlushLabels, AShortLineSetFlushOverTheProseItTitles) {
+  const std::string INDENTED = R"(<w:ind w:firstLineChars="200" w:firstLine="480"/>)";
+  const std::string IN_BODY_STYLE = R"(<w:pStyle w:val="Body"/>)";
+  const std::string OWN_ZERO = R"(<w:pStyle w:val="Body"/><w:ind w:firstLineChars="0" w:firstLine="0"/>)";
+  const std::string heading = styled("Heading1", "第一章 绪论");
+  const std::string prose = "主要功能是接收前端的请求，并将请求传递给该请求的控制器，再把结果交给页面。";
+  const std::string other = "主要用于封装数据库的添加、删除和修改操作，并将数据交给上层使用。";
+  const struct {
+    const char* name;
+    std::string body;
+    bool label;  // of the line after the heading
+  } CASES[] = {
+      {"named by the prose after it, set in by typed blanks",
+       p("视图层（View）") + p("　　View层，也称为展示层。主要是前端向后台发起请求，然后在后台读取数据以渲染页面。"), true},
+      {"named in Latin inside the prose's opening",
+       p("@EnableAutoConfiguration注解") +
+           p("第二个类级别的注解是@EnableAutoConfiguration，这个注解告诉Spring Boot如何配置Spring。", INDENTED),
+       true},
+      {"named by three ideographs of it", p("移动端发布任务接口") + p("移动端的手机屏幕较小，用户习惯于点击和选择操作，尽量减少输入操作。", INDENTED),
+       true},
+      {"its own zero over its style's two characters", p("任务发布接口", OWN_ZERO) + p(prose, IN_BODY_STYLE), true},
+      {"a run of labels over their explanations", p("控制层") + p(prose, INDENTED) + p("模型层") + p(other, INDENTED), true},
+      {"a short sentence that ends with its stop", p("本节介绍视图层。") + p("视图层，也称为展示层，主要是前端向后台发起请求。", INDENTED),
+       false},
+      {"a short line that only lacks its indent", p("系统运行稳定可靠") + p(prose, INDENTED), false},
+      {"the prose after it at the margin too", p("视图层（View）") + p("View层，也称为展示层。主要是前端向后台发起请求，然后读取数据。"),
+       false},
+      {"a clause mark inside it", p("视图层，即View") + p("View层，也称为展示层。主要是前端向后台发起请求，然后读取数据。", INDENTED),
+       false},
+      {"centred on its line", p("视图层（View）", R"(<w:jc w:val="center"/>)") +
+                                  p("View层，也称为展示层。主要是前端向后台发起请求，然后读取数据。", INDENTED),
+       false},
+      {"a short line after it, not prose", p("视图层（View）") + p("View层的作用", INDENTED), false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read(heading + p(prose, INDENTED) + c.body, LABEL_STYLES);
+    ASSERT_GE(d.zones.size(), 4u);
+    EXPECT_EQ(d.zones[2].flush_label, c.label);
+    EXPECT_EQ(d.zones[2].body_prose(), !c.label);
+    EXPECT_EQ(d.zones[2].role, Role::Prose);
+    EXPECT_TRUE(d.zones[3].body_prose());  // the prose it titles stays the body's
+  }
 }
 
 // A display equation has no text of the body's: Word's own equation or an embedded
