@@ -176,6 +176,26 @@ Written read_written(const fs::path& path) {
   return w;
 }
 
+// The indents paragraph `i` shows, its own over its style's and its numbering's.
+std::string shown_indent(const Written& w, std::size_t i) {
+  const docx::PropDict ppr = docx::EffectiveFormat(w.paras[i].el, w.styles).ppr();
+  std::string out;
+  for (const char* key : {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})
+    out += std::string(key) + "=" + std::string(docx::prop(ppr, key)) + " ";
+  return out;
+}
+
+// A package of `body` with the styles `styles` (the insides of w:styles) and the
+// numbering part `numbering`.
+fs::path numbered_docx(const fs::path& path, const std::string& body, const std::string& styles,
+                       const std::string& numbering) {
+  testsupport::DocxParts parts;
+  parts.document = testsupport::document_xml(body);
+  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
+  parts.extra["word/numbering.xml"] = numbering;
+  return testsupport::write_docx(path, parts);
+}
+
 std::size_t outline_headings(const Written& w) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < w.paras.size(); ++i)
@@ -755,27 +775,71 @@ TEST(WhatTheReaderSees, NumberedListHeadingsAndCentredLinesKeepWhereTheyStand) {
   const std::string result = p("306127·C", R"(<w:spacing w:line="360" w:lineRule="auto"/><w:jc w:val="center"/>)");
   const std::string body = heading("绪论", 0, "32") + prose + heading("研究背景", 1, "30") + prose +
                            heading("网络构建", 2, "28") + prose + result + prose + heading("实验结果", 2, "28") + prose;
-  testsupport::DocxParts parts;
-  parts.document = testsupport::document_xml(body);
-  parts.styles = std::string("<w:styles ") + testsupport::WORD_NS_DECLS + ">" + styles + "</w:styles>";
-  parts.extra["word/numbering.xml"] = numbering;
-  const fs::path src = testsupport::write_docx(dir / "list_headings.docx", parts);
+  const fs::path src = numbered_docx(dir / "list_headings.docx", body, styles, numbering);
   const Fixed f = fix_twice(dir, src, Json(), "list_headings");
   const Written before = read_written(src), after = read_written(f.out);
   ASSERT_EQ(after.paras.size(), before.paras.size());
-  const auto indent = [](const Written& w, std::size_t i) {
-    const docx::PropDict ppr = docx::EffectiveFormat(w.paras[i].el, w.styles).ppr();
-    std::string out;
-    for (const char* key : {"firstLineChars", "firstLine", "hangingChars", "hanging", "leftChars", "left"})
-      out += std::string(key) + "=" + std::string(docx::prop(ppr, key)) + " ";
-    return out;
-  };
   for (std::size_t i : {0u, 2u, 4u, 6u, 8u}) {
     SCOPED_TRACE(before.paras[i].text);
-    EXPECT_EQ(indent(after, i), indent(before, i)) << record_list(f.first);
+    EXPECT_EQ(shown_indent(after, i), shown_indent(before, i)) << record_list(f.first);
   }
   for (const auto* list : {&f.first.applied, &f.first.low_conf})
     for (const change_record& c : *list) EXPECT_NE(c.text, "306127·C") << record_list(f.first);
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
+// Lines the reader sees in a list or set apart by their author keep where they stand and
+// get no record: the paragraphs under an item Word numbers, set under its text by a first
+// line alone and then by a left indent, a short label set flush over the prose that names
+// it, and all three items of a typed list, the first one long. A body sentence at the
+// margin is still given the body's indent.
+TEST(WhatTheReaderSees, ListsAndTheLabelsOverTheirProseKeepWhereTheyStand) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading1"><w:name w:val="heading 1"/><w:pPr><w:outlineLvl w:val="0"/></w:pPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="a7"><w:name w:val="List Paragraph"/><w:basedOn w:val="Normal"/>)"
+      R"(<w:pPr><w:ind w:firstLineChars="200" w:firstLine="420"/></w:pPr></w:style>)";
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:abstractNum w:abstractNumId="0">)"
+      R"(<w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimalEnclosedCircle"/><w:lvlText w:val="%1"/>)"
+      R"(<w:pPr><w:ind w:left="840" w:hanging="360"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  const std::string indented = R"(<w:ind w:firstLineChars="200" w:firstLine="480"/>)";
+  const std::string left_840 = R"(<w:pStyle w:val="a7"/><w:ind w:left="840" w:firstLineChars="0" w:firstLine="0"/>)";
+  const std::string long_item = "该工程包含多重不规则，框架结构竖向刚度较弱，拟增设部分斜撑或屈曲约束支撑加强刚度，剪力墙是否设置根据后续计算情况另行确定。";
+  const std::vector<std::string> kept = {
+      p("/template delete  删除任务模板",
+        R"(<w:pStyle w:val="a7"/><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr><w:ind w:firstLineChars="0"/>)"),
+      p("在这个接口中，delete请求路径后需添加任务模板id作为资源，例如：", R"(<w:ind w:firstLineChars="375" w:firstLine="900"/>)"),
+      p("如果成功删除则返回200 OK，如果任务模板不存在则返回404 NOT FOUND。", left_840),
+      p("@EnableAutoConfiguration注解"),
+      p("第二个类级别的注解是@EnableAutoConfiguration，这个注解告诉Spring Boot根据添加的依赖猜测你想如何配置Spring。", indented),
+      p("1、" + long_item, "", R"(<w:sz w:val="28"/>)"),
+      p("2、该结构除构造加强外，计算时部分竖向抗侧力构件考虑中震不屈服。", "", R"(<w:sz w:val="28"/>)"),
+      p("3、" + long_item, "", R"(<w:sz w:val="28"/>)"),
+  };
+  const std::string at_margin = "回到正文的一段，它没有首行缩进，应当得到正文的缩进，这是一个完整的句子。";
+  std::string body = styled("第一章 绪论", "Heading1") + p("本章介绍系统提供的接口和它们的用法，写得长一些，说明这一节要做的事情。", indented);
+  for (const std::string& para : kept) body += para;
+  body += p(at_margin);
+  const fs::path src = numbered_docx(dir / "lists.docx", body, styles, numbering);
+  const Fixed f = fix_twice(dir, src, Json(), "lists");
+  const Written before = read_written(src), after = read_written(f.out);
+  ASSERT_EQ(after.paras.size(), before.paras.size());
+  const auto shown = [](const Written& w, std::size_t i) {
+    return shown_indent(w, i) + "sz=" + std::string(docx::prop(docx::ParaReading(w.paras[i].el, w.styles).run_props(0), "sz"));
+  };
+  std::set<std::string> recorded;
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list) recorded.insert(c.text);
+  for (std::size_t i = 2; i < 2 + kept.size(); ++i) {
+    SCOPED_TRACE(before.paras[i].text);
+    EXPECT_EQ(shown(after, i), shown(before, i)) << record_list(f.first);
+    EXPECT_EQ(recorded.count(before.paras[i].text), 0u) << record_list(f.first);
+  }
+  EXPECT_EQ(recorded.count(at_margin), 1u) << record_list(f.first);
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 

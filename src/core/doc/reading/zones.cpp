@@ -252,6 +252,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_matter(texts, dz);
   read_typed_levels(reading);
   mark_unstyled_titles(reading, styles, dz.first_chap);
+  mark_flush_labels(reading, styles);
   return dz;
 }
 

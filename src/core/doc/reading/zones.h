@@ -62,7 +62,9 @@ enum class Role : std::uint8_t {
   /// (beside another item, after a line that leads in with a colon, or as a label among
   /// its items' explanations: "（1）系统性"), one whose number goes on with the list's
   /// items before it in its section ("（4）…" after "（3）"), a sentence or a term and its
-  /// gloss after a lone typed number among such lines ("1.对商家管理系统进行调研。"), and a line
+  /// gloss after a lone typed number among such lines ("1.对商家管理系统进行调研。"), the first
+  /// items of such a list however long, a paragraph whose text starts where the text of
+  /// an item Word numbers before it stands (and the next ones that start there), and a line
   /// whose only claim to a chapter is a typed lone number that does not go on with the
   /// thesis's chapters ("1、社区划分" in 第四章). Never body prose: the fix leaves its format.
   ListItem,
@@ -147,6 +149,11 @@ struct ParaZone {
   /// break also a line whose prose before ends no sentence): it takes no first-line indent
   /// of its own.
   bool continues_formula = false;
+  /// A short line set flush at the margin over the prose it titles, with no mark of a
+  /// sentence or a clause ("视图层（View）" over its explanation, set in): a label or a minor
+  /// title whose role is not sure. Neither a heading nor the body's prose: the checks and
+  /// the fix leave it as it is.
+  bool flush_label = false;
   /// The paragraph opens a new page: the paragraph before it ends with a page or section
   /// break, or it breaks the page before itself (its own w:pageBreakBefore or its style's).
   /// A text box's lines do not flow with the pages and never do.
@@ -173,8 +180,8 @@ struct ParaZone {
     return place == Place::TextBox || role == Role::Code || role == Role::Caption || role == Role::Formula;
   }
   /// Prose of the body: the paragraphs whose fonts, sizes, indents, alignment and
-  /// punctuation the body checks judge (body matter, body level, role Prose).
-  bool body_prose() const { return matter == Matter::Body && body_level() && role == Role::Prose; }
+  /// punctuation the body checks judge (body matter, body level, role Prose, no label).
+  bool body_prose() const { return matter == Matter::Body && body_level() && role == Role::Prose && !flush_label; }
   /// Its first line is set as its reader sees it, not by the body's first-line indent:
   /// an indent it types, a line that goes on after a formula.
   bool keeps_own_first_line() const { return typed_indent || continues_formula; }

@@ -197,13 +197,29 @@ bool set_in_from_left(Element p);
 bool opens_with_typed_enumeration(std::string_view t);
 /// Typed enumerations that stand in a list become list items.
 void mark_typed_list_items(const Reading& r);
-/// The paragraphs set under an item Word numbers, as its text is, become list items.
-void mark_list_continuations(const Reading& r, const StylesMap& styles);
 /// Sets continues_formula on lines that go on with a sentence a formula, a table or a
 /// page break cut.
 void mark_cut_sentences(const Reading& r);
 /// Short bold lines set larger than the body, between body paragraphs, become headings
 /// one level below the heading before them.
 void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::optional<std::size_t> first_chap);
+
+// Lines read by where their text starts (zones_lists.cpp).
+/// Where a paragraph's lines start, in twips from the margin, as the page shows its
+/// indents: the first line (left plus the first-line indent, less a hanging one) and the
+/// lines after it (the left indent: its own, else its numbering level's, else its style
+/// chain's); characters count at its first run's size, the body's where that is unknown.
+struct LineStarts {
+  long long first = 0;
+  long long rest = 0;
+  long long char_twips = 0;  // the width of one of its characters
+};
+LineStarts line_starts(const ParagraphRecord& rec, const StylesMap& styles);
+/// The paragraphs whose text starts where an item Word numbers sets its text, after the
+/// item, become list items.
+void mark_list_continuations(const Reading& r, const StylesMap& styles);
+/// Short lines set flush over the prose they title, their role not sure, are marked
+/// (ParaZone::flush_label).
+void mark_flush_labels(const Reading& r, const StylesMap& styles);
 
 }  // namespace docx::zones_detail

@@ -56,7 +56,9 @@ bool opens_with_typed_enumeration(std::string_view t) {
 // (or set in from the left as the list's lines are), and another item stands next to it,
 // or the line before it leads in with a colon, or, for a short label that ends no
 // sentence ("（1）系统性"), the next or last item follows within a few paragraphs of its
-// explanation. A long paragraph that opens with "（1）" is prose.
+// explanation. A long paragraph that opens with "（1）" is prose, unless the next number
+// stands as an item right after it (or as a label further on): a list's items are read
+// alike, the first of "1、…" "2、…" "3、…" too, however long.
 void mark_typed_list_items(const Reading& r) {
   constexpr std::size_t MAX_ITEM_CHARS = 60;
   constexpr std::size_t MAX_LABEL_CHARS = 40;
@@ -98,90 +100,62 @@ void mark_typed_list_items(const Reading& r) {
   constexpr std::size_t NONE = static_cast<std::size_t>(-1);
   long long last_number = 0;
   std::size_t last_at = NONE;
+  // The numbered candidates passed over just before, each the next number of the one
+  // before it (places in `text`), and the last one's number: the first items of a list
+  // its later items show to be one ("1、" too long for an item on its own, before "2、"
+  // and "3、"). Its items are read alike.
+  std::vector<std::size_t> passed;
+  long long passed_number = 0;
+  const auto take = [&](std::size_t k, std::optional<long long> number) {
+    items.push_back(text[k]);
+    if (number) {
+      last_number = *number;
+      last_at = k;
+    }
+  };
   for (std::size_t k = 0; k < text.size(); ++k) {
     const std::size_t i = text[k];
-    if (zones[i].role == Role::Heading) last_at = NONE;
+    if (zones[i].role == Role::Heading) {
+      last_at = NONE;
+      passed.clear();
+    }
     if (!typed[k] && !lone[k]) continue;
     const std::size_t chars = uni::length(r.texts[i]);
     const bool label = chars <= MAX_LABEL_CHARS && !ends_as_sentence(r.texts[i]);
     // A short line that leads in to its own explanation ("（2） MySQL 5.0.18：") labels it too.
     const bool own_lead_in = chars <= MAX_LABEL_CHARS && leads_in(r.texts[i]);
-    // The next number of the list just before it: right after that item however long,
+    // The next number of a list just before it: right after that item however long,
     // or, as a label, further on in the same section.
     const std::optional<long long> number = typed_number(r.texts[i]);
-    const bool goes_on =
-        number && last_at != NONE && *number == last_number + 1 && (label || own_lead_in || last_at + 1 == k);
-    if (number && goes_on) {
-      items.push_back(i);
-      last_number = *number;
-      last_at = k;
-      continue;
+    const auto next_after = [&](std::size_t at, long long before) {
+      return number && *number == before + 1 && (label || own_lead_in || at + 1 == k);
+    };
+    const bool goes_on = last_at != NONE && next_after(last_at, last_number);
+    bool taken = goes_on;
+    if (!goes_on && typed[k] && (chars <= MAX_ITEM_CHARS || set_in_from_left(r.paras[i].el))) {
+      const bool beside = (k > 0 && listed[k - 1]) || (k + 1 < text.size() && listed[k + 1]);
+      const bool led_in = k > 0 && leads_in(r.texts[text[k - 1]]);
+      bool labels = false;
+      if (label)
+        for (std::size_t d = 2; d <= LABEL_REACH + 1 && !labels; ++d)
+          labels = (k + d < text.size() && listed[k + d]) || (k >= d && listed[k - d]);
+      taken = beside || led_in || labels;
     }
-    if (!typed[k] || (chars > MAX_ITEM_CHARS && !set_in_from_left(r.paras[i].el))) continue;
-    const bool beside = (k > 0 && listed[k - 1]) || (k + 1 < text.size() && listed[k + 1]);
-    const bool led_in = k > 0 && leads_in(r.texts[text[k - 1]]);
-    bool labels = false;
-    if (label)
-      for (std::size_t d = 2; d <= LABEL_REACH + 1 && !labels; ++d)
-        labels = (k + d < text.size() && listed[k + d]) || (k >= d && listed[k - d]);
-    if (beside || led_in || labels) {
-      items.push_back(i);
-      if (number) {
-        last_number = *number;
-        last_at = k;
-      }
+    if (taken) {
+      if (!passed.empty() && next_after(passed.back(), passed_number))
+        for (const std::size_t at : passed) take(at, std::nullopt);
+      passed.clear();
+      take(k, number);
+    } else if (typed[k] && number) {
+      if (passed.empty() || !next_after(passed.back(), passed_number)) passed.clear();
+      passed.push_back(k);
+      passed_number = *number;
     }
   }
   for (const std::size_t i : items) {
     zones[i].role = Role::ListItem;
     zones[i].heading_level.reset();
     zones[i].reads_as_body = false;
-  }
-}
-
-namespace {
-
-// Where the paragraph's own w:ind (w:left, else w:start) sets its lines, in twips; nullopt
-// where it sets none.
-std::optional<long long> own_left_twips(Element p) {
-  static const std::string LEFT = WR + "left", START = WR + "start";
-  const Element ind = p.child(W_PPR).child(W_IND);
-  const std::optional<long long> left = num::parse_int(ind.attr(LEFT));
-  return left ? left : num::parse_int(ind.attr(START));
-}
-
-}  // namespace
-
-// A paragraph without a number of its own right after an item Word numbers, in the item's
-// paragraph style and set in from the left to where the item's text stands (its own
-// indent, else its numbering level's), goes on with the item: the text of "（4）SSM框架特点
-// 和优势：" set under its label. Its reader sees it in the list, as the item is set; so
-// does a second such paragraph after it.
-void mark_list_continuations(const Reading& r, const StylesMap& styles) {
-  std::vector<ParaZone>& zones = r.zones;
-  bool after_item = false;   // an item Word numbers, or a paragraph that goes on with it, came last
-  long long item_left = 0;   // where that item's text stands, in twips
-  std::optional<std::string> item_style;
-  for (std::size_t i = 0; i < zones.size(); ++i) {
-    ParaZone& z = zones[i];
-    if (!flows(z)) {
-      after_item = false;
-      continue;
-    }
-    if (r.texts[i].empty()) continue;
-    const ParagraphRecord& rec = r.paras[i];
-    if (z.role == Role::ListItem && z.word_numbered) {
-      std::optional<long long> left = own_left_twips(rec.el);
-      if (!left) left = num::parse_int(prop(numbering_indent(rec.el, rec.style, styles), "left"));
-      after_item = left.has_value();
-      item_left = left.value_or(0);
-      item_style = rec.style;
-      continue;
-    }
-    const std::optional<long long> own_left = own_left_twips(rec.el);
-    after_item = after_item && z.role == Role::Prose && !z.heading_level && rec.style == item_style &&
-                 set_in_from_left(rec.el) && own_left && *own_left == item_left;
-    if (after_item) z.role = Role::ListItem;
   }
 }
 

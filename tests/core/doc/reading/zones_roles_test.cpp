@@ -1,7 +1,8 @@
 // What each paragraph is to its reader (its role) and which part of the thesis holds it,
 // on small documents built in code in the shapes Word and WPS write: Word-numbered
 // captions in a style with an outline level, text boxes in mc:AlternateContent, code
-// listings, numbered lists, formula lines, a long cover before the abstract.
+// listings, numbered lists and the paragraphs under their items, labels set flush over
+// the prose they title, formula lines, a long cover before the abstract.
 #include <gtest/gtest.h>
 
 #include "core/doc/reading/zones.h"
@@ -629,9 +630,9 @@ TEST(Roles, ListsFormulasAndWordNumberedHeadings) {
   EXPECT_EQ(d.zones[6].role, Role::Heading);
 }
 
-// A paragraph set under an item Word numbers, where the item's text stands and in the
-// item's style, goes on with the item; one set elsewhere, at the margin or in the body's
-// style is prose, and so is what follows it.
+// A paragraph set under an item Word numbers, where the item's text stands (within half
+// a character) by whichever indent, goes on with the item; one set elsewhere or at the
+// margin is prose, and so is what follows it.
 TEST(Roles, ParagraphsSetUnderAWordNumberedItem) {
   const std::string numbering =
       R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
@@ -647,7 +648,10 @@ TEST(Roles, ParagraphsSetUnderAWordNumberedItem) {
       {"where the item's text stands", under("LP", AT_ITEM_TEXT), Role::ListItem},
       {"set in elsewhere", under("LP", R"(<w:ind w:left="420" w:firstLineChars="0" w:firstLine="0"/>)"), Role::Prose},
       {"at the margin with a first-line indent", under("LP", ""), Role::Prose},
-      {"in the body's style", under("", AT_ITEM_TEXT), Role::Prose},
+      {"in the body's style", under("", AT_ITEM_TEXT), Role::ListItem},
+      {"a first line alone, in the body's style", under("", R"(<w:ind w:firstLine="760"/>)"), Role::ListItem},
+      {"a first line half a character and more off", under("", R"(<w:ind w:firstLine="840"/>)"), Role::Prose},
+      {"hung from further in", under("", R"(<w:ind w:left="1440" w:hanging="720"/>)"), Role::ListItem},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -655,6 +659,98 @@ TEST(Roles, ParagraphsSetUnderAWordNumberedItem) {
     EXPECT_EQ(d.zones[0].role, Role::ListItem);
     EXPECT_EQ(d.zones[1].role, c.want);
     EXPECT_EQ(d.zones[2].role, Role::Prose);
+  }
+}
+
+// The paragraphs under an item go on with it one after another, each set there by its
+// own indent (a first line of 3.75 characters, then a left indent in List Paragraph); the
+// body's prose after them leaves the list. A paragraph at the margin whose first line is
+// the body's two characters is prose, though a list sets its text there too.
+TEST(Roles, AChainOfParagraphsUnderAnItem) {
+  const auto list = [](const char* left, const char* hanging) {
+    return std::string(R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/>)"
+                       R"(<w:numFmt w:val="decimalEnclosedCircle"/><w:lvlText w:val="%1"/><w:pPr><w:ind w:left=")") +
+           left + R"(" w:hanging=")" + hanging +
+           R"("/></w:pPr></w:lvl></w:abstractNum><w:num w:numId="4"><w:abstractNumId w:val="0"/></w:num>)";
+  };
+  const std::string styles =
+      style("a", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)") +
+      style("LP", "List Paragraph", R"(<w:basedOn w:val="a"/><w:pPr><w:ind w:firstLineChars="200" w:firstLine="420"/></w:pPr>)");
+  const std::string item = numbered("LP", "4", 0, "/template delete  删除任务模板");
+  const std::string left_840 = R"(<w:pStyle w:val="LP"/><w:ind w:left="840" w:firstLineChars="0" w:firstLine="0"/>)";
+  const std::string body_indent = R"(<w:ind w:firstLineChars="200" w:firstLine="480"/>)";
+  Doc d = read(item + p("在这个接口中，delete请求路径后需添加任务模板id作为资源，例如：",
+                        R"(<w:ind w:firstLineChars="375" w:firstLine="900"/>)") +
+                   p("/template/id", left_840) + p("如果成功删除则返回200 OK，如果任务模板不存在则返回404 NOT FOUND。", left_840) +
+                   p("这个模块同样提供了其他的接口，下面一一说明它们的用法。", body_indent) +
+                   p("设在左边的段落，前面是正文。", left_840),
+               styles, list("840", "360"));
+  const Role WANT[] = {Role::ListItem, Role::ListItem, Role::ListItem, Role::ListItem, Role::Prose, Role::Prose};
+  for (std::size_t i = 0; i < std::size(WANT); ++i) {
+    SCOPED_TRACE(d.paras[i].text);
+    EXPECT_EQ(d.zones[i].role, WANT[i]);
+  }
+  for (const std::string& ind : {body_indent, std::string(R"(<w:ind w:left="8" w:firstLine="482"/>)")}) {
+    SCOPED_TRACE(ind);
+    Doc at_body_indent = read(item + p("综上所述，紧接在列表后面的正文段落，首行缩进两个字符。", ind, R"(<w:sz w:val="24"/>)"),
+                              styles, list("480", "480"));
+    EXPECT_EQ(at_body_indent.zones[1].role, Role::Prose);
+  }
+}
+
+// Normal at 小四 with no indent of its own; "Body" sets the body's two characters.
+const std::string LABEL_STYLES =
+    style("Normal", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)") +
+    style("Body", "正文段落", R"(<w:basedOn w:val="Normal"/><w:pPr><w:ind w:firstLineChars="200" w:firstLine="480"/></w:pPr>)") +
+    style("Heading1", "heading 1", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)");
+
+// A label is told by signals that hold together: no sentence or clause mark, set at the
+// margin over prose set in, and one of its own: the prose names it, it sets its own zero
+// over its style's indent, or labels of its shape title the prose around it. A short
+// sentence without its indent stays the body's prose, and so does any line that lacks one
+// of the shared signals.
+TEST(FlushLabels, AShortLineSetFlushOverTheProseItTitles) {
+  const std::string INDENTED = R"(<w:ind w:firstLineChars="200" w:firstLine="480"/>)";
+  const std::string IN_BODY_STYLE = R"(<w:pStyle w:val="Body"/>)";
+  const std::string OWN_ZERO = R"(<w:pStyle w:val="Body"/><w:ind w:firstLineChars="0" w:firstLine="0"/>)";
+  const std::string heading = styled("Heading1", "第一章 绪论");
+  const std::string prose = "主要功能是接收前端的请求，并将请求传递给该请求的控制器，再把结果交给页面。";
+  const std::string other = "主要用于封装数据库的添加、删除和修改操作，并将数据交给上层使用。";
+  const struct {
+    const char* name;
+    std::string body;
+    bool label;  // of the line after the heading
+  } CASES[] = {
+      {"named by the prose after it, set in by typed blanks",
+       p("视图层（View）") + p("　　View层，也称为展示层。主要是前端向后台发起请求，然后在后台读取数据以渲染页面。"), true},
+      {"named in Latin inside the prose's opening",
+       p("@EnableAutoConfiguration注解") +
+           p("第二个类级别的注解是@EnableAutoConfiguration，这个注解告诉Spring Boot如何配置Spring。", INDENTED),
+       true},
+      {"named by three ideographs of it", p("移动端发布任务接口") + p("移动端的手机屏幕较小，用户习惯于点击和选择操作，尽量减少输入操作。", INDENTED),
+       true},
+      {"its own zero over its style's two characters", p("任务发布接口", OWN_ZERO) + p(prose, IN_BODY_STYLE), true},
+      {"a run of labels over their explanations", p("控制层") + p(prose, INDENTED) + p("模型层") + p(other, INDENTED), true},
+      {"a short sentence that ends with its stop", p("本节介绍视图层。") + p("视图层，也称为展示层，主要是前端向后台发起请求。", INDENTED),
+       false},
+      {"a short line that only lacks its indent", p("系统运行稳定可靠") + p(prose, INDENTED), false},
+      {"the prose after it at the margin too", p("视图层（View）") + p("View层，也称为展示层。主要是前端向后台发起请求，然后读取数据。"),
+       false},
+      {"a clause mark inside it", p("视图层，即View") + p("View层，也称为展示层。主要是前端向后台发起请求，然后读取数据。", INDENTED),
+       false},
+      {"centred on its line", p("视图层（View）", R"(<w:jc w:val="center"/>)") +
+                                  p("View层，也称为展示层。主要是前端向后台发起请求，然后读取数据。", INDENTED),
+       false},
+      {"a short line after it, not prose", p("视图层（View）") + p("View层的作用", INDENTED), false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read(heading + p(prose, INDENTED) + c.body, LABEL_STYLES);
+    ASSERT_GE(d.zones.size(), 4u);
+    EXPECT_EQ(d.zones[2].flush_label, c.label);
+    EXPECT_EQ(d.zones[2].body_prose(), !c.label);
+    EXPECT_EQ(d.zones[2].role, Role::Prose);
+    EXPECT_TRUE(d.zones[3].body_prose());  // the prose it titles stays the body's
   }
 }
 

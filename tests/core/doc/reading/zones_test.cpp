@@ -650,6 +650,13 @@ TEST(Zones, TypedEnumerationsInAListAreItsItems) {
        "（3） jdk", Role::ListItem},
       {"a lead-in with a number among prose", p("第一章 绪论") + explanation + p("（2） 本节的方法如下：") + explanation,
        "（2） 本节", Role::Prose},
+      {"a long first item of the items that go on from it",
+       p("第一章 绪论") + p(std::string("1、") + long_item) + p("2、该结构除构造加强外，计算时考虑中震不屈服。") +
+           p(std::string("3、") + long_item),
+       "1、这一部分", Role::ListItem},
+      {"a long numbered paragraph before an item that does not go on from it",
+       p("第一章 绪论") + p(std::string("1、") + long_item) + p("3、该结构除构造加强外，计算时考虑中震不屈服。"), "1、这一部分",
+       Role::Prose},
       {"a lone sentence opening with a number and a comma", p("第一章 绪论") + explanation +
                                                               p("1，本文对系统进行了调研，并给出了结论。") + explanation,
        "1，本文", Role::Prose},
