@@ -49,7 +49,7 @@ static std::string excerpt_at(std::string_view text, std::size_t b) {
 // a code expression with calls in its brackets (「简略观察数据(head()+shape)」), an interval
 // or a point of two numbers (「映射在区间(0,1)上」, 「(-∞, 0]」), a dot that opens a file's
 // extension or a name (「保存于.osim文件中」, ".NET"), and the dot of an item's number run
-// into a sentence after its colon, a comma or the last item's end (「完成的功能有：1.对数据库的
+// into a sentence after its colon (of either width), a comma or the last item's end (「完成的功能有：1.对数据库的
 // 操作；2.提供……」), which is the mark such a number takes.
 static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text) {
   // A number may follow a form's box to tick (「□ 1.不保密」, 「（√）2.不保密」).
@@ -61,7 +61,7 @@ static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std
   static const rx::Regex EXTENSION("\\.[A-Za-z][A-Za-z0-9]*");
   static const rx::Regex FORMULA("\\([A-Za-z0-9_ .,]*[_+\\-*/^=][A-Za-z0-9_ .,+\\-*/^=]*\\)");
   static const rx::Regex CALLS("\\([A-Za-z0-9_ .,+\\-*/^=]*[A-Za-z_][A-Za-z0-9_]*\\(\\)[A-Za-z0-9_ .,+\\-*/^=()]*\\)");
-  static const rx::Regex ITEM_NUMBER("(?<=[：；。，])\\s*\\d{1,2}\\.(?=\\p{Han})");
+  static const rx::Regex ITEM_NUMBER("(?<=[：；。，:;])\\s*\\d{1,2}\\.(?=\\p{Han})");
   static const rx::Regex INTERVAL(
       "[(\\[]\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*,\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*[)\\]]");
   std::vector<std::pair<std::size_t, std::size_t>> out;

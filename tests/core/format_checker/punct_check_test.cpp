@@ -143,6 +143,7 @@ TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
       {"an abbreviation beside the numbers counts", "图像尺寸(28,28)经过(CNN)提取", HAND + "2"},
       // A list number typed 「(1).」 and a sequence number within a sentence keep their stops.
       {"a bracketed list number with a stop", "(1).基于神经网络的文本分析", ""},
+      {"numbered items after a half-width colon (the colon the fix mends)", "测试系统的各项指标: 1.准确率测试，2.召回率测试", HEAD + "1"},
       {"a step's number after its word", "Step 1.初始化：创建使用路径集", ""},
       {"a word's stop before Chinese mid-line still counts", "结果见 Step 1.然后", HAND + "1"},
       {"sequence numbers within a sentence", "主要功能包括：1.支持自定义词典，2.支持并行分词", ""},
