@@ -157,15 +157,17 @@ void mark_flush_labels(const Reading& r, const StylesMap& styles) {
            !zones[i].heading_level && !zones[i].chapter_cluster && !r.texts[i].empty();
   };
   const auto label_shaped = [&](std::size_t i) {
+    if (!prose(i)) return false;
     const std::string_view t = r.texts[i];
-    if (!prose(i) || zones[i].keeps_own_first_line() || uni::length(t) > MAX_LABEL_CHARS || ends_as_sentence(t) ||
+    if (zones[i].keeps_own_first_line() || uni::length(t) > MAX_LABEL_CHARS || ends_as_sentence(t) ||
         opens_with_typed_enumeration(t))
       return false;
     for (std::size_t at = 0; at < t.size();)
       if (CLAUSE_MARKS.find(uni::next_cp(t, at)) != std::u32string_view::npos) return false;
     const LineStarts at = line_starts(r.paras[i], styles);
     const long long quarter_char = at.char_twips / 4;
-    const std::string_view jc = prop(effective_ppr(r.paras[i], styles), "jc");
+    const PropDict ppr = effective_ppr(r.paras[i], styles);
+    const std::string_view jc = prop(ppr, "jc");
     return std::abs(at.first) <= quarter_char && std::abs(at.rest) <= quarter_char && jc != "center" && jc != "right";
   };
   // A label over its prose: the next paragraph is a longer sentence set in from the margin.
