@@ -8,6 +8,7 @@
 // on from the chapter before it and into the chapter after it ("3大学生…" after "2.").
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
+#include "core/doc/reading/typed_headings.h"
 #include "core/doc/reading/zones_detail.h"
 #include "core/doc/xml/names.h"
 
