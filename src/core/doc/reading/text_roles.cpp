@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/reading/zones.h"
@@ -88,9 +89,52 @@ bool is_formula_text(std::string_view text) {
   return !body.empty() && uni::contains(body, "=") && !uni::has_cjk(body);
 }
 
+namespace {
+
+// Whether the table's pictures only mark its data: each stands inline, no taller than a
+// line of text, all in one column of its grid, and most cells hold text (a survey's
+// 选项/小计/比例 with a small bar beside each 比例). A grid of sub-figures sets large
+// pictures, or floats them, or spreads them over its columns.
+bool pictures_mark_data(Element tbl) {
+  static const std::string WP_INLINE = WPR + "inline";
+  static const std::string WP_EXTENT = WPR + "extent";
+  static const std::string W_GRID_SPAN = WR + "gridSpan";
+  constexpr long long EMU_PER_PT = 12700;
+  constexpr long long MAX_MARK_HEIGHT_EMU = 20 * EMU_PER_PT;
+  if (tbl.contains(W_PICT)) return false;
+  std::optional<long long> column;  // the grid column that holds the pictures
+  std::size_t cells = 0, with_text = 0;
+  long long columns = 0;
+  for (Element row : tbl.children(W_TR)) {
+    long long col = 0;
+    for (Element tc : row.children(W_TC)) {
+      ++cells;
+      const std::vector<Element> texts = tc.iter(W_T);
+      if (std::any_of(texts.begin(), texts.end(), [](Element t) { return !uni::strip_view(t.text()).empty(); }))
+        ++with_text;
+      if (tc.contains(W_DRAWING)) {
+        for (Element drawing : tc.iter(W_DRAWING)) {
+          const Element inl = drawing.child(WP_INLINE);
+          const std::optional<long long> cy = num::parse_int(inl.child(WP_EXTENT).attr("cy"));
+          if (!inl || !cy || *cy > MAX_MARK_HEIGHT_EMU) return false;
+        }
+        if (column && *column != col) return false;
+        column = col;
+      }
+      col += std::max(num::parse_int(tc.child(W_TCPR).child(W_GRID_SPAN).attr(W_VAL)).value_or(1), 1LL);
+    }
+    columns = std::max(columns, col);
+  }
+  constexpr long long MIN_COLUMNS = 2;
+  return column && columns >= MIN_COLUMNS && 3 * with_text >= 2 * cells;
+}
+
+}  // namespace
+
 bool is_layout_table(Element tbl) {
-  // Pictures: a grid of sub-figures with their labels.
-  if (tbl.contains(W_DRAWING) || tbl.contains(W_PICT)) return true;
+  // Pictures: a grid of sub-figures with their labels; small pictures in one column of a
+  // table of text mark its data.
+  if ((tbl.contains(W_DRAWING) || tbl.contains(W_PICT)) && !pictures_mark_data(tbl)) return true;
   // Equations: every row that holds anything holds one (a formula and its number); a
   // table of parameters whose header row is text holds data.
   bool any = false;

@@ -42,6 +42,11 @@ bool zones_detail::set_larger_than_body(const ParagraphRecord& rec, long long bo
   return size && *size >= body_half_points + ONE_POINT;
 }
 
+bool zones_detail::set_bold(const ParagraphRecord& rec, const StylesMap& styles) {
+  if (const std::optional<bool> own = prop_bold(rec.rpr)) return *own;
+  return prop_bold(style_defaults(rec.style, styles).rpr).value_or(false);
+}
+
 namespace {
 
 // Outline level 9 (w:outlineLvl 9) is body text.
@@ -157,7 +162,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   const std::vector<std::optional<WordNumber>> labels = word_numbers(paras, styles, numbering_root, &bullets);
   std::vector<std::string_view> texts(paras.size());  // stripped, a text box's anchor without the box
   std::vector<bool> residue(paras.size(), false);
-  const Reading reading{paras, texts, scan, facts, dz.paras};
+  const Reading reading{paras, texts, labels, scan, facts, dz.paras};
   const long long body_size = body_size_half_points(styles);
   bool page_ended = false;  // the last paragraph that flows with the pages ended one
   for (std::size_t i = 0; i < paras.size(); ++i) {
@@ -226,6 +231,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   }
   mark_chapter_clusters(reading);
   mark_typed_list_heads(reading);
+  mark_word_numbered_chapters(reading, styles);
 
   std::vector<std::size_t> references;  // the body-level paragraphs that open with a reference keyword
   for (std::size_t i = 0; i < paras.size(); ++i)

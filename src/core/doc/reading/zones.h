@@ -249,7 +249,8 @@ bool is_formula_number(std::string_view text);
 bool is_formula_text(std::string_view text);
 /// Whether a table lays out pictures, drawings or equations (a grid of sub-figures, a
 /// formula beside its number) instead of holding data: it is no table a caption 表
-/// names, nor one the three-line rule speaks of.
+/// names, nor one the three-line rule speaks of. A table of text whose small inline
+/// pictures stand in one column (a bar beside each share of a survey's answers) holds data.
 bool is_layout_table(Element tbl);
 /// Whether a font name names a monospace font: Consolas, Courier New, a family with a word
 /// that is or ends in "Mono" ("DejaVu Sans Mono"); never "Monotype Corsiva".

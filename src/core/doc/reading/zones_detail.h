@@ -89,10 +89,11 @@ bool each_own_element(Element e, Element p, Fn&& fn) {
 }
 
 /// What read_zones hands its passes: the records, their stripped texts (a text box's
-/// anchor without the box) and the zones as read so far.
+/// anchor without the box), the numbers Word shows before them and the zones as read so far.
 struct Reading {
   const std::vector<ParagraphRecord>& paras;
   const std::vector<std::string_view>& texts;
+  const std::vector<std::optional<WordNumber>>& labels;
   const OwnScan& scan;
   StyleFactsCache& facts;
   std::vector<ParaZone>& zones;
@@ -105,6 +106,8 @@ long long body_size_half_points(const StylesMap& styles);
 std::optional<long long> first_run_half_points(const ParagraphRecord& rec, const StylesMap& styles);
 /// Whether the paragraph's first run is set at least a point larger than the body text.
 bool set_larger_than_body(const ParagraphRecord& rec, long long body_half_points, const StylesMap& styles);
+/// Whether the paragraph's first run is bold: by its own properties, else by its style chain's.
+bool set_bold(const ParagraphRecord& rec, const StylesMap& styles);
 
 // Contents (zones_contents.cpp).
 /// Marks the lines of hand-typed tables of contents (`residue`: is_toc_residue of each text).
@@ -140,9 +143,24 @@ std::optional<int> english_chapter_level(std::string_view text);
 /// Whether a text opens with a lone number set close against a Chinese title ("1绪论",
 /// "4.评价与选择"): a chapter's number when the line is set as a title.
 bool opens_with_close_number(std::string_view text);
+/// How a chapter's number is shown: 第N章 (or Chapter N), a lone number, a number and
+/// 、 ("1、", as lists number), a number and a dot ("5. 设置激励方式", as lists number
+/// too), or 一、.
+enum class ChapterForm { Named, Digits, DigitsEnumerated, DigitsDotted, Numeral };
+struct ChapterNumber {
+  ChapterForm form;
+  long long value;
+};
+/// The number of the chapter a shown number names ("第三章", "3", "三、", "Chapter 3");
+/// nullopt when it names none.
+std::optional<ChapterNumber> chapter_number(std::string_view shown);
 /// Lines whose only claim to a chapter is a typed lone number ("1、社区划分", "一、基本概念")
 /// in a thesis that shows its chapters otherwise become list items.
 void mark_typed_list_heads(const Reading& r);
+/// Lines Word numbers at a list's first level that are the thesis's chapters: set as
+/// titles, their first sections typed with their numbers, their numbers going on with
+/// the chapters around them, they become first-level headings (zones_word_chapters.cpp).
+void mark_word_numbered_chapters(const Reading& r, const StylesMap& styles);
 /// Headings that only their typed number makes one take the level the author's styled
 /// headings of their chapter and depth show, or are marked level_unsure where that level
 /// would not stand below their parent's (zones_levels.cpp).

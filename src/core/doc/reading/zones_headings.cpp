@@ -69,17 +69,8 @@ bool typed_reads_as_body(std::string_view t) {
   return is_chapter_sentence(t) || uni::length(t) > MAX_STYLED_TITLE_CHARS;
 }
 
-// How a chapter's number is shown: 第N章 (or Chapter N), a lone number, a number and
-// 、 ("1、", as lists number), a number and a dot ("5. 设置激励方式", as lists number
-// too), or 一、.
-enum class ChapterForm { Named, Digits, DigitsEnumerated, DigitsDotted, Numeral };
-struct ChapterNumber {
-  ChapterForm form;
-  long long value;
-};
+}  // namespace
 
-// The number of the chapter a shown number names ("第三章", "3", "三、", "Chapter 3");
-// nullopt when it names none.
 std::optional<ChapterNumber> chapter_number(std::string_view shown) {
   static const rx::Regex NAMED("^第\\s*([一二三四五六七八九十百\\d]+)\\s*[章篇编]");
   static const rx::Regex ENGLISH("^chapter\\s*(\\d{1,2})", rx::IGNORECASE);
@@ -100,8 +91,6 @@ std::optional<ChapterNumber> chapter_number(std::string_view shown) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<int> label_level(std::string_view label) {
   static const rx::Regex CHAPTER("^第\\s*[\\d一二三四五六七八九十百]+\\s*章$");

@@ -252,11 +252,10 @@ void mark_unstyled_titles(const Reading& r, const StylesMap& styles, std::option
   const long long body_size = body_size_half_points(styles);
   const auto title_like = [&](std::size_t i) {
     const ParagraphRecord& rec = r.paras[i];
-    const std::optional<bool> bold = prop_bold(rec.rpr);
     return zones[i].role == Role::Prose && zones[i].matter == Matter::Body && !zones[i].heading_level &&
            uni::length(r.texts[i]) <= MAX_TITLE_CHARS && !opens_with_typed_enumeration(r.texts[i]) &&
            !is_structural_title(r.texts[i]) && !classify_structural_title(r.texts[i]) &&
-           !is_keywords_line(r.texts[i]) && !ends_as_sentence(r.texts[i]) && bold.value_or(prop_bold(style_defaults(rec.style, styles).rpr).value_or(false)) &&
+           !is_keywords_line(r.texts[i]) && !ends_as_sentence(r.texts[i]) && set_bold(rec, styles) &&
            set_larger_than_body(rec, body_size, styles);
   };
   std::optional<int> above;            // the level of the last heading

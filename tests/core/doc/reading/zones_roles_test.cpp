@@ -630,6 +630,90 @@ TEST(Roles, ListsFormulasAndWordNumberedHeadings) {
   EXPECT_EQ(d.zones[6].role, Role::Heading);
 }
 
+// Chapter titles Word numbers "1." and "2." as a list's items, in Normal: set bold and
+// larger than the body, their sections typed 1.1 and 2.1 under them, their numbers going
+// on into the typed chapter 3 after them. They are the thesis's first chapters, and the
+// body opens at the first. Where any of these signs fails, they stay the list's items.
+TEST(Roles, ChapterTitlesWordNumbersAsAListsItems) {
+  const std::string LOOK = R"(<w:b/><w:sz w:val="24"/>)";
+  const auto item = [](const std::string& text, const std::string& rpr) {
+    return p(text, R"(<w:numPr><w:ilvl w:val="0"/><w:numId w:val="7"/></w:numPr>)", rpr);
+  };
+  const std::string front = p("摘  要") + p("自助旅游是当下非常时尚新潮的旅游方式。") + p("关键词：自助旅游；需求");
+  const std::string one = item("研究背景及意义", LOOK);
+  const std::string two = item("国内外研究现状", LOOK);
+  const std::string section_1 = p("1.1研究背景") + p("随着经济的飞速发展，自助旅游成为旅游新时尚。");
+  const std::string section_2 = p("2.1国外研究现状") + p("发达国家的旅游研究早已关注产业的转型。");
+  const std::string chapter_3 = p("3 实证分析") + p("3.1研究设计") + p("调查问卷采用问卷星网站制作。");
+  const struct {
+    const char* name;
+    std::string body;
+    bool chapters;
+  } CASES[] = {
+      {"chapters", front + one + section_1 + two + section_2 + chapter_3, true},
+      {"the last chapters are Word's too", front + one + section_1 + two + section_2, true},
+      {"set as the body is", front + item("研究背景及意义", "") + section_1 + item("国内外研究现状", "") + section_2 + chapter_3,
+       false},
+      {"a sentence", front + item("研究背景及意义如下。", LOOK) + section_1 + item("国内外研究现状如下。", LOOK) + section_2 + chapter_3,
+       false},
+      {"no section of its number under it", front + one + p("2.1研究背景") + two + p("3.1国外研究现状") + chapter_3, false},
+      {"points of a chapter that has their first number", front + p("1 绪论") + one + section_1 + two + section_2, false},
+      {"the chapter after them goes on otherwise", front + one + section_1 + two + section_2 + p("5 结论") + p("5.1总结"),
+       false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read(c.body, "", NUMBERING);
+    for (const char* title : {"研究背景及意义", "国内外研究现状"}) {
+      std::size_t at = 0;
+      while (at < d.paras.size() && !d.paras[at].text.starts_with(title)) ++at;
+      ASSERT_LT(at, d.paras.size());
+      SCOPED_TRACE(title);
+      EXPECT_EQ(d.zones[at].role, c.chapters ? Role::Heading : Role::ListItem);
+      EXPECT_EQ(d.zones[at].heading_level, c.chapters ? std::optional<int>(1) : std::nullopt);
+    }
+    if (c.chapters) EXPECT_EQ(d.zones.first_chap, 3u);
+  }
+}
+
+// A table of data may show small pictures in one of its columns (a bar beside each
+// share); sub-figures set in a grid, floating pictures, pictures in several columns or
+// a table of little text lay out pictures.
+TEST(Roles, TablesThatLayOutPictures) {
+  const auto picture = [](int height_pt, const char* place = "inline") {
+    const std::string extent = R"(<wp:extent cx="762000" cy=")" + std::to_string(height_pt * 12700) + R"("/>)";
+    return std::string("<w:r><w:drawing><wp:") + place + ">" + extent + "</wp:" + place + "></w:drawing></w:r>";
+  };
+  const auto cell = [](const std::string& text, const std::string& pic = "") {
+    return "<w:tc><w:p>" + pic + (text.empty() ? "" : "<w:r><w:t>" + text + "</w:t></w:r>") + "</w:p></w:tc>";
+  };
+  const auto row = [](const std::string& cells) { return "<w:tr>" + cells + "</w:tr>"; };
+  const std::string head = row(cell("选项") + cell("小计") + cell("比例"));
+  const struct {
+    const char* name;
+    std::string rows;
+    bool layout;
+  } CASES[] = {
+      {"a bar beside each share", head + row(cell("大一") + cell("60") + cell("31.91%", picture(9))) +
+                                      row(cell("大二") + cell("40") + cell("21.28%", picture(9))),
+       false},
+      {"sub-figures with their labels", row(cell("", picture(186)) + cell("", picture(186))) +
+                                            row(cell("(a) 田径") + cell("(b) 电子竞技")),
+       true},
+      {"small pictures in two columns", head + row(cell("大一", picture(9)) + cell("60") + cell("31.91%", picture(9))), true},
+      {"floating pictures", head + row(cell("大一") + cell("60") + cell("31.91%", picture(9, "anchor"))), true},
+      {"pictures with little text", row(cell("", picture(12)) + cell("图标")) + row(cell("", picture(12)) + cell("")), true},
+      {"one column", row(cell("算法 1", picture(11))) + row(cell("输入：队列")), true},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read("<w:tbl>" + c.rows + "</w:tbl>" + p("表后的正文。"));
+    const std::vector<Element> tables = d.doc.root().iter(W_TBL);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(is_layout_table(tables[0]), c.layout);
+  }
+}
+
 // A paragraph set under an item Word numbers, where the item's text stands (within half
 // a character) by whichever indent, goes on with the item; one set elsewhere or at the
 // margin is prose, and so is what follows it.
