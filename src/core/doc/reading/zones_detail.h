@@ -164,7 +164,8 @@ bool commented_data(std::string_view line);
 /// How a line reads to a listing's reader: as code (looks_like_code, a data literal's
 /// line), as a mark of one that counts only among code (a block's bracket, a statement's
 /// end, a commented line, a member of an object written out as data), or as neither.
-/// `raw` is the line as typed, its indent kept; `stripped` the same without blanks.
+/// `raw` is the line as typed, its indent kept; `stripped` the same without the blanks
+/// at its ends.
 enum class CodeShape { Other, Mark, Code };
 CodeShape code_shape(std::string_view raw, std::string_view stripped);
 void mark_plain_listings(const Reading& r);
