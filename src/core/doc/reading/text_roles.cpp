@@ -191,7 +191,7 @@ bool looks_like_code(std::string_view text) {
       "^\\s*(?:#include\\b|#!|//|/\\*|\\*/|#+\\s|'''|\"\"\"|def\\s|class\\s|import\\s|from\\s+\\S+\\s+import\\b|return\\b|"
       "public\\s|private\\s|protected\\s|static\\s|void\\s|int\\s|var\\s|let\\s|const\\s|function\\b|"
       "if\\s*\\(|for\\s*\\(|while\\s*\\(|else\\b|elif\\s|try:|except\\b|package\\s|using\\s|SELECT\\s|"
-      "print\\(|[{}]\\s*$|@\\w+|[│├└┌┬┼┐┘┤┴║╠╚╔])");
+      "print\\(|[{}｛｝]\\s*$|@\\w+|[│├└┌┬┼┐┘┤┴║╠╚╔])");
   static const rx::Regex ENDING("(?:[;{}]|\\):|\\)\\s*\\{?)\\s*$");
   static const rx::Regex CALL_OR_ASSIGN("[A-Za-z_][\\w.]*\\s*(?:\\(|\\[|=[^=])");
   // A listing copied with its line numbers ("12  for i in range(n):") or listed with typed

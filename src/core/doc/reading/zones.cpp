@@ -246,6 +246,7 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_listing_labels(reading);
   mark_style_notes(reading);
   mark_example_blocks(reading);
+  mark_table_listings(reading);
   mark_long_captions(reading);
   mark_figure_notes(reading);
   mark_subfigure_labels(reading);

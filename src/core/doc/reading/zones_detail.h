@@ -179,6 +179,13 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
 /// Whether a line of data or code carries a comment after it, no Chinese before the
 /// comment: "1 2 3 0   // 食堂→行政楼，步行", "if not Exists: #判断是否存在文件夹".
 bool commented_data(std::string_view line);
+/// How a line reads to a listing's reader: as code (looks_like_code, a data literal's
+/// line), as a mark of one that counts only among code (a block's bracket, a statement's
+/// end, a commented line, a member of an object written out as data), or as neither.
+/// `raw` is the line as typed, its indent kept; `stripped` the same without the blanks
+/// at its ends.
+enum class CodeShape { Other, Mark, Code };
+CodeShape code_shape(std::string_view raw, std::string_view stripped);
 void mark_plain_listings(const Reading& r);
 void mark_subfigure_labels(const Reading& r);
 void mark_listing_blanks(const Reading& r);
@@ -200,6 +207,8 @@ void mark_listing_labels(const Reading& r);
 void mark_style_notes(const Reading& r);
 /// The lines set in from the left as an example block: paths, file names, identifiers.
 void mark_example_blocks(const Reading& r);
+/// The lines of a listing boxed in a table of one column.
+void mark_table_listings(const Reading& r);
 
 // Lines read by the lines around them (zones_lines.cpp).
 /// Whether a stripped text ends as a sentence or a lead-in does: 。！？；： and their

@@ -5,10 +5,12 @@
 // commands or over the members they name ("显示数据库列表", "私有变量:"), the comments in
 // Chinese typed between two statements ("#若嗅探源选择的是sccnn，则拼接其url") or opening the
 // listing under its lead-in, and the example blocks set in from the left (paths, file
-// names, identifiers on lines of their own).
+// names, identifiers on lines of their own), and the listings boxed in a table of one
+// column.
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/reading/zones_detail.h"
+#include "core/doc/xml/names.h"
 
 namespace docx::zones_detail {
 
@@ -167,8 +169,10 @@ void mark_listing_comments(const Reading& r) {
 // as a listing is, and its indent is the author's. A line of it is short, ends no sentence
 // or clause, holds no Chinese phrase and names something as code does (a word joined by
 // "_", a path of two steps or more, a file name with its extension); two or more such
-// lines stand together. A sentence set in ("如果成功删除则返回200 OK。"), a cover's label and
-// value ("Department/School: School of …") and a line alone stay prose.
+// lines stand together, or one stands alone right under the lead-in that shows it, a name
+// and nothing else ("例如：" over "/template/id"). A sentence set in ("如果成功删除则返回200
+// OK。"), a cover's label and value ("Department/School: School of …"), and a line alone
+// that holds words beside its name or stands under no lead-in stay prose.
 void mark_example_blocks(const Reading& r) {
   constexpr std::size_t MAX_EXAMPLE_CHARS = 100;
   constexpr std::size_t MIN_LINES = 2;
@@ -196,12 +200,67 @@ void mark_example_blocks(const Reading& r) {
     }
     std::vector<std::size_t> block{i};
     for (std::optional<std::size_t> k = neighbour(r, i, +1); k && lines[*k]; k = neighbour(r, *k, +1)) block.push_back(*k);
-    if (block.size() >= MIN_LINES)
+    const auto shown_alone = [&] {
+      const std::optional<std::size_t> before = neighbour(r, i, -1);
+      return r.texts[i].find_first_of(" \t") == std::string_view::npos && before &&
+             (r.zones[*before].role == Role::Prose || r.zones[*before].role == Role::ListItem) &&
+             leads_in(r.texts[*before]);
+    };
+    if (block.size() >= MIN_LINES || shown_alone())
       for (std::size_t k : block) {
         r.zones[k].role = Role::Code;
         r.zones[k].reads_as_body = false;
       }
     i = block.back() + 1;
+  }
+}
+
+// A listing an author boxes in a table of one column (a request and its headers, a JSON
+// object, a server's configuration under the row of its title 「HTTP请求消息示例」) is code
+// to its reader, not a table of data nor prose: a cell of such a table whose lines read as
+// code, two of them at least and two thirds of its lines with text counting the marks of
+// a block among them (code_shape), is a listing, all its lines with text. The title's
+// cell, a note or a list boxed so, and a cell of a wider table stay as they are read.
+void mark_table_listings(const Reading& r) {
+  constexpr std::size_t MIN_CODE_LINES = 2;
+  // Whether the cell's table sets one cell in each of its rows; the nearest table holds it.
+  const auto in_one_column = [](Element tc) {
+    Element tbl = tc.parent();
+    while (tbl && !tbl.is(W_TBL)) tbl = tbl.parent();
+    if (!tbl) return false;
+    for (Element row : tbl.children(W_TR))
+      if (row.children(W_TC).size() != 1) return false;
+    return true;
+  };
+  const auto cell_of = [](Element p) {
+    Element tc = p.parent();
+    while (tc && !tc.is(W_TC)) tc = tc.parent();
+    return tc;
+  };
+  for (std::size_t i = 0; i < r.zones.size();) {
+    if (r.zones[i].place != Place::TableCell) {
+      ++i;
+      continue;
+    }
+    const Element tc = cell_of(r.paras[i].el);
+    std::size_t end = i + 1;
+    while (end < r.zones.size() && r.zones[end].place == Place::TableCell && cell_of(r.paras[end].el) == tc) ++end;
+    std::size_t lines = 0, code = 0, marks = 0;
+    for (std::size_t k = i; k < end; ++k) {
+      if (r.texts[k].empty() || r.zones[k].role == Role::Copy) continue;
+      ++lines;
+      const CodeShape shape = code_shape(r.paras[k].text, r.texts[k]);
+      code += shape == CodeShape::Code;
+      marks += shape == CodeShape::Mark;
+    }
+    if (code >= MIN_CODE_LINES && (code + marks) * 3 >= lines * 2 && in_one_column(tc))
+      for (std::size_t k = i; k < end; ++k)
+        if (!r.texts[k].empty() && r.zones[k].role != Role::Copy) {
+          r.zones[k].role = Role::Code;
+          r.zones[k].heading_level.reset();
+          r.zones[k].reads_as_body = false;
+        }
+    i = end;
   }
 }
 

@@ -132,11 +132,28 @@ bool is_pasted_code_face(std::string_view name) {
   return n == "微软雅黑" || n == "microsoftyahei" || n == "microsoftyaheiui";
 }
 
+// Whether a stripped line is a member of an object written out as data: a key, a colon
+// and a quoted value, a bracketed list or the bracket that opens one ("taskTemplate:
+// “BPMN”", "\"姓\": \"冯\",", "Templates: [templateID1,templateID2,等]", "\"students\": [").
+// Its key is a name or a quoted string; a label before a sentence ("注意：…") is none.
+bool is_member_line(std::string_view t) {
+  static const rx::Regex MEMBER(
+      "^(?:\"[^\"]+\"|[A-Za-z_][\\w-]*)\\s*[:：]\\s*(?:[\"“”'][^\"“”']*[\"“”']|\\[[^\\]]*\\]|\\{[^}]*\\}|[\\[{])\\s*[,，]?$");
+  return MEMBER.match(t).has_value();
+}
+
 }  // namespace
 
 bool commented_data(std::string_view line) {
   static const rx::Regex COMMENTED("^[^\\p{Han}]*[^\\s\\p{Han}][^\\p{Han}]*\\s(?://|#)\\s*\\S");
   return COMMENTED.test(line) && !line.starts_with("http");
+}
+
+CodeShape code_shape(std::string_view raw, std::string_view stripped) {
+  const std::string_view t = without_line_number(stripped);
+  if (looks_like_code(raw) || is_data_literal_line(t)) return CodeShape::Code;
+  return is_block_mark_line(t) || ends_like_statement(t) || commented_data(t) || is_member_line(t) ? CodeShape::Mark
+                                                                                                     : CodeShape::Other;
 }
 
 bool opens_with_list_mark(std::string_view t) {
@@ -175,11 +192,11 @@ Role role_of(const ParaZone& z, std::string_view t, const ParagraphRecord& rec, 
 
 // Code pasted as plain text takes the body's font and no shading, yet its reader sees a
 // listing: a run of body lines that each read as code (a data literal's lines among
-// them), only mark a block ("}"), end as a statement or carry a comment after their code,
-// blank lines between them included, is one when at least two of its lines read as code.
-// A single line that reads as code among sentences stays prose. Lines
-// copied with their line numbers ("1 import os") read as headings by their numbers
-// alone; in a listing they are code, and no heading.
+// them), only mark a block ("}"), end as a statement, carry a comment after their code or
+// name a member of an object written out as data, blank lines between them included, is
+// one when at least two of its lines read as code. A single line that reads as code among
+// sentences stays prose. Lines copied with their line numbers ("1 import os") read as
+// headings by their numbers alone; in a listing they are code, and no heading.
 void mark_plain_listings(const Reading& r) {
   constexpr std::size_t MIN_CODE_LINES = 2;
   std::vector<ParaZone>& zones = r.zones;
@@ -192,9 +209,12 @@ void mark_plain_listings(const Reading& r) {
     if (z.role == Role::Heading && !z.outline_level && !z.style_level && !z.word_numbered)
       return looks_like_code(r.paras[i].text) ? Line::Code : Line::Other;
     if (z.role != Role::Prose && z.role != Role::ListItem) return Line::Other;
-    const std::string_view t = without_line_number(r.texts[i]);
-    if (looks_like_code(r.paras[i].text) || is_data_literal_line(t)) return Line::Code;
-    return is_block_mark_line(t) || ends_like_statement(t) || commented_data(t) ? Line::Mark : Line::Other;
+    switch (code_shape(r.paras[i].text, r.texts[i])) {
+      case CodeShape::Code: return Line::Code;
+      case CodeShape::Mark: return Line::Mark;
+      case CodeShape::Other: return Line::Other;
+    }
+    return Line::Other;
   };
   // The blank lines between a listing's lines belong to it too; a picture's line does not.
   const auto joins = [&](std::size_t k) {

@@ -359,9 +359,10 @@ TEST(Roles, CommentedStatementsAndDataLiteralsInAPlainListing) {
 
 // Lines set in from the left that are no sentences but name things as code does (a path
 // through a parse with its identifiers, a request's path, a file's path) stand as an
-// example block the author set in, when two or more stand together. Sentences set in, a
-// cover's labels and values, English words without such a name, a Chinese sentence that
-// ends with a path, the same lines at the margin, and one such line alone stay prose.
+// example block the author set in, when two or more stand together, or one alone right
+// under the lead-in that shows it. Sentences set in, a cover's labels and values, English
+// words without such a name, a Chinese sentence that ends with a path, the same lines at
+// the margin, and one such line alone under a sentence or with words beside it stay prose.
 TEST(Roles, ExampleBlocksSetInFromTheLeft) {
   const std::string set_in = R"(<w:ind w:left="360"/>)";
   const struct { const char* name; const char* first; const char* second; bool indented; Role want; } CASES[] = {
@@ -387,8 +388,87 @@ TEST(Roles, ExampleBlocksSetInFromTheLeft) {
     EXPECT_EQ(d.zones[4].role, c.want);
     EXPECT_EQ(d.zones[5].role, Role::Prose);
   }
-  Doc alone = read(p("第二章 方法") + p("请求路径后需添加任务模板id作为资源，例如：") + p("/template/id", set_in) + prose);
-  EXPECT_EQ(alone.zones[2].role, Role::Prose);
+  const struct { const char* name; const char* before; const char* line; Role want; } ALONE[] = {
+      {"under its lead-in", "请求路径后需添加任务模板id作为资源，例如：", "/template/id", Role::Code},
+      {"under a sentence", "请求路径后需添加任务模板id作为资源。", "/template/id", Role::Prose},
+      {"with words beside it", "这个模块也提供了：", "/template/id get", Role::Prose},
+  };
+  for (const auto& c : ALONE) {
+    SCOPED_TRACE(c.name);
+    Doc alone = read(p("第二章 方法") + p(c.before) + p(c.line, set_in) + prose);
+    EXPECT_EQ(alone.zones[2].role, c.want);
+    EXPECT_EQ(alone.zones[3].role, Role::Prose);
+  }
+}
+
+// An object written out as data between braces on lines of its own (a request's body
+// under its lead-in, its braces typed in either width, its members quoted or bracketed)
+// is a listing, though no line of it but the braces reads as code alone; a member's line
+// among sentences, and a label before a quotation, stay prose.
+TEST(Roles, ObjectsWrittenOutAsData) {
+  const struct { const char* name; std::vector<const char*> lines; Role want; } CASES[] = {
+      {"a quoted member", {"{", "taskTemplate: “BPMN”", "}"}, Role::Code},
+      {"full-width braces round a list", {"｛", "    Templates: [templateID1,templateID2,等]", "｝"}, Role::Code},
+      {"members with quoted keys", {"{", "\"姓\": \"冯\",", "\"名\": \"云\"", "}"}, Role::Code},
+      {"a member among sentences", {"taskTemplate: “BPMN”"}, Role::Prose},
+      {"a label before a quotation", {"{", "注意：“不要修改”", "}"}, Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    std::string body = p("第二章 实现") + p("任务模板在创建时通过json中嵌入一个BPMN字段来实现，具体为：");
+    for (const char* line : c.lines) body += p(line);
+    Doc d = read(body + p("在Ignite中，任务模板以BPMN的xml样式的形式存在。"));
+    if (c.want == Role::Code)
+      for (std::size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(d.zones[2 + k].role, Role::Code) << c.lines[k];
+    else
+      EXPECT_EQ(d.zones[c.lines.size() == 1 ? 2 : 3].role, Role::Prose);
+    EXPECT_EQ(d.zones[1].role, Role::Prose);
+    EXPECT_EQ(d.zones[2 + c.lines.size()].role, Role::Prose);
+  }
+}
+
+// A listing boxed in a table of one column, under a row that titles it, is code: a
+// request's lines, a server's configuration, their unindented first lines and the payload
+// after them included. The title stays as it is read; so do the same lines in a table of
+// two columns, a note boxed in one column, and a cell with a single line of code.
+TEST(Roles, ListingsBoxedInATableOfOneColumn) {
+  const auto cell = [](const std::vector<const char*>& lines) {
+    std::string out = "<w:tc>";
+    for (const char* line : lines) out += p(line);
+    return out + "</w:tc>";
+  };
+  const std::vector<const char*> request = {"HTTP/1.1 200 OK", "Date: Mon, 27 Jul 2009 12:28:53 GMT",
+                                            "    Server: Apache", "    Last-Modified: Wed, 22 Jul 2009 19:15:56 GMT",
+                                            "    ETag: \"34aa387-d-1568eb00\"", "    Accept-Ranges: bytes",
+                                            "    Content-Length: 51",
+                                            "    Vary: Accept-Encoding", "Hello World! My payload includes a trailing CRLF."};
+  const std::vector<const char*> config = {"upstream psserver {", "    server 127.0.0.1:8181;",
+                                           "    server 127.0.0.1:8282;", " }"};
+  const std::vector<const char*> note = {"注意：", "    本节的接口均需登录后调用。", "    返回值统一为JSON格式。"};
+  const std::vector<const char*> one_line = {"第一步，在nginx.conf中设置上游集群：", "    server 127.0.0.1:8181;",
+                                             "其中每一行是集群中的一台机器。"};
+  const struct { const char* name; std::string rows; std::vector<const char*> lines; Role want; } CASES[] = {
+      {"a response under its title", "<w:tr>" + cell({"HTTP响应消息示例"}) + "</w:tr><w:tr>" + cell(request) + "</w:tr>",
+       request, Role::Code},
+      {"a configuration", "<w:tr>" + cell({"配置tomcat集群文件示例"}) + "</w:tr><w:tr>" + cell(config) + "</w:tr>",
+       config, Role::Code},
+      {"two columns", "<w:tr>" + cell({"HTTP响应消息示例"}) + cell({"说明"}) + "</w:tr><w:tr>" + cell(request) +
+       cell({"响应"}) + "</w:tr>", request, Role::Prose},
+      {"a boxed note", "<w:tr>" + cell({"说明"}) + "</w:tr><w:tr>" + cell(note) + "</w:tr>", note, Role::Prose},
+      {"a single line of code", "<w:tr>" + cell({"示例"}) + "</w:tr><w:tr>" + cell(one_line) + "</w:tr>", one_line,
+       Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(p("第二章 实现") + p("服务器通过HTTP响应消息来回应客户端的请求。") + "<w:tbl>" + c.rows + "</w:tbl>" +
+                 p("这条配置将所有请求导流到psserver上。"));
+    ASSERT_EQ(d.zones[2].place, Place::TableCell);
+    EXPECT_EQ(d.zones[2].role, Role::Prose);  // the title
+    const std::size_t first = c.name == std::string("two columns") ? 4 : 3;
+    for (std::size_t k = 0; k < c.lines.size(); ++k)
+      EXPECT_EQ(d.zones[first + k].role == Role::Code, c.want == Role::Code) << c.lines[k];
+    EXPECT_EQ(d.zones[d.zones.size() - 1].role, Role::Prose);
+  }
 }
 
 // The labels an author types between a client's commands (the first of them, over the
@@ -769,7 +849,8 @@ TEST(Roles, AChainOfParagraphsUnderAnItem) {
                    p("这个模块同样提供了其他的接口，下面一一说明它们的用法。", body_indent) +
                    p("设在左边的段落，前面是正文。", left_840),
                styles, list("840", "360"));
-  const Role WANT[] = {Role::ListItem, Role::ListItem, Role::ListItem, Role::ListItem, Role::Prose, Role::Prose};
+  // The request's path under its lead-in is a line of code, and the list goes on past it.
+  const Role WANT[] = {Role::ListItem, Role::ListItem, Role::Code, Role::ListItem, Role::Prose, Role::Prose};
   for (std::size_t i = 0; i < std::size(WANT); ++i) {
     SCOPED_TRACE(d.paras[i].text);
     EXPECT_EQ(d.zones[i].role, WANT[i]);
