@@ -81,16 +81,29 @@ static std::pair<Json, const char*> table_verdict(docx::Element styles_root, doc
   return {nullptr, NOTE_NO_SAMPLE};
 }
 
+/// A typed reference entry's text as its reader sees it: its own text (a callout anchored
+/// in it left out) with each tab the blank it shows ("[1]<tab>Cresci G" is "[1] Cresci G"),
+/// without a note to the student typed in a note's colour after the entry's closing stop
+/// ("…131-134．期刊请写明页码" in red). A stretch of the entry itself marked in colour (its
+/// [J], its pages) is no such note: the text before it ends no entry.
+static std::string typed_entry_text(docx::Element p) {
+  static const rx::Regex CLOSING_STOP(R"([.．。]$)");
+  std::string text = uni::strip(docx::text_across_tabs(p));
+  const std::string note = _closing_hint_text(p);
+  if (note.empty() || note.size() >= text.size() || !text.ends_with(note)) return text;
+  const std::string entry = uni::strip(text.substr(0, text.size() - note.size()));
+  return CLOSING_STOP.test(entry) ? entry : text;
+}
+
 /// The entries of the template's reference list as its reader sees them, numbered typed
-/// or by Word's own list numbering ("[n] " then the entry), empty entries left out (a
-/// list of bare numbers to fill in shows no reference); a typed entry's own text, without
-/// that of a callout anchored in it.
+/// (typed_entry_text) or by Word's own list numbering ("[n] " then the entry), empty
+/// entries left out (a list of bare numbers to fill in shows no reference).
 static Json reference_examples(const docx::Package& pkg, const std::vector<docx::ParagraphRecord>& paras) {
   Json out = Json::array();
   for (const ref_reformat::SectionEntry& e : ref_reformat::walk_document(pkg, paras)) {
     if (uni::strip(e.entry.raw).empty()) continue;
     std::string line = e.word_numbered ? "[" + std::to_string(e.entry.num) + "] " + uni::strip(e.entry.raw)
-                                       : uni::strip(docx::own_text(paras[e.para].el));
+                                       : typed_entry_text(paras[e.para].el);
     out.push_back(std::move(line));
     if (out.size() == MAX_REFERENCE_EXAMPLES) break;
   }

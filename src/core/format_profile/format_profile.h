@@ -191,6 +191,10 @@ const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root,
 /// student). A callout's text box anchored in the paragraph speaks of it and leaves it a
 /// sample.
 bool _is_hint_para(docx::Element p);
+/// The text that closes the paragraph's own text in a note's colour (as _is_hint_para
+/// reads colours), from its last run of text back to the first plain one, tabs as blanks,
+/// stripped: "期刊请写明页码" in red after a reference entry; "" when its last run is plain.
+std::string _closing_hint_text(docx::Element p);
 /// Whether the paragraph's text opens in a note's colour (its first run of text, as
 /// _is_hint_para reads colours): a note to the student, where a heading that only ends
 /// with a coloured note on its format ("第一章  绪论（居中、三号、黑体）") is the sample.
