@@ -263,7 +263,8 @@ Json extract(const std::filesystem::path& path) {
   const Json comment_cats = cspecs["cats"];  // before the structural pages fill the rest
   std::string body_sid = body.is_object() ? body.value("styleId", "") : "";
   if (body_sid.empty()) body_sid = default_sid;
-  _extract_structural_dual_specs(root, cspecs["cats"], &styles, body_sid);
+  Json structural_text = Json::object();  // what the structural pages' text states in words
+  _extract_structural_dual_specs(root, cspecs["cats"], &styles, body_sid, &structural_text);
 
   Json spec = _build_spec(cspecs);
   const Json& cats = spec["cats"];
@@ -340,7 +341,7 @@ Json extract(const std::filesystem::path& path) {
     const std::string& k = it.key();
     if (k == "body" || k == "1" || k == "2" || k == "3") continue;
     levels[k] = *it;
-    authority.note(k, *it, member(comment_cats, k), Json::object(), true);
+    authority.note(k, *it, member(comment_cats, k), member(structural_text, k), true);
   }
 
   for (auto it = levels.begin(); it != levels.end(); ++it) {

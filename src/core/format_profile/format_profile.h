@@ -162,6 +162,9 @@ std::size_t _sample_end(const std::vector<docx::ParagraphRecord>& paras, const d
 /// prose ("……的讲解。（小四号、宋体，行距1.25倍）"); keyed "h1", "h2", "h3" and
 /// "body", the first statement of a property holding. Contents lines never state one.
 Json _text_requirements(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones);
+/// Whether a note, or the words before it on its line, names the body text ("正文",
+/// "正文内容：小四号宋体").
+bool _names_body(std::string_view note, std::string_view before = {});
 
 // ---- Body style choice -------------------------------------------------------------
 
@@ -206,9 +209,15 @@ bool _opens_as_hint(docx::Element p);
 /// paragraph in the body style `body_sid` (the default paragraph style when not given)
 /// takes the comments' "body" record where it states nothing itself (_under_body_rule);
 /// the English abstract's title takes the comments' "abstract_title" record when they
-/// give one and none of its own.
+/// give one and none of its own. A title that opens a page inside a paragraph
+/// ("不标页码<page break>ABSTRACT") is read from that page's part. A page's body sample
+/// takes what the notes in brackets on its own line state in words (the requirement
+/// language of the comments) over what it shows, and `stated_in_words`, when given,
+/// receives those statements by category; a line wholly in brackets that names no body
+/// speaks of the title above it and is no sample.
 void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles = nullptr,
-                                    const std::optional<std::string>& body_sid = std::nullopt);
+                                    const std::optional<std::string>& body_sid = std::nullopt,
+                                    Json* stated_in_words = nullptr);
 /// A sample paragraph's record `sample` with every property that the school's body
 /// requirement `body_rule` gives differently and that `p` does not state itself
 /// (_para_direct_fmt) taken from the requirement: the body comment corrects the body
