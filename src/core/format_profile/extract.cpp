@@ -323,11 +323,13 @@ Json extract(const std::filesystem::path& path) {
   // Each level as the template's own headings of that level show it; without one, as the
   // style its headings use, else as the style the template defines for that level.
   Json levels = Json::object();
+  const std::map<std::string, int> style_usage = _body_style_usage(root, default_sid);
   for (int n = 1; n <= 3; ++n) {
     const std::string key = std::to_string(n);
     Json style_base = Json::object();
     if (hs.contains(key)) style_base = _effective_style_spec(hs[key].value("styleId", ""), styles);
-    else if (const std::optional<std::string> sid = _defined_heading_style(n, styles)) style_base = _effective_style_spec(*sid, styles);
+    else if (const std::optional<std::string> sid = _defined_heading_style(n, styles, style_usage))
+      style_base = _effective_style_spec(*sid, styles);
     const bool sampled = !samples.heading[n - 1].empty();
     Json base = sampled ? _samples_spec(samples.heading[n - 1], paras, styles, true, style_base) : style_base;
     if (is_stand_in_font(js::text_of(base, "en_font"))) {

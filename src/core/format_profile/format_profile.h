@@ -230,8 +230,11 @@ level_spec _under_body_rule(docx::Element p, level_spec sample, const Json& body
 /// Heading1..Heading3. `info` may be nullptr.
 bool _is_heading_style_id(std::string_view sid, const docx::StyleRecord* info);
 /// The paragraph style the template defines for heading level `n` ("heading 3", "标题 3",
-/// "Heading3"), the first in the styles part; contents and appendix styles aside.
-std::optional<std::string> _defined_heading_style(int n, const docx::StylesMap& styles);
+/// "Heading3"), contents and appendix styles aside: the first in the styles part that a
+/// paragraph of the template takes (`used`: style id -> paragraphs, _body_style_usage),
+/// else the first.
+std::optional<std::string> _defined_heading_style(int n, const docx::StylesMap& styles,
+                                                  const std::map<std::string, int>& used = {});
 /// Level key -> {level, styleId, name, font, size, xml} of the style that the template's
 /// own headings of levels 1 to 3 use most (table-of-contents lines and appendix styles
 /// never count); a level the template shows no heading of, below a level set in the
