@@ -214,7 +214,8 @@ bool _opens_as_hint(docx::Element p);
 /// takes what the notes in brackets on its own line state in words (the requirement
 /// language of the comments) over what it shows, and `stated_in_words`, when given,
 /// receives those statements by category; a line wholly in brackets that names no body
-/// speaks of the title above it and is no sample.
+/// speaks of the title above it and is no sample. A title takes the same way what its
+/// note after it on its line and those lines right under it state.
 void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles = nullptr,
                                     const std::optional<std::string>& body_sid = std::nullopt,
                                     Json* stated_in_words = nullptr);

@@ -171,7 +171,8 @@ struct Walk {
 
   /// The sample's record as `cat`, under what its text `stated` in words; a title that
   /// shows no Chinese ("References") asks no Chinese font the theme gives.
-  void store(const std::string& cat, docx::Element p, const Json& stated = Json::object()) {
+  void store(const std::string& cat, docx::Element p, const Json& stated) {
+    if (stated_in_words && !stated.empty()) (*stated_in_words)[cat] = stated;
     level_spec spec = record(p);
     if (styles) spec = _without_unshown_zh_font(std::move(spec), {p}, *styles);
     spec = _merge_specs(spec, stated);
@@ -243,15 +244,34 @@ struct Walk {
       const std::vector<std::string> notes = _bracket_notes(t);
       if (is_title_note(t, notes)) continue;
       Json stated = Json::object();
-      for (const std::string& note : notes) {
-        const level_spec spec = docx::parse_comment_spec(note);
-        for (auto it = spec.begin(); it != spec.end(); ++it)
-          if (!stated.contains(it.key()) && !it->is_null()) stated[it.key()] = *it;
-      }
-      if (stated_in_words && !stated.empty()) (*stated_in_words)[cat] = stated;
+      for (const std::string& note : notes) state(stated, note);
       store(cat, p, stated);
       return;
     }
+  }
+
+  /// What the notes on the title at `i` (its own text `title`) state of it in words: a note
+  /// in brackets after it on its line ("参考文献（三号、黑体、顶格）") and the lines wholly
+  /// in brackets right under it that name no body ("（采用三号字、加黑、居中）").
+  Json title_stated(std::size_t i, const std::string& title) const {
+    Json stated = Json::object();
+    for (const std::string& note : _bracket_notes(title)) state(stated, note);
+    for (std::size_t j = i + 1; j < paras.size(); ++j) {
+      const std::string t = text_of(paras[j].el);
+      if (t.empty() || set_apart(j)) continue;
+      const std::vector<std::string> notes = _bracket_notes(t);
+      if (!is_title_note(t, notes)) break;
+      state(stated, notes.front());
+    }
+    return stated;
+  }
+
+  /// Adds to `stated` what `note` states in the requirement language of the comments, the
+  /// first statement of a property holding.
+  static void state(Json& stated, const std::string& note) {
+    const level_spec spec = docx::parse_comment_spec(note);
+    for (auto it = spec.begin(); it != spec.end(); ++it)
+      if (!stated.contains(it.key()) && !it->is_null()) stated[it.key()] = *it;
   }
 
   void run() {
@@ -262,7 +282,7 @@ struct Walk {
       // Only the list's own heading: a section of the template's guide that speaks of
       // references ("1.5.2 参考文献") is not it.
       if (i == zones.ref_start && uni::length(t) <= REFERENCE_HEADING_MAX_CHARS) {
-        if (is_empty_cat(cats, "reference_heading")) store("reference_heading", p);
+        if (is_empty_cat(cats, "reference_heading")) store("reference_heading", p, title_stated(i, t));
         if (is_empty_cat(cats, "reference")) reference_scan(i + 1);
         continue;
       }
@@ -278,7 +298,7 @@ struct Walk {
       std::string title_cat = *cat + "_title";
       if (title_cat == "en_abstract_title" && is_empty_cat(cats, title_cat) && !abstract_title_rule.empty())
         cats[title_cat] = abstract_title_rule;
-      if (is_empty_cat(cats, title_cat)) store(title_cat, p);
+      if (is_empty_cat(cats, title_cat)) store(title_cat, p, title_stated(i, text_of(p)));
       if (is_empty_cat(cats, *cat)) body_scan(*cat, i + 1);
     }
   }

@@ -121,8 +121,11 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
        "{}", R"({"abstract_title":{"sz":28},"abstract":{"sz":24}})"},
       {"a note in brackets after the title is no part of it",
        "<w:p><w:r><w:rPr><w:b/>" + sz(32) + "</w:rPr><w:t>致谢</w:t></w:r><w:r><w:rPr><w:b w:val=\"0\"/>" + sz(24) +
-           "</w:rPr><w:t>（三号黑体，加粗，居中）</w:t></w:r></w:p>" + fpt::para("感谢导师。", "", sz(24)),
+           "</w:rPr><w:t>（由作者填写）</w:t></w:r></w:p>" + fpt::para("感谢导师。", "", sz(24)),
        "{}", R"({"ack_title":{"sz":32,"bold":true},"ack":{"sz":24}})"},
+      {"the note after the title states its format over what it shows",
+       fpt::para("致谢（三号黑体，加粗，居中）", "", sz(28)) + fpt::para("感谢导师。", "", sz(24)), "{}",
+       R"({"ack_title":{"sz":32,"size":"三号","bold":true,"align":"center"},"ack":{"sz":24}})"},
       {"a keywords line closes the abstract",
        fpt::para("ABSTRACT", "", sz(30)) + fpt::para("Keywords: Gaussian process, regression", "", sz(24)) +
            fpt::para("CONTENTS", "", sz(30)),
@@ -176,7 +179,7 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
       {"text before a page break that is the title, then a line break, stays one title",
        "<w:p><w:r>" "<w:rPr>" + sz(32) + "</w:rPr><w:t>致谢</w:t></w:r><w:r><w:br/><w:t>（三号）</w:t></w:r></w:p>" +
            fpt::para("感谢导师。", "", sz(24)),
-       "{}", R"({"ack_title":{"sz":32},"ack":{"sz":24}})"},
+       "{}", R"({"ack_title":{"sz":32,"size":"三号"},"ack":{"sz":24}})"},
       {"a page break before no title reads as no title",
        "<w:p><w:r><w:t>本文研究……</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r><w:r><w:t>第二页的正文</w:t></w:r></w:p>" +
            fpt::para("感谢导师。", "", sz(24)),
@@ -187,10 +190,10 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
        fpt::para("摘要", "", sz(32)) + fpt::para("□□×××××××××（段首缩进两个中文字符，1.25倍行距）", "", sz(21)),
        "{}",
        R"({"abstract_title":{"sz":32},"abstract":{"sz":21,"indent_chars":2,"indent_type":"first","line_rule":"auto","line_val":300}})"},
-      {"a line wholly in brackets under the title speaks of the title",
+      {"a line wholly in brackets under the title states the title's format",
        fpt::para("ABSTRACT", "", sz(32)) + fpt::para("（采用三号字、加黑、居中）", "", sz(21), R"(<w:jc w:val="center"/>)") +
            fpt::para("This thesis...", "", sz(24)),
-       "{}", R"({"en_abstract_title":{"sz":32},"en_abstract":{"sz":24}})"},
+       "{}", R"({"en_abstract_title":{"sz":32,"size":"三号","bold":true,"align":"center"},"en_abstract":{"sz":24}})"},
       {"a line wholly in brackets that names the body stands where the body goes",
        fpt::para("致谢", "", sz(32)) + fpt::para("（正文内容：行距1.25倍）", "", sz(24)), "{}",
        R"({"ack_title":{"sz":32},"ack":{"sz":24,"line_rule":"auto","line_val":300}})"},
