@@ -176,7 +176,7 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
            "</w:rPr><w:t>不标页码</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r><w:r><w:rPr>" + sz(32) +
            "</w:rPr><w:t>ABSTRACT</w:t></w:r></w:p>" + fpt::para("This thesis...", "", sz(24)),
        "{}", R"({"en_abstract_title":{"sz":32,"align":"center"},"en_abstract":{"sz":24}})"},
-      {"text before a page break that is the title, then a line break, stays one title",
+      {"a line break is no page break: the title and its note stay one line",
        "<w:p><w:r>" "<w:rPr>" + sz(32) + "</w:rPr><w:t>致谢</w:t></w:r><w:r><w:br/><w:t>（三号）</w:t></w:r></w:p>" +
            fpt::para("感谢导师。", "", sz(24)),
        "{}", R"({"ack_title":{"sz":32,"size":"三号"},"ack":{"sz":24}})"},
