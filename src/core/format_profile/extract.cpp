@@ -81,16 +81,29 @@ static std::pair<Json, const char*> table_verdict(docx::Element styles_root, doc
   return {nullptr, NOTE_NO_SAMPLE};
 }
 
+/// A typed reference entry's text as its reader sees it: its own text (a callout anchored
+/// in it left out) with each tab the blank it shows ("[1]<tab>Cresci G" is "[1] Cresci G"),
+/// without a note to the student typed in a note's colour after the entry's closing stop
+/// ("…131-134．期刊请写明页码" in red). A stretch of the entry itself marked in colour (its
+/// [J], its pages) is no such note: the text before it ends no entry.
+static std::string typed_entry_text(docx::Element p) {
+  static const rx::Regex CLOSING_STOP(R"([.．。]$)");
+  std::string text = uni::strip(docx::text_across_tabs(p));
+  const std::string note = _closing_hint_text(p);
+  if (note.empty() || note.size() >= text.size() || !text.ends_with(note)) return text;
+  const std::string entry = uni::strip(text.substr(0, text.size() - note.size()));
+  return CLOSING_STOP.test(entry) ? entry : text;
+}
+
 /// The entries of the template's reference list as its reader sees them, numbered typed
-/// or by Word's own list numbering ("[n] " then the entry), empty entries left out (a
-/// list of bare numbers to fill in shows no reference); a typed entry's own text, without
-/// that of a callout anchored in it.
+/// (typed_entry_text) or by Word's own list numbering ("[n] " then the entry), empty
+/// entries left out (a list of bare numbers to fill in shows no reference).
 static Json reference_examples(const docx::Package& pkg, const std::vector<docx::ParagraphRecord>& paras) {
   Json out = Json::array();
   for (const ref_reformat::SectionEntry& e : ref_reformat::walk_document(pkg, paras)) {
     if (uni::strip(e.entry.raw).empty()) continue;
     std::string line = e.word_numbered ? "[" + std::to_string(e.entry.num) + "] " + uni::strip(e.entry.raw)
-                                       : uni::strip(docx::own_text(paras[e.para].el));
+                                       : typed_entry_text(paras[e.para].el);
     out.push_back(std::move(line));
     if (out.size() == MAX_REFERENCE_EXAMPLES) break;
   }
@@ -250,7 +263,8 @@ Json extract(const std::filesystem::path& path) {
   const Json comment_cats = cspecs["cats"];  // before the structural pages fill the rest
   std::string body_sid = body.is_object() ? body.value("styleId", "") : "";
   if (body_sid.empty()) body_sid = default_sid;
-  _extract_structural_dual_specs(root, cspecs["cats"], &styles, body_sid);
+  Json structural_text = Json::object();  // what the structural pages' text states in words
+  _extract_structural_dual_specs(root, cspecs["cats"], &styles, body_sid, &structural_text);
 
   Json spec = _build_spec(cspecs);
   const Json& cats = spec["cats"];
@@ -309,11 +323,13 @@ Json extract(const std::filesystem::path& path) {
   // Each level as the template's own headings of that level show it; without one, as the
   // style its headings use, else as the style the template defines for that level.
   Json levels = Json::object();
+  const std::map<std::string, int> style_usage = _body_style_usage(root, default_sid);
   for (int n = 1; n <= 3; ++n) {
     const std::string key = std::to_string(n);
     Json style_base = Json::object();
     if (hs.contains(key)) style_base = _effective_style_spec(hs[key].value("styleId", ""), styles);
-    else if (const std::optional<std::string> sid = _defined_heading_style(n, styles)) style_base = _effective_style_spec(*sid, styles);
+    else if (const std::optional<std::string> sid = _defined_heading_style(n, styles, style_usage))
+      style_base = _effective_style_spec(*sid, styles);
     const bool sampled = !samples.heading[n - 1].empty();
     Json base = sampled ? _samples_spec(samples.heading[n - 1], paras, styles, true, style_base) : style_base;
     if (is_stand_in_font(js::text_of(base, "en_font"))) {
@@ -327,7 +343,7 @@ Json extract(const std::filesystem::path& path) {
     const std::string& k = it.key();
     if (k == "body" || k == "1" || k == "2" || k == "3") continue;
     levels[k] = *it;
-    authority.note(k, *it, member(comment_cats, k), Json::object(), true);
+    authority.note(k, *it, member(comment_cats, k), member(structural_text, k), true);
   }
 
   for (auto it = levels.begin(); it != levels.end(); ++it) {

@@ -162,6 +162,9 @@ std::size_t _sample_end(const std::vector<docx::ParagraphRecord>& paras, const d
 /// prose ("……的讲解。（小四号、宋体，行距1.25倍）"); keyed "h1", "h2", "h3" and
 /// "body", the first statement of a property holding. Contents lines never state one.
 Json _text_requirements(const std::vector<docx::ParagraphRecord>& paras, const docx::DocZones& zones);
+/// Whether a note, or the words before it on its line, names the body text ("正文",
+/// "正文内容：小四号宋体").
+bool _names_body(std::string_view note, std::string_view before = {});
 
 // ---- Body style choice -------------------------------------------------------------
 
@@ -191,6 +194,10 @@ const Json* _pick_body_style(const std::vector<Json>& cands, docx::Element root,
 /// student). A callout's text box anchored in the paragraph speaks of it and leaves it a
 /// sample.
 bool _is_hint_para(docx::Element p);
+/// The text that closes the paragraph's own text in a note's colour (as _is_hint_para
+/// reads colours), from its last run of text back to the first plain one, tabs as blanks,
+/// stripped: "期刊请写明页码" in red after a reference entry; "" when its last run is plain.
+std::string _closing_hint_text(docx::Element p);
 /// Whether the paragraph's text opens in a note's colour (its first run of text, as
 /// _is_hint_para reads colours): a note to the student, where a heading that only ends
 /// with a coloured note on its format ("第一章  绪论（居中、三号、黑体）") is the sample.
@@ -202,9 +209,16 @@ bool _opens_as_hint(docx::Element p);
 /// paragraph in the body style `body_sid` (the default paragraph style when not given)
 /// takes the comments' "body" record where it states nothing itself (_under_body_rule);
 /// the English abstract's title takes the comments' "abstract_title" record when they
-/// give one and none of its own.
+/// give one and none of its own. A title that opens a page inside a paragraph
+/// ("不标页码<page break>ABSTRACT") is read from that page's part. A page's body sample
+/// takes what the notes in brackets on its own line state in words (the requirement
+/// language of the comments) over what it shows, and `stated_in_words`, when given,
+/// receives those statements by category; a line wholly in brackets that names no body
+/// speaks of the title above it and is no sample. A title takes the same way what its
+/// note after it on its line and those lines right under it state.
 void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles = nullptr,
-                                    const std::optional<std::string>& body_sid = std::nullopt);
+                                    const std::optional<std::string>& body_sid = std::nullopt,
+                                    Json* stated_in_words = nullptr);
 /// A sample paragraph's record `sample` with every property that the school's body
 /// requirement `body_rule` gives differently and that `p` does not state itself
 /// (_para_direct_fmt) taken from the requirement: the body comment corrects the body
@@ -217,8 +231,11 @@ level_spec _under_body_rule(docx::Element p, level_spec sample, const Json& body
 /// Heading1..Heading3. `info` may be nullptr.
 bool _is_heading_style_id(std::string_view sid, const docx::StyleRecord* info);
 /// The paragraph style the template defines for heading level `n` ("heading 3", "标题 3",
-/// "Heading3"), the first in the styles part; contents and appendix styles aside.
-std::optional<std::string> _defined_heading_style(int n, const docx::StylesMap& styles);
+/// "Heading3"), contents and appendix styles aside: the first in the styles part that a
+/// paragraph of the template takes (`used`: style id -> paragraphs, _body_style_usage),
+/// else the first.
+std::optional<std::string> _defined_heading_style(int n, const docx::StylesMap& styles,
+                                                  const std::map<std::string, int>& used = {});
 /// Level key -> {level, styleId, name, font, size, xml} of the style that the template's
 /// own headings of levels 1 to 3 use most (table-of-contents lines and appendix styles
 /// never count); a level the template shows no heading of, below a level set in the

@@ -38,13 +38,19 @@ static bool is_appendix_style(std::string_view sid, const docx::StyleRecord* inf
   return APPENDIX.test(sid) || (info && APPENDIX.test(info->name.value_or("")));
 }
 
-std::optional<std::string> _defined_heading_style(int n, const docx::StylesMap& styles) {
+std::optional<std::string> _defined_heading_style(int n, const docx::StylesMap& styles,
+                                                  const std::map<std::string, int>& used) {
+  std::optional<std::string> first;
   for (const auto& [id, info] : styles.items()) {
     if (!id || (!info.type.empty() && info.type != "paragraph") || docx::is_contents_style(id, styles)) continue;
     if (is_appendix_style(*id, &info)) continue;
-    if (_is_heading_style_id(*id, &info) && _style_level(id, info.name) == n) return id;
+    if (!_is_heading_style_id(*id, &info) || _style_level(id, info.name) != n) continue;
+    // A style the template's own paragraphs take is the one its author set the level in;
+    // Word's built-in definition ahead of it in the table may be one nothing uses.
+    if (const auto it = used.find(*id); it != used.end() && it->second > 0) return id;
+    if (!first) first = id;
   }
-  return std::nullopt;
+  return first;
 }
 
 namespace {
@@ -126,10 +132,11 @@ Json _heading_style_map(docx::Element styles_root, const docx::StylesMap& styles
   // A template that sets its headings in its own heading styles and shows no heading of
   // the level below (a skeleton of chapters and sections) keeps the heading style it
   // defines for that level.
+  const std::map<std::string, int> used = _body_style_usage(root, styles.base_paragraph_style());
   for (int level = 2; level <= 3; ++level)
     if (!chosen[level - 1] && !seen[level - 1] && chosen[level - 2] &&
-        chosen[level - 2] == _defined_heading_style(level - 1, styles))
-      chosen[level - 1] = _defined_heading_style(level, styles);
+        chosen[level - 2] == _defined_heading_style(level - 1, styles, used))
+      chosen[level - 1] = _defined_heading_style(level, styles, used);
 
   Json out = Json::object();
   for (int level = 1; level <= 3; ++level) {

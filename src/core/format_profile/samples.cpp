@@ -152,6 +152,28 @@ bool _is_hint_para(docx::Element p) {
   return found;
 }
 
+std::string _closing_hint_text(docx::Element p) {
+  // The runs of text from the last one back while each is in a note's colour; runs of
+  // blanks alone belong to whatever they stand beside.
+  std::vector<docx::Element> runs;
+  each_own_run(p, [&](docx::Element r) { runs.push_back(r); });
+  std::string note;
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+    std::string t;
+    for (docx::Element k : it->kids())
+      if (k.is(docx::W_T)) t += k.text();
+      else if (k.is(docx::W_TAB)) t += ' ';
+    if (uni::strip(t).empty()) {
+      note = t + note;
+      continue;
+    }
+    const docx::Element color = it->child(docx::W_RPR).child(docx::WR + "color");
+    if (!color || reads_as_plain(color.attr(docx::W_VAL))) break;
+    note = t + note;
+  }
+  return uni::strip(note);
+}
+
 bool _opens_as_hint(docx::Element p) {
   const docx::Element color = first_text_run(p).child(docx::W_RPR).child(docx::WR + "color");
   return color && !reads_as_plain(color.attr(docx::W_VAL));

@@ -67,6 +67,45 @@ static bool own_indent(docx::Element p) {
   return false;
 }
 
+// The part of paragraph `p` after its last page break of its own, as a paragraph of its
+// own (its properties kept): the page that part opens shows it alone, as "ABSTRACT" opens
+// the page after "不标页码" in one paragraph. nullopt without such a break.
+static std::optional<docx::XmlDoc> after_last_page_break(docx::Element p) {
+  docx::Element last;
+  p.walk(docx::W_BR, [&](docx::Element br) {
+    if (br.attr(docx::W_TYPE) != "page") return;
+    docx::Element up = br.parent();
+    while (up && !up.is(docx::W_P)) up = up.parent();
+    if (up == p) last = br;  // a text box's break is its own paragraph's
+  });
+  if (!last) return std::nullopt;
+  // The break's place as child indices from the paragraph down.
+  std::vector<std::size_t> path;
+  for (docx::Element e = last; !(e == p); e = e.parent()) path.insert(path.begin(), e.index());
+  std::optional<docx::XmlDoc> out(std::in_place, docx::W_P);
+  const docx::Element copy = out->root();
+  for (docx::Element k : p.kids()) copy.append(k.clone_into(*out));
+  // Down that path, what stands before the break goes, properties aside; then the break.
+  docx::Element at = copy;
+  for (const std::size_t i : path) {
+    const docx::Element next = at.child_at(i);
+    std::vector<docx::Element> before;
+    for (std::size_t j = 0; j < i; ++j)
+      if (const docx::Element k = at.child_at(j); !k.is(docx::W_PPR) && !k.is(docx::W_RPR)) before.push_back(k);
+    docx::Element::remove_all(before);
+    at = next;
+  }
+  at.remove();
+  return out;
+}
+
+// Whether a stripped line is one note wholly in brackets that names no body: a page's
+// note on its title's format, never the page's body.
+static bool is_title_note(const std::string& text, const std::vector<std::string>& notes) {
+  const bool opens = text.starts_with("（") || text.starts_with("("), closes = text.ends_with("）") || text.ends_with(")");
+  return notes.size() == 1 && opens && closes && !_names_body(notes.front());
+}
+
 static bool is_heading_1_to_6(const std::string& text) {
   auto level = docx::detect_heading(text).level;
   return level && *level >= 1 && *level <= 6;
@@ -112,6 +151,7 @@ struct Walk {
   std::string body_sid;  // the style the school's body comment speaks of
   Json body_rule;        // that comment's record, {} without one
   Json abstract_title_rule;  // the comment's record of the abstract's title, {} without one
+  Json* stated_in_words;     // category -> what the template's text states of it, or nullptr
   bool seen_en_abstract = false;
 
   bool set_apart(std::size_t i) const { return !zones[i].body_level(); }
@@ -129,11 +169,13 @@ struct Walk {
     return spec;
   }
 
-  /// The sample's record as `cat`; a title that shows no Chinese ("References") asks no
-  /// Chinese font the theme gives.
-  void store(const std::string& cat, docx::Element p) {
+  /// The sample's record as `cat`, under what its text `stated` in words; a title that
+  /// shows no Chinese ("References") asks no Chinese font the theme gives.
+  void store(const std::string& cat, docx::Element p, const Json& stated) {
+    if (stated_in_words && !stated.empty()) (*stated_in_words)[cat] = stated;
     level_spec spec = record(p);
     if (styles) spec = _without_unshown_zh_font(std::move(spec), {p}, *styles);
+    spec = _merge_specs(spec, stated);
     if (!spec.empty()) cats[cat] = std::move(spec);
   }
 
@@ -181,6 +223,12 @@ struct Walk {
   /// first-level heading ends the page, since what follows it is another part's text (or
   /// its title, "原创性声明"), and so do the reference list's title and the keywords line
   /// that closes an abstract ("Keywords: …" is no body text).
+  ///
+  /// A line wholly in brackets that names no body ("（采用三号字、黑体、居中、与内容空一行）"
+  /// under "ABSTRACT") speaks of the title above it and is no sample; one that names the
+  /// body ("（正文内容）") stands where the body goes. What the notes on the sample's own
+  /// line state in words ("□□×××（段首缩进两个中文字符，内容采用小四号宋体）"), in the
+  /// requirement language of the comments, outranks what the sample shows.
   void body_scan(const std::string& cat, std::size_t from) {
     for (std::size_t j = from; j < paras.size(); ++j) {
       const docx::Element p = paras[j].el;
@@ -193,30 +241,64 @@ struct Walk {
       // The reference list's title opens another part: its entries are no sample of this page.
       if (docx::is_reference_heading(t)) return;
       if (is_heading_1_to_6(t)) continue;
-      store(cat, p);
+      const std::vector<std::string> notes = _bracket_notes(t);
+      if (is_title_note(t, notes)) continue;
+      Json stated = Json::object();
+      for (const std::string& note : notes) state(stated, note);
+      store(cat, p, stated);
       return;
     }
   }
 
+  /// What the notes on the title at `i` (its own text `title`) state of it in words: a note
+  /// in brackets after it on its line ("参考文献（三号、黑体、顶格）") and the lines wholly
+  /// in brackets right under it that name no body ("（采用三号字、加黑、居中）").
+  Json title_stated(std::size_t i, const std::string& title) const {
+    Json stated = Json::object();
+    for (const std::string& note : _bracket_notes(title)) state(stated, note);
+    for (std::size_t j = i + 1; j < paras.size(); ++j) {
+      const std::string t = text_of(paras[j].el);
+      if (t.empty() || set_apart(j)) continue;
+      const std::vector<std::string> notes = _bracket_notes(t);
+      if (!is_title_note(t, notes)) break;
+      state(stated, notes.front());
+    }
+    return stated;
+  }
+
+  /// Adds to `stated` what `note` states in the requirement language of the comments, the
+  /// first statement of a property holding.
+  static void state(Json& stated, const std::string& note) {
+    const level_spec spec = docx::parse_comment_spec(note);
+    for (auto it = spec.begin(); it != spec.end(); ++it)
+      if (!stated.contains(it.key()) && !it->is_null()) stated[it.key()] = *it;
+  }
+
   void run() {
     for (std::size_t i = 0; i < paras.size(); ++i) {
-      const docx::Element p = paras[i].el;
+      docx::Element p = paras[i].el;
       std::string t = text_of(p);
       if (t.empty() || set_apart(i) || zones[i].role == docx::Role::ListItem) continue;
       // Only the list's own heading: a section of the template's guide that speaks of
       // references ("1.5.2 参考文献") is not it.
       if (i == zones.ref_start && uni::length(t) <= REFERENCE_HEADING_MAX_CHARS) {
-        if (is_empty_cat(cats, "reference_heading")) store("reference_heading", p);
+        if (is_empty_cat(cats, "reference_heading")) store("reference_heading", p, title_stated(i, t));
         if (is_empty_cat(cats, "reference")) reference_scan(i + 1);
         continue;
       }
       auto cat = docx::classify_structural_title(without_note(t), seen_en_abstract);
+      // A title that opens a page inside a paragraph is read from that page's part.
+      std::optional<docx::XmlDoc> opened;
+      if (!cat && (opened = after_last_page_break(p))) {
+        cat = docx::classify_structural_title(without_note(text_of(opened->root())), seen_en_abstract);
+        if (cat) p = opened->root();
+      }
       if (!cat || std::find(STRUCT_CATS.begin(), STRUCT_CATS.end(), *cat) == STRUCT_CATS.end()) continue;
       if (*cat == "en_abstract") seen_en_abstract = true;
       std::string title_cat = *cat + "_title";
       if (title_cat == "en_abstract_title" && is_empty_cat(cats, title_cat) && !abstract_title_rule.empty())
         cats[title_cat] = abstract_title_rule;
-      if (is_empty_cat(cats, title_cat)) store(title_cat, p);
+      if (is_empty_cat(cats, title_cat)) store(title_cat, p, title_stated(i, text_of(p)));
       if (is_empty_cat(cats, *cat)) body_scan(*cat, i + 1);
     }
   }
@@ -225,7 +307,7 @@ struct Walk {
 }  // namespace
 
 void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::StylesMap* styles,
-                                    const std::optional<std::string>& body_sid) {
+                                    const std::optional<std::string>& body_sid, Json* stated_in_words) {
   if (!root) return;
   if (!cats.is_object()) cats = Json::object();
   const std::vector<docx::ParagraphRecord> records = docx::paragraphs(root);
@@ -235,7 +317,8 @@ void _extract_structural_dual_specs(docx::Element root, Json& cats, const docx::
   const Json abstract_title_rule = is_empty_cat(cats, "abstract_title") ? Json::object() : cats["abstract_title"];
   std::string body_style = body_sid.value_or("");
   if (body_style.empty() && styles) body_style = styles->base_paragraph_style();
-  Walk{records, zones, cats, styles, body_style, body_rule, abstract_title_rule}.run();
+  if (stated_in_words && !stated_in_words->is_object()) *stated_in_words = Json::object();
+  Walk{records, zones, cats, styles, body_style, body_rule, abstract_title_rule, stated_in_words}.run();
 }
 
 }  // namespace format_profile

@@ -13,14 +13,13 @@
 
 namespace format_profile {
 
-namespace {
-
-/// Whether a note, or the words before it, names the body text ("正文", "正文内容：…").
-bool names_body(std::string_view note, std::string_view before) {
+bool _names_body(std::string_view note, std::string_view before) {
   static const rx::Regex BODY_NOTE(R"(^正文(?:内容|部分|文字)?\s*[：:]?)");
   static const rx::Regex BODY_BEFORE(R"(正文(?:内容|部分|文字)?\s*[：:]?\s*$)");
   return BODY_NOTE.test(note) || BODY_BEFORE.test(before);
 }
+
+namespace {
 
 /// The text before the first note in brackets.
 std::string before_notes(std::string_view text) {
@@ -65,7 +64,7 @@ Json _text_requirements(const std::vector<docx::ParagraphRecord>& paras, const d
       for (std::size_t n = 0; n < notes.size(); ++n) {
         const level_spec spec = docx::parse_comment_spec(notes[n]);
         if (spec.empty()) continue;
-        if (!is_heading && (names_body(notes[n], before) || (prose_note && n + 1 == notes.size())))
+        if (!is_heading && (_names_body(notes[n], before) || (prose_note && n + 1 == notes.size())))
           add_unstated(out["body"], spec);
         else if (level) add_unstated(out["h" + std::to_string(*level)], spec);
       }

@@ -298,6 +298,10 @@ TEST_F(ProfileExtractTest, ReferenceExamples) {
     for (int i = from; i <= to; ++i) out += fpt::para("[" + std::to_string(i) + "] 作者. 题名[J]. 2020.");
     return out;
   };
+  // A run in the red a template marks its notes to the student in.
+  auto red_run = [](const std::string& text) {
+    return R"(<w:r><w:rPr><w:color w:val="FF0000"/></w:rPr><w:t>)" + text + "</w:t></w:r>";
+  };
   const struct {
     const char* name;
     std::string body;
@@ -322,6 +326,18 @@ TEST_F(ProfileExtractTest, ReferenceExamples) {
       {"the contents' line for the list does not start the window",
        fpt::para("参考文献\t12") + fpt::repeat(fpt::para("正文"), 60) + fpt::para("参考文献") + numbered(1, 2),
        R"(["[1] 作者. 题名[J]. 2020.","[2] 作者. 题名[J]. 2020."])"},
+      {"a tab after the number is the blank the page shows",
+       fpt::para("参考文献") + "<w:p><w:r><w:t>[1]</w:t></w:r><w:r><w:tab/><w:t>Cresci G. Title[J]. 2018.</w:t></w:r></w:p>",
+       R"(["[1] Cresci G. Title[J]. 2018."])"},
+      {"a red note after the entry's stop is no part of it; red stretches inside it are",
+       fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲.题名</w:t></w:r>" + red_run("[J]") +
+           "<w:r><w:t>.刊名, 2016:</w:t></w:r>" + red_run("131-134") + "<w:r><w:t>．</w:t></w:r>" +
+           red_run("期刊请写明页码") + "</w:p>",
+       R"(["[1] 甲.题名[J].刊名, 2016:131-134．"])"},
+      {"a red close that ends no entry stays, and so does an entry wholly in red",
+       fpt::para("参考文献") + "<w:p><w:r><w:t>[1] 甲.题名[J].刊名, 2016:</w:t></w:r>" + red_run("131-134.") +
+           "</w:p><w:p>" + red_run("[2] 乙.题名[M].北京：出版社，2019.") + "</w:p>",
+       R"(["[1] 甲.题名[J].刊名, 2016:131-134.","[2] 乙.题名[M].北京：出版社，2019."])"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);

@@ -126,6 +126,32 @@ TEST(HeadingStyleMap, HeadingsNumberedByWordCountAtTheirOutlineLevel) {
   }
 }
 
+TEST(HeadingStyleMap, ALevelShownByNoHeadingTakesTheStyleTheTemplateUses) {
+  // Word's own heading 3 stands first in the table; the template set its level 3 in a
+  // style of its own, which one of its paragraphs (an empty one) still takes.
+  const std::string styles = fpt::style("Normal", "Normal") + fpt::style("H1", "heading 1") +
+                             fpt::style("H2", "heading 2") + fpt::style("H3", "heading 3") +
+                             fpt::style("Mine3", "我的标题3", "", R"(<w:outlineLvl w:val="2"/>)");
+  const std::string skeleton = fpt::para("第一章 绪论", "H1") + fpt::para("1.1 背景", "H2");
+  const struct {
+    const char* name;
+    std::string body;
+    const char* want;
+  } CASES[] = {
+      {"the style a paragraph takes", skeleton + R"(<w:p><w:pPr><w:pStyle w:val="Mine3"/></w:pPr></w:p>)",
+       "1:H1,2:H2,3:Mine3"},
+      {"none taken: the first defined", skeleton, "1:H1,2:H2,3:H3"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Json m = map_of(c.body, styles);
+    std::string got;
+    for (auto it = m.begin(); it != m.end(); ++it)
+      got += (got.empty() ? "" : ",") + it.key() + ":" + it.value()["styleId"].get<std::string>();
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 TEST(HeadingStyleMap, StyleMissingFromTheTable) {
   Json m = map_of(fpt::para("1.1 甲", "Heading2") + fpt::para("第一章 乙", "heading1"), fpt::style("Normal", "Normal"));
   EXPECT_EQ(m.dump(), R"({"2":{"level":2,"styleId":"Heading2","name":"Heading2","font":"","size":"","xml":""}})");

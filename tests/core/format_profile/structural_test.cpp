@@ -121,8 +121,11 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
        "{}", R"({"abstract_title":{"sz":28},"abstract":{"sz":24}})"},
       {"a note in brackets after the title is no part of it",
        "<w:p><w:r><w:rPr><w:b/>" + sz(32) + "</w:rPr><w:t>致谢</w:t></w:r><w:r><w:rPr><w:b w:val=\"0\"/>" + sz(24) +
-           "</w:rPr><w:t>（三号黑体，加粗，居中）</w:t></w:r></w:p>" + fpt::para("感谢导师。", "", sz(24)),
+           "</w:rPr><w:t>（由作者填写）</w:t></w:r></w:p>" + fpt::para("感谢导师。", "", sz(24)),
        "{}", R"({"ack_title":{"sz":32,"bold":true},"ack":{"sz":24}})"},
+      {"the note after the title states its format over what it shows",
+       fpt::para("致谢（三号黑体，加粗，居中）", "", sz(28)) + fpt::para("感谢导师。", "", sz(24)), "{}",
+       R"({"ack_title":{"sz":32,"size":"三号","bold":true,"align":"center"},"ack":{"sz":24}})"},
       {"a keywords line closes the abstract",
        fpt::para("ABSTRACT", "", sz(30)) + fpt::para("Keywords: Gaussian process, regression", "", sz(24)) +
            fpt::para("CONTENTS", "", sz(30)),
@@ -167,11 +170,50 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
            fpt::para("原创性声明和使用授权说明", "", sz(32), R"(<w:outlineLvl w:val="0"/>)") +
            fpt::para("原创性声明", "", sz(28)),
        "{}", R"({"ack_title":{"sz":32}})"},
+      // A title that opens a page inside the paragraph that ends the page before.
+      {"a title after a page break in one paragraph",
+       "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:i/>" + sz(28) +
+           "</w:rPr><w:t>不标页码</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r><w:r><w:rPr>" + sz(32) +
+           "</w:rPr><w:t>ABSTRACT</w:t></w:r></w:p>" + fpt::para("This thesis...", "", sz(24)),
+       "{}", R"({"en_abstract_title":{"sz":32,"align":"center"},"en_abstract":{"sz":24}})"},
+      {"a line break is no page break: the title and its note stay one line",
+       "<w:p><w:r>" "<w:rPr>" + sz(32) + "</w:rPr><w:t>致谢</w:t></w:r><w:r><w:br/><w:t>（三号）</w:t></w:r></w:p>" +
+           fpt::para("感谢导师。", "", sz(24)),
+       "{}", R"({"ack_title":{"sz":32,"size":"三号"},"ack":{"sz":24}})"},
+      {"a page break before no title reads as no title",
+       "<w:p><w:r><w:t>本文研究……</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r><w:r><w:t>第二页的正文</w:t></w:r></w:p>" +
+           fpt::para("感谢导师。", "", sz(24)),
+       "{}", "{}"},
+      // The notes in brackets on a page's sample line, and those wholly in brackets under
+      // its title.
+      {"the note on the sample's line states the body's format over what it shows",
+       fpt::para("摘要", "", sz(32)) + fpt::para("□□×××××××××（段首缩进两个中文字符，1.25倍行距）", "", sz(21)),
+       "{}",
+       R"({"abstract_title":{"sz":32},"abstract":{"sz":21,"indent_chars":2,"indent_type":"first","line_rule":"auto","line_val":300}})"},
+      {"a line wholly in brackets under the title states the title's format",
+       fpt::para("ABSTRACT", "", sz(32)) + fpt::para("（采用三号字、加黑、居中）", "", sz(21), R"(<w:jc w:val="center"/>)") +
+           fpt::para("This thesis...", "", sz(24)),
+       "{}", R"({"en_abstract_title":{"sz":32,"size":"三号","bold":true,"align":"center"},"en_abstract":{"sz":24}})"},
+      {"a line wholly in brackets that names the body stands where the body goes",
+       fpt::para("致谢", "", sz(32)) + fpt::para("（正文内容：行距1.25倍）", "", sz(24)), "{}",
+       R"({"ack_title":{"sz":32},"ack":{"sz":24,"line_rule":"auto","line_val":300}})"},
+      {"a comment's record outranks the sample line's note",
+       fpt::para("摘要", "", sz(32)) + fpt::para("×××（1.25倍行距）", "", sz(24)),
+       R"({"abstract":{"line_rule":"exact","line_val":20}})",
+       R"({"abstract":{"line_rule":"exact","line_val":20},"abstract_title":{"sz":32}})"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(run_walk(c.body, Json::parse(c.cats_in)).dump(), c.want);
   }
+}
+
+TEST(StructuralSpecs, WhatTheTextStatesIsHandedBackByCategory) {
+  auto doc = fpt::parse_body(fpt::para("摘要", "", sz(32)) + fpt::para("×××（1.25倍行距）", "", sz(24)) +
+                             fpt::para("致谢", "", sz(32)) + fpt::para("感谢导师。", "", sz(24)));
+  Json cats = Json::object(), stated;
+  _extract_structural_dual_specs(doc.root(), cats, nullptr, std::nullopt, &stated);
+  EXPECT_EQ(stated.dump(), R"({"abstract":{"line_rule":"auto","line_val":300}})");
 }
 
 TEST(StructuralSpecs, UsesTheParagraphStyleAndToleratesNoRoot) {
