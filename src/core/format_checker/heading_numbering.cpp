@@ -119,10 +119,11 @@ class HeadingParents {
   void unknown(int level) { enter(level, "", 0); }
   void heading(int level, const std::vector<long long>& numbers, std::string_view text, std::vector<check_issue>& out) {
     const std::size_t depth = numbers.size();
-    const std::optional<Above> parent = enter(level, join(numbers, depth), depth);
+    const std::optional<Above> parent = enter(level, join_numbers(numbers, "."), depth);
     // A parent whose number is no shorter than the heading's gives it no prefix to continue.
     if (!parent || parent->number.empty() || parent->depth >= depth) return;
-    if (join(numbers, parent->depth) != parent->number)
+    const std::vector<long long> prefix(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(parent->depth));
+    if (join_numbers(prefix, ".") != parent->number)
       out.push_back({"中", "标题「" + uni::left(text, EXCERPT_CHARS) + "」的编号与上级标题 " + parent->number +
                                " 不符（应以 " + parent->number + ". 开头），请核对编号。"});
   }
@@ -142,12 +143,13 @@ class HeadingParents {
     above_.push_back({level, std::move(number), depth});
     return parent;
   }
-  static std::string join(const std::vector<long long>& numbers, std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) out += (i ? "." : "") + num::format_int(numbers[i]);
-    return out;
-  }
   std::vector<Above> above_;  // the open headings, levels rising
+};
+
+// A number typed at the start of a heading, with the style the heading is set in.
+struct TypedHeading {
+  std::vector<long long> numbers;
+  std::string style;  // "" for none
 };
 
 }  // namespace
@@ -186,16 +188,6 @@ static void sibling_gap_findings(const std::vector<std::vector<long long>>& nume
                              "." + num::format_int(last) + "，未见 " + miss + "（若该层本就如此请忽略）。"});
   }
 }
-
-namespace {
-
-// A number typed at the start of a heading, with the style the heading is set in.
-struct TypedHeading {
-  std::vector<long long> numbers;
-  std::string style;  // "" for none
-};
-
-}  // namespace
 
 // A number that two headings set alike show (2.3 twice): one finding per parent, listing
 // its repeated numbers ascending. A line set otherwise that repeats a heading's number
