@@ -171,7 +171,8 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
 // Generic checks, in the order the check report runs them
 
 /// Missing chapters (第一章, 第二章, ...), headings whose numbers do not continue their
-/// parent's (4.2.1 under 4.3) and skipped numbers among numbered sub-headings.
+/// parent's (4.2.1 under 4.3), skipped numbers among numbered sub-headings and numbers
+/// typed on more than one heading.
 std::vector<check_issue> check_headings(const Paras& paras);
 /// The same, reading body-level paragraphs only (no table cells, text boxes, contents).
 std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones& zones);

@@ -1,11 +1,12 @@
 // heading_numbering.cpp: gaps in the numbering that paragraphs open with: chapters missing
 // from 第一章, 第二章, ... (or from 1, 2, ... where first-level headings are so numbered),
-// headings whose numbers do not continue their parent's (4.2.1 under 4.3), and numbers
-// skipped among the sub-headings of one parent (1.1, 1.2, 1.4). Reads the texts of
-// body-level paragraphs as their reader sees them (a tab is a blank, Word's number comes
-// first), and their zones for the level of a heading.
+// headings whose numbers do not continue their parent's (4.2.1 under 4.3), numbers
+// skipped among the sub-headings of one parent (1.1, 1.2, 1.4) and numbers typed on two
+// headings (2.3 twice). Reads the texts of body-level paragraphs as their reader sees them
+// (a tab is a blank, Word's number comes first), and their zones for the level of a heading.
 #include "core/format_checker/format_checker.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/common/numbers.h"
@@ -95,55 +96,83 @@ static bool numbered_as_heading(const docx::ParaZone& zone) {
   return zone.word_numbered && !zone.word_label.empty() && zone.heading_level && (zone.style_level || zone.outline_level);
 }
 
+// Whether the number a line opens with was read as its reader sees it: not where a dot
+// before more digits ended it ("4.72032年", 4.7 run into a year, reads as 4).
+static bool read_whole(std::string_view t, const rx::Match& m) {
+  const std::string_view rest = t.substr(m.byte_end(0));
+  const std::string_view sep = t.substr(0, m.byte_end(0));
+  const bool dot = sep.ends_with(".") || sep.ends_with("．");
+  return !(dot && !rest.empty() && uni::is_digit(uni::first_cp(rest)));
+}
+
 namespace {
 
-// The numbers of the headings above the one being read, by level ("4", "4.3"): a heading
-// numbered 4.2.1 under 4.3 does not continue its parent.
+// The headings above the one being read, as their reader sees them: a heading's parent is
+// the nearest heading above it at a higher level, whatever depth of number the author's
+// styles give each level ("3.1" in heading 3 under a chapter "2" in heading 1 is under
+// chapter 2). A heading numbered 4.2.1 under 4.3, or 3.4 under 2, does not continue its
+// parent.
 class HeadingParents {
  public:
-  void chapter(const std::string& number) { above_.assign(1, number); }
+  void chapter(const std::string& number) { above_.assign(1, {1, number, 1}); }
   // A heading of `level` whose number is not known.
-  void unknown(int level) {
-    if (level < 1) return;
-    above_.resize(static_cast<std::size_t>(level) - 1);
-    above_.emplace_back();
-  }
-  void heading(const std::vector<long long>& numbers, std::string_view text, std::vector<check_issue>& out) {
-    const std::size_t level = numbers.size();
-    const std::string own = join(numbers, level);
-    const std::string parent = join(numbers, level - 1);
-    if (above_.size() >= level - 1 && !above_[level - 2].empty() && above_[level - 2] != parent)
-      out.push_back({"中", "标题「" + uni::left(text, EXCERPT_CHARS) + "」的编号与上级标题 " + above_[level - 2] +
-                               " 不符（应以 " + above_[level - 2] + ". 开头），请核对编号。"});
-    above_.resize(level - 1);
-    above_.push_back(own);
+  void unknown(int level) { enter(level, "", 0); }
+  void heading(int level, const std::vector<long long>& numbers, std::string_view text, std::vector<check_issue>& out) {
+    const std::size_t depth = numbers.size();
+    const std::optional<Above> parent = enter(level, join_numbers(numbers, "."), depth);
+    // A parent whose number is no shorter than the heading's gives it no prefix to continue.
+    if (!parent || parent->number.empty() || parent->depth >= depth) return;
+    const std::vector<long long> prefix(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(parent->depth));
+    if (join_numbers(prefix, ".") != parent->number)
+      out.push_back({"中", "标题「" + uni::left(text, EXCERPT_CHARS) + "」的编号与上级标题 " + parent->number +
+                               " 不符（应以 " + parent->number + ". 开头），请核对编号。"});
   }
 
  private:
-  static std::string join(const std::vector<long long>& numbers, std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) out += (i ? "." : "") + num::format_int(numbers[i]);
-    return out;
+  struct Above {
+    int level;
+    std::string number;  // "" where it is not known
+    std::size_t depth;   // the count of its numbers
+  };
+  // Closes the headings at `level` and below, makes the heading the last one of its level
+  // and returns the heading above it, if any.
+  std::optional<Above> enter(int level, std::string number, std::size_t depth) {
+    while (!above_.empty() && above_.back().level >= level) above_.pop_back();
+    std::optional<Above> parent;
+    if (!above_.empty()) parent = above_.back();
+    above_.push_back({level, std::move(number), depth});
+    return parent;
   }
-  std::vector<std::string> above_;  // index k: the number of the last heading of level k + 1
+  std::vector<Above> above_;  // the open headings, levels rising
+};
+
+// A number typed at the start of a heading, with the style the heading is set in.
+struct TypedHeading {
+  std::vector<long long> numbers;
+  std::string style;  // "" for none
 };
 
 }  // namespace
 
-// Skipped numbers among the sub-headings of one parent (1.1, 1.2, 1.4), parents in the
-// order they are first met.
-static void sibling_gap_findings(const std::vector<std::vector<long long>>& numeric, std::vector<check_issue>& out) {
-  // Parent numbers -> last numbers under it, parents in order of first appearance.
-  std::vector<std::pair<std::vector<long long>, std::vector<long long>>> by_parent;
+// Numbers of two parts or more grouped by their parent's (2.1.3 under 2.1): the parents in
+// the order they are first met, each with its last numbers in document order.
+using ByParent = std::vector<std::pair<std::vector<long long>, std::vector<long long>>>;
+static ByParent by_parent(const std::vector<std::vector<long long>>& numeric) {
+  ByParent out;
   std::map<std::vector<long long>, std::size_t> parent_at;
   for (const auto& numbers : numeric) {
     if (numbers.size() < 2) continue;  // a lone number (1 绪论) is never examined
     std::vector<long long> parent(numbers.begin(), numbers.end() - 1);
-    auto [it, fresh] = parent_at.emplace(parent, by_parent.size());
-    if (fresh) by_parent.emplace_back(parent, std::vector<long long>{});
-    by_parent[it->second].second.push_back(numbers.back());
+    auto [it, fresh] = parent_at.emplace(parent, out.size());
+    if (fresh) out.emplace_back(parent, std::vector<long long>{});
+    out[it->second].second.push_back(numbers.back());
   }
-  for (const auto& [parent, lasts] : by_parent) {
+  return out;
+}
+
+// Skipped numbers among the sub-headings of one parent (1.1, 1.2, 1.4).
+static void sibling_gap_findings(const std::vector<std::vector<long long>>& numeric, std::vector<check_issue>& out) {
+  for (const auto& [parent, lasts] : by_parent(numeric)) {
     const std::set<long long> ks(lasts.begin(), lasts.end());
     if (ks.size() < static_cast<std::size_t>(GAP_MIN_SIBLINGS)) continue;
     const long long first = *ks.begin(), last = *ks.rbegin();
@@ -157,6 +186,32 @@ static void sibling_gap_findings(const std::vector<std::vector<long long>>& nume
     for (std::size_t i = 0; i < gaps.size(); ++i) miss += (i ? "、" : "") + p_txt + "." + num::format_int(gaps[i]);
     out.push_back({"低", "编号疑似跳号：" + p_txt + " 下从 " + p_txt + "." + num::format_int(first) + " 到 " + p_txt +
                              "." + num::format_int(last) + "，未见 " + miss + "（若该层本就如此请忽略）。"});
+  }
+}
+
+// A number that two headings set alike show (2.3 twice): one finding per parent, listing
+// its repeated numbers ascending. A line set otherwise that repeats a heading's number
+// (a 「1.1课题研究背景」 in body text as the example of an outline, under a 1.1 in heading 2)
+// is none of that sequence.
+static void repeated_number_findings(const std::vector<TypedHeading>& headings, std::vector<check_issue>& out) {
+  std::map<std::pair<std::vector<long long>, std::string>, int> per_style;
+  std::map<std::vector<long long>, int> times;  // the most that one style shows each number
+  std::vector<std::vector<long long>> numbers;
+  for (const TypedHeading& h : headings) {
+    const int n = ++per_style[{h.numbers, h.style}];
+    times[h.numbers] = std::max(times[h.numbers], n);
+    numbers.push_back(h.numbers);
+  }
+  for (const auto& [parent, lasts] : by_parent(numbers)) {
+    const std::string p_txt = join_numbers(parent, ".");
+    std::string repeated;
+    for (long long k : std::set<long long>(lasts.begin(), lasts.end())) {
+      std::vector<long long> own = parent;
+      own.push_back(k);
+      if (const int n = times[own]; n > 1)
+        repeated += (repeated.empty() ? "" : "、") + p_txt + "." + num::format_int(k) + " 出现 " + num::format_int(n) + " 次";
+    }
+    if (!repeated.empty()) out.push_back({"中", "标题编号重复：" + p_txt + " 下 " + repeated + "，请核对编号。"});
   }
 }
 
@@ -177,6 +232,12 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
   // opens with a lone number (Word's own numbering never skips one).
   std::set<long long> arabic;
   std::vector<std::vector<long long>> numeric;
+  // The numbers typed at the start of headings. Word's own numbers are left out: a list
+  // restarted by a startOverride is where the reading of its counters is least sure, and
+  // that is the one way Word repeats a number. A line met again (a contents typed without
+  // page numbers repeats every heading) counts once.
+  std::vector<TypedHeading> typed_headings;
+  std::set<std::string> typed_lines;
   for (std::size_t i = 0; i < paras.size(); ++i) {
     // A heading is a body-level paragraph: a numeric table cell ("1.2 m") or a contents
     // line is no sibling of the headings.
@@ -222,16 +283,21 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
     if (m)
       for (std::size_t g = 1; g <= 4; ++g)
         if (m->has(g)) numbers.push_back(num::digits_value(m->group(g)).value_or(0));
-    if (static_cast<int>(numbers.size()) != zone.heading_level.value_or(static_cast<int>(numbers.size()))) unread();
-    if (!numbers.empty()) {
+    if (numbers.empty()) {
+      unread();
+    } else {
       const bool chapter = numbers.size() == 1 && is_chapter_heading(zone);
       if (chapter && !labelled) arabic.insert(numbers[0]);
+      // A heading whose level is unsure is named once, by the check of its level.
+      const bool sure_heading = shows_heading_number && zone.heading_level && !zone.level_unsure && read_whole(t, *m);
       if (chapter) parents.chapter(num::format_int(numbers[0]));
-      else if (shows_heading_number && numbers.size() > 1 && static_cast<int>(numbers.size()) == zone.heading_level)
-        parents.heading(numbers, t, out_of_place);
+      else if (sure_heading && numbers.size() > 1) parents.heading(*zone.heading_level, numbers, t, out_of_place);
+      else if (zone.role == docx::Role::Heading && zone.heading_level) unread();
       // A numbered line read as a sentence ("8.1.9.Требования … :") may be the heading
       // its reader takes it for: the number of its level is no longer known.
       else if (numbers.size() > 1) parents.unknown(static_cast<int>(numbers.size()));
+      if (sure_heading && !labelled && !zone.reads_as_body && typed_lines.insert(std::string(t)).second)
+        typed_headings.push_back({numbers, paras[i].style.value_or("")});
       numeric.push_back(std::move(numbers));
     }
   }
@@ -242,6 +308,7 @@ std::vector<check_issue> check_headings(const Paras& paras, const docx::DocZones
   for (check_issue& f : out_of_place) out.push_back(std::move(f));
 
   sibling_gap_findings(numeric, out);
+  repeated_number_findings(typed_headings, out);
   return out;
 }
 

@@ -1,4 +1,4 @@
-// Missing chapters and skipped sub-heading numbers.
+// Missing chapters, headings out of their parent, skipped and repeated sub-heading numbers.
 #include <gtest/gtest.h>
 
 #include "checker_fixture.h"
@@ -176,6 +176,7 @@ TEST(HeadingNumbering, ATextBoxBeforeAChaptersNumberLeavesItsNumber) {
 // level unknown; a tab between a number and its title is a blank.
 TEST(HeadingNumbering, NumbersContinueTheirParents) {
   const std::string h1 = outline(0), h2 = outline(1), h3 = outline(2);
+  const std::string s3 = "<w:pStyle w:val=\"Heading3\"/>";
   const auto off = [](const std::string& heading, const std::string& parent) {
     return check_issue{"中", "标题「" + heading + "」的编号与上级标题 " + parent + " 不符（应以 " + parent +
                                  ". 开头），请核对编号。"};
@@ -198,6 +199,19 @@ TEST(HeadingNumbering, NumbersContinueTheirParents) {
        {{"第八章 要求", h1}, {"8.1 总则", h2}, {"8.1.4 范围", h3}, {"8.1.9.本项要求如下，包括以下内容：", ""},
         {"8.1.9.3 细则", outline(3)}}, {}},
       {"a dotted number before Latin letters", {{"第二章 理论", h1}, {"2.3EWM熵权法", h2}, {"2.3.1 信息熵", h3}}, {}},
+      // Sections set in heading 3 under a chapter in heading 1, the typed one beside them
+      // at their level: the parent is the heading above, whatever depth its number has.
+      {"sections in heading 3 under a chapter of another number",
+       {{"2 基本知识", h1}, {"3.1 概况", s3}, {"3.2 说明", s3}, {"3.4 荷载", ""}, {"4 分析", h1}, {"4.1 设计", s3}},
+       {off("3.1 概况", "2"), off("3.2 说明", "2"), off("3.4 荷载", "2")}},
+      {"sections in heading 3 under their own chapter", {{"3 方法", h1}, {"3.1 a", s3}, {"3.2 b", ""}}, {}},
+      {"a subsection straight under its chapter", {{"第三章 方法", h1}, {"3.1.1 a", h3}, {"2.1.1 b", h3}},
+       {off("2.1.1 b", "3")}},
+      // 4.1.1 in no style under a 4.1 in heading 3 would stand beside it: its level is
+      // unsure and another finding names it, so neither it nor its misnumbered twin under
+      // 4.2 is reported here.
+      {"headings of an unsure level", {{"第四章 计算", h1}, {"4.1 概念", s3}, {"4.1.1 法规", ""}, {"4.2 分析", s3},
+                                        {"4.1.1 地震波", ""}, {"4.3 结论", s3}}, {}},
   };
   // The chapters missing from these short fixtures are reported too; only the parents matter here.
   const auto parents = [](const Issues& all) {
@@ -218,4 +232,64 @@ TEST(HeadingNumbering, NumbersContinueTheirParents) {
       "<w:p><w:pPr>" + h2 + "</w:pPr><w:r><w:t>4.7</w:t></w:r><w:r><w:tab/><w:t>2032年预测</w:t></w:r></w:p>" +
       checkerfix::para("4.7.1 对象", h3) + checkerfix::para("4.8 结论", h2)));
   EXPECT_EQ(check_headings(docx::paragraphs(tabbed.root())), Issues{});
+}
+
+// A number typed on two headings of one parent, set alike, is reported once for the
+// parent, its repeated numbers ascending with their counts; only numbers typed on
+// headings count, and a line met twice counts once.
+TEST(HeadingNumbering, RepeatedNumbers) {
+  const std::string h1 = outline(0), h2 = outline(1), h3 = outline(2);
+  const std::string s2 = "<w:pStyle w:val=\"Heading2\"/>", s3 = "<w:pStyle w:val=\"Heading3\"/>";
+  const auto repeated = [](const std::string& what) { return check_issue{"中", "标题编号重复：" + what + "，请核对编号。"}; };
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> lines;
+    Issues want;
+  } CASES[] = {
+      {"a section typed twice", {{"第二章 问题", h1}, {"2.1 a", h2}, {"2.2 b", h2}, {"2.3 c", h2}, {"2.3 d", h2}, {"2.4 e", h2}},
+       {repeated("2 下 2.3 出现 2 次")}},
+      {"in a thesis without styles", {{"4.2 特点", ""}, {"4.2.1 紧缩性", ""}, {"4.2.1 参与度高", ""}, {"4.2.3 目的地", ""}},
+       {repeated("4.2 下 4.2.1 出现 2 次")}},
+      {"several numbers of one parent", {{"1.2 b", h2}, {"1.1 a", h2}, {"1.2 c", h2}, {"1.1 d", h2}, {"1.1 e", h2}},
+       {repeated("1 下 1.1 出现 3 次、1.2 出现 2 次")}},
+      {"parents in order of first appearance",
+       {{"2.3.2 a", h3}, {"2.3.2 b", h3}, {"2.2.2 c", h3}, {"2.2.2 d", h3}},
+       {repeated("2.3 下 2.3.2 出现 2 次"), repeated("2.2 下 2.2.2 出现 2 次")}},
+      {"a stop after the number", {{"4.3. Training", h2}, {"4.3. Testing", h2}}, {repeated("4 下 4.3 出现 2 次")}},
+      {"in one heading style", {{"第二章 方法", h1}, {"2.1 a", s2}, {"2.1 b", s2}}, {repeated("2 下 2.1 出现 2 次")}},
+      // The sections a chapter should hold, typed as the example of an outline in body
+      // text under the writing rules' own 1.1 in heading 2.
+      {"a line set otherwise repeats a heading's number",
+       {{"第一章 选题", h1}, {"1.1 论文选题注意事项", s2}, {"1.2 课题来源", s2}, {"1.1课题研究背景", ""}, {"1.2课题研究意义", ""}},
+       {}},
+      {"one number under two parents is no repeat", {{"1.1 a", h2}, {"2.1 a", h2}, {"1.1.1 a", h3}, {"2.1.1 a", h3}}, {}},
+      {"a sentence opening with the number",
+       {{"2.5 结论", h2}, {"2.5倍的增长说明，新方法在各个数据集上都优于基线方法，且更稳定。", ""}}, {}},
+      // A typed contents without page numbers repeats each heading: the same line twice.
+      {"the same heading twice", {{"2.1 a", h2}, {"2.2 b", h2}, {"2.1 a", h2}, {"2.2 b", h2}}, {}},
+      {"a number run into a year is not read as a repeat", {{"第五章 应用", h1}, {"5.1 a", h2}, {"5.1.12032年预测", h3}}, {}},
+      {"headings of an unsure level", {{"第四章 计算", h1}, {"4.1 概念", s3}, {"4.1.1 法规", ""}, {"4.2 分析", s3},
+                                        {"4.1.1 地震波", ""}}, {}},
+  };
+  const auto repeats = [](const Issues& all) {
+    Issues out;
+    for (const check_issue& f : all)
+      if (f.msg.starts_with("标题编号重复")) out.push_back(f);
+    return out;
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const docx::XmlDoc doc = doc_of(c.lines);
+    EXPECT_EQ(repeats(check_headings(docx::paragraphs(doc.root()))), c.want);
+  }
+  // Word's own number is left out: "2.3" that Word shows before 模型 beside a typed "2.3".
+  const docx::XmlDoc doc = doc_of({{"第二章 方法", h1}, {"模型", h2}, {"2.3 数据", h2}});
+  const Paras paras = docx::paragraphs(doc.root());
+  docx::DocZones zones = zones_of(paras);
+  ASSERT_EQ(zones.paras[1].heading_level, 2);
+  zones.paras[1].word_numbered = true;
+  zones.paras[1].word_label = "2.3";
+  EXPECT_EQ(repeats(check_headings(paras, zones)), Issues{});
+  const docx::XmlDoc typed = doc_of({{"第二章 方法", h1}, {"2.3 模型", h2}, {"2.3 数据", h2}});
+  EXPECT_EQ(repeats(check_headings(docx::paragraphs(typed.root()))), Issues{repeated("2 下 2.3 出现 2 次")});
 }
