@@ -56,8 +56,9 @@ check "the earlier thesis's copy is removed" [conv_dirs] {}
 set boxes [llength [dialogs_of tk_messageBox]]
 [w _next_btn] invoke
 check_true "converting again" {[converting_shown]}
-after 1500
-update
+# Cancelled while its LibreOffice runs: a fixed wait would let a quick conversion, and the
+# check after it, end first.
+check_true "its LibreOffice runs" {[wait_until {![catch {exec pgrep -f -- $::env(TMPDIR)/vyk_conv_}]} 60000]}
 [w cancel_conversion] invoke
 check_true "the step stopped" {[step_ended 60000]}
 check "the status line says it was cancelled" $::status_var "已取消转换，本步未运行"
