@@ -69,16 +69,20 @@ bool ends_with_figure_label(std::string_view t) {
   return LAST.test(t);
 }
 
+// The size a paragraph's first run shows, in half-points: its own or its style's, else the
+// base style's.
+long long shown_half_points(const Reading& r, std::size_t i, const StylesMap& styles) {
+  return first_run_half_points(r.paras[i], styles).value_or(body_size_half_points(styles));
+}
+
 // The size the body's prose is set in, in half-points: that of most of the characters of
-// the lines read as prose in the body (their first runs; a run that names no size shows the
-// base style's).
+// the lines read as prose in the body (their first runs).
 long long prose_half_points(const Reading& r, const StylesMap& styles) {
-  const long long base = body_size_half_points(styles);
   std::map<long long, std::size_t> chars;
   for (std::size_t i = 0; i < r.zones.size(); ++i)
     if (r.zones[i].place == Place::Body && !r.zones[i].contents && r.zones[i].role == Role::Prose)
-      chars[first_run_half_points(r.paras[i], styles).value_or(base)] += uni::length(r.texts[i]);
-  long long best = base;
+      chars[shown_half_points(r, i, styles)] += uni::length(r.texts[i]);
+  long long best = body_size_half_points(styles);
   std::size_t most = 0;
   for (const auto& [size, n] : chars)
     if (n > most) {
@@ -91,7 +95,7 @@ long long prose_half_points(const Reading& r, const StylesMap& styles) {
 // Whether the paragraph's first run is set at least a point smaller than the prose.
 bool set_smaller_than_prose(const Reading& r, std::size_t i, long long prose, const StylesMap& styles) {
   constexpr long long ONE_POINT = 2;
-  return first_run_half_points(r.paras[i], styles).value_or(body_size_half_points(styles)) + ONE_POINT <= prose;
+  return shown_half_points(r, i, styles) + ONE_POINT <= prose;
 }
 
 void mark_caption(ParaZone& z) {
@@ -163,9 +167,8 @@ void mark_figure_notes(const Reading& r, const StylesMap& styles) {
         !centred(r, i))
       continue;
     const bool note = beside_figure(r, i - 1, -1) && NOTE.match(r.texts[i]);
-    const std::optional<long long> size = first_run_half_points(r.paras[i], styles);
-    const bool second_line = (beside_figure(r, i - 1, -1) || beside_figure(r, i, +1)) && size &&
-                             size == first_run_half_points(r.paras[i - 1], styles) &&
+    const bool second_line = (beside_figure(r, i - 1, -1) || beside_figure(r, i, +1)) &&
+                             shown_half_points(r, i, styles) == shown_half_points(r, i - 1, styles) &&
                              set_smaller_than_prose(r, i, prose, styles);
     if (note || second_line) mark_caption(z);
   }
