@@ -247,8 +247,8 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
   mark_style_notes(reading);
   mark_example_blocks(reading);
   mark_table_listings(reading);
-  mark_long_captions(reading);
-  mark_figure_notes(reading);
+  mark_long_captions(reading, styles);
+  mark_figure_notes(reading, styles);
   mark_subfigure_labels(reading);
   dz.first_chap = body_opening(reading, dz.ref_start);
   mark_typed_list_items(reading);

@@ -37,7 +37,9 @@ enum class Role : std::uint8_t {
   /// numbering, a continued table (续表), a caption style, or a short source or note line;
   /// a longer line that opens with a label and stands as a caption (centred, or against
   /// its picture or table), a short line that numbers its figure or table without the
-  /// label against it ("5-1 所有表"), and a note centred under a figure's caption.
+  /// label against it ("5-1 所有表"), a note centred under a figure's caption, a caption's
+  /// second line typed as a paragraph of its own (centred in the caption's size, below the
+  /// prose's), and a line marked with an asterisk set below the prose's size under a table.
   /// Never a heading, whatever its style's outline level.
   Caption,
   /// A heading: a body-level paragraph with a heading level that does not read as body text.
@@ -145,9 +147,10 @@ struct ParaZone {
   /// blanks or a tab): its reader sees that indent, and no first-line indent is missing.
   bool typed_indent = false;
   /// The line goes on with a sentence a display formula, a table or a page break cut
-  /// ("其中，x 为……", "式中：", "可以作为……" or a lower-case line after a formula; after a table or a page
-  /// break also a line whose prose before ends no sentence): it takes no first-line indent
-  /// of its own.
+  /// ("其中，x 为……", "式中：", "可以作为……", "则……" or a lower-case line after a formula; after a table or a page
+  /// break also a line whose prose before ends no sentence), or one the author broke by hand
+  /// (after a comma, inside a word, or at the margin under a paragraph set in that stops on a
+  /// word with no mark): it takes no first-line indent of its own.
   bool continues_formula = false;
   /// A short line set flush at the margin over the prose it titles, with no mark of a
   /// sentence or a clause ("视图层（View）" over its explanation, set in): a label or a minor

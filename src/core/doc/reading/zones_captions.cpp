@@ -2,7 +2,12 @@
 // than a caption line ("图4-10：各辅助条件下新陈代谢率（第一行左：无辅助，……）", an English
 // caption of two lines) is still the caption its reader sees where it stands as one:
 // centred, or against its picture or table. A note under a figure's caption, centred with
-// it ("(其中1为WiFiMCU主控；2为GPS天线；……)"), belongs to the figure as its caption does.
+// it ("(其中1为WiFiMCU主控；2为GPS天线；……)"), belongs to the figure as its caption does, and
+// so does the caption's second line typed as a paragraph of its own, centred in the
+// caption's size below the prose's. The size tells a caption from prose where its words do
+// not: the prose of the body is set larger.
+#include <map>
+
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/reading/zones_detail.h"
@@ -64,15 +69,53 @@ bool ends_with_figure_label(std::string_view t) {
   return LAST.test(t);
 }
 
+// The size a paragraph's first run shows, in half-points: its own or its style's, else the
+// base style's.
+long long shown_half_points(const Reading& r, std::size_t i, const StylesMap& styles) {
+  return first_run_half_points(r.paras[i], styles).value_or(body_size_half_points(styles));
+}
+
+// The size the body's prose is set in, in half-points: that of most of the characters of
+// the lines read as prose in the body (their first runs).
+long long prose_half_points(const Reading& r, const StylesMap& styles) {
+  std::map<long long, std::size_t> chars;
+  for (std::size_t i = 0; i < r.zones.size(); ++i)
+    if (r.zones[i].place == Place::Body && !r.zones[i].contents && r.zones[i].role == Role::Prose)
+      chars[shown_half_points(r, i, styles)] += uni::length(r.texts[i]);
+  long long best = body_size_half_points(styles);
+  std::size_t most = 0;
+  for (const auto& [size, n] : chars)
+    if (n > most) {
+      best = size;
+      most = n;
+    }
+  return best;
+}
+
+// Whether the paragraph's first run is set at least a point smaller than the prose.
+bool set_smaller_than_prose(const Reading& r, std::size_t i, long long prose, const StylesMap& styles) {
+  constexpr long long ONE_POINT = 2;
+  return shown_half_points(r, i, styles) + ONE_POINT <= prose;
+}
+
+void mark_caption(ParaZone& z) {
+  z.role = Role::Caption;
+  z.heading_level.reset();
+  z.reads_as_body = false;
+}
+
 }  // namespace
 
 // A body line that opens with a caption's label and number, however long, is a caption
 // where it stands centred or against its picture or table, unless it goes on as a
-// sentence about the figure; a Chinese one holds no sentence's end before its last mark.
+// sentence about the figure; a Chinese one holds no sentence's end before its last mark,
+// unless it stands centred right under its picture in a size below the prose's ("图3.4 …曲线。
+// （a）…；（b）…。"): a caption that explains its parts.
 // A short line that numbers its figure or table without the label is one right against
 // its picture or table; a line right under a picture that ends with its figure's label
 // and number is that figure's legend.
-void mark_long_captions(const Reading& r) {
+void mark_long_captions(const Reading& r, const StylesMap& styles) {
+  const long long prose = prose_half_points(r, styles);
   for (std::size_t i = 0; i < r.zones.size(); ++i) {
     ParaZone& z = r.zones[i];
     if (z.place != Place::Body || z.contents || (z.role != Role::Prose && z.role != Role::ListItem)) continue;
@@ -82,46 +125,52 @@ void mark_long_captions(const Reading& r) {
     if (!bare && !legend) {
       if (!is_caption_label(t) || speaks_of_figure(t)) continue;
       const std::size_t stop = t.find("。");
-      if (stop != std::string_view::npos && stop + std::string_view("。").size() < t.size()) continue;
+      const bool sentences = stop != std::string_view::npos && stop + std::string_view("。").size() < t.size();
+      const bool under_picture = has_picture(r.paras[i].el) || beside_figure(r, i, -1);
+      if (sentences && !(under_picture && centred(r, i) && set_smaller_than_prose(r, i, prose, styles))) continue;
     }
     const bool against = has_picture(r.paras[i].el) || beside_figure(r, i, -1) || beside_figure(r, i, +1);
     if (!legend && !against && (bare || !centred(r, i))) continue;
-    z.role = Role::Caption;
-    z.heading_level.reset();
-    z.reads_as_body = false;
+    mark_caption(z);
   }
 }
 
 // The note right under a table ("注：…", "附注：…", "资料来源：…", "说明：…"), however long,
-// belongs to the table as its caption does: it is no body text.
-static void mark_table_notes(const Reading& r) {
+// belongs to the table as its caption does: it is no body text; so does a line marked
+// with an asterisk set there below the prose's size ("*1为听过，0为未听过").
+static void mark_table_notes(const Reading& r, long long prose, const StylesMap& styles) {
   static const rx::Regex NOTE("^(?:附注|注释?|资料来源|数据来源|来源|说明)\\s*\\d*\\s*[:：]");
   for (std::size_t i = 1; i < r.zones.size(); ++i) {
     ParaZone& z = r.zones[i];
-    if (z.place != Place::Body || z.role != Role::Prose || !NOTE.match(r.texts[i])) continue;
+    if (z.place != Place::Body || z.role != Role::Prose) continue;
+    const std::string_view t = r.texts[i];
+    const bool starred = (t.starts_with("*") || t.starts_with("＊")) && set_smaller_than_prose(r, i, prose, styles);
+    if (!starred && !NOTE.match(t)) continue;
     std::size_t k = i;
     while (k > 0 && r.texts[k - 1].empty() && !r.paras[k - 1].in_table) --k;
     if (k == 0 || !r.paras[k - 1].in_table) continue;
-    z.role = Role::Caption;
-    z.heading_level.reset();
-    z.reads_as_body = false;
+    mark_caption(z);
   }
 }
 
-// A centred line right under a figure's caption that notes its parts: in brackets as a
-// whole, or opening with 其中 or 注.
-void mark_figure_notes(const Reading& r) {
-  mark_table_notes(r);
+// A centred line right under a figure's caption that notes its parts (in brackets as a
+// whole, or opening with 其中 or 注), or that goes on with the caption in its size where
+// that is below the prose's: a caption of two paragraphs, against its picture or table.
+void mark_figure_notes(const Reading& r, const StylesMap& styles) {
+  const long long prose = prose_half_points(r, styles);
+  mark_table_notes(r, prose, styles);
   static const rx::Regex NOTE("^(?:[（(].*[)）]|(?:其中|注)\\S.*)$");
   for (std::size_t i = 1; i < r.zones.size(); ++i) {
     ParaZone& z = r.zones[i];
     const ParaZone& before = r.zones[i - 1];
-    if (z.place != Place::Body || z.role != Role::Prose || before.place != Place::Body || before.role != Role::Caption)
+    if (z.place != Place::Body || z.role != Role::Prose || before.place != Place::Body || before.role != Role::Caption ||
+        !centred(r, i))
       continue;
-    if (!beside_figure(r, i - 1, -1) || !centred(r, i) || !NOTE.match(r.texts[i])) continue;
-    z.role = Role::Caption;
-    z.heading_level.reset();
-    z.reads_as_body = false;
+    const bool note = beside_figure(r, i - 1, -1) && NOTE.match(r.texts[i]);
+    const bool second_line = (beside_figure(r, i - 1, -1) || beside_figure(r, i, +1)) &&
+                             shown_half_points(r, i, styles) == shown_half_points(r, i - 1, styles) &&
+                             set_smaller_than_prose(r, i, prose, styles);
+    if (note || second_line) mark_caption(z);
   }
 }
 

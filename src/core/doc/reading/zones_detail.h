@@ -193,10 +193,12 @@ void mark_listing_blanks(const Reading& r);
 void mark_own_indents(const Reading& r);
 
 // Captions (zones_captions.cpp).
-/// Long captions that stand as captions (centred, or against their picture or table).
-void mark_long_captions(const Reading& r);
-/// The notes centred under a figure's caption, and the note right under a table.
-void mark_figure_notes(const Reading& r);
+/// Long captions that stand as captions (centred, or against their picture or table; one
+/// that holds sentences centred right under its picture, set below the prose's size).
+void mark_long_captions(const Reading& r, const StylesMap& styles);
+/// The notes centred under a figure's caption, a caption's second line typed as a
+/// paragraph of its own, and the note right under a table.
+void mark_figure_notes(const Reading& r, const StylesMap& styles);
 
 // Listings (zones_listings.cpp).
 /// The lines in a listing's own font or style that stand among its code lines.

@@ -179,10 +179,14 @@ void mark_typed_list_items(const Reading& r) {
 // often a paragraph whose full stop was left out; past a formula, a line that opens by naming it
 // ("式2.15表明…") goes on with the text around it; a lead-in of its own
 // ("常见的sql功能有：" after "…内模式三层结构，") opens a
-// paragraph all the same. Its reader sees no first line begin there.
+// paragraph all the same. A paragraph set in at its first line that stops on a Chinese
+// word with no mark ("…标准导联Ⅲ：阳极连接人体左踝，阴极") goes on in the line at the margin
+// right under it, in its style ("连接人体右腕，…"): its reader sees the one
+// paragraph wrap, as a new one would have been set in as the first was. Its reader sees
+// no first line begin there.
 void mark_cut_sentences(const Reading& r) {
   static const rx::Regex GOES_ON(
-      "^(?:[a-z]|其中|式中|即|这里|where\\b|可以?作为|可以?看作|可以?视为|(?:被)?称[为作]|叫做|表示)");
+      "^(?:[a-z]|其中|式中|即|则|这里|where\\b|可以?作为|可以?看作|可以?视为|(?:被)?称[为作]|叫做|表示)");
   static const rx::Regex NAMES_FORMULA("^式\\s*[（(]?\\d");
   // The last words of a sentence and its full stop: "液态。" opening "液态。此外…".
   static const rx::Regex SENTENCE_TAIL("^[^\\s，。；！？、：,.;!?]{1,4}[。！？；]");
@@ -195,6 +199,21 @@ void mark_cut_sentences(const Reading& r) {
     return !r.zones[i].typed_indent && !set("firstLine") && !set("firstLineChars") && !set("hanging") &&
            !set("hangingChars");
   };
+  const auto shown = [&](std::size_t i) -> const PropDict& {
+    return r.paras[i].eff_ppr.empty() ? r.paras[i].ppr : r.paras[i].eff_ppr;
+  };
+  // Whether the paragraph's first line is set in: by blanks it types, or by the first-line
+  // indent it shows (its own, else its style's) with no hanging one.
+  const auto set_in = [&](std::size_t i) {
+    const auto positive = [&](std::string_view key) { return num::parse_int(prop(shown(i), key)).value_or(0) > 0; };
+    return r.zones[i].typed_indent ||
+           ((positive("firstLine") || positive("firstLineChars")) && !positive("hanging") && !positive("hangingChars"));
+  };
+  const auto flush_left = [&](std::size_t i) {
+    const std::string_view jc = prop(shown(i), "jc");
+    return jc != "center" && jc != "right" && jc != "end";
+  };
+
   enum class Cut { None, Formula, Table, Figure };
   std::vector<ParaZone>& zones = r.zones;
   std::optional<std::size_t> last_text;  // the last paragraph of the body's text
@@ -225,7 +244,10 @@ void mark_cut_sentences(const Reading& r) {
                           uni::splits_word(r.texts[*last_text], r.texts[i]);
     const bool tail_after_figure = cut == Cut::Figure && open_sentence &&
                                    uni::length(r.texts[*last_text]) >= LINE_CHARS && SENTENCE_TAIL.test(r.texts[i]);
-    const bool by_hand = (after_comma || mid_word) && at_margin(i) && !lead_in;
+    const bool wraps_on = after_prose && cut == Cut::None && *last_text + 1 == i && set_in(*last_text) && !set_in(i) &&
+                          flush_left(*last_text) && flush_left(i) && r.paras[*last_text].style == r.paras[i].style &&
+                          uni::length(r.texts[*last_text]) >= LINE_CHARS && uni::is_cjk(uni::last_cp(r.texts[*last_text]));
+    const bool by_hand = (after_comma || mid_word || wraps_on) && at_margin(i) && !lead_in;
     const bool past_formula = cut == Cut::Formula && (rest_of_sentence || NAMES_FORMULA.test(r.texts[i]));
     const bool past_table_or_page = (cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence);
     if (z.role == Role::Prose && (by_hand || (after_prose && (past_formula || past_table_or_page || tail_after_figure))))

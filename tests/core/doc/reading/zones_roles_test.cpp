@@ -540,8 +540,9 @@ TEST(Roles, NotesOnStyleSheetsAmongTheirDeclarations) {
 }
 
 // A caption longer than a caption line is a caption where it stands as one: centred, or
-// against its picture or table. A sentence about the figure, a label line standing alone
-// among the body's paragraphs, stays prose.
+// against its picture or table; one that explains its parts in sentences where it stands
+// centred under its picture, set below the prose's size. A sentence about the figure, a
+// label line standing alone among the body's paragraphs, stays prose.
 TEST(Roles, LongCaptionsStandingAsCaptions) {
   const std::string picture = R"(<w:p><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
   const std::string table = "<w:tbl><w:tr><w:tc>" + p("作业单位") + "</w:tc></w:tr></w:tbl>";
@@ -551,6 +552,10 @@ TEST(Roles, LongCaptionsStandingAsCaptions) {
   const std::string long_en = "FIG. 1-1: a self-healing function, a number of cell populations that rebuild the "
                               "pattern after a part of the tissue is cut away";
   const std::string prose = p("本节给出仿真计算的结果，并与无辅助的步态进行对比。");
+  const std::string parts = "图3.4 不同窗口的功率谱密度曲线。（a）滤波前的曲线；（b）滤波后的曲线。每个子图使用相同的窗口长度。";
+  const std::string small = R"(<w:sz w:val="18"/>)";
+  const std::string results = p("原始信号中存在肌肉噪声、电流噪声和基线漂移，这些噪声可能影响模型的分类性能，"
+                                "因此使用带通滤波器滤除了频率为0.5Hz至49Hz之外的噪音信号。");
   const struct { const char* name; std::string body; std::size_t at; Role want; } CASES[] = {
       {"long Chinese caption, centred", prose + p(long_cn, centre) + prose, 1, Role::Caption},
       {"long English caption under its picture", prose + picture + p(long_en) + prose, 2, Role::Caption},
@@ -586,6 +591,12 @@ TEST(Roles, LongCaptionsStandingAsCaptions) {
        Role::Prose},
       {"two sentences after the label, centred", prose + p("图3-1 系统结构。本章在此基础上给出各模块的设计与实现方法，并讨论其不足。", centre),
        1, Role::Prose},
+      {"sentences on the figure's parts, centred under it and set small", results + picture + p(parts, centre, small) + results,
+       2, Role::Caption},
+      {"sentences on the figure's parts under it at the prose's size", results + picture + p(parts, centre) + results, 2,
+       Role::Prose},
+      {"sentences on the figure's parts under it set small, not centred", results + picture + p(parts, "", small) + results,
+       2, Role::Prose},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -616,6 +627,40 @@ TEST(Roles, NotesUnderAFigureCaption) {
     Doc d = read(c.body);
     EXPECT_EQ(d.zones[1].role, Role::Caption);
     EXPECT_EQ(d.zones[2].role, c.want);
+  }
+}
+
+// A caption typed over two paragraphs: the second, centred in the caption's size below the
+// prose's, right under a figure's caption or over the table its caption names, is the
+// caption's too. At the prose's size, in a size of its own or set at the margin it is
+// read as it stands.
+TEST(Roles, ACaptionsSecondLine) {
+  const std::string picture = R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  const std::string table = "<w:tbl><w:tr><w:tc>" + p("超参数") + "</w:tc></w:tr></w:tbl>";
+  const std::string centre = R"(<w:jc w:val="center"/>)";
+  const auto size = [](int half_points) { return "<w:sz w:val=\"" + std::to_string(half_points) + "\"/>"; };
+  const std::string prose = p("不同年龄和性别的患者在同一种心律失常上可能表现出不同的波形状态，因此将其作为辅助特征引入训练。", "", size(24));
+  const std::string figure_caption = p("图3.3 比较具有和不具有年龄和性别的模型的F1分数。10 个子图使用", centre, size(21));
+  const std::string table_caption = p("表3.2 正交试验选取的超参数组合及其在验证集上", centre, size(21));
+  const std::string second = "具有不同超参数组合的模型。表3.2显示了这些超参数组合。";
+  const struct { const char* name; std::string body; std::size_t at; Role want; } CASES[] = {
+      {"under a figure's caption, in its size", prose + picture + figure_caption + p(second, centre, size(21)) + prose, 3,
+       Role::Caption},
+      {"under a table's caption over its table", prose + table_caption + p(second, centre, size(21)) + table + prose, 2,
+       Role::Caption},
+      {"at the prose's size, as the caption", prose + picture + p("图3.3 比较具有和不具有年龄和性别的模型", centre, size(24)) +
+           p(second, centre, size(24)) + prose,
+       3, Role::Prose},
+      {"in a size of its own", prose + picture + figure_caption + p(second, centre, size(18)) + prose, 3, Role::Prose},
+      {"set at the margin", prose + picture + figure_caption + p(second, "", size(21)) + prose, 3, Role::Prose},
+      {"under a caption with no figure", prose + figure_caption + p(second, centre, size(21)) + prose, 2, Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Doc d = read(c.body);
+    ASSERT_LT(c.at, d.zones.size());
+    EXPECT_EQ(d.zones[c.at - 1].role, Role::Caption);
+    EXPECT_EQ(d.zones[c.at].role, c.want);
   }
 }
 

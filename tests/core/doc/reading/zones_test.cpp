@@ -140,18 +140,26 @@ TEST(Zones, ASectionTitleWithAStrayFullStopIsAHeading) {
   }
 }
 
-// The note under a table belongs to it however long it runs; the same words elsewhere
-// are prose.
+// The note under a table belongs to it however long it runs, and so does a line marked with
+// an asterisk set there below the prose's size; the same words elsewhere are prose.
 TEST(Zones, TheNoteUnderATableIsNoBodyText) {
   const std::string note = "注：表中数据来自2019年至2021年的问卷调查，共回收有效问卷三百一十二份，"
                            "其中本科生二百零五份，研究生一百零七份；缺失值以同组均值补齐，百分比保留一位小数，"
                            "合计不为百分之一百处系四舍五入所致。";
   const std::string remark = "说明：各列的单位均为元。";
+  const auto sized = [](const std::string& text, int half_points) {
+    return "<w:p><w:r><w:rPr><w:sz w:val=\"" + std::to_string(half_points) + "\"/></w:rPr><w:t>" + text + "</w:t></w:r></w:p>";
+  };
+  const std::string starred = "*1为听过，0为未听过";
+  const std::string prose = sized("用户与歌曲的听歌记录整理为矩阵，每行是一个用户，每列是一首歌曲，其值见下表。", 24);
   const struct { const char* name; std::string body; Role want; } CASES[] = {
       {"long note under a table", cell_table("数据") + p(note), Role::Caption},
       {"a blank line between", cell_table("数据") + p("") + p(remark), Role::Caption},
       {"long note among prose", p("正文。") + p(note), Role::Prose},
       {"remark among prose", p("正文。") + p(remark), Role::Prose},
+      {"a starred line set small under a table", prose + cell_table("数据") + sized(starred, 18), Role::Caption},
+      {"a starred line at the prose's size under a table", prose + cell_table("数据") + sized(starred, 24), Role::Prose},
+      {"a starred line set small among prose", prose + sized(starred, 18), Role::Prose},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -706,6 +714,13 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
   const std::string figure =
       R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)" +
       p("图3-1 液态金属实物图");
+  // A MathType equation embedded as an object, alone on its line but for a blank.
+  const std::string equation_object =
+      R"(<w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t xml:space="preserve"> </w:t></w:r>)"
+      R"(<w:r><w:object><v:shape xmlns:v="urn:schemas-microsoft-com:vml"/></w:object></w:r></w:p>)";
+  const std::string opening = "标准导联的连接方式如下，标准导联Ⅱ：阳极连接人体左踝，阴极连接人体右腕。标准导联Ⅲ：阳极连接人体左踝，";
+  const std::string indent = R"(<w:ind w:firstLineChars="200" w:firstLine="420"/>)";
+  const std::string centre = R"(<w:jc w:val="center"/>)";
   const struct {
     const char* name;
     std::string before;  // the prose and what cuts it
@@ -748,6 +763,18 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
       {"a line naming the formula above it", p("目标函数的二阶导数为") + formula, "式2.15表明，Hessian矩阵非主对角线上的元素均为0。",
        true},
       {"a new paragraph naming a formula, after a sentence", p("实验结果如下表所示。") + table, "式2.15表明，结论成立。", false},
+      {"则 under an equation object", p("由电动力学原理可知，磁场强度与矢量位的关系为：") + equation_object, "则", true},
+      {"a new sentence under an equation object", p("由电动力学原理可知，磁场强度与矢量位的关系为：") + equation_object,
+       "由上式可知，在远区场中电场和磁场相位相同。", false},
+      {"a paragraph set in by typed blanks that stops on a word", p("　　" + opening + "阴极"), "连接人体右腕，记录了电压差。",
+       true},
+      {"a paragraph set in by its first line that stops on a word", p(opening + "阴极", indent), "连接人体右腕，记录了电压差。",
+       true},
+      {"a paragraph set in that stops on a code", p(opening + "A*17", indent), "这帧数据依次为规范抬头与地理位置。", false},
+      {"a centred title set in over its English line", p(opening + "阴极", indent + centre),
+       "Word Template Implementation Based on the Guide", false},
+      {"a paragraph set in that stops on a word, a blank line between", p(opening + "阴极", indent) + p(""),
+       "连接人体右腕，记录了电压差。", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -757,7 +784,6 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
     EXPECT_EQ(d.zones[last].continues_formula, c.goes_on);
   }
   // A line indented as a paragraph begins one after the comma: its indent is judged.
-  const std::string indent = R"(<w:ind w:firstLineChars="200" w:firstLine="420"/>)";
   for (const std::string& ind : {indent, std::string(R"(<w:ind w:hanging="420"/>)")}) {
     Doc d = read(p("第一章 绪论") + p("要么在特定位置获得网络全局信息，") + p("并未考虑到出行者的依赖。", ind));
     EXPECT_FALSE(d.zones[d.zones.size() - 1].continues_formula) << ind;
