@@ -588,6 +588,8 @@ TEST(Zones, WhereTheBodyOpens) {
        styled("HN", "摘 要") + p("正文。") + p("关键词：考勤；定位") + styled("HN", "Abstract") + p("Text.") +
            p("Key words: a; b") + styled("HN", "第一章 绪论") + p("正文。"),
        6},
+      {"a chapter whose typed title names a front-matter page",
+       p("某某大学本科毕业论文") + styled("HN", "第一章 授权") + p("正文。") + styled("HN", "第二章 方法") + p("正文。"), 1},
       {"an introduction before chapter one",
        styled("H1", "摘要") + p("正文。") + p("目录") + p("引言……1") + styled("H1", "引言") + p("正文。") +
            styled("H1", "第1章 方法") + p("正文。"),
