@@ -38,7 +38,8 @@ static std::optional<std::string> entry_number(const std::string& text, const do
 
 // An entry typed in the form Word's numbering gave the entry before it, and numbered next
 // after that one: 「（3）于凡森…」 after two entries Word numbers （1） and （2）. Its number and
-// its typed label, or nullopt. A label that is its number alone gives no form to go by.
+// its typed label, or nullopt. A label that is its number alone, or none, gives no form
+// to go by.
 struct TypedLabel {
   std::string number, label;
 };
@@ -52,7 +53,8 @@ static std::optional<TypedLabel> typed_after_label(const std::string& text, cons
   std::size_t end = prefix.size();
   while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
   if (end == prefix.size() || !std::string_view(text).substr(end).starts_with(suffix)) return std::nullopt;
-  const std::optional<std::string> typed = detail::canonical_digits(std::string_view(text).substr(prefix.size(), end - prefix.size()));
+  const std::optional<std::string> typed =
+      detail::canonical_digits(std::string_view(text).substr(prefix.size(), end - prefix.size()));
   const std::optional<std::string> before = detail::canonical_digits(m->group(1));
   if (!typed || !before || *typed != detail::digits_increment(*before)) return std::nullopt;
   return TypedLabel{*typed, text.substr(0, end + suffix.size())};
@@ -112,7 +114,7 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
     std::optional<std::string> number = entry_number(t, zones[i]);
     if (number) {
       last_label = zones[i].word_label;
-    } else if (const std::optional<TypedLabel> typed = last_label.empty() ? std::nullopt : typed_after_label(t, last_label)) {
+    } else if (const std::optional<TypedLabel> typed = typed_after_label(t, last_label)) {
       number = typed->number;
       last_label = typed->label;
     }
