@@ -36,6 +36,30 @@ static std::optional<std::string> entry_number(const std::string& text, const do
   return detail::canonical_digits(m->group(1)).value_or("0");
 }
 
+// An entry typed in the form Word's numbering gave the entry before it, and numbered next
+// after that one: 「（3）于凡森…」 after two entries Word numbers （1） and （2）. Its number and
+// its typed label, or nullopt. A label that is its number alone, or none, gives no form
+// to go by.
+struct TypedLabel {
+  std::string number, label;
+};
+static std::optional<TypedLabel> typed_after_label(const std::string& text, const std::string& label) {
+  static const rx::Regex digits_re{"(\\d+)"};
+  const auto m = digits_re.search(label);
+  if (!m || (m->byte_start(1) == 0 && m->byte_end(1) == label.size())) return std::nullopt;
+  const std::string_view prefix = std::string_view(label).substr(0, m->byte_start(1));
+  const std::string_view suffix = std::string_view(label).substr(m->byte_end(1));
+  if (!text.starts_with(prefix)) return std::nullopt;
+  std::size_t end = prefix.size();
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == prefix.size() || !std::string_view(text).substr(end).starts_with(suffix)) return std::nullopt;
+  const std::optional<std::string> typed =
+      detail::canonical_digits(std::string_view(text).substr(prefix.size(), end - prefix.size()));
+  const std::optional<std::string> before = detail::canonical_digits(m->group(1));
+  if (!typed || !before || *typed != detail::digits_increment(*before)) return std::nullopt;
+  return TypedLabel{*typed, text.substr(0, end + suffix.size())};
+}
+
 // The numbers of the entries typed into the same paragraph after its first one
 // (「…, 2016. [8] 作者…」): a bracketed number of up to three digits after the full stop that
 // ends an entry, followed by the next entry's text. A date in brackets ([2020-01-01]) and a
@@ -70,6 +94,7 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
   // The entry being read: its text with the lines that continue it ("[11] …Web Crawler[J]"
   // and then "World Wide Web,1999,2(4):219-299"), judged for its year once it ends.
   std::optional<std::string> entry;
+  std::string last_label;  // the label of the entry before as Word shows it ("" for a typed [n])
   const auto end_entry = [&] {
     if (entry && !year_re.test(*entry)) ++no_year;
     entry.reset();
@@ -86,7 +111,13 @@ std::vector<check_issue> check_references(const Paras& paras, const docx::DocZon
     // (「本科期间的主要工作和成果」 in heading 1): its numbered lines are no references.
     if (zones[i].role == docx::Role::Heading && zones[i].heading_level == 1 && !entry_number(t, zones[i])) break;
     if (zones[i].role == docx::Role::Code || zones[i].role == docx::Role::Formula) continue;
-    const std::optional<std::string> number = entry_number(t, zones[i]);
+    std::optional<std::string> number = entry_number(t, zones[i]);
+    if (number) {
+      last_label = zones[i].word_label;
+    } else if (const std::optional<TypedLabel> typed = typed_after_label(t, last_label)) {
+      number = typed->number;
+      last_label = typed->label;
+    }
     if (!number) {
       if (entry && ref_reformat::continues_entry(*entry, t)) *entry += " " + t;
       else end_entry();

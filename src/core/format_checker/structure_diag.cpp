@@ -277,7 +277,11 @@ static std::vector<check_issue> check_abstract(const CoverView& window) {
   // The body may follow the title in its own paragraph (「摘要：本文……」); a keywords line
   // is no part of it. A Chinese abstract ends at the English abstract's title: the letters
   // of the English text are no characters of it (its keywords line still counts as one).
-  const auto is_keywords = [](const std::string& line) { return contains_any(line, KEYWORDS_LABELS); };
+  // The English label is written in any case ("Key words:", "KEYWORDS："): a line that
+  // opens with it is the keywords line.
+  const auto is_keywords = [](const std::string& line) {
+    return contains_any(line, KEYWORDS_LABELS) || docx::is_keywords_line(line);
+  };
   static constexpr std::string_view CHINESE_TITLES[] = {"摘要", "提要"};
   const std::string_view title = window.flat[title_at];
   const bool chinese = contains_any(title.substr(0, detail::abstract_title_length(title)), CHINESE_TITLES);

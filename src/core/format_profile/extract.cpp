@@ -304,9 +304,13 @@ Json extract(const std::filesystem::path& path) {
     return level;
   };
   const level_spec body_style = _effective_style_spec(body_sid, styles);
-  level_spec body_level =
-      level_of("body", "body", body_style, !samples.body.empty(),
-               samples.body.empty() ? Json::object() : _samples_spec(samples.body, paras, styles, false, body_style));
+  std::vector<docx::Element> body_samples;
+  for (const std::size_t i : samples.body) body_samples.push_back(paras[i].el);
+  const level_spec body_shown =
+      samples.body.empty() ? Json::object()
+                           : _without_unshown_en_font(_samples_spec(samples.body, paras, styles, false, body_style),
+                                                      body_samples, styles);
+  level_spec body_level = level_of("body", "body", body_style, !samples.body.empty(), body_shown);
   // Without body samples, the style's values are unsure where the template's own prose
   // elsewhere, two paragraphs at least, shows otherwise.
   constexpr std::size_t FEWEST_CONTRADICTING = 2;

@@ -106,6 +106,13 @@ std::vector<std::size_t> _prose_outside_chapters(const std::vector<docx::Paragra
 /// title ("References" in heading 1) or a list of English entries names no Chinese font.
 level_spec _without_unshown_zh_font(level_spec spec, const std::vector<docx::Element>& samples,
                                     const docx::StylesMap& styles);
+/// Record `spec` of the body's `samples` without its Latin font where none of them holds a
+/// Latin letter, and neither their runs nor a style under them other than the default
+/// paragraph style names a Latin font: the font the default style's Latin slot holds is
+/// none the template shows (WPS writes Calibri there), and only the template's rules in
+/// words or comments name one.
+level_spec _without_unshown_en_font(level_spec spec, const std::vector<docx::Element>& samples,
+                                    const docx::StylesMap& styles);
 /// _agreed_spec of the samples at `samples` (indices into `paras`), each weighted by the
 /// characters of its own text (at most 200), with `style_values` (what the level's style
 /// shows) preferred among equals; the Latin font as the samples holding Latin letters

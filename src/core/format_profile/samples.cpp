@@ -340,6 +340,33 @@ level_spec _without_unshown_zh_font(level_spec spec, const std::vector<docx::Ele
   return spec;
 }
 
+level_spec _without_unshown_en_font(level_spec spec, const std::vector<docx::Element>& samples,
+                                    const docx::StylesMap& styles) {
+  const auto names_latin = [](const docx::PropDict& rpr) {
+    return docx::normalize_en_font(docx::prop(rpr, "ascii")).has_value() ||
+           docx::normalize_en_font(docx::prop(rpr, "hAnsi")).has_value();
+  };
+  // A Latin font the samples' runs, or a style of the school's own under them, name is
+  // the template's choice, though their text holds no Latin letter; the default paragraph
+  // style's is the word processor's, and a Chinese font in the Latin slot names none.
+  const auto names_latin_font = [&](docx::Element p) {
+    bool named = false;
+    p.walk(docx::W_R, [&](docx::Element r) {
+      named = named || names_latin(docx::_rpr_to_dict(r.child(docx::W_RPR)));
+    });
+    const std::string_view sid = p.child(docx::W_PPR).child(docx::W_PSTYLE).attr(docx::W_VAL);
+    for (const docx::StyleRecord* st : sid.empty() ? std::vector<const docx::StyleRecord*>{} : styles.chain(sid)) {
+      if (st->is_default) break;
+      named = named || names_latin(st->rpr);
+    }
+    return named;
+  };
+  if (std::none_of(samples.begin(), samples.end(), shows_latin) &&
+      std::none_of(samples.begin(), samples.end(), names_latin_font))
+    spec.erase("en_font");
+  return spec;
+}
+
 level_spec _samples_spec(const std::vector<std::size_t>& samples, const std::vector<docx::ParagraphRecord>& paras,
                          const docx::StylesMap& styles, bool heading, const level_spec& style_values) {
   // A paragraph votes by the length of its text among equal counts: the body's sentences

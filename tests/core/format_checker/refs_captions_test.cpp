@@ -166,3 +166,29 @@ TEST(References, EntriesTypedIntoOneParagraph) {
 TEST(References, BlanksInsideTheBracketsKeepTheNumber) {
   EXPECT_EQ(check_references(texts(refs({"[4] a 2020", "[5 ] b 2020", "[ 6] c 2020", "[7] d 2020"}))), Issues{});
 }
+
+// An entry typed in the form of the labels Word's numbering shows before it, and numbered
+// next, is an entry: 「（3）…」 after （1） and （2）. A typed number that skips one, or one
+// after a label that is its number alone, is no entry's.
+TEST(References, AnEntryTypedAfterWordNumberedOnes) {
+  const auto no_year = [](int n, int total) {
+    return "有 " + std::to_string(n) + "/" + std::to_string(total) + " 条参考文献未检测到出版年（GB/T 7714 通常需含年份）";
+  };
+  const struct { const char* name; std::vector<std::string> labels, paras; Issues want; } CASES[] = {
+      {"（3） typed after （1） （2）", {"（1）", "（2）", ""},
+       refs({"刘彦呈.《创业需求情况分析》", "张秀婷.创新创业能力培养", "（3）于凡森.思想政治教育方法创新"}),
+       {{"低", no_year(3, 3)}}},
+      {"and （4） after the typed （3）", {"（1）", "（2）", "", ""},
+       refs({"甲. 题名 2020", "乙. 题名 2020", "（3）丙. 题名 2020", "（4）丁. 题名"}), {{"低", no_year(1, 4)}}},
+      {"a number skipped", {"（1）", "（2）", ""}, refs({"甲. 题名", "乙. 题名", "（4）丙. 题名"}), {{"低", no_year(2, 2)}}},
+      {"another form", {"（1）", "（2）", ""}, refs({"甲. 题名", "乙. 题名", "3.丙. 题名"}), {{"低", no_year(2, 2)}}},
+      {"a label of its number alone", {"1", "2", ""}, refs({"甲. 题名", "乙. 题名", "3丙. 题名"}), {{"低", no_year(2, 2)}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Paras ps = texts(c.paras);
+    docx::DocZones zones = zones_of(ps);
+    for (std::size_t i = 0; i < c.labels.size(); ++i) zones.paras[i + 2].word_label = c.labels[i];
+    EXPECT_EQ(check_references(ps, zones), c.want);
+  }
+}

@@ -59,8 +59,9 @@ const std::string HEADING_CHAIN =
     based_style("3", "heading 2", "2", R"(<w:sz w:val="28"/>)", R"(<w:jc w:val="left"/>)") +
     based_style("4", "heading 3", "3", R"(<w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman"/>)");
 
+// The body's samples hold a Latin word, so that they show the body's Latin font.
 const std::string HEADING_BODY = fpt::para("1 绪论", "2") + fpt::para("1.1 研究背景", "3") +
-                                 fpt::para("1.1.1 国内研究", "4") + fpt::repeat(fpt::para("正文内容，用以示范。"), 3);
+                                 fpt::para("1.1.1 国内研究", "4") + fpt::repeat(fpt::para("正文内容，用以示范Word排版。"), 3);
 
 }  // namespace
 

@@ -123,9 +123,10 @@ TEST_F(ProfileExtractTest, StylesOnly) {
             R"("zh_font":"黑体","sz":32,"bold":true,"align":"center"})");
   EXPECT_EQ(p["headingStyles"]["2"]["styleId"], "a5");
   EXPECT_FALSE(p["headingStyles"]["1"].contains("from_comment"));
+  // The samples 正文内容。 hold no Latin letter: Normal's Times New Roman is no font they show.
   EXPECT_EQ(p["body"].dump(),
             R"({"styleId":"Normal","name":"Normal","font":"宋体","size":"24","firstLineChars":"200","line":"360",)"
-            R"("lineRule":"auto","zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first",)"
+            R"("lineRule":"auto","zh_font":"宋体","sz":24,"align":"both","indent_type":"first",)"
             R"("indent_chars":2,"line_rule":"auto","line_val":360})");
   EXPECT_EQ(keys(p["levels"]), "1,2,3,body");
   EXPECT_EQ(p["levels"]["3"].dump(), "{}");

@@ -67,6 +67,14 @@ TEST_F(SamplesTest, BodyIsWhatItsSamplesShow) {
            fpt::repeat(fpt::para("实验一：能节省多少资源？", "H3"), 4),
        R"({"zh_font":"宋体","en_font":"Times New Roman","sz":24,"align":"both","indent_type":"first","indent_chars":2,)"
        R"("line_rule":"auto","line_val":360})"},
+      // Chinese samples in Normal show no Latin font: Normal's Calibri is the slot the word
+      // processor fills; one Latin word shows it.
+      {"Chinese samples in Normal", NORMAL + HEADINGS,
+       cover + fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para(SENTENCE, "", R"(<w:sz w:val="24"/>)"), 3),
+       R"({"zh_font":"宋体","sz":24,"align":"both","line_rule":"exact","line_val":22})"},
+      {"a Latin word in a sample in Normal", NORMAL + HEADINGS,
+       cover + fpt::para("1 绪论", "H1") + fpt::repeat(fpt::para("本章用Python分析" + SENTENCE, "", R"(<w:sz w:val="24"/>)"), 3),
+       R"({"zh_font":"宋体","en_font":"Calibri","sz":24,"align":"both","line_rule":"exact","line_val":22})"},
       {"no sample: Normal", NORMAL + HEADINGS, cover + fpt::para("1 绪论", "H1"),
        R"({"zh_font":"宋体","en_font":"Calibri","sz":21,"align":"both","line_rule":"exact","line_val":22})"},
   };

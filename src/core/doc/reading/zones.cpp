@@ -85,18 +85,19 @@ void mark_matter(const std::vector<std::string_view>& texts, DocZones& dz) {
   }
 }
 
-// A reference list whose title the keywords miss ("5.已查阅的主要参考文献") is still seen
-// by its entries: three or more body-level lines in a row (blank lines aside) that open
-// with the numbers [1], [2], [3] … in order, right under a short line that does not end
-// as a sentence, its title. Without such a title line the list is left unread: its first
-// entry is no heading.
+// A reference list whose title the keywords miss ("5.已查阅的主要参考文献", or 「附录」
+// over the entries) is still seen by its entries: three or more body-level lines in a row
+// (blank lines aside) that open with the numbers [1], [2], [3] … in order, typed or shown
+// by Word's numbering, right under a short line that does not end as a sentence, its
+// title. Without such a title line the list is left unread: its first entry is no heading.
 std::optional<std::size_t> reference_title_by_entries(const std::vector<std::string_view>& texts, const DocZones& dz) {
   constexpr int MIN_ENTRIES = 3;
   constexpr std::size_t LONGEST_TITLE_CHARS = 28;
   static const rx::Regex ENTRY_NUMBER("^[\\[［【]\\s*(\\d{1,3})\\s*[\\]］】]");
   const auto number = [&](std::size_t i) -> std::optional<int> {
     if (!dz[i].body_level() || dz[i].contents || dz[i].role == Role::Copy) return std::nullopt;
-    auto m = ENTRY_NUMBER.match(texts[i]);
+    auto m = ENTRY_NUMBER.match(dz[i].word_label);
+    if (!m) m = ENTRY_NUMBER.match(texts[i]);
     if (!m) return std::nullopt;
     return std::stoi(m->group(1));
   };

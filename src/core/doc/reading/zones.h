@@ -194,11 +194,13 @@ struct ParaZone {
 struct DocZones {
   std::vector<ParaZone> paras;
   /// The reference-list heading: the first body-level paragraph whose text is a
-  /// reference heading and not the contents' own line for it.
+  /// reference heading and not the contents' own line for it; without one, the short
+  /// line over three or more entries numbered [1], [2], [3], typed or by Word's numbering.
   std::optional<std::size_t> ref_start;
   /// Where the body opens: the first real chapter heading. That is the first heading of
   /// level 1 with a number (typed or Word's, numbered_chapter) that does not read as body
-  /// text (a line of a list of chapters only where no other one is), unless a heading of
+  /// text (a line of a list of chapters only where no other one is) and is no front-matter
+  /// title (「摘 要」 in a heading 1 Word numbers with an empty number), unless a heading of
   /// the same level without a number comes before it after the last page of the front
   /// matter (a contents line or a front-matter title: 摘要, Abstract, 目录, 符号说明, a
   /// declaration; is_front_matter_title): "引言" in heading 1 before "第1章". In a thesis

@@ -277,11 +277,18 @@ std::optional<std::size_t> body_opening(const Reading& r, std::optional<std::siz
   const auto heading = [&](std::size_t i) {
     return zones[i].role == Role::Heading && !zones[i].reads_as_body && !in_abstract[i];
   };
-  // A chapter line of a list of chapters opens the body only where no other does.
+  // A chapter line of a list of chapters opens the body only where no other does. A
+  // front-matter title that shows no number stays one in whatever heading style it
+  // stands: 「摘 要」 in a heading 1 that Word numbers with an empty number opens the
+  // abstract, not the body.
+  const auto unnumbered_front_title = [&](std::size_t i) {
+    return !zones[i].text_level && zones[i].word_label.empty() && is_front_matter_title(r.texts[i]);
+  };
   std::optional<std::size_t> numbered;
   for (const bool listed : {false, true})
     for (std::size_t i = 0; i < zones.size() && !numbered; ++i)
-      if (heading(i) && zones[i].numbered_chapter() && zones[i].chapter_cluster == listed) numbered = i;
+      if (heading(i) && zones[i].numbered_chapter() && zones[i].chapter_cluster == listed && !unnumbered_front_title(i))
+        numbered = i;
   // After the last page of the front matter (its title, or a line of its table of
   // contents) the body opens at its first heading of the top level, though that carries
   // no number: an unnumbered 引言 before 第1章, or chapters that are never numbered.

@@ -193,6 +193,33 @@ TEST(Zones, ReferenceListSeenByItsEntries) {
   }
 }
 
+// Entries Word numbers "[1]", "[2]" … are seen as the typed ones are: 「附录」 over them
+// titles a reference list; entries Word numbers "1." are a list of anything.
+TEST(Zones, ReferenceListSeenByEntriesWordNumbers) {
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="[%1]"/></w:lvl></w:abstractNum>)"
+      R"(<w:abstractNum w:abstractNumId="1"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num></w:numbering>)";
+  const auto entries = [](const char* num_id, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += p("作者. 题名[D]. 西安:西安电子科技大学,2014.",
+               std::string("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"") + num_id + "\"/></w:numPr>");
+    return out;
+  };
+  const std::string chapter = p("第一章 绪论") + p("本章介绍研究背景。");
+  const struct { const char* name; std::string body; std::optional<std::size_t> want; } CASES[] = {
+      {"under an appendix's title", chapter + p("附录") + entries("1", 4), 2},
+      {"two entries", chapter + p("附录") + entries("1", 2), std::nullopt},
+      {"numbered 1. 2. 3.", chapter + p("附录") + entries("2", 4), std::nullopt},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.body, "", numbering).zones.ref_start, c.want);
+  }
+}
+
 // Code pasted as plain text keeps the body's font and no shading: its lines still read as
 // a listing when two or more of them read as code; a single such line among sentences is
 // prose.
@@ -558,9 +585,19 @@ TEST(Zones, TypedSectionsStandWhereTheAuthorsStyledSiblingsStand) {
 // unnumbered introduction before the first numbered chapter, and a list of chapters or
 // figures, a front-matter title or a section number opens none.
 TEST(Zones, WhereTheBodyOpens) {
-  const std::string styles = style("H1", "heading 1", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)") +
-                             style("H2", "heading 2", R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr>)");
+  const std::string styles =
+      style("H1", "heading 1", R"(<w:pPr><w:outlineLvl w:val="0"/></w:pPr>)") +
+      style("H2", "heading 2", R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr>)") +
+      style("HN", "heading 1", R"(<w:pPr><w:numPr><w:numId w:val="5"/></w:numPr><w:outlineLvl w:val="0"/></w:pPr>)");
   const struct { const char* name; std::string body; std::optional<std::size_t> want; } CASES[] = {
+      // The abstracts' titles in the chapters' heading style, which Word numbers: they stay
+      // the front matter's titles.
+      {"abstract titles in a numbered heading style",
+       styled("HN", "摘 要") + p("正文。") + p("关键词：考勤；定位") + styled("HN", "Abstract") + p("Text.") +
+           p("Key words: a; b") + styled("HN", "第一章 绪论") + p("正文。"),
+       6},
+      {"a chapter whose typed title names a front-matter page",
+       p("某某大学本科毕业论文") + styled("HN", "第一章 授权") + p("正文。") + styled("HN", "第二章 方法") + p("正文。"), 1},
       {"an introduction before chapter one",
        styled("H1", "摘要") + p("正文。") + p("目录") + p("引言……1") + styled("H1", "引言") + p("正文。") +
            styled("H1", "第1章 方法") + p("正文。"),
