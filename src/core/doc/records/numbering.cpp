@@ -151,9 +151,10 @@ struct Definitions {
   }
 
   // The list instance `num_id` counts in: its abstract numbering, whose counters every
-  // instance that takes it shares.
+  // instance that takes it shares; an instance naming none defined counts on its own.
   std::string list_of(const std::string& num_id) const {
-    return std::string(find(nums, num_id).child(W_ABSTRACTNUMID).attr(W_VAL));
+    const std::string_view abstract = find(nums, num_id).child(W_ABSTRACTNUMID).attr(W_VAL);
+    return abstracts.contains(abstract) ? std::string(abstract) : "num " + num_id;
   }
 };
 

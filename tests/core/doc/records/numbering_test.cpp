@@ -31,12 +31,18 @@ std::string num(int num_id, int abstract_id, const std::string& overrides = "") 
          "\"/>" + overrides + "</w:num>";
 }
 
+// An instance naming an abstract numbering that is not there, with a level of its own.
+std::string own_level(int num_id) {
+  return num(num_id, 99, "<w:lvlOverride w:ilvl=\"0\">" + level(0, "decimal", "%1)") + "</w:lvlOverride>");
+}
+
 // List 0: chapters 第%1章 with legal sections %1.%2 and %1.%2.%3 under them. Instances 1 and 3
 // take it as it is; 2 overrides the start of every level, as Word writes an instance made to
 // number one section from 1; 6 gives its own level 0 ("%1.").
 // List 1: from 3 on both levels ("3.3" first). List 2: (%1), its level 1 %2) never starting
 // again, its level 2 %3. starting again after level 0 only. List 3: chapters with their
-// sections, figures 图%1-%3 and tables 表%1-%4 numbered by chapter.
+// sections, figures 图%1-%3 and tables 表%1-%4 numbered by chapter. Instances 8 and 9 name no
+// list that is there.
 const std::string NUMBERING =
     "<w:numbering " + W_NS + "><w:abstractNum w:abstractNumId=\"0\">" + level(0, "chineseCounting", "第%1章") +
     level(1, "decimal", "%1.%2", 1, "<w:isLgl/>") + level(2, "decimal", "%1.%2.%3", 1, "<w:isLgl/>") +
@@ -49,7 +55,7 @@ const std::string NUMBERING =
     level(3, "decimal", "表%1-%4", 1, "<w:lvlRestart w:val=\"1\"/>") + "</w:abstractNum>" + num(1, 0) +
     num(2, 0, start_override(0, 1) + start_override(1, 1) + start_override(2, 1)) + num(3, 0) + num(4, 1) + num(5, 2) +
     num(6, 0, "<w:lvlOverride w:ilvl=\"0\">" + level(0, "decimal", "%1.") + "</w:lvlOverride>") +
-    num(7, 3) + "</w:numbering>";
+    num(7, 3) + own_level(8) + own_level(9) + "</w:numbering>";
 
 // A paragraph numbered by instance `num_id` at level `ilvl`.
 std::string N(int num_id, int ilvl) {
@@ -92,6 +98,7 @@ TEST(WordNumbers, CountedPerListAcrossItsInstances) {
        {"第1章", "1.1", "表1-1", "图1-1", "1.2", "图1-2", "第2章", "图2-1"}},
       {"an instance's own level shows in its own text and counts in its list", N(6, 0) + N(6, 1) + N(1, 0),
        {"1.", "1.1", "第二章"}},
+      {"instances naming no list that is there count each on its own", N(8, 0) + N(9, 0) + N(8, 0), {"1)", "1)", "2)"}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
