@@ -67,7 +67,8 @@ TEST(WordListNumbers, CountsAsWordShowsThem) {
   } CASES[] = {
       {"counted in document order, unnumbered paragraphs between", N(1) + PLAIN + N(1) + N(1), {1, NO, 2, 3}},
       {"a start override", N(2) + N(2), {5, 6}},
-      {"each instance counts on its own", N(1) + N(2) + N(1), {1, 5, 2}},
+      {"an instance's start override starts the list again, and the list goes on from it", N(1) + N(2) + N(1),
+       {1, 5, 6}},
       {"a deeper level starts again after a shallower one", N(1) + N(1, 1) + N(1, 1) + N(1) + N(1, 1), {1, 1, 2, 2, 1}},
       {"a bullet, numId 0 and an undefined list show no number",
        N(3) + "<w:p><w:pPr><w:numPr><w:numId w:val=\"0\"/></w:numPr></w:pPr></w:p>" + N(9), {NO, NO, NO}},

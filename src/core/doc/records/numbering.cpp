@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/common/numbers.h"
@@ -25,6 +26,7 @@ const std::string W_LVLTEXT = WR + "lvlText";
 const std::string W_LVLOVERRIDE = WR + "lvlOverride";
 const std::string W_STARTOVERRIDE = WR + "startOverride";
 const std::string W_ISLGL = WR + "isLgl";
+const std::string W_LVLRESTART = WR + "lvlRestart";
 
 // Word numbers nine levels, 0 to 8.
 constexpr std::size_t LEVELS = 9;
@@ -80,6 +82,12 @@ PropDict level_indent(Element ind) {
 // format, its level text, and whether it shows a number at all (a bullet or "none" does not).
 struct Level {
   long long start = 0;
+  // The instance's w:startOverride gives `start`: the instance's first paragraph at this
+  // level starts it again there, whatever its list counted before.
+  bool start_overridden = false;
+  // The deepest shallower level whose paragraphs start this one again (w:lvlRestart, one-based;
+  // by default the level just above it); -1 when none does.
+  long long restarts_after = -1;
   bool numbered = false;
   std::string format;
   std::optional<std::string> text;
@@ -118,21 +126,35 @@ struct Definitions {
     return abstract_level(num, ilvl);
   }
 
-  // The level `ilvl` of numbering instance `num_id`; nullopt when none is defined.
+  // The level `ilvl` of numbering instance `num_id` (its w:lvlOverride's own w:lvl where it
+  // gives one); nullopt when none is defined.
   std::optional<Level> level_of(const std::string& num_id, long long ilvl) const {
     Element num = find(nums, num_id);
-    const Element lvl = abstract_level(num, ilvl);
+    const Element lvl = level_element(num, ilvl);
     if (!lvl) return std::nullopt;
     Level out;
     out.format = std::string(lvl.child(W_NUMFMT).attr(W_VAL));
     out.numbered = out.format != "bullet" && out.format != "none";
     out.start = num::parse_int(lvl.child(W_START).attr(W_VAL)).value_or(0);
+    out.restarts_after = ilvl - 1;
+    if (Element r = lvl.child(W_LVLRESTART))
+      if (auto after = num::parse_int(r.attr(W_VAL))) out.restarts_after = std::min(*after, ilvl) - 1;
     if (Element t = lvl.child(W_LVLTEXT)) out.text = std::string(t.attr(W_VAL));
     out.legal = toggle_on(lvl.child(W_ISLGL));
     for (Element o : num.children(W_LVLOVERRIDE))
       if (num::parse_int(o.attr(W_ILVL)) == ilvl)
-        if (auto st = num::parse_int(o.child(W_STARTOVERRIDE).attr(W_VAL))) out.start = *st;
+        if (auto st = num::parse_int(o.child(W_STARTOVERRIDE).attr(W_VAL))) {
+          out.start = *st;
+          out.start_overridden = true;
+        }
     return out;
+  }
+
+  // The list instance `num_id` counts in: its abstract numbering, whose counters every
+  // instance that takes it shares; an instance naming none defined counts on its own.
+  std::string list_of(const std::string& num_id) const {
+    const std::string_view abstract = find(nums, num_id).child(W_ABSTRACTNUMID).attr(W_VAL);
+    return abstracts.contains(abstract) ? std::string(abstract) : "num " + num_id;
   }
 };
 
@@ -180,7 +202,8 @@ std::string formatted(long long v, std::string_view format) {
   return num::format_int(v);
 }
 
-// The counters of one numbering instance, one per level; nullopt before its first use.
+// The counters of one list, one per level; nullopt before the level's first use and after
+// it starts again.
 using Counters = std::array<std::optional<long long>, LEVELS>;
 
 // The level text of `level` with each %n filled from the counters, each in its own
@@ -201,6 +224,11 @@ std::string label_of(const Definitions& defs, const std::string& num_id, const L
     out += text[i];
   }
   return out;
+}
+
+// Whether the level text of `level` shows the counter of level `ilvl` (its %n).
+bool shows_level(const Level& level, std::size_t ilvl) {
+  return level.text && level.text->find('%' + std::to_string(ilvl + 1)) != std::string::npos;
 }
 
 // Calls `fn(i, num_id, ilvl, level)` for each record whose numbering, from its w:numPr
@@ -278,15 +306,32 @@ std::vector<std::optional<WordNumber>> word_numbers(const std::vector<ParagraphR
   if (bullets) bullets->assign(paras.size(), false);
   if (!numbering_root) return out;
   const Definitions defs(numbering_root);
-  std::map<std::string, Counters> counters;
+  // Word counts per list, across every instance that takes it: an instance continues the
+  // numbers another one showed, and its start override starts a level again only at its own
+  // first paragraph at that level (an instance overriding every level, used once for one
+  // section, leaves the chapter's number as it stands).
+  std::map<std::string, Counters, std::less<>> lists;
+  std::set<std::pair<std::string, long long>, std::less<>> overrides_done;
   each_defined_level(paras, styles, defs, [&](std::size_t i, const std::string& num_id, long long ilvl, const Level& level) {
     if (ends_section_alone(paras[i])) return;
     if (bullets) (*bullets)[i] = level.format == "bullet" && level.text && !level.text->empty();
     if (!level.numbered) return;
-    Counters& c = counters[num_id];
+    Counters& c = lists[defs.list_of(num_id)];
     const auto at = static_cast<std::size_t>(ilvl);
-    c[at] = c[at] ? *c[at] + 1 : level.start;
-    for (std::size_t deeper = at + 1; deeper < LEVELS; ++deeper) c[deeper].reset();
+    const bool override_now = level.start_overridden && overrides_done.emplace(num_id, ilvl).second;
+    c[at] = c[at] && !override_now ? *c[at] + 1 : level.start;
+    // A shallower level not used yet that the label shows stands at its start from here on:
+    // the next paragraph at that level shows the number after it ("1.1" first, then "2").
+    // One the label does not show stays unused (a table's "表1-1" before the chapter's first
+    // figure leaves that figure "图1-1").
+    for (std::size_t upper = 0; upper < at; ++upper)
+      if (!c[upper] && shows_level(level, upper)) {
+        c[upper] = defs.level_of(num_id, static_cast<long long>(upper)).value_or(Level{}).start;
+        overrides_done.emplace(num_id, static_cast<long long>(upper));
+      }
+    for (std::size_t deeper = at + 1; deeper < LEVELS; ++deeper)
+      if (const auto d = defs.level_of(num_id, static_cast<long long>(deeper)); !d || d->restarts_after >= ilvl)
+        c[deeper].reset();
     out[i] = WordNumber{*c[at], static_cast<int>(ilvl), label_of(defs, num_id, level, c)};
   });
   return out;

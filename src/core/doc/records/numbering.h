@@ -27,10 +27,15 @@ struct WordNumber {
 /// nothing (no numbering, numbering switched off with numId 0, a bullet, a level without
 /// a number, a level or instance that is not defined, an empty paragraph that only ends
 /// its section). The numbering comes from the
-/// paragraph's w:numPr, completed from its style's basedOn chain. Counted in document
-/// order per numbering instance and level, from the level's start (or the instance's
-/// start override); a deeper level starts again after each paragraph of a shallower one,
-/// and a level not used yet shows its start. `numbering_root` empty: all nullopt.
+/// paragraph's w:numPr, completed from its style's basedOn chain, its level from the
+/// instance's w:lvlOverride/w:lvl where it gives one, else its abstract numbering's.
+/// Counted in document order per list (an abstract numbering: the instances that take it
+/// share its counters) and level, from the level's start; an instance's start override
+/// starts its level again at the instance's first paragraph at that level only. A deeper
+/// level starts again after each paragraph of a shallower one (w:lvlRestart names which,
+/// 0 none), and a shallower level not used yet stands at its start once a deeper level's
+/// label shows it (its next paragraph shows the number after it). `numbering_root` empty:
+/// all nullopt.
 /// `bullets`, where given, gets for each record whether Word shows a bullet before it: its
 /// numbering is a defined level in bullet format with a glyph to show (read in the same
 /// walk; all false without numbering).
