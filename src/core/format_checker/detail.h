@@ -42,7 +42,8 @@ std::vector<bool> judged_tables(const std::vector<docx::Element>& tables, const 
                                 const docx::DocZones& zones);
 
 /// Whether a line holds no word: no letter, digit or Chinese character, only marks (a rule
-/// typed across the page, "---", "//////", "******"). It is no prose: the body's format
+/// typed across the page, "---", "//////", "******"), or marks and the note that the text
+/// is still to come ("todo", "////…////TODO", "TBD"). It is no prose: the body's format
 /// judgement and its statistics leave it out.
 bool holds_no_word(std::string_view text);
 

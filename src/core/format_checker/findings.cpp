@@ -102,7 +102,9 @@ std::string size_entry(const std::string& sz) {
 
 bool holds_no_word(std::string_view text) {
   static const rx::Regex WORD("[\\p{L}\\p{N}]");
-  return !WORD.test(text);
+  // The note an author leaves where the text is still to come: "todo", "////…////TODO".
+  static const rx::Regex TO_COME("(?<![\\p{L}\\p{N}])(?:todo|tbd|fixme)(?![\\p{L}\\p{N}])", rx::IGNORECASE);
+  return !WORD.test(TO_COME.replace(text, ""));
 }
 
 std::optional<std::string> canonical_digits(std::string_view digits) {

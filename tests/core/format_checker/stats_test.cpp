@@ -118,6 +118,15 @@ TEST(Stats, ALineOfMarksIsNoParagraphOfProse) {
   EXPECT_EQ(t.st.body_no_indent, 2);
 }
 
+// Nor is the note an author leaves where a section's text is still to come ("todo" under
+// 本章小结, a rule of slashes ending in TODO): a sentence that names a to-do list is prose.
+TEST(Stats, ANoteThatTheTextIsToComeIsNoParagraphOfProse) {
+  Thesis t(para("第一章 绪论", "", "", "Heading1") + para("todo") + para("//////////////////////TODO") + para("TBD.") +
+           para("Todo应用记录每天的待办事项。") + para("todolist"));
+  EXPECT_EQ(t.st.body_total, 2);
+  EXPECT_EQ(t.st.body_no_indent, 2);
+}
+
 TEST(Stats, WithoutReferenceHeadingEverythingOutsideTablesIsBody) {
   Thesis t(para("甲") + para("乙", R"(<w:ind w:firstLineChars="200"/>)") + checkerfix::table(""));
   EXPECT_EQ(t.st.body_total, 2);

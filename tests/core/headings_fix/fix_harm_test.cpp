@@ -1059,6 +1059,33 @@ TEST(WhatTheReaderSees, ATypedChapterNumberIsNotDoubledByANumberedHeadingStyle) 
   EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
 }
 
+// A device's protocol sentence shown under its lead-in is data, and a note that the text is
+// still to come is no prose: the fix gives neither the body's indent nor its Latin font.
+// A sentence that opens with a call and explains it, and one that names a to-do list,
+// are prose and are fixed.
+TEST(WhatTheReaderSees, AProtocolSentenceAndANoteOfTextToComeAreNotBodyText) {
+  testsupport::TempDir dir;
+  const std::string songti = R"(<w:rFonts w:ascii="宋体" w:hAnsi="宋体" w:eastAsia="宋体"/>)";
+  const std::string body = p("第一章 绪论") + p("对于第二种形式，给出输出范例：", "", songti) +
+                           p("$GPGLL,3114.1234,N,12129.4321,E,174429.133,A*17", "", songti) +
+                           p("//////////////////////////////TODO", "", songti) + p("todo", "", songti) +
+                           p("solo.clickOnView(textview)，实现依次点击进入前三个搜索结果。", "", songti) +
+                           p("Todo应用记录每天的待办事项，写得长一些。", "", songti);
+  const fs::path src = testsupport::docx_with_body(dir / "data.docx", body, WORD_STYLES);
+  const Fixed f = fix_twice(dir, src, Json(), "data");
+  std::string fixed;
+  for (const auto* list : {&f.first.applied, &f.first.low_conf})
+    for (const change_record& c : *list) {
+      EXPECT_EQ(c.text.find("$GPGLL"), std::string::npos) << record_list(f.first);
+      EXPECT_NE(c.text, "todo") << record_list(f.first);
+      EXPECT_FALSE(c.text.starts_with("////")) << record_list(f.first);
+      if (c.kind == "body") fixed += c.text.substr(0, 4) + "|";
+    }
+  EXPECT_NE(fixed.find("solo"), std::string::npos) << record_list(f.first);
+  EXPECT_NE(fixed.find("Todo"), std::string::npos) << record_list(f.first);
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+}
+
 // A listing pasted as plain text, in the body's font and size without shading, is code
 // to its reader: the fix leaves its lines as they are.
 TEST(WhatTheReaderSees, APlainTextListingIsNotBodyText) {

@@ -262,6 +262,12 @@ bool is_code_statement(std::string_view text) {
       "^#(?:[a-z][\\w.+-]*(?:\\s+[^\\s\\p{Han}]+)+|\\.{0,2}/[^\\s\\p{Han}]+(?:\\s+[^\\s\\p{Han}]+)*)$");
   static const rx::Regex EXPORT("^export\\s+[A-Za-z_]\\w*=[^\\s\\p{Han}]*$");
   if (ROOT_COMMAND.match(t) || EXPORT.match(t)) return true;
+  // A sentence of a device's serial protocol, shown as the device prints it: "$" (or "!")
+  // and the sentence's address in capitals, its fields after commas, empty ones too, and
+  // "*" with the two hex digits of its checksum ("$GPGLL,3114.1234,N,12129.4321,E,
+  // 174429.133,A*17"). A sentence of the text that names one ("$GPGGA，$GPGSA等") has none.
+  static const rx::Regex PROTOCOL_SENTENCE("^[$!][A-Z][A-Z\\d]{2,5}(?:,[^,\\s\\p{Han}]*(?:\\s+[^,\\s\\p{Han}]+)*\\s*)+\\*[0-9A-Fa-f]{2}$");
+  if (PROTOCOL_SENTENCE.match(t)) return true;
   // A column or key of a table's definition ("`name` varchar(20) DEFAULT NULL,", "PRIMARY
   // KEY (`id`)", ") ENGINE=InnoDB DEFAULT CHARSET=utf8;").
   static const rx::Regex DDL(

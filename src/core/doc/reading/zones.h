@@ -283,7 +283,8 @@ bool has_cjk_outside_strings(std::string_view code);
 /// Whether a line reads as code even on its own among sentences: a database prompt
 /// ("mysql> show tables;"), an SQL command ("create table 表名 (字段设定列表)", after a short
 /// label "增加："), a style declaration ("width:100%;"), a shell command after the root prompt
-/// ("#scrapy crawl douban") or a variable exported, or a line that reads as code,
+/// ("#scrapy crawl douban") or a variable exported, a sentence of a device's serial
+/// protocol with its checksum ("$GPGLL,3114.1234,N,…,A*17"), or a line that reads as code,
 /// holds no Chinese but in its strings and ends as a statement ("marker.setMap();").
 /// A typed list mark before it aside; never a line that ends as a sentence.
 bool is_code_statement(std::string_view text);

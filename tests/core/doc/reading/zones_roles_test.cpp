@@ -272,6 +272,17 @@ TEST(Roles, CodeStatementsOnLinesOfTheirOwn) {
        "contributorid=\"romrodinka\" folder=\"romrodinka1504\" filename=\"romrodinka150400085\" picid=\"38354861\">",
        Role::Code},
       {"<x, y> 表示两个向量的内积", Role::Prose},
+      // A device's protocol sentences as it prints them, checksum and empty fields too;
+      // the text that names them, or a sentence cut before its checksum, stays prose.
+      {"$GPGGA,174429.133,3114.1234,N,12129.4321,E,1,07,1.0,99.0,M, , , ,0000*53", Role::Code},
+      {"$GPGLL,3114.1234,N,12129.4321,E,174429.133,A*17", Role::Code},
+      {"!AIVDM,1,1,,B,15M67FC000G?ufbE`FepT@3n00Sa,0*5C", Role::Code},
+      {"$GPGGA，$GPGSA，$GPGSV，$GPRMC等语句", Role::Prose},
+      {"$GPGLL,3114.1234,N,12129.4321,E", Role::Prose},
+      // A call alone is code; the same call opening a sentence that explains it is prose.
+      {"solo.clickOnView(solo.getView(\"search_container\"))", Role::Code},
+      {"solo.clickOnView(solo.getView(\"search_container\"))，search_container是搜索框的控件ID，实现点击搜索框。",
+       Role::Prose},
       {"<p>标签用于定义段落，是最常用的标签", Role::Prose},
   };
   for (const auto& c : CASES) {
