@@ -66,7 +66,8 @@ enum class Role : std::uint8_t {
   /// items before it in its section ("（4）…" after "（3）"), a sentence or a term and its
   /// gloss after a lone typed number among such lines ("1.对商家管理系统进行调研。"), the first
   /// items of such a list however long, a paragraph whose text starts where the text of
-  /// an item Word numbers before it stands (and the next ones that start there), and a line
+  /// an item Word numbers before it stands (and the next ones that start there, past a
+  /// figure set among them where they keep the list's style), and a line
   /// whose only claim to a chapter is a typed lone number that does not go on with the
   /// thesis's chapters ("1、社区划分" in 第四章). Never body prose: the fix leaves its format.
   ListItem,

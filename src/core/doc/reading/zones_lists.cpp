@@ -100,7 +100,11 @@ LineStarts line_starts(const ParagraphRecord& rec, const StylesMap& styles) {
 // whichever indent puts it there: a left indent in the item's List Paragraph (the text of
 // "（4）SSM框架特点和优势：" set under its label), a first-line indent alone, a hanging one.
 // Its reader sees it in the list, as the item is set; so do the paragraphs after it that
-// start there too, and a line of code set there keeps them in the list. A paragraph at
+// start there too, and a line of code set there keeps them in the list. A figure set in
+// the item's content, its picture and the caption under it, leaves the list going on for
+// a paragraph after it set where the item's text stands in the style of the list's lines
+// before the figure (the explanations of "①流对象" go on under the figure of its events);
+// one in another style, the body's prose after a figure, leaves it. A paragraph at
 // the margin (within a quarter of a character) whose first line is the body's two
 // characters is prose, wherever the item's text stands (a list under 五号 prose sets its
 // text two characters in as well; "综上所述，…" set 8 twips in after the list's items).
@@ -109,18 +113,32 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles) {
   constexpr long long NEAR_HUNDREDTHS = 25;  // a quarter of a character either way is two characters to the eye
   std::vector<ParaZone>& zones = r.zones;
   long long item_text = 0;  // where the last item's text stands, while its list goes on; 0 for none
+  const std::optional<std::string>* list_style = nullptr;  // the style of the list's last line
+  bool picture = false;    // a picture stands after the list's last line
+  bool captioned = false;  // and a caption under it
   for (std::size_t i = 0; i < zones.size(); ++i) {
     ParaZone& z = zones[i];
     if (!flows(z)) {
       item_text = 0;
+      picture = captioned = false;
       continue;
     }
-    if (r.texts[i].empty()) continue;
+    if (r.texts[i].empty()) {
+      picture = picture || (item_text > 0 && has_picture(r.paras[i].el));
+      continue;
+    }
     const bool item = z.role == Role::ListItem && z.word_numbered;
     if (!item && item_text <= 0) continue;
+    if (!item && z.role == Role::Caption && picture) {
+      captioned = true;
+      continue;
+    }
     const LineStarts at = line_starts(r.paras[i], styles);
+    const bool after_figure = captioned;
+    picture = captioned = false;
     if (item) {
       item_text = at.rest;
+      list_style = &r.paras[i].style;
       continue;
     }
     const bool under_item = std::abs(at.first - item_text) * 2 <= at.char_twips;
@@ -128,10 +146,12 @@ void mark_list_continuations(const Reading& r, const StylesMap& styles) {
         std::abs(at.rest) * HUNDREDTHS_PER_CHAR <= NEAR_HUNDREDTHS * at.char_twips &&
         std::abs((at.first - at.rest) * HUNDREDTHS_PER_CHAR - BODY_INDENT_HUNDREDTHS * at.char_twips) <=
             NEAR_HUNDREDTHS * at.char_twips;
-    if (!under_item || body_indent || z.heading_level || (z.role != Role::Prose && z.role != Role::Code)) {
+    const bool list_set = !after_figure || r.paras[i].style == *list_style;
+    if (!under_item || body_indent || !list_set || z.heading_level || (z.role != Role::Prose && z.role != Role::Code)) {
       item_text = 0;
       continue;
     }
+    list_style = &r.paras[i].style;
     if (z.role == Role::Prose) z.role = Role::ListItem;
   }
 }

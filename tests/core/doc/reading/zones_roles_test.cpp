@@ -919,6 +919,57 @@ TEST(Roles, AChainOfParagraphsUnderAnItem) {
   }
 }
 
+// An item's content goes on past a figure set in it, its picture and the caption under
+// it, where the paragraph after the figure stands where the item's text does in the
+// list's style; the body's prose after a figure, a paragraph there in another style, and
+// one after a caption that stands under no picture leave the list.
+TEST(Roles, AnItemsContentGoesOnPastAFigure) {
+  const std::string numbering =
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimalEnclosedCircle"/>)"
+      R"(<w:lvlText w:val="%1"/><w:pPr><w:ind w:left="840" w:hanging="420"/></w:pPr></w:lvl></w:abstractNum>)"
+      R"(<w:num w:numId="4"><w:abstractNumId w:val="0"/></w:num>)";
+  const std::string styles =
+      style("a", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)") +
+      style("LP", "List Paragraph", R"(<w:basedOn w:val="a"/><w:pPr><w:ind w:firstLineChars="200" w:firstLine="420"/></w:pPr>)");
+  const std::string LEFT_840 = R"(<w:ind w:left="840" w:firstLineChars="0" w:firstLine="0"/>)";
+  const std::string IN_LIST = R"(<w:pStyle w:val="LP"/>)" + LEFT_840;
+  const std::string picture =
+      R"(<w:p><w:pPr><w:pStyle w:val="LP"/>)" + LEFT_840 + R"(</w:pPr><w:r><w:drawing><wp:inline/></w:drawing></w:r></w:p>)";
+  const std::string caption = p("图2 流对象", R"(<w:jc w:val="center"/>)");
+  const std::string head = numbered("LP", "4", 0, "流对象：流对象包括事件、活动、网关") +
+                           p("事件由圆环表示，一般分为开始事件、结束事件、中间事件。", IN_LIST);
+  const std::string after = "活动用圆角的矩形来表示，分为任务、子流程和事务。";
+  const std::string next = p("其中事务是子流程的一种形式，事务所表示的活动需当作一个整体。", IN_LIST);
+  const struct {
+    const char* name;
+    std::string figure_and_after;
+    Role want;  // of the paragraph after the caption, and of the one after it
+  } CASES[] = {
+      {"in the list's style where the item's text stands", picture + caption + p(after, IN_LIST) + next, Role::ListItem},
+      {"a blank line between", picture + p("", IN_LIST) + caption + p("") + p(after, IN_LIST) + next, Role::ListItem},
+      {"the body's prose", picture + caption + p(after, R"(<w:ind w:firstLineChars="200" w:firstLine="480"/>)") + next,
+       Role::Prose},
+      {"in the body's style though where the item's text stands", picture + caption + p(after, LEFT_840) + next,
+       Role::Prose},
+      {"in the list's style set in elsewhere", picture + caption + p(after, R"(<w:pStyle w:val="LP"/><w:ind w:left="420" w:firstLineChars="0" w:firstLine="0"/>)") + next,
+       Role::Prose},
+      {"after a caption under no picture", caption + p(after, IN_LIST) + next, Role::Prose},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Doc d = read(head + c.figure_and_after, styles, numbering);
+    const std::size_t last = d.zones.size() - 1;
+    ASSERT_EQ(d.paras[last - 1].text, after);
+    EXPECT_EQ(d.zones[1].role, Role::ListItem);
+    for (std::size_t i = 2; i + 1 < last; ++i) {
+      SCOPED_TRACE(d.paras[i].text);
+      EXPECT_EQ(d.zones[i].role, d.paras[i].text.empty() ? Role::Empty : Role::Caption);
+    }
+    EXPECT_EQ(d.zones[last - 1].role, c.want);
+    EXPECT_EQ(d.zones[last].role, c.want);
+  }
+}
+
 // Normal at 小四 with no indent of its own; "Body" sets the body's two characters.
 const std::string LABEL_STYLES =
     style("Normal", "Normal", R"(<w:rPr><w:sz w:val="24"/></w:rPr>)") +
