@@ -112,6 +112,13 @@ class OwnIndent {
     if (!keep) return;
     for (const auto& a : p.child(docx::W_PPR).child(docx::W_IND).attrs()) attrs_.emplace_back(a.name, std::string(a.value));
   }
+  /// States the kept indent again where the list the paragraph shows (read in `styles`, as
+  /// the copy will hold them) lays its level's indent under it; whether it did.
+  bool restore_over_list(Element p, const docx::StylesMap& styles) const {
+    return !docx::numbering_indent(p, _cur_style_id(p), styles).empty() && restore(p);
+  }
+
+ private:
   /// States the kept indent again where the paragraph no longer states one of its own
   /// (the right side the change of style keeps is part of the kept indent); whether it did.
   bool restore(Element p) const {
@@ -128,7 +135,6 @@ class OwnIndent {
     return true;
   }
 
- private:
   std::vector<std::pair<std::string, std::string>> attrs_;
 };
 
@@ -138,15 +144,18 @@ class OwnIndent {
 /// the indent it showed before the list went onto it too (read in `styles`, as the copy
 /// will hold them): a list the paragraph names lays its level's indent over the style's,
 /// where the style's own indent hid it. A heading that set its own indent over its level
-/// (`own`) states that one again instead.
+/// (`own`) states that one again over whichever list it shows, once.
 void keep_style_number(Element p, const std::optional<StyleNumbering>& was, const std::optional<StyleNumbering>& now,
                        const docx::StylesMap& styles, const OwnIndent* own = nullptr) {
-  if (!was || was == now) return;
+  if (!was || was == now) {
+    if (own) own->restore_over_list(p, styles);
+    return;
+  }
   const ShownIndent indent(p, styles);
   Element numpr = p.child(docx::W_PPR).ensure(docx::W_NUMPR);
   numpr.ensure(docx::W_ILVL).set(docx::W_VAL, std::to_string(was->ilvl));
   numpr.ensure(docx::W_NUMID).set(docx::W_VAL, was->num_id);
-  if (own && !docx::numbering_indent(p, _cur_style_id(p), styles).empty() && own->restore(p)) return;
+  if (own && own->restore_over_list(p, styles)) return;
   indent.restore(p, styles);
 }
 
@@ -289,7 +298,6 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     _set_para_format(p, Json::object(), target);
   }
   keep_style_number(p, numbered, numbering_from_style(r, p), r.styles_shown(), &own_indent);
-  if (!docx::numbering_indent(p, _cur_style_id(p), r.styles_map).empty()) own_indent.restore(p);
   keep_typed_number_alone(r, p, idx, target);
   // A style the thesis does not define would show the heading as body text: finishing
   // defines it, unless a template definition goes in under that id.
