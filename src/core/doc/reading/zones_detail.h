@@ -218,8 +218,8 @@ void mark_table_listings(const Reading& r);
 bool ends_as_sentence(std::string_view t);
 /// Whether a stripped text leads in to what follows it: it ends with a colon.
 bool leads_in(std::string_view t);
-/// Whether the paragraph's own w:ind sets it in from the left (w:left, w:start or
-/// w:leftChars above zero) and indents no first line of its own.
+/// Whether the paragraph's own w:ind sets it in from the left (left_of above zero) and
+/// indents no first line of its own.
 bool set_in_from_left(Element p);
 /// Whether a stripped line opens with a typed enumeration: a list mark
 /// (opens_with_list_mark) or a letter and a dot ("a.", "B．"; "e.g." aside).
@@ -244,6 +244,10 @@ struct LineStarts {
   long long char_twips = 0;  // the width of one of its characters
 };
 LineStarts line_starts(const ParagraphRecord& rec, const StylesMap& styles);
+/// The left indent a w:ind states, in twips: its w:leftChars (else w:startChars) where set
+/// and not zero, at `char_twips` a character, else its w:left (else w:start); nullopt
+/// where it states neither (or `ind` is empty).
+std::optional<long long> left_of(Element ind, long long char_twips);
 /// The paragraphs whose text starts where an item Word numbers sets its text, after the
 /// item, become list items.
 void mark_list_continuations(const Reading& r, const StylesMap& styles);

@@ -15,12 +15,11 @@
 namespace docx::zones_detail {
 
 bool set_in_from_left(Element p) {
-  static const std::string LEFT = WR + "left", LEFT_CHARS = WR + "leftChars", START = WR + "start",
-                           FIRST_LINE = WR + "firstLine", FIRST_LINE_CHARS = WR + "firstLineChars";
+  static const std::string FIRST_LINE = WR + "firstLine", FIRST_LINE_CHARS = WR + "firstLineChars";
+  constexpr long long ANY_CHAR_TWIPS = 240;  // only which side of the margin counts here
   const Element ind = p.child(W_PPR).child(W_IND);
   const auto positive = [&](const std::string& name) { return num::parse_int(ind.attr(name)).value_or(0) > 0; };
-  return (positive(LEFT) || positive(LEFT_CHARS) || positive(START)) && !positive(FIRST_LINE) &&
-         !positive(FIRST_LINE_CHARS);
+  return left_of(ind, ANY_CHAR_TWIPS).value_or(0) > 0 && !positive(FIRST_LINE) && !positive(FIRST_LINE_CHARS);
 }
 
 bool ends_as_sentence(std::string_view t) {

@@ -28,15 +28,6 @@ std::optional<long long> indent_twips(std::string_view chars, std::string_view t
   return num::parse_int(twips);
 }
 
-// The left indent of a w:ind element in twips (w:start and w:startChars read as the left's).
-std::optional<long long> left_of(Element ind, long long char_twips) {
-  static const std::string LEFT = WR + "left", START = WR + "start", LEFT_CHARS = WR + "leftChars",
-                           START_CHARS = WR + "startChars";
-  if (!ind) return std::nullopt;
-  return indent_twips(ind.has_attr(LEFT_CHARS) ? ind.attr(LEFT_CHARS) : ind.attr(START_CHARS),
-                      ind.has_attr(LEFT) ? ind.attr(LEFT) : ind.attr(START), char_twips);
-}
-
 // The first line's indent in twips from shown paragraph properties: a hanging indent
 // less than zero (in characters, or in twips where no first line in characters holds
 // over it), else the first line in characters, else in twips; 0 where none is set.
@@ -76,6 +67,14 @@ bool names_label(std::string_view label, std::string_view prose) {
 }
 
 }  // namespace
+
+std::optional<long long> left_of(Element ind, long long char_twips) {
+  static const std::string LEFT = WR + "left", START = WR + "start", LEFT_CHARS = WR + "leftChars",
+                           START_CHARS = WR + "startChars";
+  if (!ind) return std::nullopt;
+  return indent_twips(ind.has_attr(LEFT_CHARS) ? ind.attr(LEFT_CHARS) : ind.attr(START_CHARS),
+                      ind.has_attr(LEFT) ? ind.attr(LEFT) : ind.attr(START), char_twips);
+}
 
 LineStarts line_starts(const ParagraphRecord& rec, const StylesMap& styles) {
   const long long char_twips =
