@@ -402,13 +402,14 @@ bool has_math_or_object(Element p) {
   return found;
 }
 
-/// Whether the element is content a comment's range must not hold.
-bool breaks_anchor(Element e) {
+/// Whether the element is content a comment's range must not hold: a drawing only on a
+/// line with text, where the range wraps text (on a picture's line it wraps the picture).
+bool breaks_anchor(Element e, bool picture_line) {
   if (e.is(docx::W_BR)) {
     const std::string_view t = e.attr(docx::W_TYPE);
     return t == "page" || t == "column";
   }
-  return e.is(docx::W_FLDCHAR) || e.is(docx::W_DRAWING) || e.is(docx::W_PICT) || e.is(docx::W_OBJECT);
+  return e.is(docx::W_FLDCHAR) || (!picture_line && (e.is(docx::W_DRAWING) || e.is(docx::W_PICT) || e.is(docx::W_OBJECT)));
 }
 
 }  // namespace
@@ -531,12 +532,13 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     a.role = role_name(zone.role);
 
     bool in_range_break = false;
+    const bool picture_line = uni::strip(docx::own_text(p_out)).empty();
     std::vector<std::string> change_comments;
     own_walk(p_out, [&](Element e) {
       const std::string id(e.attr(docx::W_ID));
       if (e.is(docx::W_COMMENT_RANGE_START) && tool.by_id.count(id)) open.insert(id);
       else if (e.is(docx::W_COMMENT_RANGE_END)) open.erase(id);
-      else if (!open.empty() && breaks_anchor(e)) in_range_break = true;
+      else if (!open.empty() && breaks_anchor(e, picture_line)) in_range_break = true;
       if (e.is(docx::W_COMMENT_REFERENCE)) {
         auto it = tool.by_id.find(id);
         if (it == tool.by_id.end()) return;

@@ -43,8 +43,9 @@ struct ParaLook {
 /// A harm the fix did to one paragraph.
 enum class Harm {
   RecordOnEmpty,         // a change comment on a line without text, picture or formula
-  BreakInComment,        // a page or column break, a field mark, a drawing or a section
-                         // break's paragraph mark inside the range of the tool's comment
+  BreakInComment,        // a page or column break, a field mark, a drawing on a line with
+                         // text or a section break's paragraph mark inside the range of
+                         // the tool's comment
   HeadingLost,           // a heading by style or outline level that is no heading in the copy
   HeadingIndented,       // a heading, or a short line centred before and after outside the
                          // body's prose, that gains a first-line or left indent
