@@ -513,7 +513,7 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     looks_out.push_back(look_of(out, pout[i].el));
   }
   // The picture lines a comment on each paragraph speaks for: those whose comment it marks
-  // (a line without text has its caption, or the nearest line with text, hold it).
+  // (a picture's line holds its own).
   std::map<const void*, std::size_t> index_of;
   for (std::size_t i = 0; i < pout.size(); ++i) index_of[pout[i].el.node()] = i;
   std::map<std::size_t, std::vector<std::size_t>> picture_lines_of;
@@ -560,8 +560,8 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     // A heading's requirement is that of the level the reading gives it (its number's, where
     // that differs from its style's).
     const Json req = requirement_for(profile, change_comments, af, zone.heading_level ? zone.heading_level : af.heading);
-    // A converted table's comment, and a picture's on the line beside it, tell of a change
-    // to something other than the paragraph they mark.
+    // A converted table's comment, and a picture's, tell of a change to something other
+    // than the paragraph's text.
     const auto commented = [&](const char* head) {
       return std::any_of(change_comments.begin(), change_comments.end(),
                          [&](const std::string& c) { return c.rfind(head, 0) == 0; });

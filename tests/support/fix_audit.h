@@ -66,8 +66,8 @@ enum class Harm {
 /// The harm's name, for messages ("RecordOnEmpty").
 const char* harm_name(Harm h);
 
-/// A picture's line that a picture record's comment on another paragraph (its caption)
-/// speaks for: the line has no text to hold the comment.
+/// A picture's line that a picture record's comment speaks for: the line itself, which
+/// the comment marks (comment_anchor).
 struct PictureLine {
   std::size_t index = 0;
   ParaLook before, after;
