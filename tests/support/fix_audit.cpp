@@ -402,13 +402,14 @@ bool has_math_or_object(Element p) {
   return found;
 }
 
-/// Whether the element is content a comment's range must not hold.
-bool breaks_anchor(Element e) {
+/// Whether the element is content a comment's range must not hold: a drawing only on a
+/// line with text, where the range wraps text (on a picture's line it wraps the picture).
+bool breaks_anchor(Element e, bool picture_line) {
   if (e.is(docx::W_BR)) {
     const std::string_view t = e.attr(docx::W_TYPE);
     return t == "page" || t == "column";
   }
-  return e.is(docx::W_FLDCHAR) || e.is(docx::W_DRAWING) || e.is(docx::W_PICT) || e.is(docx::W_OBJECT);
+  return e.is(docx::W_FLDCHAR) || (!picture_line && (e.is(docx::W_DRAWING) || e.is(docx::W_PICT) || e.is(docx::W_OBJECT)));
 }
 
 }  // namespace
@@ -512,7 +513,7 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     looks_out.push_back(look_of(out, pout[i].el));
   }
   // The picture lines a comment on each paragraph speaks for: those whose comment it marks
-  // (a line without text has its caption, or the nearest line with text, hold it).
+  // (a picture's line holds its own).
   std::map<const void*, std::size_t> index_of;
   for (std::size_t i = 0; i < pout.size(); ++i) index_of[pout[i].el.node()] = i;
   std::map<std::size_t, std::vector<std::size_t>> picture_lines_of;
@@ -531,12 +532,13 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     a.role = role_name(zone.role);
 
     bool in_range_break = false;
+    const bool picture_line = uni::strip(docx::own_text(p_out)).empty();
     std::vector<std::string> change_comments;
     own_walk(p_out, [&](Element e) {
       const std::string id(e.attr(docx::W_ID));
       if (e.is(docx::W_COMMENT_RANGE_START) && tool.by_id.count(id)) open.insert(id);
       else if (e.is(docx::W_COMMENT_RANGE_END)) open.erase(id);
-      else if (!open.empty() && breaks_anchor(e)) in_range_break = true;
+      else if (!open.empty() && breaks_anchor(e, picture_line)) in_range_break = true;
       if (e.is(docx::W_COMMENT_REFERENCE)) {
         auto it = tool.by_id.find(id);
         if (it == tool.by_id.end()) return;
@@ -558,8 +560,8 @@ FixAudit audit_fix(const fs::path& input, const fs::path& fixed, const Json& pro
     // A heading's requirement is that of the level the reading gives it (its number's, where
     // that differs from its style's).
     const Json req = requirement_for(profile, change_comments, af, zone.heading_level ? zone.heading_level : af.heading);
-    // A converted table's comment, and a picture's on the line beside it, tell of a change
-    // to something other than the paragraph they mark.
+    // A converted table's comment, and a picture's, tell of a change to something other
+    // than the paragraph's text.
     const auto commented = [&](const char* head) {
       return std::any_of(change_comments.begin(), change_comments.end(),
                          [&](const std::string& c) { return c.rfind(head, 0) == 0; });

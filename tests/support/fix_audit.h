@@ -43,8 +43,9 @@ struct ParaLook {
 /// A harm the fix did to one paragraph.
 enum class Harm {
   RecordOnEmpty,         // a change comment on a line without text, picture or formula
-  BreakInComment,        // a page or column break, a field mark, a drawing or a section
-                         // break's paragraph mark inside the range of the tool's comment
+  BreakInComment,        // a page or column break, a field mark, a drawing on a line with
+                         // text or a section break's paragraph mark inside the range of
+                         // the tool's comment
   HeadingLost,           // a heading by style or outline level that is no heading in the copy
   HeadingIndented,       // a heading, or a short line centred before and after outside the
                          // body's prose, that gains a first-line or left indent
@@ -65,8 +66,8 @@ enum class Harm {
 /// The harm's name, for messages ("RecordOnEmpty").
 const char* harm_name(Harm h);
 
-/// A picture's line that a picture record's comment on another paragraph (its caption)
-/// speaks for: the line has no text to hold the comment.
+/// A picture's line that a picture record's comment speaks for: the line itself, which
+/// the comment marks (comment_anchor).
 struct PictureLine {
   std::size_t index = 0;
   ParaLook before, after;

@@ -287,8 +287,9 @@ void heading_branch(FixRun& r, Element p, std::size_t idx, const std::string& tx
     // style's where the requirement is silent.
     if (key_set(*hspec, "sz")) _keep_off_char_grid(detail::ParaReading(p, r.styles_map), detail::whole(_num(hspec->at("sz"))));
     _set_style_keeping_look(p, target, r.styles_map, KeptLook::Runs, &r.styles_shown());
+    const std::optional<long long> char_twips = docx::char_twips(detail::ParaReading(p, r.styles_map));
     _format_runs(p, *hspec);
-    _set_para_format(p, *hspec);
+    _set_para_format(p, *hspec, std::nullopt, char_twips);
   } else {
     if (cur == target) {
       ++r.already_ok;

@@ -77,8 +77,11 @@ using docx::_eff_en;
 /// it leaves out stays, unless `style_val` gives the paragraph another style: its direct
 /// alignment, spacing and indent then go, so that the style shows. A direct indent also
 /// goes where the record gives or forbids one. New children go to their schema place.
-void _set_para_format(Element p, const level_spec& spec,
-                      const std::optional<std::string>& style_val = std::nullopt);
+/// An indent in characters is written with its twips beside it, at the size the record
+/// sets, else at `char_twips` (the width of one of the paragraph's characters), else at
+/// 12 pt: Word reads the characters, other readers the twips.
+void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val = std::nullopt,
+                      std::optional<long long> char_twips = std::nullopt);
 /// Sets the paragraph's style reference and nothing else.
 void _set_style(Element p, std::string_view style_val);
 /// What a paragraph that takes another style keeps of its look: all of it, or its runs'

@@ -108,7 +108,8 @@ static void drop_direct_layout(Element ppr) {
   else fresh_indent(ppr);
 }
 
-void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val) {
+void _set_para_format(Element p, const level_spec& spec, const std::optional<std::string>& style_val,
+                      std::optional<long long> char_twips) {
   Element ppr = p.ensure(W_PPR);
   const std::optional<std::string_view> cur_view = _cur_style_id(p);
   const bool restyled = style_val && (!cur_view || *cur_view != *style_val);
@@ -120,6 +121,9 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
   // The number 0 (not the text "0") forbids an indent as "none" does.
   const Json ic = spec.is_object() ? spec.value("indent_chars", Json()) : Json();
   const bool force_no_indent = no_indent_type || (ic.is_number() && ic.get<double>() == 0.0);
+  // One character is as wide as its type is high: sz/2 points, 10 twips per half-point.
+  const long long one_char =
+      key_set(spec, "sz") ? detail::whole(_num(spec.at("sz"))) * TWIPS_PER_PT / 2 : char_twips.value_or(TWIPS_PER_CHAR);
 
   if (restyled) drop_direct_layout(ppr);
   if (key_set(spec, "align")) remove_first(ppr, W_JC);
@@ -137,13 +141,16 @@ void _set_para_format(Element p, const level_spec& spec, const std::optional<std
       ind.set(W_LEFT, tw).set(W_HANGING, tw);
     }
     if (key_present(spec, "hanging_chars")) {
-      const std::string ch = int_text(num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR));
-      ind.set(W_LEFT_CHARS, ch).set(W_HANGING_CHARS, ch);
+      // The twips of the characters, which Word shows over those of a length.
+      const double chars = _num(spec.at("hanging_chars"));
+      const std::string ch = int_text(num::round_half_even(chars * HUNDREDTHS_PER_CHAR));
+      const std::string tw = int_text(num::round_half_even(chars * static_cast<double>(one_char)));
+      ind.set(W_LEFT_CHARS, ch).set(W_HANGING_CHARS, ch).set(W_LEFT, tw).set(W_HANGING, tw);
     }
   } else if (first_form) {
     const double chars = _num(spec.at("indent_chars"));
     ind.set(W_FIRST_LINE_CHARS, int_text(detail::whole(chars * HUNDREDTHS_PER_CHAR)))
-        .set(W_FIRST_LINE, int_text(detail::whole(chars * TWIPS_PER_CHAR)));
+        .set(W_FIRST_LINE, int_text(detail::whole(chars * static_cast<double>(one_char))));
   } else if (force_no_indent) {
     // No indent is written as a zero one: without a w:ind the paragraph would take the
     // indent of its style (a Normal indented by two characters).
@@ -396,7 +403,7 @@ void _write_faults(const detail::ParaReading& before, const std::vector<docx::Fo
   const level_spec part = docx::faulty_part(spec, faults);
   const Element p = before.para();
   _format_runs(p, part);
-  _set_para_format(p, part);
+  _set_para_format(p, part, std::nullopt, docx::char_twips(before));
   // A first-line indent is the whole of the indent the record asks: a left indent the
   // style chain still gives the paragraph would push its first line in by both.
   if (failed(FormatProp::Indent) && docx::shown_left_hundredths(detail::ParaReading(p, before.styles())) != 0)

@@ -144,7 +144,7 @@ bool indented_with_caption(Element p, const PropDict& inherited, const StylesMap
   if (!styles || !steady_captions || !shows_centred(p, inherited)) return false;
   const std::string first = shown_first_line(p, inherited);
   if (first.empty() || !fit_beside(p, first, line_width_emu)) return false;
-  const Element caption = comment_anchor(p);
+  const Element caption = text_line_beside(p);
   if (caption == p || !steady_captions->count(caption)) return false;
   const PropDict caption_inherited = inherited_ppr(caption, *styles);
   return shows_centred(caption, caption_inherited) && shown_first_line(caption, caption_inherited) == first;

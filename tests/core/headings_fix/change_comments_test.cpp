@@ -151,26 +151,29 @@ TEST(ChangeComments, OneCommentPerRecordWithAParagraph) {
   EXPECT_EQ(comments_in(rep2), "3:导师:" + hint + "\n0:Varnel:" + hint + "\n");
 }
 
-// A picture's line holds no text for a comment to mark, and a comment's mark beside a
-// picture as wide as the text takes a line of its own: its comment marks the caption
-// under it, else the line above it with text; a picture alone keeps its own.
-TEST(ChangeComments, APicturesLineIsMarkedBesideIt) {
+// A picture's comment marks the picture's own line, its range around the picture's run, as
+// a comment Word's user puts on a picture does; a record on a line that shows nothing marks
+// the nearest line with text beside it, never the empty line.
+TEST(ChangeComments, APicturesLineIsMarkedOnThePicture) {
   testsupport::TempDir dir;
   const std::string pic = "<w:p><w:r><w:drawing/></w:r></w:p>";
   const auto src =
       package(dir, "in.docx", para("前文") + pic + "<w:p/>" + para("图1 结构") + pic + "<w:tbl/>" + pic, "");
   docx::LoadedDocx d = docx::load(src);
   const std::vector<Element> kids = d.root().child(docx::W_BODY).children();
-  const std::vector<change_record> changes = {rec("image", kids[1]), rec("image", kids[4]), rec("image", kids[6])};
+  const std::vector<change_record> changes = {rec("image", kids[1]), rec("body", kids[2]), rec("image", kids[4]),
+                                              rec("image", kids[6])};
   docx::Replacements rep;
-  EXPECT_EQ(_apply_comments(d.pkg, d.root(), changes, rep, std::nullopt, NOON), 3);
-  std::vector<std::string> marked;
-  for (Element k : kids)
-    if (k.find(docx::W_COMMENT_REFERENCE)) marked.push_back(docx::own_text(k).empty() ? "picture" : docx::own_text(k));
-  // The first picture's caption, the second's line above (a table stands below it), the
-  // third alone between a table and the end.
-  EXPECT_EQ(marked, (std::vector<std::string>{"图1 结构", "picture"}));
-  EXPECT_EQ(markers(kids[3]), "S1 S0 E0 R0 E1 R1 ");
+  EXPECT_EQ(_apply_comments(d.pkg, d.root(), changes, rep, std::nullopt, NOON), 4);
+  std::vector<std::string> got;
+  for (Element k : kids) got.push_back(markers(k));
+  // The empty line's record marks the caption after it.
+  EXPECT_EQ(got, (std::vector<std::string>{"", "S0 E0 R0 ", "", "S1 E1 R1 ", "S2 E2 R2 ", "", "S3 E3 R3 "}));
+  // The range wraps the picture's run: its start before, its end and the reference after.
+  std::string order;
+  for (Element e : kids[1].children())
+    order += e.is(docx::W_COMMENT_RANGE_START) ? "S " : e.is(docx::W_COMMENT_RANGE_END) ? "E " : e.find(docx::W_DRAWING) ? "pic " : "R ";
+  EXPECT_EQ(order, "S pic E R ");
 }
 
 TEST(ChangeComments, NothingWrittenWithoutAParagraphAndFirstIdZeroWithoutAPart) {

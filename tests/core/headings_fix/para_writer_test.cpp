@@ -40,10 +40,11 @@ TEST(ParaWriter, RebuildsParagraphProperties) {
       {"hanging 0.74 cm", "", R"({"hanging_cm":0.74})", NO_STYLE, "ind(left=420,hanging=420)"},
       {"hanging 1.5 cm rounds half to even", "", R"({"hanging_cm":1.5})", NO_STYLE, "ind(left=850,hanging=850)"},
       {"hanging 2.5 cm", "", R"({"hanging_cm":2.5})", NO_STYLE, "ind(left=1418,hanging=1418)"},
+      // Word shows the characters over the length; the twips beside them are theirs.
       {"hanging by length and characters", "", R"({"hanging_cm":0.74,"hanging_chars":2})", NO_STYLE,
-       "ind(left=420,hanging=420,leftChars=200,hangingChars=200)"},
+       "ind(left=480,hanging=480,leftChars=200,hangingChars=200)"},
       {"hanging 0 is present", R"(<w:pPr><w:ind w:firstLineChars="200"/></w:pPr>)", R"({"hanging_chars":0})", NO_STYLE,
-       "ind(leftChars=0,hangingChars=0)"},
+       "ind(leftChars=0,hangingChars=0,left=0,hanging=0)"},
       {"first line 2 chars", "", R"({"indent_type":"first","indent_chars":2})", NO_STYLE,
        "ind(firstLineChars=200,firstLine=480)"},
       {"first line 1.5 chars", "", R"({"indent_type":"first","indent_chars":1.5})", NO_STYLE,
@@ -60,7 +61,7 @@ TEST(ParaWriter, RebuildsParagraphProperties) {
       {"a new first line keeps the right indent", R"(<w:pPr><w:ind w:left="420" w:right="567" w:rightChars="12"/></w:pPr>)",
        R"({"indent_chars":2})", NO_STYLE, "ind(right=567,rightChars=12,firstLineChars=200,firstLine=480)"},
       {"a new hanging indent keeps the end indent", R"(<w:pPr><w:ind w:firstLine="420" w:end="300"/></w:pPr>)",
-       R"({"hanging_chars":2})", NO_STYLE, "ind(end=300,leftChars=200,hangingChars=200)"},
+       R"({"hanging_chars":2})", NO_STYLE, "ind(end=300,leftChars=200,hangingChars=200,left=480,hanging=480)"},
       {"another style keeps the right indent",
        R"(<w:pPr><w:pStyle w:val="Old"/><w:ind w:left="420" w:right="567"/><w:jc w:val="center"/></w:pPr>)", "{}", "H1",
        "pStyle(val=H1) ind(right=567)"},
@@ -102,6 +103,35 @@ TEST(ParaWriter, RebuildsParagraphProperties) {
     auto p = fixture::first_p(d);
     _set_para_format(p, fixture::spec(c.rec), c.style);
     ASSERT_TRUE(p.child_at(0).is(W_PPR));
+    EXPECT_EQ(fixture::kids(p.child(W_PPR)), c.want);
+  }
+}
+
+// An indent in characters carries its twips at the paragraph's size, for the readers that
+// draw the twips: the record's size, else the size the caller reads on the paragraph,
+// else 12 pt.
+TEST(ParaWriter, IndentInCharactersCarriesItsTwipsAtTheParagraphsSize) {
+  const struct {
+    const char* name;
+    const char* rec;
+    std::optional<long long> char_twips;
+    const char* want;
+  } CASES[] = {
+      {"hanging at 五号, the record's size", R"({"hanging_chars":2,"sz":21})", std::nullopt,
+       "ind(leftChars=200,hangingChars=200,left=420,hanging=420)"},
+      {"the record's size over the paragraph's", R"({"hanging_chars":2,"sz":21})", 240,
+       "ind(leftChars=200,hangingChars=200,left=420,hanging=420)"},
+      {"hanging at the paragraph's size", R"({"hanging_chars":1.5})", 210,
+       "ind(leftChars=150,hangingChars=150,left=315,hanging=315)"},
+      {"first line at 三号", R"({"indent_type":"first","indent_chars":2,"sz":32})", std::nullopt,
+       "ind(firstLineChars=200,firstLine=640)"},
+      {"first line at the paragraph's size", R"({"indent_chars":2})", 210, "ind(firstLineChars=200,firstLine=420)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc("<w:p><w:r><w:t>正文</w:t></w:r></w:p>");
+    auto p = fixture::first_p(d);
+    _set_para_format(p, fixture::spec(c.rec), std::nullopt, c.char_twips);
     EXPECT_EQ(fixture::kids(p.child(W_PPR)), c.want);
   }
 }
@@ -175,4 +205,23 @@ TEST(ParaWriter, AFirstLineIndentIsTheWholeIndent) {
     const docx::ParaReading after(fixture::first_p(d), styles);
     EXPECT_EQ(docx::format_faults(after, body), std::vector<docx::FormatFault>{}) << "a second fix changes nothing";
   }
+}
+
+// A reference entry at 五号 whose size meets the record and whose hanging indent does not:
+// the hang is written in characters and in the twips of the entry's own characters, and
+// a second fix finds nothing.
+TEST(ParaWriter, AHangingIndentCarriesTheTwipsOfTheEntrysCharacters) {
+  docx::StylesMap styles = testsupport::kept_styles(docx::XmlDoc::parse(
+      std::string("<w:styles ") + testsupport::WORD_NS_DECLS +
+      R"(><w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+      R"(<w:rPr><w:sz w:val="21"/></w:rPr></w:style></w:styles>)"));
+  const level_spec entry = fixture::spec(R"({"sz":21,"hanging_chars":2})");
+  auto d = fixture::doc("<w:p><w:r><w:t>[1]张三.论文格式检查方法研究[J].计算机学报,2020,43(1):1-10.</w:t></w:r></w:p>");
+  const docx::ParaReading before(fixture::first_p(d), styles);
+  const std::vector<docx::FormatFault> faults = docx::format_faults(before, entry);
+  ASSERT_EQ(faults.size(), 1u);
+  _write_faults(before, faults, entry);
+  EXPECT_EQ(fixture::kids(fixture::first_p(d).child(W_PPR)), "ind(leftChars=200,hangingChars=200,left=420,hanging=420)");
+  const docx::ParaReading after(fixture::first_p(d), styles);
+  EXPECT_EQ(docx::format_faults(after, entry), std::vector<docx::FormatFault>{});
 }

@@ -101,9 +101,8 @@ TEST(PictureAndCaption, ACentredPairIndentedAlikeStaysAligned) {
   }
 }
 
-// The picture record's comment sits on the caption; the audit shows and judges the
-// picture's line it speaks for, keeping the print's "#N Role [words]", "before:",
-// "after:" and "comment:" lines.
+// The picture record's comment sits on the picture's own line; the audit shows and judges
+// that line, keeping the print's "#N Role [words]", "before:", "after:" and "comment:" lines.
 TEST(PictureAndCaption, TheAuditShowsThePictureLineARecordChanged) {
   testsupport::TempDir dir;
   const std::string shifted = R"(<w:ind w:firstLineChars="200"/><w:jc w:val="left"/>)";
@@ -112,17 +111,19 @@ TEST(PictureAndCaption, TheAuditShowsThePictureLineARecordChanged) {
   ASSERT_EQ(image_records(fix(src, out, Json(), {}, err)), "段落格式归一化;") << err.str();
   const testsupport::FixAudit audit = testsupport::audit_fix(src, out, Json());
   ASSERT_TRUE(audit.aligned);
+  const auto line = std::find_if(audit.paras.begin(), audit.paras.end(), [](const auto& a) { return a.index == 2; });
+  ASSERT_NE(line, audit.paras.end());
+  EXPECT_TRUE(line->harms.empty()) << audit.describe_harms();
+  EXPECT_EQ(line->comments, std::vector<std::string>{"图片处理：段落格式归一化"});
+  ASSERT_EQ(line->pictures.size(), 1u);
+  EXPECT_EQ(line->pictures[0].index, 2u);
+  EXPECT_EQ(line->pictures[0].before.align, "left");
+  EXPECT_EQ(line->pictures[0].after.align, "center");
+  EXPECT_EQ(line->pictures[0].after.drawings, std::vector<std::string>{"inline 80.0x50.0mm"});
   const auto caption = std::find_if(audit.paras.begin(), audit.paras.end(), [](const auto& a) { return a.index == 3; });
-  ASSERT_NE(caption, audit.paras.end());
-  EXPECT_TRUE(caption->harms.empty()) << audit.describe_harms();
-  ASSERT_EQ(caption->pictures.size(), 1u);
-  EXPECT_EQ(caption->pictures[0].index, 2u);
-  EXPECT_EQ(caption->pictures[0].before.align, "left");
-  EXPECT_EQ(caption->pictures[0].after.align, "center");
-  EXPECT_EQ(caption->pictures[0].after.drawings, std::vector<std::string>{"inline 80.0x50.0mm"});
+  EXPECT_TRUE(caption == audit.paras.end() || caption->comments.empty()) << "the caption holds no comment";
   const std::string print = audit.describe_sample(100);
-  EXPECT_NE(print.find("#3 Caption [图1-1 系统结构图]\n    picture: #2\n    before: align left, first 200"), std::string::npos)
-      << print;
+  EXPECT_NE(print.find("#2 Empty []\n    picture: #2\n    before: align left, first 200"), std::string::npos) << print;
   EXPECT_NE(print.find("    after:  align center, first 0"), std::string::npos) << print;
   EXPECT_NE(print.find("    comment: 图片处理：段落格式归一化"), std::string::npos) << print;
 }

@@ -43,6 +43,10 @@ std::optional<double> first_line_in_twips(const ParaReading& para) {
   return first_line_hundredths(first, first_run_props(para));
 }
 
+std::optional<long long> char_twips(const ParaReading& para) {
+  return hundredths_in_twips(static_cast<double>(HUNDREDTHS_PER_CHAR), first_run_props(para));
+}
+
 std::optional<long long> shown_first_line_twips(const ParaReading& para) {
   const PropDict& first = para.format().ppr();
   if (hangs(first)) return std::nullopt;

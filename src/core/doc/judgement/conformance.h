@@ -192,6 +192,9 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
 /// character count), in hundredths of a character of its first text run's size: an indent
 /// that spans fewer or more characters once that size changes. nullopt for any other.
 std::optional<double> first_line_in_twips(const ParaReading& para);
+/// The width of one character of the paragraph's first text run, in twips (a character
+/// is as wide as its type is high); nullopt where its size is unknown.
+std::optional<long long> char_twips(const ParaReading& para);
 /// The first-line indent a paragraph shows, in twips: its characters (firstLineChars, not
 /// zero) at its first text run's size, else its w:firstLine; nullopt where it sets none
 /// or a hanging indent, or the size of its characters is unknown.

@@ -222,9 +222,15 @@ enum class AnchorFit { Text, Neutral, Block };
 
 bool is_math(Element e) { return e.is(M_OMATH) || e.is(M_OMATH_PARA); }
 
+// A picture, an object or a formula: what a line without text may still show.
+bool is_shown_object(Element e) { return e.is(W_DRAWING) || e.is(W_PICT) || e.is(W_OBJECT) || is_math(e); }
+
 // Whether `e` or an element below it must stay outside a comment's range; a field's
-// begin and end marks move `depth`, the number of fields open after `e`.
-bool blocks_anchor(Element e, int& depth) {
+// begin and end marks move `depth`, the number of fields open after `e`. With
+// `objects_block` false a picture, object or formula keeps no range out (and what is
+// inside it, a text box's lines, is not looked at).
+bool blocks_anchor(Element e, int& depth, bool objects_block = true) {
+  if (!objects_block && is_shown_object(e)) return false;
   if (e.is(W_FLDCHAR)) {
     const std::string_view type = e.attr(W_FLDCHARTYPE);
     if (type == "begin") ++depth;
@@ -235,11 +241,11 @@ bool blocks_anchor(Element e, int& depth) {
     const std::string_view type = e.attr(W_TYPE);
     if (type == "page" || type == "column") return true;
   }
-  if (e.is(W_INSTRTEXT) || e.is(W_DRAWING) || e.is(W_PICT) || e.is(W_OBJECT) || e.is(W_FLDSIMPLE) ||
-      e.is(W_SECTPR) || e.is(W_FOOTNOTE_REFERENCE) || e.is(W_ENDNOTE_REFERENCE) || is_math(e))
+  if (e.is(W_INSTRTEXT) || is_shown_object(e) || e.is(W_FLDSIMPLE) || e.is(W_SECTPR) || e.is(W_FOOTNOTE_REFERENCE) ||
+      e.is(W_ENDNOTE_REFERENCE))
     return true;
   bool blocked = false;
-  for (Element k : e.kids()) blocked = blocks_anchor(k, depth) || blocked;
+  for (Element k : e.kids()) blocked = blocks_anchor(k, depth, objects_block) || blocked;
   return blocked;
 }
 
@@ -291,6 +297,23 @@ std::optional<std::pair<std::size_t, std::size_t>> anchor_span(Element para, std
   return first;
 }
 
+// The child of `para`, from the `from`-th on, that holds the first picture, object or
+// formula with nothing else a range must not hold (a break, a field's marks), outside any
+// field: what a comment on a line without text wraps, as Word does when a picture is
+// commented. nullopt when the paragraph has none.
+std::optional<std::size_t> object_child(Element para, std::size_t from) {
+  int depth = 0;
+  std::size_t i = 0;
+  for (Element k : para.kids()) {
+    const bool outside_field = depth == 0;
+    const bool blocked = blocks_anchor(k, depth, false);
+    if (i >= from && outside_field && depth == 0 && !blocked && (is_shown_object(k) || any_in_content(k, is_shown_object)))
+      return i;
+    ++i;
+  }
+  return std::nullopt;
+}
+
 // A paragraph inside a content control keeps its comment's reference just after the
 // range start: LibreOffice drops the control's text when the reference follows it.
 bool in_content_control(Element para) {
@@ -300,12 +323,15 @@ bool in_content_control(Element para) {
 }
 
 // Puts one comment's marks into the paragraph: the range around its text (or, without
-// text it may wrap, an empty range just after the paragraph's properties) and the
-// reference run after the range, or just inside it in a content control.
+// text it may wrap, around its first picture, object or formula; without one either, an
+// empty range just after the paragraph's properties) and the reference run after the
+// range, or just inside it in a content control.
 void place_marks(Element para, Element start, Element finish, Element ref_run) {
   Element ppr = para.child(W_PPR);
   const std::size_t after_ppr = ppr ? ppr.index() + 1 : 0;
-  const auto span = anchor_span(para, after_ppr);
+  std::optional<std::pair<std::size_t, std::size_t>> span = anchor_span(para, after_ppr);
+  if (!span)
+    if (const std::optional<std::size_t> object = object_child(para, after_ppr)) span = std::make_pair(*object, *object);
   const std::size_t first = span ? span->first : after_ppr;
   const std::size_t end_at = span ? span->second + 1 : after_ppr;
   const bool control = in_content_control(para);
@@ -377,6 +403,11 @@ void CommentWriter::add(Element para, long long comment_id, std::string_view com
 }
 
 Element comment_anchor(Element p) {
+  if (any_in_content(p, is_shown_object)) return p;
+  return text_line_beside(p);
+}
+
+Element text_line_beside(Element p) {
   constexpr int NEAREST = 2;  // paragraphs looked at on each side
   if (!uni::strip(own_text(p)).empty()) return p;
   for (const bool after : {true, false}) {

@@ -91,19 +91,24 @@ CommentsPart ensure_comments_part(const Package& z, Replacements& replacements);
 /// ones, whose text moves into the stored text (store a part once, when all are added).
 void store_comments_part(CommentsPart& part, Replacements& replacements);
 
-/// The paragraph a comment on `p` marks: `p` itself when it has text of its own, else (a
-/// picture's line) the nearest paragraph beside it with text, within two on each side and
-/// the ones after first (its caption), with no table or section end between; `p` when
-/// there is none. A comment's mark beside a picture as wide as the text would take a line
-/// of its own.
+/// The paragraph a comment on `p` marks: `p` itself when it has text of its own or shows a
+/// picture, an object or a formula (the comment then wraps it, as Word's does when a
+/// picture is commented), else text_line_beside(p): a line showing nothing is never
+/// commented.
 Element comment_anchor(Element p);
+
+/// `p` when it has text of its own, else (a picture's line) the nearest paragraph beside it
+/// with text, within two on each side and the ones after first (its caption), with no
+/// table or section end between; `p` when there is none.
+Element text_line_beside(Element p);
 
 /// Marks the text of paragraph `para` as commented: the range wraps its first stretch of
 /// text runs (a page or column break, a field's marks, a drawing or an equation stays
 /// outside it: LibreOffice drops a break inside a range), an earlier comment's range
 /// inside it, with the reference run after the range end (in a content control just
-/// after the range start); a paragraph without such text gets an empty range after its
-/// properties. Adds to `part` the w:comment with one
+/// after the range start); a paragraph without such text has the range wrap the child
+/// that holds its first picture, object or formula, and one without either gets an empty
+/// range after its properties. Adds to `part` the w:comment with one
 /// paragraph, one run and one w:t holding `comment_text` (line feeds kept; characters
 /// XML forbids dropped). The date is the clock's local time written
 /// "YYYY-MM-DDTHH:MM:SSZ".

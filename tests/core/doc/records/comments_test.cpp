@@ -170,7 +170,7 @@ TEST(Comments, NewIdsPassOverTheNotesIds) {
   EXPECT_EQ(got, (std::vector<long long>{3, 5, 7}));
 }
 
-TEST(Comments, RangeWrapsTextRunsOnly) {
+TEST(Comments, RangeWrapsTextRunsElseThePicture) {
   // The paragraph's children in order: S the range start, E its end, R the reference run,
   // the others by name. Each paragraph ends a section.
   const std::string PAGE = R"(<w:r><w:br w:type="page"/></w:r>)";
@@ -209,6 +209,20 @@ TEST(Comments, RangeWrapsTextRunsOnly) {
       {"a hyperlink of text is wrapped", R"(<w:hyperlink><w:r><w:t>链</w:t></w:r></w:hyperlink>)" + PAGE,
        "pPr S hyperlink E R r "},
       {"nothing to wrap: an empty range after the properties", PAGE, "pPr S E R r "},
+      // A line without text: the range wraps its picture, formula or object, as Word's
+      // does when a picture is commented.
+      {"a picture's line: the picture", R"(<w:r><w:drawing/></w:r>)", "pPr S r E R "},
+      {"a VML picture's line", R"(<w:r><w:pict/></w:r>)", "pPr S r E R "},
+      {"a formula's line", R"(<m:oMath xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math"/>)",
+       "pPr S oMath E R "},
+      {"a picture after a page break: the picture", PAGE + R"(<w:r><w:drawing/></w:r>)", "pPr r S r E R "},
+      {"a picture sharing its run with a page break stays outside: the next one",
+       R"(<w:r><w:br w:type="page"/><w:drawing/></w:r><w:r><w:drawing/></w:r>)", "pPr r S r E R "},
+      {"a picture a field shows stays outside",
+       R"(<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> INCLUDEPICTURE </w:instrText></w:r>)"
+       R"(<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:drawing/></w:r>)"
+       R"(<w:r><w:fldChar w:fldCharType="end"/></w:r>)",
+       "pPr S E R r r r r r "},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -477,16 +491,16 @@ TEST(Comments, LibreOfficeSeesEveryComment) {
 
 namespace {
 
-// The paragraph a comment on each of `body`'s top-level paragraphs marks, as its index
-// among them (-1 where it marks none of them).
-std::vector<int> anchors_of(const std::string& body) {
+// The paragraph `find` gives for each of `body`'s top-level paragraphs, as its index
+// among them (-1 where it gives none of them).
+std::vector<int> found_for_each(const std::string& body, Element (*find)(Element)) {
   const XmlDoc doc = XmlDoc::parse(testsupport::document_xml(body));
   const Element root = doc.root().child(W_BODY);
   std::vector<Element> top;
   for (Element p : root.children(W_P)) top.push_back(p);
   std::vector<int> out;
   for (Element p : top) {
-    const Element at = comment_anchor(p);
+    const Element at = find(p);
     const auto it = std::find(top.begin(), top.end(), at);
     out.push_back(it == top.end() ? -1 : static_cast<int>(it - top.begin()));
   }
@@ -495,10 +509,12 @@ std::vector<int> anchors_of(const std::string& body) {
 
 }  // namespace
 
-// A comment on a picture's line marks its caption, the next line with text beside it, so
-// that its mark takes no line of its own; the words in a drawing's text boxes are the
-// drawing's, not a line of the body, and a picture's comment never lands in one.
-TEST(Comments, APictureLinesCommentMarksItsCaption) {
+// A comment on a picture's (or a formula's) line marks that line, as a comment Word's user
+// puts on a picture does; one on a line that shows nothing marks the nearest line with
+// text. The line beside a picture is its caption, the next line with text; the words in a
+// drawing's text boxes are the drawing's, not a line of the body, and are never taken for
+// it.
+TEST(Comments, APictureLinesCommentMarksThePictureAndTheLineBesideIsItsCaption) {
   const auto para = [](const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; };
   const std::string picture = R"(<w:p><w:r><w:drawing><wp:inline><wp:extent cx="100" cy="100"/></wp:inline></w:drawing></w:r></w:p>)";
   const std::string canvas =
@@ -506,20 +522,23 @@ TEST(Comments, APictureLinesCommentMarksItsCaption) {
       R"(<a:graphic><a:graphicData><wpc:wpc><wps:wsp><wps:txbx><w:txbxContent>)" +
       para("资源类型选择区域") + para("执行按钮区域") +
       R"(</w:txbxContent></wps:txbx></wps:wsp></wpc:wpc></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>)";
+  const std::string formula = R"(<w:p><m:oMath><m:r><m:t>x</m:t></m:r></m:oMath></w:p>)";
   const std::string table = "<w:tbl><w:tr><w:tc>" + para("单元格") + "</w:tc></w:tr></w:tbl>";
   const struct {
     const char* name;
     std::string body;
-    std::vector<int> want;
+    std::vector<int> anchors, beside;
   } CASES[] = {
-      {"a picture and its caption", para("正文。") + picture + para("图1 流程"), {0, 2, 2}},
-      {"a canvas whose boxes hold text", para("正文。") + canvas + para("图4 界面布局"), {0, 2, 2}},
-      {"the caption over the picture, past an empty line", para("图2 结构") + "<w:p/>" + picture, {0, 0, 0}},
-      {"a table after the picture: the line before", para("如下所示：") + picture + table, {0, 0}},
-      {"nothing with text near", picture + "<w:p/><w:p/><w:p/>", {0, 1, 2, 3}},
+      {"a picture and its caption", para("正文。") + picture + para("图1 流程"), {0, 1, 2}, {0, 2, 2}},
+      {"a canvas whose boxes hold text", para("正文。") + canvas + para("图4 界面布局"), {0, 1, 2}, {0, 2, 2}},
+      {"the caption over the picture, past an empty line", para("图2 结构") + "<w:p/>" + picture, {0, 0, 2}, {0, 0, 0}},
+      {"a table after the picture: the line before", para("如下所示：") + picture + table, {0, 1}, {0, 0}},
+      {"a formula's line", para("其中") + formula + para("式中x为变量。"), {0, 1, 2}, {0, 2, 2}},
+      {"nothing with text near", picture + "<w:p/><w:p/><w:p/>", {0, 1, 2, 3}, {0, 1, 2, 3}},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(anchors_of(c.body), c.want);
+    EXPECT_EQ(found_for_each(c.body, comment_anchor), c.anchors);
+    EXPECT_EQ(found_for_each(c.body, text_line_beside), c.beside);
   }
 }
