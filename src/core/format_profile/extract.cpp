@@ -114,18 +114,23 @@ static Json reference_examples(const docx::Package& pkg, const std::vector<docx:
   return out;
 }
 
-/// Takes out of `page` (the margins of the section the template's chapters are read in)
-/// each side that another section holding its chapters (docx::chapter_sections) sets
-/// otherwise by more than a reader tells apart, or leaves unset: a template whose chapter 1
-/// sits on 2.50/3.54 cm and chapter 2 on 3.17/3.17 cm gives no sure margin for those
-/// sides, so neither the check nor the fix holds a thesis to either. Returns the sides
-/// taken out.
-static Json drop_sides_chapters_differ(Json& page, docx::Element root, const std::vector<docx::ParagraphRecord>& paras,
+/// Takes out of `page` (the margins of section `at` of `sections`, where the template's
+/// chapters are read) each side that a later section holding its chapters
+/// (docx::chapter_sections; a regulation set out before the sample thesis is none of
+/// them) sets otherwise by more than a reader tells apart, or leaves unset: a template
+/// whose chapter 1 sits on 2.50/3.54 cm and chapter 2 on 3.17/3.17 cm gives no sure margin
+/// for those sides, so neither the check nor the fix holds a thesis to either. Returns
+/// the sides taken out.
+static Json drop_sides_chapters_differ(Json& page, const std::vector<docx::Element>& sections, std::size_t at,
+                                       docx::Element root, const std::vector<docx::ParagraphRecord>& paras,
                                        const docx::DocZones& zones) {
   Json differ = Json::array();
   const std::vector<docx::Element> text = docx::chapter_text(root, paras, zones);
   if (text.empty()) return differ;
-  const std::vector<docx::Element> chapters = docx::chapter_sections(root, text);
+  std::vector<docx::Element> chapters;
+  for (const docx::Element sect : docx::chapter_sections(root, text))
+    if (std::find(sections.begin() + static_cast<std::ptrdiff_t>(at), sections.end(), sect) != sections.end())
+      chapters.push_back(sect);
   for (const docx::MarginSide& side : docx::MARGIN_SIDES) {
     const std::optional<long long> own = num::parse_int(docx::prop(page, side.side));
     if (!own) continue;
@@ -169,7 +174,7 @@ static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector
   where["sections"] = sections.size();
   where["holds"] = holds;
   Json page = docx::section_margins(sections[at]);
-  const Json differ = drop_sides_chapters_differ(page, root, paras, zones);
+  const Json differ = drop_sides_chapters_differ(page, sections, at, root, paras, zones);
   if (!differ.empty()) where["sides_differ"] = differ;
   return {std::move(page), std::move(where)};
 }
