@@ -7,14 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "core/common/numbers.h"
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/page_setup.h"
 #include "core/doc/judgement/punct.h"
 #include "core/doc/package/package.h"
 #include "core/doc/reading/keywords.h"
 #include "core/doc/reading/zones.h"
+#include "core/doc/records/records.h"
 #include "core/doc/xml/names.h"
 #include "core/ref_reformat/ref_reformat.h"
 #include "core/three_line_table/three_line_table.h"
@@ -110,6 +114,37 @@ static Json reference_examples(const docx::Package& pkg, const std::vector<docx:
   return out;
 }
 
+/// Takes out of `page` (the margins of section `at` of `sections`, where the template's
+/// chapters are read) each side that a later section holding its chapters
+/// (docx::chapter_sections; a regulation set out before the sample thesis is none of
+/// them) sets otherwise by more than a reader tells apart, or leaves unset: a template
+/// whose chapter 1 sits on 2.50/3.54 cm and chapter 2 on 3.17/3.17 cm gives no sure margin
+/// for those sides, so neither the check nor the fix holds a thesis to either. Returns
+/// the sides taken out.
+static Json drop_sides_chapters_differ(Json& page, const std::vector<docx::Element>& sections, std::size_t at,
+                                       docx::Element root, const std::vector<docx::ParagraphRecord>& paras,
+                                       const docx::DocZones& zones) {
+  Json differ = Json::array();
+  const std::vector<docx::Element> text = docx::chapter_text(root, paras, zones);
+  if (text.empty()) return differ;
+  std::vector<docx::Element> chapters;
+  for (const docx::Element sect : docx::chapter_sections(root, text))
+    if (std::find(sections.begin() + static_cast<std::ptrdiff_t>(at), sections.end(), sect) != sections.end())
+      chapters.push_back(sect);
+  for (const docx::MarginSide& side : docx::MARGIN_SIDES) {
+    const std::optional<long long> own = num::parse_int(docx::prop(page, side.side));
+    if (!own) continue;
+    const bool differs = std::any_of(chapters.begin(), chapters.end(), [&](docx::Element sect) {
+      const std::optional<long long> got = num::parse_int(docx::prop(docx::section_margins(sect), side.side));
+      return !got || std::llabs(*got - *own) > docx::MARGIN_TOLERANCE_TWIPS;
+    });
+    if (!differs) continue;
+    page.erase(side.side);
+    differ.push_back(side.side);
+  }
+  return differ;
+}
+
 /// The margins of the section that holds the template's chapters, and which section that
 /// is: the sample thesis's first heading's (_sample_start, past a regulation set out before
 /// it), else the one that holds most of the body's prose, else the first (a cover or a
@@ -138,7 +173,10 @@ static std::pair<Json, Json> chapters_page(docx::Element root, const std::vector
   where["section"] = at + 1;
   where["sections"] = sections.size();
   where["holds"] = holds;
-  return {docx::section_margins(sections[at]), std::move(where)};
+  Json page = docx::section_margins(sections[at]);
+  const Json differ = drop_sides_chapters_differ(page, sections, at, root, paras, zones);
+  if (!differ.empty()) where["sides_differ"] = differ;
+  return {std::move(page), std::move(where)};
 }
 
 /// Whether a Latin font is one the word processor wrote in place of the school's, never a

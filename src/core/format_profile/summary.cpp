@@ -10,6 +10,7 @@
 // the template's own section margin.
 #include "format_profile.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/common/numbers.h"
@@ -99,38 +100,42 @@ static Json applied_level(const Json& levels, const std::string& key) {
 
 /// The margins line: each side as the run requires it when a requirement reads as a
 /// number (that is the margin the check compares and the fix sets), else the template's
-/// section margin, which nothing checks and the line says so; no line when neither the
-/// root page nor a requirement holds anything.
+/// section margin, which the check and the fix hold the thesis to and the line says so,
+/// else, where the template's chapter sections set the side differently (page_section ->
+/// sides_differ), a dash and a note that nothing checks it; no line when none of these
+/// holds anything.
 static std::optional<std::string> margins_line(const Json& profile) {
   const Json& page = object_member(profile, "page");
   const Json& required = object_member(object_member(profile, "spec"), "page");
-  std::vector<std::string> parts, unchecked;
-  bool any_required = false, any_template = false;
+  const Json& where = object_member(profile, "page_section");
+  const Json& sides_differ = member(where, "sides_differ");
+  std::vector<std::string> parts, unchecked, differ;
+  bool any_required = false;
   for (const docx::MarginSide& s : docx::MARGIN_SIDES) {
     const std::optional<double> cm = js::number_value(member(required, s.cm_key));
     any_required = any_required || cm.has_value();
-    if (!cm && !member(page, s.side).is_null()) {
-      any_template = true;
-      unchecked.push_back(s.label);
-    }
+    if (!cm && !member(page, s.side).is_null()) unchecked.push_back(s.label);
+    if (!cm && sides_differ.is_array() &&
+        std::find(sides_differ.begin(), sides_differ.end(), Json(s.side)) != sides_differ.end())
+      differ.push_back(s.label);
     parts.push_back(std::string(s.label) + " " + (cm ? num::format_fixed(*cm, 2) + "cm" : _cm(member(page, s.side))));
   }
-  if (page.empty() && !any_required) return std::nullopt;
+  if (page.empty() && !any_required && differ.empty()) return std::nullopt;
   std::string line = "- 页边距：" + join(parts, SEP);
   // Which of the template's sections its own margins come from, where it has several, and
   // that the check and the fix hold the thesis to them where no comment asks for others.
   std::vector<std::string> notes;
-  const Json& where = object_member(profile, "page_section");
   const std::optional<double> at = js::number_value(member(where, "section"));
   const std::optional<double> count = js::number_value(member(where, "sections"));
-  if (any_template && at && count && *count > 1) {
+  if (!unchecked.empty() && at && count && *count > 1) {
     const Json& holds = member(where, "holds");
     const char* what = holds == "first_chapter" ? "第一章所在节" : holds == "body_text" ? "正文所在节" : "首节";
     notes.push_back("模板第 " + num::format_g(*at) + " 节，共 " + num::format_g(*count) + " 节：" + what);
   }
   if (!unchecked.empty())
-    notes.push_back((any_required ? join(unchecked, "、") + "边为" : std::string()) +
+    notes.push_back((any_required || !differ.empty() ? join(unchecked, "、") + "边为" : std::string()) +
                     "模板页面设置，模板未以批注另提要求，检查与修正以此为准");
+  if (!differ.empty()) notes.push_back(join(differ, "、") + "边模板各章所在节不一，不作检查与修正");
   if (!notes.empty()) line += "（" + join(notes, "；") + "）";
   return line;
 }

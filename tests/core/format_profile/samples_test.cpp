@@ -3,6 +3,7 @@
 // of the section that holds the chapters. One small template per shape.
 #include <gtest/gtest.h>
 
+#include "core/format_checker/report.h"
 #include "core/format_profile/format_profile.h"
 #include "fixtures.h"
 
@@ -203,6 +204,56 @@ TEST_F(SamplesTest, PageIsTheSectionThatHoldsTheChapters) {
     const Json p = run(c.body, NORMAL + HEADINGS);
     EXPECT_EQ(p["page"]["top"], c.want_top);
     EXPECT_EQ(p["page_section"].dump(), c.want_section);
+  }
+}
+
+// A side the sections holding the chapters set apart (chapter 1 at 2.50/3.54 cm, chapter 2
+// on at Word's 3.17/3.17 cm) is no margin of the school's: the profile drops it, so the
+// template checked against its own profile shows no margin finding. Sides they agree on
+// (within a tenth of a centimetre), and sections that hold no chapter (the cover, the
+// acknowledgements), decide nothing.
+TEST_F(SamplesTest, ASideTheChaptersSectionsSetApartIsNoSureMargin) {
+  auto sect = [](const std::string& top, const std::string& bottom, const std::string& left, const std::string& right) {
+    std::string pgmar = "<w:pgMar";
+    for (const auto& [side, v] : {std::pair{"top", top}, {"bottom", bottom}, {"left", left}, {"right", right}})
+      if (!v.empty()) pgmar += std::string(" w:") + side + "=\"" + v + "\"";
+    return R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/>)" + pgmar + "/></w:sectPr>";
+  };
+  auto closing = [](const std::string& text, const std::string& sect_pr) {
+    return "<w:p><w:pPr>" + sect_pr + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+  };
+  const std::string COVER = closing("某某大学本科毕业论文", sect("1134", "1134", "1701", "1701"));
+  const std::string CH1 = fpt::para("第一章 绪论", "H1") + fpt::para(SENTENCE);
+  const std::string CH2 = fpt::para("第二章 方法", "H1") + fpt::para(SENTENCE);
+  const std::string ACK = fpt::para("致谢", "H1") + fpt::para("感谢导师的悉心指导。");
+  const struct {
+    const char* name;
+    std::string body;
+    const char* want_page;
+    const char* want_differ;
+  } CASES[] = {
+      {"chapter 2 on Word's margins", COVER + CH1 + closing(SENTENCE, sect("1418", "1134", "1418", "2006")) + CH2 +
+                                          sect("1440", "1440", "1800", "1800"),
+       R"({"top":"1418"})", R"(["bottom","left","right"])"},
+      {"a chapter section that sets no left margin", CH1 + closing(SENTENCE, sect("1440", "1440", "1800", "1800")) + CH2 +
+                                                          sect("1440", "1440", "", "1800"),
+       R"({"top":"1440","bottom":"1440","right":"1800"})", R"(["left"])"},
+      {"sections a reader cannot tell apart", COVER + CH1 + closing(SENTENCE, sect("1440", "1440", "1800", "1800")) + CH2 +
+                                                   sect("1440", "1440", "1803", "1826"),
+       R"({"top":"1440","bottom":"1440","left":"1800","right":"1800"})", "null"},
+      {"acknowledgements on a page setup of their own", COVER + CH1 + CH2 +
+                                                            closing(SENTENCE, sect("1440", "1440", "1800", "1800")) +
+                                                            ACK + sect("1134", "1134", "1134", "1134"),
+       R"({"top":"1440","bottom":"1440","left":"1800","right":"1800"})", "null"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path tpl = fpt::write_template(dir / "t.docx", c.body, NORMAL + HEADINGS);
+    const Json p = extract(tpl);
+    EXPECT_EQ(p["page"].dump(), c.want_page);
+    EXPECT_EQ(p["page_section"].value("sides_differ", Json()).dump(), c.want_differ);
+    for (const format_checker::check_issue& f : format_checker::_diagnose(tpl, p).all_issues)
+      EXPECT_EQ(f.msg.find("页边距"), std::string::npos) << f.msg;
   }
 }
 

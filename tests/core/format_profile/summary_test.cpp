@@ -130,6 +130,16 @@ TEST(ProfileSummaryBlock, ManualProfileAndTheSectionOfTheMargins) {
        R"("page_section":{"section":2,"sections":3,"holds":"body_text"},)"
        R"("spec":{"page":{"top_cm":2.5,"bottom_cm":2.5,"left_cm":3,"right_cm":2.5}}})",
        "- 页边距：上 2.50cm ｜ 下 2.50cm ｜ 左 3.00cm ｜ 右 2.50cm\n"},
+      {"sides the chapters' sections set apart",
+       R"({"source":"t","page":{"top":"1418","header":"851"},)"
+       R"("page_section":{"section":3,"sections":4,"holds":"first_chapter","sides_differ":["bottom","left","right"]}})",
+       "- 页边距：上 2.50cm ｜ 下 — ｜ 左 — ｜ 右 —（模板第 3 节，共 4 节：第一章所在节；上边为模板页面设置，"
+       "模板未以批注另提要求，检查与修正以此为准；下、左、右边模板各章所在节不一，不作检查与修正）\n"},
+      {"a comment asks one of them",
+       R"({"source":"t","page":{"top":"1418"},"spec":{"page":{"left_cm":3}},)"
+       R"("page_section":{"section":3,"sections":4,"holds":"first_chapter","sides_differ":["bottom","left","right"]}})",
+       "- 页边距：上 2.50cm ｜ 下 — ｜ 左 3.00cm ｜ 右 —（模板第 3 节，共 4 节：第一章所在节；上边为模板页面设置，"
+       "模板未以批注另提要求，检查与修正以此为准；下、右边模板各章所在节不一，不作检查与修正）\n"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
