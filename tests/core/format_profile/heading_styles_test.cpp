@@ -25,6 +25,15 @@ static Json map_of(const std::string& body, const std::string& styles_inner = ST
   return _heading_style_map(styles_root, docx::styles_from_root(styles_root), loaded.root());
 }
 
+// The map as "level:styleId" pairs in level order ("1:H1,2:H2").
+static std::string levels_of(const std::string& body, const std::string& styles_inner) {
+  const Json m = map_of(body, styles_inner);
+  std::string got;
+  for (auto it = m.begin(); it != m.end(); ++it)
+    got += (got.empty() ? "" : ",") + it.key() + ":" + it.value()["styleId"].get<std::string>();
+  return got;
+}
+
 TEST(HeadingStyleMap, MostUsedRealHeadingStylePerLevel) {
   const std::string toc_lines = fpt::repeat(fpt::para("第一章 绪论", "TOC1"), 5) +
                                 fpt::repeat(fpt::para("第二章 方法", "Contents2"), 5) +
@@ -118,11 +127,7 @@ TEST(HeadingStyleMap, HeadingsNumberedByWordCountAtTheirOutlineLevel) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    Json m = map_of(c.body, styles);
-    std::string got;
-    for (auto it = m.begin(); it != m.end(); ++it)
-      got += (got.empty() ? "" : ",") + it.key() + ":" + it.value()["styleId"].get<std::string>();
-    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(levels_of(c.body, styles), c.want);
   }
 }
 
@@ -144,11 +149,7 @@ TEST(HeadingStyleMap, ALevelShownByNoHeadingTakesTheStyleTheTemplateUses) {
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
-    Json m = map_of(c.body, styles);
-    std::string got;
-    for (auto it = m.begin(); it != m.end(); ++it)
-      got += (got.empty() ? "" : ",") + it.key() + ":" + it.value()["styleId"].get<std::string>();
-    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(levels_of(c.body, styles), c.want);
   }
 }
 
