@@ -99,11 +99,26 @@ static std::optional<docx::XmlDoc> after_last_page_break(docx::Element p) {
   return out;
 }
 
+// Whether a stripped line is one note wholly in brackets.
+static bool is_whole_note(const std::string& text, const std::vector<std::string>& notes) {
+  const bool opens = text.starts_with("（") || text.starts_with("("), closes = text.ends_with("）") || text.ends_with(")");
+  return notes.size() == 1 && opens && closes;
+}
+
 // Whether a stripped line is one note wholly in brackets that names no body: a page's
 // note on its title's format, never the page's body.
 static bool is_title_note(const std::string& text, const std::vector<std::string>& notes) {
-  const bool opens = text.starts_with("（") || text.starts_with("("), closes = text.ends_with("）") || text.ends_with(")");
-  return notes.size() == 1 && opens && closes && !_names_body(notes.front());
+  return is_whole_note(text, notes) && !_names_body(notes.front());
+}
+
+// A copy of paragraph `p` without an alignment of its own: a note typed in the body's
+// place ("（正文内容：小四号宋体，行距1.25倍）") is often centred as a note, which the body
+// it stands for is not; the body is aligned as its style says.
+static docx::XmlDoc without_own_alignment(docx::Element p) {
+  docx::XmlDoc out(docx::W_P);
+  for (docx::Element k : p.kids()) out.root().append(k.clone_into(out));
+  if (const docx::Element jc = out.root().child(docx::W_PPR).child(docx::W_JC)) jc.remove();
+  return out;
 }
 
 static bool is_heading_1_to_6(const std::string& text) {
@@ -226,7 +241,8 @@ struct Walk {
   ///
   /// A line wholly in brackets that names no body ("（采用三号字、黑体、居中、与内容空一行）"
   /// under "ABSTRACT") speaks of the title above it and is no sample; one that names the
-  /// body ("（正文内容）") stands where the body goes. What the notes on the sample's own
+  /// body ("（正文内容）") stands where the body goes, its own alignment the note's and not
+  /// the body's. What the notes on the sample's own
   /// line state in words ("□□×××（段首缩进两个中文字符，内容采用小四号宋体）"), in the
   /// requirement language of the comments, outranks what the sample shows.
   void body_scan(const std::string& cat, std::size_t from) {
@@ -245,7 +261,8 @@ struct Walk {
       if (is_title_note(t, notes)) continue;
       Json stated = Json::object();
       for (const std::string& note : notes) state(stated, note);
-      store(cat, p, stated);
+      if (is_whole_note(t, notes)) store(cat, without_own_alignment(p).root(), stated);
+      else store(cat, p, stated);
       return;
     }
   }

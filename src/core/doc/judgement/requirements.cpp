@@ -144,7 +144,19 @@ void parse_zh_font(std::string_view t, level_spec& spec) {
 
 void parse_en_font(std::string_view t, level_spec& spec) {
   static const rx::Regex NAMED("西文字体(?:为|是|[:：])\\s*([A-Za-z ]+?)(?:[，,。；;]|$)");
-  if (auto m = NAMED.search(t)) spec["en_font"] = uni::strip(m->group(1));
+  if (auto m = NAMED.search(t)) {
+    spec["en_font"] = uni::strip(m->group(1));
+    return;
+  }
+  // A Latin name run together with the size before it and closed by "字体" or the end of
+  // the item ("小四号Times New Roman字体", "五号Arial，") is that text's Latin font: no
+  // Chinese word stands between the two. A Chinese font after its size stays unread.
+  static const rx::Regex GLUED_TO_SIZE = [] {
+    std::string sizes;
+    for (const std::string& name : _SIZE_ORDER) sizes += (sizes.empty() ? "" : "|") + name;
+    return rx::Regex("(?:" + sizes + ")号?字?\\s*([A-Za-z][A-Za-z ]*?)\\s*(?:字体|[，,。；;、）)]|$)");
+  }();
+  if (auto m = GLUED_TO_SIZE.search(t)) spec["en_font"] = m->group(1);
 }
 
 void parse_size(std::string_view t, level_spec& spec) {
@@ -210,9 +222,12 @@ void parse_align(std::string_view t, level_spec& spec) {
 
 void parse_indent(std::string_view t, level_spec& spec) {
   static const rx::Regex FIRST_LINE_CHARS("首行缩进\\s*(\\d+)\\s*字符");
-  // The indent as schools write it in words: "空2格", "空两格", "段首缩进两个中文字符"; never
-  // the gap inside a title ("两字间空一格", "空半角两格").
-  static const rx::Regex TYPED_CHARS("(?<!间)(?<!悬挂)(?:空|缩进)\\s*([1-4一二两三四])\\s*(?:个)?\\s*(?:中文|汉字|全角)?\\s*(?:格|字符)");
+  // The indent as schools write it in words: "空2格", "空两格", "段首缩进两个中文字符",
+  // "段首缩进两个全角空格的宽度"; never the gap inside a title ("两字间空一格", "空半角两格",
+  // "序号后空一个全角空格": only an indent counts its width in spaces).
+  static const rx::Regex TYPED_CHARS(
+      "(?<!间)(?<!悬挂)(?:空|缩进)\\s*([1-4一二两三四])\\s*(?:个)?\\s*(?:中文|汉字|全角)?\\s*(?:格|字符)|"
+      "(?<!悬挂)缩进\\s*([1-4一二两三四])\\s*(?:个)?\\s*全角\\s*空格");
   // "无首行缩进" and "首行不缩进" forbid the indent they name; "不缩进" as "无缩进" does, and
   // "顶格" sets the line at the margin.
   const std::size_t first_line = t.find("首行缩进");
@@ -220,7 +235,10 @@ void parse_indent(std::string_view t, level_spec& spec) {
   const bool none_asked = contains(t, "无缩进") || contains(t, "不缩进") || contains(t, "顶格") ||
                           (first_line != std::string_view::npos && !first_asked);
   const std::optional<rx::Match> typed = TYPED_CHARS.search(t);
-  const auto typed_chars = [&] { return typed->group(1) == "两" ? 2LL : cn2int(typed->group(1)); };
+  const auto typed_chars = [&] {
+    const std::string count = typed->group(1).empty() ? typed->group(2) : typed->group(1);
+    return count == "两" ? 2LL : cn2int(count);
+  };
   if (first_asked) {
     auto chars = int_group(FIRST_LINE_CHARS.search(t));
     if (!chars && typed) chars = typed_chars();
