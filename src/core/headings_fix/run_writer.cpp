@@ -8,6 +8,7 @@
 // on a paragraph's runs goes to its paragraph mark too, which Word's number takes.
 #include "core/headings_fix/para_format.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -133,16 +134,62 @@ void _set_run_rpr(Element run, const level_spec& spec) {
   if (want.asks_anything()) set_run_rpr(run, want);
 }
 
+// The runs of the paragraph's own text: comment-reference runs never get run properties,
+// so that a later fix does not take them for body text; the runs of a text box anchored in
+// the paragraph are the box's paragraphs' own (a heading's fonts never reach a callout
+// beside it).
+static std::vector<Element> own_runs(Element p) {
+  std::vector<Element> runs;
+  for (Element r : p.iter(W_R))
+    if (r != p && !r.child(W_COMMENT_REFERENCE) && detail::owning_paragraph(r) == p) runs.push_back(r);
+  return runs;
+}
+
+// The blanks typed before a paragraph's first word ("    作用：…", its first line set in by
+// hand): a blank is as wide as the Latin font it is set in, half a character in 宋体 and a
+// quarter in Times New Roman, so a new Latin font on them would take back half of the indent
+// its author typed. They keep their font: the runs that hold only such blanks, and the
+// blanks that open a run of text, split off into a run of their own.
+static std::vector<Element> leading_blank_runs(const std::vector<Element>& runs) {
+  const auto blank = [](char32_t c) { return c == U' ' || c == U'\u00A0'; };
+  std::vector<Element> out;
+  for (Element r : runs) {
+    const std::vector<Element> texts = r.children(W_T);
+    for (Element k : r.kids())
+      if (!k.is(W_RPR) && !k.is(W_T)) return out;  // a tab, a picture, a mark: the line has begun
+    if (texts.empty()) continue;
+    std::string text;
+    for (Element t : texts) text += t.text();
+    std::size_t prefix = 0;
+    for (std::size_t at = 0; at < text.size() && blank(uni::next_cp(text, at));) prefix = at;
+    if (prefix == text.size()) {
+      if (!text.empty()) out.push_back(r);
+      continue;
+    }
+    if (prefix > 0 && texts.size() == 1) {
+      const Element head = r.clone();
+      r.parent().insert_before(r, head);
+      head.child(W_T).set_text(text.substr(0, prefix));
+      head.child(W_T).set(XML_SPACE, "preserve");
+      texts.front().set_text(text.substr(prefix));
+      out.push_back(head);
+    }
+    return out;
+  }
+  return out;
+}
+
 void _format_runs(Element p, const level_spec& spec) {
   const RunRequirement want(spec);
   if (!want.asks_anything()) return;
-  for (Element r : p.iter(W_R)) {
-    // Comment-reference runs never get run properties, so that a later fix does not
-    // take them for body text; the runs of a text box anchored in the paragraph are the
-    // box's paragraphs' own (a heading's fonts never reach a callout beside it).
-    if (r == p || r.child(W_COMMENT_REFERENCE) || detail::owning_paragraph(r) != p) continue;
-    set_run_rpr(r, want);
+  std::vector<Element> blanks;
+  RunRequirement for_blanks = want;
+  if (want.en_font) {
+    blanks = leading_blank_runs(own_runs(p));
+    for_blanks.en_font.reset();
   }
+  for (Element r : own_runs(p))
+    set_run_rpr(r, std::find(blanks.begin(), blanks.end(), r) != blanks.end() ? for_blanks : want);
   // Word draws the paragraph's list number in the paragraph mark's properties: the mark
   // takes the text's new size, so that a reference's "[12]" is not left at the old one.
   if (!want.half_points.empty()) {

@@ -185,3 +185,43 @@ TEST(RunWriter, ATextBoxAnchoredInAParagraphKeepsItsOwnRuns) {
   EXPECT_FALSE(_heading_needs_fix(heading, spec, std::nullopt, docx::StylesMap()));
   EXPECT_FALSE(_para_needs_fix(boxes[0].child(docx::W_P), body, docx::StylesMap()));
 }
+
+TEST(RunWriter, BlanksTypedBeforeTheFirstWordKeepTheirLatinFont) {
+  // Four blanks in 宋体 set a first line in by two characters; in Times New Roman they
+  // would set it in by one. The text after them takes the record's Latin font; the blanks
+  // keep theirs, in a run of their own where they opened a run of text.
+  const std::string song = R"(<w:rPr><w:rFonts w:asciiTheme="minorEastAsia" w:hAnsiTheme="minorEastAsia"/></w:rPr>)";
+  const std::string tnr = "rFonts(eastAsia=宋体,ascii=Times New Roman,hAnsi=Times New Roman,cs=Times New Roman,hint=eastAsia)";
+  const std::string kept = "rFonts(eastAsia=宋体,asciiTheme=minorEastAsia,hAnsiTheme=minorEastAsia)";
+  const struct {
+    const char* name;
+    std::string runs;
+    const char* record;
+    std::vector<std::string> want;  // each run's text and its rFonts, in order
+  } CASES[] = {
+      {"blanks in a run of their own", "<w:r>" + song + R"(<w:t xml:space="preserve">    </w:t></w:r><w:r>)" + song +
+                                           "<w:t>作用：将用户ID</w:t></w:r>",
+       R"({"zh_font":"宋体","en_font":"Times New Roman"})", {"    |" + kept, "作用：将用户ID|" + tnr}},
+      {"blanks opening a run of text split off", "<w:r>" + song + R"(<w:t xml:space="preserve">  　作用：ID</w:t></w:r>)",
+       R"({"zh_font":"宋体","en_font":"Times New Roman"})", {"  |" + kept, "　作用：ID|" + tnr}},
+      {"blanks within the line take the record's font", "<w:r>" + song + R"(<w:t xml:space="preserve">作用：  ID</w:t></w:r>)",
+       R"({"zh_font":"宋体","en_font":"Times New Roman"})", {"作用：  ID|" + tnr}},
+      {"a record without a Latin font splits nothing", "<w:r>" + song + R"(<w:t xml:space="preserve">    作用</w:t></w:r>)",
+       R"({"zh_font":"宋体"})", {"    作用|" + kept.substr(0, kept.size() - 1) + ",hint=eastAsia)"}},
+      {"a tab opens the line", "<w:r>" + song + R"(<w:tab/><w:t xml:space="preserve">  ID</w:t></w:r>)",
+       R"({"zh_font":"宋体","en_font":"Times New Roman"})", {"  ID|" + tnr.substr(0, tnr.size() - 15) + ")"}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc("<w:p>" + c.runs + "</w:p>");
+    const docx::Element p = fixture::first_p(d);
+    _format_runs(p, fixture::spec(c.record));
+    std::vector<std::string> got;
+    for (docx::Element r : p.children(W_R)) {
+      std::string text;
+      for (docx::Element t : r.children(docx::W_T)) text += t.text();
+      got.push_back(text + "|" + fixture::kids(r.child(W_RPR)));
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
