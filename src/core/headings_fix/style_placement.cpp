@@ -5,7 +5,8 @@
 // styles and linked styles name things of the template. So each definition goes in
 // under an id that is free or already names the same heading in the thesis, stands on
 // the thesis's own styles, states the level's requirement and its own indent, alignment
-// and spacing itself, and keeps the thesis's own numbering of that heading.
+// and spacing itself, and keeps the thesis's own numbering of that heading and the bold,
+// italics and colour of the style it replaces where the requirement says nothing of them.
 #include <algorithm>
 #include <set>
 
@@ -168,6 +169,30 @@ void state_requirement(const XmlDoc& doc, Element def, const level_spec& want) {
   if (ppr.child_count() > 0) def.insert_ordered(ppr.clone_into(doc));
 }
 
+// The character properties the school's requirement never states: bold (unless the level
+// states it), italics and colour. The heading's text keeps the look it had through the
+// thesis's style, but Word draws the heading's list number in the style's look: a
+// template's plain heading 2 would print a thin "2.3" beside a bold title. So the
+// definition takes what the replaced style of the thesis showed, read along its own
+// chain, in place of the template's.
+void keep_unstated_look(const XmlDoc& doc, Element def, const level_spec& want, const std::string& sid,
+                        const StylesMap& thesis) {
+  static const std::string W_I = WR + "i", W_ICS = WR + "iCs", W_COLOR = WR + "color";
+  const bool says_bold = want.is_object() && key_present(want, "bold");
+  for (const std::string* name : {&W_B, &W_BCS, &W_I, &W_ICS, &W_COLOR}) {
+    if (says_bold && (name == &W_B || name == &W_BCS)) continue;
+    Element shown;
+    for (const StyleRecord* st : thesis.chain(sid))
+      if ((shown = st->el.child(W_RPR).child(*name))) break;
+    Element rpr = def.child(W_RPR);
+    if (rpr) remove_children(rpr, *name);
+    if (!shown) continue;
+    if (!rpr) rpr = def.ensure(W_RPR);
+    rpr.insert_ordered(shown.clone_into(doc));
+  }
+  if (Element rpr = def.child(W_RPR); rpr && rpr.child_count() == 0) rpr.remove();
+}
+
 // Gives the definition's own paragraph properties what the template's base styles gave
 // it there: an indent, an alignment and spacing, each only where it states none. In the
 // thesis it stands on the thesis's Normal, whose first-line indent, alignment or spacing
@@ -280,6 +305,7 @@ NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const Styl
       keep_thesis_numbering(doc, def, thesis_def);
       resolve_theme_fonts(def, d.east_asia_face, thesis.theme);
       state_requirement(doc, def, d.want);
+      if (thesis_def) keep_unstated_look(doc, def, d.want, id, thesis);
       complete_paragraph_properties(doc, def);
       out.emplace_back(id, detail::definition_text(def));
     } catch (const XmlError& e) {

@@ -549,6 +549,69 @@ TEST(StyleInjection, AHeadingWhoseOwnStyleTheSchoolsDefinitionReplacesKeepsTheLo
   }
 }
 
+// The thesis's numbered heading 2 is bold; the school's heading 2 of the same name is not,
+// and brings italics and a colour. Word draws the list number "1.1" in the style's look
+// (and the paragraph mark's), so the definition that replaces the thesis's keeps the
+// thesis's bold where the level says nothing of bold (the number stays as bold as its
+// title), and its italics and colour, which no requirement states, in any case. A level
+// that asks plain text gets a plain style, and so a plain number.
+TEST(StyleInjection, ANumberedHeadingKeepsTheBoldItsStyleGaveItsNumber) {
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 2"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="2"/></w:numPr><w:outlineLvl w:val="1"/></w:pPr>)"
+      R"(<w:rPr><w:b/><w:bCs/><w:sz w:val="32"/></w:rPr></w:style>)";
+  const std::string school_h2 =
+      R"(<w:style xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" w:type="paragraph" w:styleId="20">)"
+      R"(<w:name w:val="heading 2"/><w:basedOn w:val="a0"/><w:next w:val="a0"/><w:qFormat/>)"
+      R"(<w:pPr><w:keepNext/><w:spacing w:before="480" w:after="120"/><w:outlineLvl w:val="1"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:bCs/><w:i/><w:color w:val="2F5496"/><w:sz w:val="28"/></w:rPr></w:style>)";
+  const struct {
+    const char* name;
+    const char* level2;
+    bool bold;  // the number's
+    const char* style_b;  // the placed style's w:b
+  } CASES[] = {
+      {"the level says nothing of bold: the thesis's bold stays", R"({"zh_font":"黑体","sz":28})", true, "b"},
+      {"the level asks plain text", R"({"zh_font":"黑体","sz":28,"bold":false})", false, "b(val=0)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const fs::path src = numbered_docx(dir / "numbered.docx",
+                                       styled("研究背景", "2") + p("正文一段，写得长一些，说明研究的问题。") +
+                                           styled("研究方法", "2") + p("正文二段，写得长一些。"),
+                                       styles, chapter_and_section_lists("0", "0"));
+    const Fixed f = fix_twice(dir, src, heading_profile({{2, school_h2}}, js::parse(std::string(R"({"2": )") + c.level2 + "}")),
+                              "numbered");
+    EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+    const Written after = read_written(f.out);
+    const docx::XmlDoc st = docx::XmlDoc::parse(after.styles_xml);
+    std::string placed;
+    for (Element s : st.root().children(docx::W_STYLE))
+      if (s.attr(docx::W_STYLEID) == "2") placed = " " + fixture::kids(s.child(docx::W_RPR)) + " ";
+    EXPECT_NE(placed.find(std::string(" ") + c.style_b + " "), std::string::npos) << placed;
+    for (const char* absent : {" i ", " color("}) EXPECT_EQ(placed.find(absent), std::string::npos) << placed;
+    for (std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+      SCOPED_TRACE(after.paras[i].text);
+      ASSERT_EQ(after.paras[i].style, std::optional<std::string>("2")) << record_list(f.first);
+      const Element mark_b = after.paras[i].el.child(docx::W_PPR).child(docx::W_RPR).child(docx::W_B);
+      const std::optional<bool> number_bold =
+          mark_b ? std::optional<bool>(docx::toggle_on(mark_b))
+                 : docx::prop_bold(docx::style_defaults(std::string("2"), after.styles).rpr);
+      EXPECT_EQ(number_bold.value_or(false), c.bold);
+      if (!c.bold) continue;
+      // The title as bold as its number, by its style: its runs need no bold of their own.
+      const docx::EffectiveFormat shown(after.paras[i].el, after.styles);
+      for (Element r : docx::text_runs(after.paras[i].el)) {
+        EXPECT_EQ(docx::prop_bold(shown.run(r)), std::optional<bool>(true));
+        EXPECT_FALSE(r.child(docx::W_RPR).child(docx::W_B));
+      }
+    }
+  }
+}
+
 TEST(GenericMode, CustomHeadingStylesWithOutlineLevelsAreKept) {
   testsupport::TempDir dir;
   const std::string body = styled("第一章 绪论", "a5") + p("正文一段，写得长一些。") + styled("1.1 研究背景", "a6") +
