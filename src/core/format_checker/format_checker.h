@@ -291,6 +291,11 @@ struct FormatTarget {
   /// on a line of its own): where it stands on one line it is a display line, which keeps
   /// its place in the middle, not prose set out of line.
   bool display_line = false;
+  /// Body text whose lines wrap round a floating drawing anchored in it and placed from
+  /// the paragraph or its line (docx::text_wraps_round_drawing_placed_from_it): a change
+  /// of its format moves the text under the drawing, which stays where it was set, so
+  /// the check names what it fails for its author and the fix leaves it with a hint.
+  bool wraps_placed_drawing = false;
 
   /// Whether the paragraph stands on one line at the size `spec` asks (else at its own):
   /// justified and left alignment look alike there.
@@ -311,6 +316,10 @@ struct FormatTarget {
 /// Why a heading whose level is unsure (FormatTarget::Kind::UnsureHeading) is left for
 /// its author: the check's finding and the fix's hint on it both say so.
 inline constexpr std::string_view UNSURE_LEVEL_REASON = "按编号层级会与上级标题同级或更高，无法确定应为几级标题";
+/// Why body text that wraps round a drawing placed from it (FormatTarget::wraps_placed_drawing)
+/// is left for its author: the check's finding and the fix's hint on it both say so.
+inline constexpr std::string_view PLACED_DRAWING_REASON =
+    "的文字环绕本段中随段落定位的浮动图片，改动字号、行距或字体会使图片落入文字中间、与题注分开";
 
 /// Whether a paragraph shows in the middle of its line: its own alignment over its
 /// style chain's.

@@ -397,7 +397,7 @@ FormatTarget FormatScope::at(std::size_t idx) const {
       !format_profile::_is_instruction_note(p.el, t)) {
     const bool centred = shows_centred(p.el, styles_);
     return {Kind::Body, 0, zone.keeps_own_first_line(), line_fit(p, zone, styles_, text_width_),
-            centred, centred && !reads_as_sentence(t)};
+            centred, centred && !reads_as_sentence(t), docx::text_wraps_round_drawing_placed_from_it(p.el)};
   }
   return {};
 }
@@ -492,11 +492,22 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
       for (check_issue& f : format) out.push_back(std::move(f));
     } else {
       const Json asked = target.requirement(target.own_first_line ? body_without_indent : body_spec);
+      std::vector<check_issue> format;
       format_findings(p, styles, asked, "正文「" + excerpt + "…」",
                       [&](docx::FormatProp prop) {
                         return generic_body ? std::string(GENERIC) : requirement_authority(profile, "body", asked, prop);
                       },
-                      out);
+                      format);
+      // Its layout is the author's to redo: one finding for the paragraph, which the fix
+      // leaves as it is.
+      if (target.wraps_placed_drawing && !format.empty()) {
+        out.push_back({"低",
+                       "正文「" + excerpt + "…」" + std::string(PLACED_DRAWING_REASON) +
+                           "，其格式与正文要求不符，需手动调整后核对图片位置（一键修正不改动此处）。",
+                       true});
+        continue;
+      }
+      for (check_issue& f : format) out.push_back(std::move(f));
     }
     if (fixable && (counted || out.size() > before)) fixable->push_back(idx);
   }

@@ -28,7 +28,7 @@ struct change_record {
   /// The paragraph the comment is anchored on; an empty handle when the record has
   /// none (margins, a converted table without an anchor paragraph): no comment then.
   docx::Element _para;
-  std::optional<std::string> note;       // "body", "suspected_caption", "heading_level_note"
+  std::optional<std::string> note;       // "body", "suspected_caption", the "_note" kinds
   std::optional<long long> count;        // "punctuation": marks replaced
   std::optional<Json> counts;            // "punctuation": punct_counts of the paragraph
   std::optional<long long> para_index;   // "punctuation": index in paras_list

@@ -326,6 +326,22 @@ struct BodySpecs {
   explicit BodySpecs(const level_spec& body) : para(body), list(docx::without_indent(body)) {}
 };
 
+/// Body text whose lines wrap round a drawing placed from it keeps its format: only a
+/// hint asks its author to set it and look at the picture's place.
+void placed_drawing_hint(FixRun& r, Element p, const std::string& txt) {
+  change_record c;
+  c.kind = "placed_drawing_note";
+  c.text = uni::left(txt, BODY_EXCERPT);
+  c.old = "原格式保留";
+  c.new_ = "未修改（浮动图片版面待确认）";
+  c.new_name = c.new_;
+  c.conf = HINT_CONF;
+  c._para = p;
+  c.note = "此段" + std::string(format_checker::PLACED_DRAWING_REASON) +
+           "。已保留原格式，请按正文要求手动调整后核对图片与题注的位置。";
+  r.changes.push_back(std::move(c));
+}
+
 void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt,
                  const format_checker::FormatTarget& judged) {
   // An empty line (a section break's carrier, a spacer) shows no text to format: giving it
@@ -372,7 +388,12 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
   c.text = uni::left(txt, BODY_EXCERPT);
   c.conf = BODY_CONF;
   if (misstyled) c.note = "原套标题样式，文本特征为正文，已降级";
-  if (rewrite_to(r, detail::ParaReading(p, r.styles_map), spec, c) || !misstyled) return;
+  if (judged.wraps_placed_drawing) {
+    if (!docx::format_faults(detail::ParaReading(p, r.styles_map), spec).empty()) placed_drawing_hint(r, p, txt);
+    if (!misstyled) return;
+  } else if (rewrite_to(r, detail::ParaReading(p, r.styles_map), spec, c) || !misstyled) {
+    return;
+  }
   // Only its heading style was wrong: the demotion is the change.
   c.old = "标题样式";
   c.new_ = r.styles_map.base_paragraph_style();

@@ -787,6 +787,84 @@ TEST(GenericMode, ATypedSectionTakesTheLevelOfItsStyledSiblings) {
   EXPECT_EQ(unsure, 1u);
 }
 
+// A floating picture anchored in a body paragraph, placed down the page from `v_from`
+// ("paragraph", "line", "page", "margin") with the text wrapped as `wrap` says.
+std::string floating_picture_run(const std::string& v_from, const std::string& wrap) {
+  return R"(<w:r><w:drawing><wp:anchor distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="2" behindDoc="0" )"
+         R"(locked="0" layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/>)"
+         R"(<wp:positionH relativeFrom="column"><wp:align>center</wp:align></wp:positionH><wp:positionV relativeFrom=")" +
+         v_from + R"("><wp:posOffset>709930</wp:posOffset></wp:positionV><wp:extent cx="3600000" cy="2000000"/>)" + wrap +
+         R"(<wp:docPr id="7" name="图片 7"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">)"
+         R"(<pic:pic><pic:nvPicPr><pic:cNvPr id="7" name="fig.png"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill/><pic:spPr/></pic:pic>)"
+         R"(</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>)";
+}
+
+// Body prose at 10.5 pt on single lines that anchors a floating figure set a fixed distance
+// below its first line: a larger size or line height would run the text on under the
+// figure, which keeps its distance, and cut the figure off from its caption. Where the
+// figure is placed from the paragraph or its line and the text wraps round it, the fix
+// leaves the paragraph's format as it is with a hint (a second fix records nothing) and the
+// check names it for the author, not as fixable; a figure placed from the page or in front
+// of the text moves nothing there, and such a paragraph is set as any other. A paragraph
+// that already meets the rules gets neither a hint nor a finding.
+TEST(GenericMode, BodyTextRoundAFigurePlacedFromItKeepsItsFormat) {
+  const std::string top_bottom = "<wp:wrapTopAndBottom/>";
+  const struct {
+    const char* name;
+    std::string v_from, wrap, rpr;
+    bool left;  // with a hint, as no fixable finding
+  } CASES[] = {
+      {"from the paragraph, above and below", "paragraph", top_bottom, R"(<w:sz w:val="21"/>)", true},
+      {"from its line, square", "line", R"(<wp:wrapSquare wrapText="bothSides"/>)", R"(<w:sz w:val="21"/>)", true},
+      {"from the page", "page", top_bottom, R"(<w:sz w:val="21"/>)", false},
+      {"from the margin", "margin", top_bottom, R"(<w:sz w:val="21"/>)", false},
+      {"in front of the text", "paragraph", "<wp:wrapNone/>", R"(<w:sz w:val="21"/>)", false},
+      {"already right", "paragraph", top_bottom, "", false},
+  };
+  const std::string styles =
+      generic_normal("a") +
+      R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:ind w:firstLineChars="0" w:firstLine="0"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)";
+  const std::string text = "门控循环单元为循环神经网络中的一种，它用更新门和重置门控制信息的流动，结构如图2-3所示。";
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string small = R"(<w:sz w:val="21"/>)";
+    const std::string figure_para = "<w:p><w:r>" + (c.rpr.empty() ? "" : "<w:rPr>" + c.rpr + "</w:rPr>") +
+                                    "<w:t>" + text + "</w:t></w:r>" + floating_picture_run(c.v_from, c.wrap) + "</w:p>";
+    const std::string body = styled("第2章 模型", "2") + p("本章说明模型的结构与训练方法，先给出整体框架，再逐一介绍各个模块。", "", small) +
+                             figure_para + p("图2-3 门控循环单元结构", R"(<w:jc w:val="center"/>)", small);
+    const fs::path src = testsupport::docx_with_body(dir / "float.docx", body, styles);
+    const Fixed f = fix_twice(dir, src, Json(), "float");
+    std::size_t hints = 0, figure_body = 0;
+    for (const auto* list : {&f.first.applied, &f.first.low_conf})
+      for (const change_record& r : *list) {
+        hints += r.kind == "placed_drawing_note";
+        figure_body += r.kind == "body" && r.text.starts_with("门控循环单元");
+      }
+    EXPECT_EQ(hints, c.left ? 1u : 0u) << record_list(f.first);
+    EXPECT_EQ(figure_body, c.left || c.rpr.empty() ? 0u : 1u) << record_list(f.first);
+    EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+    const Written after = read_written(f.out);
+    ASSERT_GE(after.paras.size(), 3u);
+    EXPECT_EQ(after.paras[2].el.find(docx::W_SZ).attr(docx::W_VAL) == "21", c.left);
+    EXPECT_TRUE(after.paras[2].el.find(docx::W_DRAWING));
+    const std::string comments = *docx::Package::open(f.out).read("word/comments.xml");
+    EXPECT_EQ(comments.find(format_checker::PLACED_DRAWING_REASON) != std::string::npos, c.left);
+
+    const format_checker::diagnosis d = format_checker::_diagnose(src, Json());
+    std::size_t named = 0;
+    for (const format_checker::check_issue& i : d.all_issues)
+      if (i.msg.find(format_checker::PLACED_DRAWING_REASON) != std::string::npos) {
+        ++named;
+        EXPECT_TRUE(i.by_hand) << i.msg;
+      }
+    EXPECT_EQ(named, c.left ? 1u : 0u);
+    const bool fixable = std::count(d.format_fixable.begin(), d.format_fixable.end(), 2u) > 0;
+    EXPECT_EQ(fixable, !c.left && !c.rpr.empty());
+  }
+}
+
 // A thesis whose Heading 1 and Heading 3 draw their numbers ("第N章", "N.N.N") from Word's
 // numbering, its body given.
 fs::path numbered_thesis(const testsupport::TempDir& dir, const std::string& name, const std::string& body) {

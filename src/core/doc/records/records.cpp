@@ -75,6 +75,20 @@ bool pictures_float_beside_text(Element p) {
   return floating && !in_line && !p.contains(W_TXBXCONTENT) && !p.contains(W_PICT) && !p.contains(W_OBJECT);
 }
 
+bool text_wraps_round_drawing_placed_from_it(Element p) {
+  static const std::string WP_ANCHOR = WPR + "anchor";
+  static const std::string WP_POSITION_V = WPR + "positionV";
+  static const std::string WP_WRAP_NONE = WPR + "wrapNone";
+  bool found = false;
+  p.walk(W_DRAWING, [&](Element d) {
+    const Element anchor = d.child(WP_ANCHOR);
+    if (found || !anchor || anchor.attr("simplePos") == "1" || anchor.child(WP_WRAP_NONE)) return;
+    const std::string_view from = anchor.child(WP_POSITION_V).attr("relativeFrom");
+    found = from == "paragraph" || from == "line";
+  });
+  return found;
+}
+
 namespace {
 
 // Visits `e` and every element below it in document order: `enter` before the element's

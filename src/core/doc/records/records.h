@@ -34,6 +34,12 @@ bool has_picture(Element run);
 /// it and none set in its line, no text box, VML shape or embedded object. Its text is a
 /// sentence of the body, formatted as any other.
 bool pictures_float_beside_text(Element p);
+/// Whether the paragraph's text wraps round a floating drawing anchored in it whose place
+/// down the page is measured from the paragraph or one of its lines (text set in front of
+/// or behind it, or a drawing placed at its simple position, does not count). The drawing
+/// keeps its distance whatever the text does: a change that moves the paragraph's lines
+/// (a size, a line height, a font) moves text under it, away from where it was set.
+bool text_wraps_round_drawing_placed_from_it(Element p);
 /// Whether `f` holds for an element below `e` (not `e` itself), paragraph and run
 /// properties (w:pPr, w:rPr) passed over: they hold formatting only, and many children.
 template <class F>
