@@ -326,20 +326,27 @@ struct BodySpecs {
   explicit BodySpecs(const level_spec& body) : para(body), list(docx::without_indent(body)) {}
 };
 
-/// Body text whose lines wrap round a drawing placed from it keeps its format: only a
-/// hint asks its author to set it and look at the picture's place.
-void placed_drawing_hint(FixRun& r, Element p, const std::string& txt) {
+/// A hint record: the paragraph is left as it is, and the comment asks its author to look.
+void push_hint(FixRun& r, Element p, const char* kind, std::string text, const char* kept, const char* left,
+               std::string note) {
   change_record c;
-  c.kind = "placed_drawing_note";
-  c.text = uni::left(txt, BODY_EXCERPT);
-  c.old = "原格式保留";
-  c.new_ = "未修改（浮动图片版面待确认）";
+  c.kind = kind;
+  c.text = std::move(text);
+  c.old = kept;
+  c.new_ = left;
   c.new_name = c.new_;
   c.conf = HINT_CONF;
   c._para = p;
-  c.note = "此段" + std::string(format_checker::PLACED_DRAWING_REASON) +
-           "。已保留原格式，请按正文要求手动调整后核对图片与题注的位置。";
+  c.note = std::move(note);
   r.changes.push_back(std::move(c));
+}
+
+/// Body text whose lines wrap round a drawing placed from it keeps its format: only a
+/// hint asks its author to set it and look at the picture's place.
+void placed_drawing_hint(FixRun& r, Element p, const std::string& txt) {
+  push_hint(r, p, "placed_drawing_note", uni::left(txt, BODY_EXCERPT), "原格式保留", "未修改（浮动图片版面待确认）",
+            "此段" + std::string(format_checker::PLACED_DRAWING_REASON) +
+                "。已保留原格式，请按正文要求手动调整后核对图片与题注的位置。");
 }
 
 void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const std::string& txt,
@@ -405,17 +412,9 @@ void body_branch(FixRun& r, BodySpecs& body, Element p, std::size_t idx, const s
 /// A heading whose level the thesis leaves unsure keeps its style and look: only a hint
 /// asks its author to settle it.
 void unsure_level_hint(FixRun& r, Element p, const std::string& txt) {
-  change_record c;
-  c.kind = "heading_level_note";
-  c.text = uni::left(txt, HEADING_EXCERPT);
-  c.old = "原样保留";
-  c.new_ = "未修改（标题层级待确认）";
-  c.new_name = c.new_;
-  c.conf = HINT_CONF;
-  c._para = p;
-  c.note = "标题层级待确认：此标题" + std::string(format_checker::UNSURE_LEVEL_REASON) +
-           "，已保留原样，请核对编号后手动设置标题样式。";
-  r.changes.push_back(std::move(c));
+  push_hint(r, p, "heading_level_note", uni::left(txt, HEADING_EXCERPT), "原样保留", "未修改（标题层级待确认）",
+            "标题层级待确认：此标题" + std::string(format_checker::UNSURE_LEVEL_REASON) +
+                "，已保留原样，请核对编号后手动设置标题样式。");
 }
 
 }  // namespace
