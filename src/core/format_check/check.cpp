@@ -122,9 +122,10 @@ static void check_margins(docx::Element root, const Json& tpl_pg, const std::vec
   for (const docx::RequiredMargin& want : docx::required_margins(page_only)) {
     std::string found;
     for (const docx::Element sect : sections) {
-      const std::optional<long long> got = num::parse_int(docx::prop(docx::section_margins(sect), want.side->side));
+      const Json margins = docx::section_margins(sect);
+      const std::optional<long long> got = docx::text_edge_twips(margins, *want.side);
       if (got && docx::margin_departs(*got, want)) {
-        found = docx::margin_cm_text(*got);
+        found = docx::text_edge_shown(margins, *want.side);
         break;
       }
     }

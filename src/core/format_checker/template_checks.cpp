@@ -48,13 +48,6 @@ std::optional<double> requirement_number(const Json& v) {
   return d;
 }
 
-// A property read as an integer, of a paragraph or of a JSON object (a page margin);
-// nullopt when it is not stated as text or unreadable.
-template <class Dict>
-std::optional<long long> prop_int(const Dict& d, std::string_view key) {
-  return num::parse_int(docx::prop(d, key));
-}
-
 // A profile text (style id, name): "" for null or a missing member.
 std::string profile_text(const Json& v) { return v.is_null() ? std::string() : json_text(v); }
 
@@ -66,16 +59,17 @@ void margin_findings(const Json& profile, const stats& st, std::vector<check_iss
   for (const docx::RequiredMargin& want : docx::required_margins(profile)) {
     std::vector<std::string> shown;  // each departing value once, in the sections' order
     for (const Json& m : sections) {
-      const std::optional<long long> got = prop_int(m, want.side->side);
+      const std::optional<long long> got = docx::text_edge_twips(m, *want.side);
       if (!got || !docx::margin_departs(*got, want)) continue;
-      const std::string text = docx::margin_cm_text(*got);
+      const std::string text = docx::text_edge_shown(m, *want.side);
       if (std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(text);
     }
     if (shown.empty()) continue;
     std::string now;
     for (const std::string& t : shown) now += (now.empty() ? "" : "、") + t;
+    const std::string gutter = want.gutter > 0 ? "，含装订线" + docx::margin_cm_text(want.gutter) : std::string();
     out.push_back({"中", std::string("页边距") + want.side->label + "边应为 " + want.shown + "（" + want.authority +
-                             "），当前约 " + now + "，不符。"});
+                             gutter + "），当前约 " + now + "，不符。"});
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/common/numbers.h"
 #include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/page_setup.h"
 #include "core/doc/judgement/requirements.h"
 #include "core/doc/reading/keywords.h"
 #include "core/doc/records/units.h"
@@ -121,6 +122,9 @@ static std::optional<std::string> margins_line(const Json& profile) {
     parts.push_back(std::string(s.label) + " " + (cm ? num::format_fixed(*cm, 2) + "cm" : _cm(member(page, s.side))));
   }
   if (page.empty() && !any_required && differ.empty()) return std::nullopt;
+  // A gutter Word adds to the left margin: the left side's text starts after both.
+  if (!js::number_value(member(required, "left_cm")) && docx::gutter_twips(page) > 0)
+    parts.push_back("装订线 " + _cm(member(page, "gutter")) + "（左边距另加）");
   std::string line = "- 页边距：" + join(parts, SEP);
   // Which of the template's sections its own margins come from, where it has several, and
   // that the check and the fix hold the thesis to them where no comment asks for others.

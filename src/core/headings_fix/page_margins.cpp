@@ -9,6 +9,7 @@
 
 #include "core/common/numbers.h"
 #include "core/doc/judgement/page_setup.h"
+#include "core/doc/records/records.h"
 #include "core/doc/xml/names.h"
 
 namespace headings_fix {
@@ -53,18 +54,22 @@ MarginResult _fix_sect_margins(Element root, const Json& profile, const std::vec
   std::vector<std::vector<Planned>> plans;
   for (const Element sect : sections) {
     const Element pgmar = sect.child(W_PGMAR);
+    const Json margins = section_margins(sect);
     std::vector<Planned>& plan = plans.emplace_back();
     for (const RequiredMargin& want : required) {
       const MarginSide& side = *want.side;
       std::string old_shown = "（默认）";
+      // The text edge goes where the school's is: on the left the section's own gutter
+      // stays, and the margin takes what is left of the edge.
+      const long long gutter = side.side == std::string_view("left") ? gutter_twips(margins) : 0;
       if (auto cur_text = pgmar.attr_opt(WR + side.side)) {
-        const std::optional<long long> cur = num::parse_int(*cur_text);
-        if (!cur)
+        if (!num::parse_int(*cur_text))
           throw MarginError(std::string("page margin ") + side.side + " \"" + *cur_text + "\" is not a whole number of twips");
-        if (!margin_departs(*cur, want)) continue;
-        old_shown = margin_cm_text(*cur);
+        if (!margin_departs(*text_edge_twips(margins, side), want)) continue;
+        old_shown = text_edge_shown(margins, side);
       }
-      plan.push_back({&side, want.twips, std::move(old_shown), want.shown});
+      if (want.twips - gutter <= 0) continue;  // a gutter as wide as the edge: left as it is
+      plan.push_back({&side, want.twips - gutter, std::move(old_shown), text_edge_shown(want.twips, gutter)});
     }
   }
 

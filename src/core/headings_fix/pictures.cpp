@@ -174,7 +174,7 @@ long long _text_area_width_emu(Element root, const Json& profile) {
     Element sz = sect.child(W_PGSZ);
     if (sz && !pg_w && !sz.attr(WR + "w").empty()) pg_w = twips_attr_emu(sz, WR + "w");
     if (Element mar = sect.child(W_PGMAR)) {
-      if (!left && !mar.attr(WR + "left").empty()) left = twips_attr_emu(mar, WR + "left");
+      if (!left && !mar.attr(WR + "left").empty()) left = twips_attr_emu(mar, WR + "left") + twips_or(mar, WR + "gutter", 0);
       if (!right && !mar.attr(WR + "right").empty()) right = twips_attr_emu(mar, WR + "right");
     }
     if (pg_w && left && right) break;
@@ -190,10 +190,11 @@ long long _section_text_width_emu(Element sect, const Json& profile, long long f
   if (!size || size.attr(WR + "w").empty()) return fallback_emu;
   const Element mar = sect.child(W_PGMAR);
   const auto [profile_left, profile_right] = profile_side_margins(profile);
-  const long long left = profile_left.value_or(twips_or(mar, WR + "left", DEFAULT_MARGIN_TWIPS));
+  // Where the text starts on the left: the school's edge holds the gutter already.
+  const long long left =
+      profile_left.value_or(twips_or(mar, WR + "left", DEFAULT_MARGIN_TWIPS) + twips_or(mar, WR + "gutter", 0));
   const long long right = profile_right.value_or(twips_or(mar, WR + "right", DEFAULT_MARGIN_TWIPS));
-  const long long text = std::max(twips_attr_emu(size, WR + "w") - left - right - twips_or(mar, WR + "gutter", 0),
-                                  _DEFAULT_TEXT_WIDTH_EMU / 2);
+  const long long text = std::max(twips_attr_emu(size, WR + "w") - left - right, _DEFAULT_TEXT_WIDTH_EMU / 2);
   return column_width_emu(sect.child(WR + "cols"), text);
 }
 

@@ -116,6 +116,18 @@ TEST(TemplateChecks, MarginsWithinATenthOfACentimetre) {
       {"order top bottom left right", {{"right", "1"}, {"bottom", "1"}}, {{"spec", {{"page", {{"right_cm", 3}, {"bottom_cm", 2}}}}}},
        {{"中", "页边距下边应为 2.00cm（批注），当前约 0.00cm，不符。"},
         {"中", "页边距右边应为 3.00cm（批注），当前约 0.00cm，不符。"}}},
+      // A gutter is margin to the reader: the text starts after both, in the template and
+      // in the thesis alike.
+      {"the template's gutter counts with its left margin", {{"left", "1800"}, {"gutter", "0"}},
+       {{"page", {{"left", "1134"}, {"gutter", "284"}}}},
+       {{"中", "页边距左边应为 2.50cm（模板页面设置，含装订线0.50cm），当前约 3.17cm，不符。"}}},
+      {"the same text edge without a gutter passes", {{"left", "1418"}}, {{"page", {{"left", "1134"}, {"gutter", "284"}}}},
+       {}},
+      {"the thesis's gutter counts with its left margin", {{"left", "1644"}, {"gutter", "57"}},
+       {{"page", {{"left", "1701"}, {"gutter", "0"}}}}, {}},
+      {"a gutter shown where the text edge departs", {{"left", "1247"}, {"gutter", "57"}},
+       {{"spec", {{"page", {{"left_cm", 3}}}}}},
+       {{"中", "页边距左边应为 3.00cm（批注），当前约 2.30cm（含装订线0.10cm），不符。"}}},
       {"requirement that is no number", {{"top", "1"}}, {{"spec", {{"page", {{"top_cm", "abc"}}}}}}, {}},
       {"requirement null", {{"top", "1"}}, {{"spec", {{"page", {{"top_cm", nullptr}}}}}}, {}},
       {"side missing from the document", Json::object(), {{"spec", {{"page", {{"top_cm", 2.5}}}}}}, {}},

@@ -194,6 +194,35 @@ TEST(PageMargins, TheTemplatesOwnPageSetup) {
   EXPECT_EQ(tops, (std::vector<std::string>{"1440", "1460"}));
 }
 
+// A gutter is margin to the reader: the left text edge goes where the school's is (its
+// margin and gutter together), and the thesis's own gutter stays.
+TEST(PageMargins, TheGutterCountsWithTheLeftMargin) {
+  const struct {
+    const char* name;
+    const char* pgmar;
+    const char* page;
+    std::vector<MarginChange> want;
+    const char* want_left;
+  } CASES[] = {
+      {"the template's gutter", R"(<w:pgMar w:left="1800" w:gutter="0"/>)", R"({"left":"1134","gutter":"284"})",
+       {{"左", "3.17cm", "2.50cm"}}, "1418"},
+      {"the same edge, split otherwise", R"(<w:pgMar w:left="1418" w:gutter="0"/>)", R"({"left":"1134","gutter":"284"})",
+       {}, "1418"},
+      {"the thesis's own gutter stays", R"(<w:pgMar w:left="1247" w:gutter="57"/>)", R"({"left":"1701","gutter":"0"})",
+       {{"左", "2.30cm（含装订线0.10cm）", "3.00cm（含装订线0.10cm）"}}, "1644"},
+      {"a gutter wider than the edge: left as it is", R"(<w:pgMar w:left="0" w:gutter="2000"/>)", R"({"left":"567"})",
+       {}, "0"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(body_sect(c.pgmar));
+    const Json profile = fixture::spec((std::string(R"({"page":)") + c.page + "}").c_str());
+    EXPECT_EQ(_fix_sect_margins(d.root(), profile).entries, c.want);
+    EXPECT_EQ(body_sectpr(d).child(W_PGMAR).attr(docx::WR + "left"), c.want_left);
+    EXPECT_FALSE(_fix_sect_margins(d.root(), profile).changed);
+  }
+}
+
 // The sections after the chapters that hold only the back matter or a form (the school's
 // progress report, a declaration, with margins of their own), after the reference list or
 // with none before them, are none of the chapters': they keep theirs. A last section that

@@ -1,6 +1,7 @@
 // page_setup.cpp: the required page margins and the sections they govern.
 #include "core/doc/judgement/page_setup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -48,10 +49,11 @@ std::vector<RequiredMargin> required_margins(const Json& profile) {
         continue;
       }
     }
-    const std::optional<long long> twips = num::parse_int(prop(own, side.side));
+    const std::optional<long long> twips = text_edge_twips(own, side);
     if (!twips || *twips <= 0) continue;
     m.twips = *twips;
     m.shown = margin_cm_text(*twips);
+    if (side.side == std::string_view("left")) m.gutter = gutter_twips(own);
     m.authority = "模板页面设置";
     out.push_back(std::move(m));
   }
@@ -68,6 +70,27 @@ std::vector<Element> chapter_sections(Element root, const std::vector<Element>& 
     if (holds[s] && !landscape(live[s])) out.push_back(live[s]);
   if (out.empty()) out.push_back(live.back());
   return out;
+}
+
+long long gutter_twips(const Json& margins) {
+  return std::max(0LL, num::parse_int(prop(margins, "gutter")).value_or(0));
+}
+
+std::optional<long long> text_edge_twips(const Json& margins, const MarginSide& side) {
+  const std::optional<long long> margin = num::parse_int(prop(margins, side.side));
+  if (!margin || side.side != std::string_view("left")) return margin;
+  return *margin + gutter_twips(margins);
+}
+
+std::string text_edge_shown(long long edge_twips, long long gutter_twips) {
+  const std::string edge = margin_cm_text(edge_twips);
+  return gutter_twips > 0 ? edge + "（含装订线" + margin_cm_text(gutter_twips) + "）" : edge;
+}
+
+std::string text_edge_shown(const Json& margins, const MarginSide& side) {
+  const std::optional<long long> edge = text_edge_twips(margins, side);
+  if (!edge) return {};
+  return text_edge_shown(*edge, side.side == std::string_view("left") ? gutter_twips(margins) : 0);
 }
 
 bool margin_departs(long long got, const RequiredMargin& want) {

@@ -3,6 +3,7 @@
 // check finds is the margin the fix changes, and one it passes the fix leaves alone.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,21 @@ namespace docx {
 /// reader can tell apart on the page (3.17 cm against 3.18 cm).
 inline constexpr long long MARGIN_TOLERANCE_TWIPS = 57;
 
-/// One side the school requires.
+/// One side the school requires: where the text starts, in twips from the page's edge.
 struct RequiredMargin {
   const MarginSide* side = nullptr;
   long long twips = 0;
   std::string shown;      // "2.50cm", "3.17cm"
+  long long gutter = 0;   // of `twips`, the template's gutter (left side only)
   std::string authority;  // "批注", "手动填写", "模板页面设置"
 };
 
 /// The margins a profile requires, top, bottom, left, right, each side once: the value in
 /// centimetres of spec -> page (the template's comments, or the margins typed by hand in
 /// a manual profile), else the template's own page setup of its chapters' section (the
-/// root `page`, in twips). A side neither states, or states as no number or as 0, is
-/// not required. Members that are not maps count as absent.
+/// root `page`, in twips; its left side with the gutter Word adds to it). A side neither
+/// states, or states as no number or as 0, is not required. Members that are not maps
+/// count as absent.
 std::vector<RequiredMargin> required_margins(const Json& profile);
 
 /// The section properties whose pages hold the thesis's chapters: every portrait one that
@@ -38,6 +41,21 @@ std::vector<RequiredMargin> required_margins(const Json& profile);
 /// or a form, a landscape section (a wide table's pages) and properties recorded inside a
 /// tracked change are not among them.
 std::vector<Element> chapter_sections(Element root, const std::vector<Element>& chapter_text);
+
+/// Where a section's text starts on `side`, in twips from the page's edge, from its
+/// margins as docx::section_margins gives them: the margin, and on the left the gutter
+/// Word adds to it (binding room is margin to the reader); nullopt where the side is not
+/// set or not a number.
+std::optional<long long> text_edge_twips(const Json& margins, const MarginSide& side);
+
+/// The gutter of a section's margins in twips, 0 where none is set.
+long long gutter_twips(const Json& margins);
+
+/// A text edge in centimetres, with the gutter it holds: "3.17cm", "2.50cm（含装订线0.50cm）".
+std::string text_edge_shown(long long edge_twips, long long gutter_twips);
+
+/// The text edge of text_edge_twips, shown so; "" where the side is not set.
+std::string text_edge_shown(const Json& margins, const MarginSide& side);
 
 /// Whether a margin of `got` twips departs from the required one by more than the
 /// tolerance.
