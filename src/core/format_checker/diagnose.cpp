@@ -247,9 +247,17 @@ std::vector<check_issue> collect_manual_items(const std::filesystem::path& path,
 }
 
 std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile,
-                                              docx::Handoff& handoff) {
+                                              docx::Handoff& handoff, bool tables_converted) {
   try {
-    return _split_issues(diagnose_kept(path, profile, handoff)->all_issues).second;
+    auto [auto_items, manual_items] = _split_issues(diagnose_kept(path, profile, handoff)->all_issues);
+    if (!tables_converted)
+      for (check_issue& f : auto_items)
+        if (is_three_line_finding(f)) {
+          f.msg += "本次修正未开启三线表转换，表格保持原样；需要时请开启三线表转换（命令行加 `--three-line`）后再修正。";
+          f.by_hand = true;
+          manual_items.push_back(std::move(f));
+        }
+    return manual_items;
   } catch (...) {
     return {};
   }

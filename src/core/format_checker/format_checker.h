@@ -183,6 +183,8 @@ std::vector<check_issue> check_heading_styles(const stats& st);
 /// flag per table), only the tables it marks are judged; the numbers stay the tables'
 /// places among all tables.
 std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const std::vector<bool>& judged = {});
+/// Whether a finding is check_three_line's.
+bool is_three_line_finding(const check_issue& f);
 /// Three or more East Asian fonts.
 std::vector<check_issue> check_fonts(const Counter& font_c);
 /// More than three font sizes.

@@ -78,9 +78,11 @@ std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(cons
 /// be diagnosed at all, so that a fix never fails for want of them. `loaded` as for _diagnose.
 std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile = Json(),
                                               const docx::LoadedDocx* loaded = nullptr);
-/// The same from diagnose_kept: the diagnosis stays in `handoff` for the next step.
+/// The same from diagnose_kept: the diagnosis stays in `handoff` for the next step. A fix
+/// that did not convert tables (`tables_converted` false) leaves the framed tables the
+/// check counts among what the fix repairs: that finding joins the manual items, saying so.
 std::vector<check_issue> collect_manual_items(const std::filesystem::path& path, const Json& profile,
-                                              docx::Handoff& handoff);
+                                              docx::Handoff& handoff, bool tables_converted = true);
 
 /// Read-only advice on the cover, abstract and keywords, declaration, heading styles
 /// (from the counts of `st`), acknowledgements and appendix: six or seven findings, each

@@ -14,6 +14,7 @@
 #include "core/common/unicode.h"
 #include "core/doc/judgement/page_setup.h"
 #include "core/doc/package/package.h"
+#include "core/doc/reading/keywords.h"
 #include "core/doc/xml/names.h"
 #include "core/format_checker/detail.h"
 
@@ -64,6 +65,13 @@ static bool sized_as_text(docx::Element rpr, const RunText& text) {
   return text.cjk || text.chars > MAX_NOTATION_CHARS;
 }
 
+// A font counted under the name first met for its face: 宋体 and SimSun are one font.
+static void count_font(Counter& c, std::string_view font) {
+  for (const auto& [name, n] : c.items())
+    if (docx::same_font(name, font)) return c.add(name);
+  c.add(std::string(font));
+}
+
 // Only formatting written on the runs themselves counts: styles, document defaults and
 // theme fonts are left out, so the counts show what the author typed over the styles. An
 // East Asian font counts where it shows, on a run of Chinese text (an English run's slot
@@ -76,7 +84,7 @@ static std::optional<std::string> count_run_formatting(docx::Element r, stats& s
   std::string_view sz = rpr.child(docx::W_SZ).attr(docx::W_VAL);
   if (font.empty() && sz.empty()) return std::nullopt;
   const RunText text = read_run_text(r);
-  if (!font.empty() && text.cjk) st.font_c.add(std::string(font));
+  if (!font.empty() && text.cjk) count_font(st.font_c, font);
   if (sz.empty() || !sized_as_text(rpr, text)) return std::nullopt;
   st.sz_c.add(std::string(sz));
   return std::string(sz);

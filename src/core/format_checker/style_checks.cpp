@@ -37,6 +37,9 @@ std::vector<check_issue> check_heading_styles(const stats& st) {
                      "），自动生成的目录会漏掉这些标题，建议用一键修正套用标题样式。"}};
 }
 
+// What names check_three_line's finding, after its count of tables.
+constexpr std::string_view THREE_LINE_MARK = " 个表格含左右边线或竖线（非标准三线表特征，表 ";
+
 std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const std::vector<bool>& judged) {
   // Only lines a three-line table certainly forbids count; a missing header rule is not
   // reported, since schools differ and borders often come from a table style.
@@ -56,8 +59,12 @@ std::vector<check_issue> check_three_line(const std::vector<Json>& tables, const
   std::string listed;
   for (std::size_t i = 0; i < bad.size() && i < 8; ++i) listed += (i ? "、" : "") + n(bad[i]);
   std::string more = bad.size() > 8 ? " 等 " + n(static_cast<long long>(bad.size())) + " 个" : "";
-  return {{"中", "共 " + n(static_cast<long long>(bad.size())) + " 个表格含左右边线或竖线（非标准三线表特征，表 " + listed +
-                     more + "）；三线表应仅含顶线/底线/栏目线三条横线，无左右边线、无竖线。"}};
+  return {{"中", "共 " + n(static_cast<long long>(bad.size())) + std::string(THREE_LINE_MARK) + listed + more +
+                     "）；三线表应仅含顶线/底线/栏目线三条横线，无左右边线、无竖线。"}};
+}
+
+bool is_three_line_finding(const check_issue& f) {
+  return f.msg.starts_with("共 ") && f.msg.find(THREE_LINE_MARK) != std::string::npos;
 }
 
 std::vector<check_issue> check_fonts(const Counter& font_c) {

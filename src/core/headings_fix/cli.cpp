@@ -84,7 +84,7 @@ int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     std::vector<check_issue> manual_items;
     try {
       // The diagnosis stays beside the written copy: a check of the copy that follows reads it.
-      manual_items = format_checker::collect_manual_items(dst, profile, handoff);
+      manual_items = format_checker::collect_manual_items(dst, profile, handoff, converts_tables(opts, profile));
     } catch (const std::exception&) {
       manual_items.clear();
     }

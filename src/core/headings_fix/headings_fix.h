@@ -31,6 +31,11 @@ struct fix_options {
   std::optional<bool> three_line;        // convert tables; nullopt follows the profile's tables.threeLine
 };
 
+/// Whether a fix with `options` converts tables to three-line form: as it is asked, else
+/// as the profile's tables.threeLine says (never without a profile). Throws ProfileError
+/// when the profile's `tables` is no map.
+bool converts_tables(const fix_options& options, const Json& profile);
+
 /// Fixes `src` into `dst` (two different files; `src` is only read). `profile` is null or
 /// an empty object for the generic rules. Skip notes of the optional passes go to `err`.
 /// Throws docx::PackageError / docx::XmlError (unreadable input, unwritable output) and

@@ -15,14 +15,6 @@ namespace {
 constexpr double MARGIN_CONF = 1.0;
 constexpr double TABLE_CONF = 1.0;
 
-bool template_has_three_line(const FixRun& r) {
-  if (!r.has_profile()) return false;
-  const Json* tables = js::find_member(r.profile, "tables");
-  if (!tables || !js::truthy(*tables)) return false;
-  if (!tables->is_object()) throw ProfileError("格式画像的 tables 不是 JSON 对象");
-  const Json* three = js::find_member(*tables, "threeLine");
-  return three && js::truthy(*three);
-}
 
 std::string join_rows(const std::vector<int>& rows) {
   std::string s;
@@ -72,9 +64,7 @@ void late_passes(FixRun& r) {
                                r.heading_sids, &z.shared, r.numbering ? r.numbering->root() : docx::Element(),
                                &z.paras_list));
 
-  const bool tpl_three = template_has_three_line(r);
-  const bool do_tl = r.opts.three_line ? *r.opts.three_line : tpl_three;
-  if (!do_tl) return;
+  if (!converts_tables(r.opts, r.profile)) return;
   guarded(r, "[三线表转换跳过] ", "the three-line table pass", [&] {
     const three_line::styles_root sroot = three_line::_load_styles_root(r.src);
     // Only the tables of the thesis proper: the cover's fill-in form is a layout table
@@ -106,3 +96,17 @@ void late_passes(FixRun& r) {
 }
 
 }  // namespace headings_fix::run
+
+namespace headings_fix {
+
+bool converts_tables(const fix_options& options, const Json& profile) {
+  if (options.three_line) return *options.three_line;
+  if (!profile.is_object() || profile.empty()) return false;
+  const Json* tables = js::find_member(profile, "tables");
+  if (!tables || !js::truthy(*tables)) return false;
+  if (!tables->is_object()) throw ProfileError("格式画像的 tables 不是 JSON 对象");
+  const Json* three = js::find_member(*tables, "threeLine");
+  return three && js::truthy(*three);
+}
+
+}  // namespace headings_fix

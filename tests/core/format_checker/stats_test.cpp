@@ -19,6 +19,15 @@ TEST(Stats, RunFormattingCountsOnlyWhatRunsState) {
   EXPECT_EQ(t.st.sz_c.items(), (V{{"24", 1}, {"32", 1}}));
 }
 
+// One face is one font whatever name a run gives it: 宋体 and SimSun, 黑体 and SimHei.
+TEST(Stats, AFontCountsOnceUnderEachOfItsNames) {
+  const auto run = [](const char* font) {
+    return para("中文", "", std::string(R"(<w:rFonts w:eastAsia=")") + font + R"("/>)");
+  };
+  Thesis t(run("SimSun") + run("宋体") + run("SimHei") + run("黑体") + run("楷体"));
+  EXPECT_EQ(t.st.font_c.items(), (V{{"SimSun", 2}, {"SimHei", 2}, {"楷体", 1}}));
+}
+
 TEST(Stats, ParagraphCounts) {
   const std::string body =
       para("封面") + "<w:p/>" +                                                          // front matter: neither

@@ -43,6 +43,26 @@ TEST(FixerCli, PrintsTheListWritesBothFilesAndTheThreeLineSection) {
   EXPECT_TRUE(docx::Package::open(report).has("word/document.xml"));
 }
 
+// A fix that does not convert tables says so of the framed tables it leaves: the check
+// counts them among what the fix repairs, and only a conversion does.
+TEST(FixerCli, FramedTablesLeftUnconvertedAreListedForTheHand) {
+  testsupport::TempDir dir;
+  const std::string cell_row = "<w:tr><w:tc>" + p("甲") + "</w:tc><w:tc>" + p("乙") + "</w:tc></w:tr>";
+  const std::string framed = "<w:tbl><w:tblPr><w:tblBorders><w:left w:val=\"single\" w:sz=\"4\"/><w:insideV "
+                             "w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>" +
+                             cell_row + cell_row + cell_row + "</w:tbl>";
+  const auto src = testsupport::docx_with_body(dir / "in.docx", p("第一章 绪论") + p("正文内容。") + framed, WORD_STYLES);
+  const std::string note = "本次修正未开启三线表转换，表格保持原样";
+  const auto left = run_engine(&main, "headings-fix", {src.string(), (dir / "o1.docx").string()});
+  ASSERT_EQ(left.status, 0) << left.err;
+  EXPECT_NE(left.out.find("个表格含左右边线或竖线"), std::string::npos) << left.out;
+  EXPECT_NE(left.out.find(note), std::string::npos) << left.out;
+  const auto converted = run_engine(&main, "headings-fix", {src.string(), (dir / "o2.docx").string(), "--three-line"});
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  EXPECT_NE(converted.out.find("## 表格三线化（已自动修正，共 1 张）"), std::string::npos);
+  EXPECT_EQ(converted.out.find("个表格含左右边线或竖线"), std::string::npos) << converted.out;
+}
+
 TEST(FixerCli, ProfileSummaryOnlyForANonEmptyProfile) {
   testsupport::TempDir dir;
   const auto src = testsupport::docx_with_body(dir / "in.docx", BODY, WORD_STYLES);
