@@ -554,7 +554,8 @@ TEST(StyleInjection, AHeadingWhoseOwnStyleTheSchoolsDefinitionReplacesKeepsTheLo
 // (and the paragraph mark's), so the definition that replaces the thesis's keeps the
 // thesis's bold where the level says nothing of bold (the number stays as bold as its
 // title), and its italics and colour, which no requirement states, in any case. A level
-// that asks plain text gets a plain style, and so a plain number.
+// that says "not bold" asks nothing the check holds a title to: the bold stays there too,
+// or the number would print thin beside a bold title.
 TEST(StyleInjection, ANumberedHeadingKeepsTheBoldItsStyleGaveItsNumber) {
   const std::string styles =
       R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
@@ -574,7 +575,7 @@ TEST(StyleInjection, ANumberedHeadingKeepsTheBoldItsStyleGaveItsNumber) {
     const char* style_b;  // the placed style's w:b
   } CASES[] = {
       {"the level says nothing of bold: the thesis's bold stays", R"({"zh_font":"黑体","sz":28})", true, "b"},
-      {"the level asks plain text", R"({"zh_font":"黑体","sz":28,"bold":false})", false, "b(val=0)"},
+      {"the level says not bold: the thesis's bold stays", R"({"zh_font":"黑体","sz":28,"bold":false})", true, "b"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
