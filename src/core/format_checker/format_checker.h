@@ -210,6 +210,10 @@ std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& z
 /// acknowledgements, an appendix, the author's publications).
 std::vector<check_issue> check_references(const Paras& paras);
 std::vector<check_issue> check_references(const Paras& paras, const docx::DocZones& zones);
+/// Whether a reference paragraph holds further entries after its first (「…, 2016. [8] 作者…」),
+/// as check_references reads it: its reader sees two entries, the second set as a line of
+/// the first, and only the author can split them.
+bool holds_further_entries(const std::string& text);
 /// Fewer 表X-X labels than tables.
 std::vector<check_issue> check_captions(const Paras& paras, const std::vector<Json>& tables);
 /// The same as a reader counts: the body's table captions, typed or shown by Word's

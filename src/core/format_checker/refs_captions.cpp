@@ -80,6 +80,8 @@ static std::vector<MergedEntry> merged_numbers(const std::string& text) {
   return out;
 }
 
+bool holds_further_entries(const std::string& text) { return !merged_numbers(text).empty(); }
+
 std::vector<check_issue> check_references(const Paras& paras, const docx::DocZones& zones) {
   static const rx::Regex chapter_re{"^第[0-9一二三四五六七八九十]+章"};
   static const rx::Regex year_re{"(19|20)\\d{2}"};

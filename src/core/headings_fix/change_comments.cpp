@@ -47,11 +47,12 @@ std::vector<std::pair<std::string, std::string>> referenced_comments(const std::
 }
 
 // A record that only points at something for the author to check and changes nothing
-// in the thesis: the appendix note, a suspected caption, a heading of unsure level or body
-// text round a drawing placed from it left as it was.
+// in the thesis: the appendix note, a suspected caption, a heading of unsure level, body
+// text round a drawing placed from it left as it was, or the kept indent of a reference
+// paragraph that holds two entries.
 bool changes_nothing(const change_record& c) {
   return c.kind == "appendix_note" || c.kind == "suspected_caption" || c.kind == "heading_level_note" ||
-         c.kind == "placed_drawing_note";
+         c.kind == "placed_drawing_note" || c.kind == "merged_entries_note";
 }
 
 std::string header_rows_text(const std::optional<std::vector<int>>& rows) {
@@ -79,7 +80,7 @@ std::string _comment_text_for_change(const change_record& c) {
   if (k == "table")
     return "表格三线化：已改为学术三线表（顶线/底线 1.5 磅、表头栏目线 0.75 磅，取消竖线与内部横线）。栏目线加在" +
            header_rows_text(c.header_rows) + "下方；如与学校模板不符请核对此处。";
-  if (k == "heading_level_note" || k == "placed_drawing_note") return c.note.value_or("");
+  if (k == "heading_level_note" || k == "placed_drawing_note" || k == "merged_entries_note") return c.note.value_or("");
   if (k == "suspected_caption")
     return c.note && !c.note->empty() ? *c.note
                                       : "此段紧邻表格/图片且字号较小，可能是题注或来源说明，已保留原格式，请确认";

@@ -169,7 +169,8 @@ std::string _type_label(const change_record& r) {
       {"table_note", "表/图注"},     {"figure_note", "表/图注"},
       {"footnote", "脚注"},          {"structural_title", "结构页标题"},
       {"structural", "结构页正文"},  {"table", "表格三线化"},
-      {"heading_level_note", "标题层级待确认"}, {"placed_drawing_note", "浮动图片版面待确认"}};
+      {"heading_level_note", "标题层级待确认"}, {"placed_drawing_note", "浮动图片版面待确认"},
+      {"merged_entries_note", "参考文献待分段"}};
   for (const auto& [kind, label] : LABELS)
     if (r.kind == kind) return label;
   return _lvl(r.level);

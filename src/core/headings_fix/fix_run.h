@@ -127,6 +127,13 @@ bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_s
 /// to fill; the record is added to the run's changes only when something was rewritten.
 bool rewrite_to(FixRun& r, const docx::ParaReading& before, const level_spec& spec, change_record c);
 
+/// A note left for the author, which changes nothing: listed among the records to confirm.
+inline constexpr double HINT_CONF = 0.6;
+/// A hint record: the paragraph (or what `kept` names of it) is left as it is, and the
+/// comment, `note`, asks its author to look.
+void push_hint(FixRun& r, docx::Element p, const char* kind, std::string text, const char* kept, const char* left,
+               std::string note);
+
 /// The requirement the caption pass rewrites paragraph `idx` to: a caption or note of the
 /// body, not too long and holding no picture, with a requirement in the profile; null for
 /// every other paragraph and without a profile.

@@ -160,6 +160,20 @@ bool rewrite_to(FixRun& r, const docx::ParaReading& before, const level_spec& sp
   return true;
 }
 
+void push_hint(FixRun& r, docx::Element p, const char* kind, std::string text, const char* kept, const char* left,
+               std::string note) {
+  change_record c;
+  c.kind = kind;
+  c.text = std::move(text);
+  c.old = kept;
+  c.new_ = left;
+  c.new_name = c.new_;
+  c.conf = HINT_CONF;
+  c._para = p;
+  c.note = std::move(note);
+  r.changes.push_back(std::move(c));
+}
+
 bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_spec& spec, const char* kind,
                 std::size_t excerpt_len, double conf) {
   // An empty line is never formatted (see body_branch).

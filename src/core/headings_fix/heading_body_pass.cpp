@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::size_t HEADING_EXCERPT = 60;
 constexpr std::size_t BODY_EXCERPT = 50;
-// A note left for the author, which changes nothing: listed among the records to confirm.
-constexpr double HINT_CONF = 0.6;
 constexpr double BODY_CONF = 1.0;
 
 /// The requirement of a heading of level `lv` with a school's styles: the profile's
@@ -325,21 +323,6 @@ struct BodySpecs {
 
   explicit BodySpecs(const level_spec& body) : para(body), list(docx::without_indent(body)) {}
 };
-
-/// A hint record: the paragraph is left as it is, and the comment asks its author to look.
-void push_hint(FixRun& r, Element p, const char* kind, std::string text, const char* kept, const char* left,
-               std::string note) {
-  change_record c;
-  c.kind = kind;
-  c.text = std::move(text);
-  c.old = kept;
-  c.new_ = left;
-  c.new_name = c.new_;
-  c.conf = HINT_CONF;
-  c._para = p;
-  c.note = std::move(note);
-  r.changes.push_back(std::move(c));
-}
 
 /// Body text whose lines wrap round a drawing placed from it keeps its format: only a
 /// hint asks its author to set it and look at the picture's place.

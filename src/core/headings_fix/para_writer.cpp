@@ -307,6 +307,20 @@ bool slot_from_theme(const StylesMap& styles, std::string_view sid, const FontSl
   return false;
 }
 
+// Whether two elements state the same: equal attributes, in any order (both empty is the
+// same, one empty is not). A style placed in place of the thesis's is another element
+// that may well say the same colour.
+bool same_attributes(Element a, Element b) {
+  if (!a || !b) return !a && !b;
+  std::size_t in_a = 0, in_b = 0;
+  for (const auto& attr : a.attrs()) {
+    ++in_a;
+    if (b.attr_opt(attr.name) != attr.value) return false;
+  }
+  for ([[maybe_unused]] const auto& attr : b.attrs()) ++in_b;
+  return in_a == in_b;
+}
+
 // What the run's new paragraph style brings that the look kept by pin_run does not cover:
 // its colour, and fonts it names through the theme (a stock "heading 1" is accent blue in
 // the theme's heading font). The run states the colour and fonts it showed before, unless
@@ -319,7 +333,7 @@ void pin_style_extras(Element run, const PropDict& was, const StylesMap& styles,
   const auto own = [&]() { return rpr ? rpr : (rpr = run.insert(0, W_RPR)); };
   const Element color_now = chain_rpr_child(styles_now, new_sid, W_COLOR);
   const Element color_was = chain_rpr_child(styles, old_sid, W_COLOR);
-  if (color_now && color_now != color_was && !rpr.child(W_COLOR)) {
+  if (color_now && !same_attributes(color_now, color_was) && !rpr.child(W_COLOR)) {
     Element c = own().append(W_COLOR);
     if (color_was)
       for (const auto& a : color_was.attrs()) c.set(a.name, a.value);

@@ -4,6 +4,8 @@
 // indents that an old release left on the back matter after the list are cleared, the
 // lists there (the author's publications), its headings and the structural pages' text
 // (formatted by their own requirements) keeping theirs. The list ends at a title of the back matter.
+#include <algorithm>
+
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/reading/keywords.h"
@@ -51,6 +53,22 @@ bool is_list_entry(std::string_view t, const docx::ParaZone& z) {
   return z.word_numbered || BRACKETED.match(t).has_value();
 }
 
+// A paragraph that holds two entries or more: the entry's hanging indent would set the
+// second one in as a line that goes on the first. Its indent stays as it is, and a hint
+// asks the author to split the entries; the rest of the requirement is written.
+void merged_entries(FixRun& r, Element p, const std::string& t, const level_spec& spec) {
+  using docx::FormatProp;
+  const std::vector<docx::FormatFault> faults = docx::format_faults(docx::ParaReading(p, r.styles_map), spec);
+  const bool indent_asked = std::any_of(faults.begin(), faults.end(), [](const docx::FormatFault& f) {
+    return f.prop == FormatProp::Indent || f.prop == FormatProp::NoIndent || f.prop == FormatProp::Hanging;
+  });
+  rewrite_to(r, p, t, docx::without_indent(spec), "reference", REF_EXCERPT, REF_CONF);
+  if (!indent_asked) return;
+  push_hint(r, p, "merged_entries_note", uni::left(t, REF_EXCERPT), "原缩进保留", "未修改缩进（文献待分段）",
+            "此段含两条及以上编号文献，按条目设置悬挂缩进会使后一条像前一条的续行一样缩进。已保留原缩进，"
+            "请将每条文献单独成段，再按要求设置悬挂缩进。");
+}
+
 }  // namespace
 
 void reference_pass(FixRun& r) {
@@ -81,7 +99,9 @@ void reference_pass(FixRun& r) {
       // The entry's number is the one its reader sees: typed, or drawn by Word's numbering.
       const std::string& label = r.zones.shared[i].word_label;
       const std::string numbered = label.empty() ? t : label + " " + t;
-      rewrite_to(r, p, t, _ref_entry_spec_for_text(numbered, *ref_spec), "reference", REF_EXCERPT, REF_CONF);
+      const level_spec spec = _ref_entry_spec_for_text(numbered, *ref_spec);
+      if (format_checker::holds_further_entries(t)) merged_entries(r, p, t, spec);
+      else rewrite_to(r, p, t, spec, "reference", REF_EXCERPT, REF_CONF);
     }
   }
 

@@ -137,11 +137,11 @@ void state_requirement(const XmlDoc& doc, Element def, const level_spec& want) {
       set_child_val(rpr, W_SZCS, sz);
     }
   }
-  if (const Json* b = js::find_member(want, "bold"); b && b->is_boolean()) {
+  // Bold is written where the level asks it. No reading of a title asks it thin, so a
+  // level that says "not bold" leaves the style's bold to the look the thesis had.
+  if (key_set(want, "bold")) {
     remove_children(rpr, W_B);
-    Element e = doc.create(W_B);
-    if (!b->get<bool>()) e.set(W_VAL, "0");
-    rpr.insert_ordered(e);
+    rpr.insert_ordered(doc.create(W_B));
   }
   if (rpr.child_count() == 0) rpr.remove();
 
@@ -170,7 +170,7 @@ void state_requirement(const XmlDoc& doc, Element def, const level_spec& want) {
 }
 
 // The character properties the school's requirement never states: bold (unless the level
-// states it), italics and colour. The heading's text keeps the look it had through the
+// asks it), italics and colour. The heading's text keeps the look it had through the
 // thesis's style, but Word draws the heading's list number in the style's look: a
 // template's plain heading 2 would print a thin "2.3" beside a bold title. So the
 // definition takes what the replaced style of the thesis showed, read along its own
@@ -178,7 +178,7 @@ void state_requirement(const XmlDoc& doc, Element def, const level_spec& want) {
 void keep_unstated_look(const XmlDoc& doc, Element def, const level_spec& want, const std::string& sid,
                         const StylesMap& thesis) {
   static const std::string W_I = WR + "i", W_ICS = WR + "iCs", W_COLOR = WR + "color";
-  const bool says_bold = want.is_object() && key_present(want, "bold");
+  const bool says_bold = want.is_object() && key_set(want, "bold");
   for (const std::string* name : {&W_B, &W_BCS, &W_I, &W_ICS, &W_COLOR}) {
     if (says_bold && (name == &W_B || name == &W_BCS)) continue;
     Element shown;

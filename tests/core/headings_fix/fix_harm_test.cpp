@@ -554,7 +554,8 @@ TEST(StyleInjection, AHeadingWhoseOwnStyleTheSchoolsDefinitionReplacesKeepsTheLo
 // (and the paragraph mark's), so the definition that replaces the thesis's keeps the
 // thesis's bold where the level says nothing of bold (the number stays as bold as its
 // title), and its italics and colour, which no requirement states, in any case. A level
-// that asks plain text gets a plain style, and so a plain number.
+// that says "not bold" asks nothing the check holds a title to: the bold stays there too,
+// or the number would print thin beside a bold title.
 TEST(StyleInjection, ANumberedHeadingKeepsTheBoldItsStyleGaveItsNumber) {
   const std::string styles =
       R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
@@ -574,7 +575,7 @@ TEST(StyleInjection, ANumberedHeadingKeepsTheBoldItsStyleGaveItsNumber) {
     const char* style_b;  // the placed style's w:b
   } CASES[] = {
       {"the level says nothing of bold: the thesis's bold stays", R"({"zh_font":"黑体","sz":28})", true, "b"},
-      {"the level asks plain text", R"({"zh_font":"黑体","sz":28,"bold":false})", false, "b(val=0)"},
+      {"the level says not bold: the thesis's bold stays", R"({"zh_font":"黑体","sz":28,"bold":false})", true, "b"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -806,7 +807,9 @@ std::string floating_picture_run(const std::string& v_from, const std::string& w
 // leaves the paragraph's format as it is with a hint (a second fix records nothing) and the
 // check names it for the author, not as fixable; a figure placed from the page or in front
 // of the text moves nothing there, and such a paragraph is set as any other. A paragraph
-// that already meets the rules gets neither a hint nor a finding.
+// that already meets the rules gets neither a hint nor a finding. The paragraph left
+// keeps its half-width comma too (a full-width one is wider and may add a line), which
+// the check counts among the marks to change by hand.
 TEST(GenericMode, BodyTextRoundAFigurePlacedFromItKeepsItsFormat) {
   const std::string top_bottom = "<wp:wrapTopAndBottom/>";
   const struct {
@@ -825,7 +828,7 @@ TEST(GenericMode, BodyTextRoundAFigurePlacedFromItKeepsItsFormat) {
       generic_normal("a") +
       R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
       R"(<w:pPr><w:ind w:firstLineChars="0" w:firstLine="0"/><w:outlineLvl w:val="0"/></w:pPr><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)";
-  const std::string text = "门控循环单元为循环神经网络中的一种，它用更新门和重置门控制信息的流动，结构如图2-3所示。";
+  const std::string text = "门控循环单元为循环神经网络中的一种,它用更新门和重置门控制信息的流动，结构如图2-3所示。";
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
@@ -862,6 +865,15 @@ TEST(GenericMode, BodyTextRoundAFigurePlacedFromItKeepsItsFormat) {
     EXPECT_EQ(named, c.left ? 1u : 0u);
     const bool fixable = std::count(d.format_fixable.begin(), d.format_fixable.end(), 2u) > 0;
     EXPECT_EQ(fixable, !c.left && !c.rpr.empty());
+    if (!c.left) continue;
+    EXPECT_NE(after.paras[2].text.find("一种,它用"), std::string::npos);
+    const auto counted = [&](const char* finding) {
+      return std::any_of(d.all_issues.begin(), d.all_issues.end(), [&](const format_checker::check_issue& i) {
+        return i.msg.find(finding) != std::string::npos && i.msg.find("一种,它用") != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(counted("需手动修改"));
+    EXPECT_FALSE(counted("中文正文检测到"));
   }
 }
 

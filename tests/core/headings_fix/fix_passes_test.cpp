@@ -83,6 +83,29 @@ TEST(ReferencePass, AnEntryHoldingAnEndWordKeepsTheIndentJustWritten) {
   for (const auto& c : r.all) EXPECT_NE(c.old, "悬挂缩进（v1.3.4遗留）") << c.text;
 }
 
+// Two entries typed into one paragraph, the second after a line break: the hanging indent
+// would set the second in as a line of the first. That paragraph keeps its indent, with a
+// hint to split it, and gets the rest of the requirement; its neighbours get the indent.
+TEST(ReferencePass, AParagraphOfTwoEntriesKeepsItsIndentWithAHint) {
+  const Json profile = js::parse(R"({"levels": {"reference": {"hanging_cm": 0.74, "align": "both"}}})");
+  const std::string two = R"(<w:p><w:r><w:t>[9] 甲. 书[M]. 北京: 出版社, 2018.</w:t></w:r><w:r><w:cr/></w:r>)"
+                          R"(<w:r><w:t>[10] 乙. 刊文[J]. 学报, 2019, 3(2): 1-9.</w:t></w:r></w:p>)";
+  const FixedRun r = run(CHAPTER + p("参考文献") + p("[8] 丙. 论[D]. 2017.") + two + p("[11] 丁. 书[M]. 2020."), profile);
+  const auto paras = r.out->root().iter(docx::W_P);
+  const docx::Element ind = paras[4].child(docx::W_PPR).child(docx::W_IND);
+  EXPECT_FALSE(ind.has_attr(docx::WR + "hanging")) << "the two entries keep no indent";
+  EXPECT_EQ(paras[4].child(docx::W_PPR).child(docx::W_JC).attr(docx::W_VAL), "both");
+  for (std::size_t i : {std::size_t{3}, std::size_t{5}})
+    EXPECT_EQ(paras[i].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), "420") << i;
+  const std::vector<std::string> notes = kinds_of(r.all, "merged_entries_note");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], "merged_entries_note:[9] 甲. 书[M]. 北京: 出版社, 2018.[10] 乙. 刊文[J]. 学报, 2019");
+  // An entry that quotes a bracketed number inside it holds one entry: its indent is written.
+  const FixedRun one = run(CHAPTER + p("参考文献") + p("[1] 甲. 文献[2]的评述[J]. 2020."), profile);
+  EXPECT_EQ(one.out->root().iter(docx::W_P)[3].child(docx::W_PPR).child(docx::W_IND).attr(docx::WR + "hanging"), "420");
+  EXPECT_TRUE(kinds_of(one.all, "merged_entries_note").empty());
+}
+
 // Entries that Word numbers "[%1]" carry no number in their text: the tier is chosen by
 // the number the reader sees, and an entry already indented for it is left alone.
 TEST(ReferencePass, TiersFollowTheNumbersWordDraws) {

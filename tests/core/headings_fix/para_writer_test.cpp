@@ -225,3 +225,33 @@ TEST(ParaWriter, AHangingIndentCarriesTheTwipsOfTheEntrysCharacters) {
   const docx::ParaReading after(fixture::first_p(d), styles);
   EXPECT_EQ(docx::format_faults(after, entry), std::vector<docx::FormatFault>{});
 }
+
+// A heading given its own style again once the school's definition is in place: the
+// definition is another element, which may state the same colour as the thesis's style.
+// The runs then state no colour of their own; a colour the new style changes is kept on
+// them as the reader saw it.
+TEST(ParaWriter, ARunStatesItsColourOnlyWhereTheNewStyleShowsAnother) {
+  const auto styles_with = [](const char* color) {
+    return testsupport::kept_styles(docx::XmlDoc::parse(
+        std::string("<w:styles ") + testsupport::WORD_NS_DECLS +
+        R"(><w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="1"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
+        R"(<w:rPr>)" + std::string(color) + "</w:rPr></w:style></w:styles>"));
+  };
+  const char* BLUE = R"(<w:color w:val="2F5496" w:themeColor="accent1"/>)";
+  const struct { const char* name; const char* was; const char* now; const char* want; } CASES[] = {
+      {"same colour, attributes in another order", BLUE, R"(<w:color w:themeColor="accent1" w:val="2F5496"/>)", ""},
+      {"neither style states one", "", "", ""},
+      {"another colour: the run keeps the one it showed", BLUE, R"(<w:color w:val="000000"/>)",
+       "color(val=2F5496,themeColor=accent1)"},
+      {"a colour where none was: the run keeps automatic", "", R"(<w:color w:val="2F5496"/>)", "color(val=auto)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const docx::StylesMap was = styles_with(c.was), now = styles_with(c.now);
+    auto d = fixture::doc(R"(<w:p><w:pPr><w:pStyle w:val="1"/></w:pPr><w:r><w:t>绪论</w:t></w:r></w:p>)");
+    auto p = fixture::first_p(d);
+    _set_style_keeping_look(p, "1", was, KeptLook::RunsOnly, &now);
+    EXPECT_EQ(fixture::kids(p.child(W_R).child(W_RPR)), c.want);
+  }
+}

@@ -226,5 +226,46 @@ TEST(StyleImport, FontsNamedThroughTheTemplatesThemeKeepTheFaceTheTemplateShowed
   }
 }
 
+
+// Word prints a heading's list number in the look of its style. Where the level does not ask
+// bold, the placed style shows the bold the thesis's style showed, so the number stays as
+// bold as the title beside it; "not bold" is no reading of a title and asks nothing.
+TEST(StyleImport, PlacedHeadingStyleKeepsTheThesisBoldUnlessTheLevelAsksIt) {
+  struct Case {
+    const char* what;
+    const char* thesis_rpr;  // the thesis's heading 2 run properties
+    const char* tpl_rpr;     // the template's definition's
+    const char* want;        // the level's requirement
+    const char* expected;    // the placed definition's run properties
+  };
+  const Case cases[] = {
+      {"level says not bold, thesis bold: stays bold", "<w:b/><w:bCs/>", R"(<w:b w:val="0"/>)",
+       R"({"bold": false, "sz": 28})", "b bCs sz(val=28) szCs(val=28)"},
+      {"level says nothing, thesis bold: stays bold", "<w:b/>", "", R"({"sz": 28})", "b sz(val=28) szCs(val=28)"},
+      {"level says not bold, thesis thin: the template's bold goes", "", "<w:b/>", R"({"bold": false})", ""},
+      // Counter-case: a level that asks bold gets it over a thin thesis style.
+      {"level asks bold, thesis thin", R"(<w:b w:val="0"/>)", "", R"({"bold": true})", "b"},
+  };
+  for (const Case& c : cases) {
+    const XmlDoc styles = XmlDoc::parse(
+        "<w:styles " + W_DECL +
+        R"(><w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="2"><w:name w:val="heading 2"/><w:basedOn w:val="Normal"/>)"
+        R"(<w:pPr><w:outlineLvl w:val="1"/></w:pPr><w:rPr>)" +
+        std::string(c.thesis_rpr) + "</w:rPr></w:style></w:styles>");
+    const docx::StylesMap thesis = docx::styles_from_root(styles.root());
+    const std::string tpl_rpr = *c.tpl_rpr ? "<w:rPr>" + std::string(c.tpl_rpr) + "</w:rPr>" : "";
+    const std::string tpl = "<w:style " + W_DECL +
+                            R"( w:type="paragraph" w:styleId="2"><w:name w:val="heading 2"/>)" + tpl_rpr + "</w:style>";
+    TemplateStyleDef d{"2", tpl, 2, js::parse(c.want), ""};
+    std::map<std::string, std::string> placed_as;
+    std::ostringstream err;
+    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), placed_as, err);
+    ASSERT_EQ(placed.size(), 1u) << c.what;
+    EXPECT_EQ(placed.front().first, "2") << c.what;
+    EXPECT_EQ(rfonts_of(placed), c.expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace headings_fix

@@ -168,7 +168,7 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     }
     const double tolerance = _num(spec.value(INDENT_TOLERANCE_KEY, Json()), DEFAULT_INDENT_TOLERANCE);
     if ((!have || std::fabs(*have - want) > tolerance || hanging) && !template_first_line(para, spec, start_twips))
-      fail(FormatProp::Indent, hanging ? "悬挂缩进" : indent_text(have));
+      fail(FormatProp::Indent, shown_indent_text(para, ppr, first_run));
   }
   // A line Word numbers is laid out by its number's own alignment, tab and suffix as
   // much as by its indents: where it stands is no sure reading, and it is left alone.
@@ -181,24 +181,21 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     return left_hundredths(para, first_run) - hanging_hundredths(ppr, first_run) <= HALF_CHAR_HUNDREDTHS;
   };
   if (no_indent && !own_first_line && has_first_line_indent(ppr) && !hangs_from_margin())
-    fail(FormatProp::NoIndent, shown_first_line_text(ppr, first_run));
+    fail(FormatProp::NoIndent, shown_indent_text(para, ppr, first_run));
   // A heading asked to stand at the margin (顶格) that a left indent of its own sets in
   // by more than half a character is indented too.
   if (no_indent && !own_first_line && !word_numbered && js::truthy(spec.value(HEADING_POSITION_KEY, Json()))) {
     const double start = left_hundredths(para, first_run) - (hangs(ppr) ? hanging_hundredths(ppr, first_run) : 0);
     // (a hanging line starts at the left indent less the hanging one)
-    if (start > HALF_CHAR_HUNDREDTHS) fail(FormatProp::NoIndent, "左缩进" + num::format_g(std::round(start) / HUNDREDTHS_PER_CHAR) + "字符");
+    if (start > HALF_CHAR_HUNDREDTHS) fail(FormatProp::NoIndent, shown_indent_text(para, ppr, first_run));
   }
   // A centred heading stands where the reader expects it only when its indents leave the
   // centre of its line where the page's is: more than half a character off is a fault.
   if (js::truthy(spec.value(CENTRED_KEY, Json())) && !hanging_form && !own_first_line && !word_numbered) {
     const double off = off_centre_hundredths(para, ppr, first_run);
-    if (std::fabs(off) > HALF_CHAR_HUNDREDTHS) {
-      const std::optional<double> first = first_line_hundredths(ppr, first_run);
-      fail(FormatProp::NoIndent, (first && *first != 0 && !hangs(ppr) ? shown_first_line_text(ppr, first_run)
-                                                                       : "左缩进" + num::format_g(std::round(left_hundredths(para, first_run)) / HUNDREDTHS_PER_CHAR) + "字符") +
-                                     "，偏离居中" + num::format_g(std::round(std::fabs(off)) / HUNDREDTHS_PER_CHAR) + "字符");
-    }
+    if (std::fabs(off) > HALF_CHAR_HUNDREDTHS)
+      fail(FormatProp::NoIndent, shown_indent_text(para, ppr, first_run) + "，偏离居中" +
+                                     num::format_g(std::round(std::fabs(off)) / HUNDREDTHS_PER_CHAR) + "字符");
   }
 
   // Word reads a hanging indent in characters over one in twips: where the paragraph
@@ -207,14 +204,12 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   if (asks_number(spec, "hanging_cm") && !chars_win) {
     const long long want = num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING);
     if (off_by_more(ppr, "hanging", want, 10, 0) || off_by_more(ppr, "left", want, 10, 0))
-      fail(FormatProp::Hanging, "悬挂" + num::format_g(static_cast<double>(int_prop(ppr, "hanging").value_or(0)) /
-                                                        TWIPS_PER_CM_HANGING) + "厘米");
+      fail(FormatProp::Hanging, shown_indent_text(para, ppr, first_run, true));
   }
   if (asks_number(spec, "hanging_chars")) {
     const long long want = num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR);
     if (off_by_more(ppr, "hangingChars", want, 10, 0) || off_by_more(ppr, "leftChars", want, 10, 0))
-      fail(FormatProp::Hanging, "悬挂" + num::format_g(static_cast<double>(int_prop(ppr, "hangingChars").value_or(0)) /
-                                                        HUNDREDTHS_PER_CHAR) + "字符");
+      fail(FormatProp::Hanging, shown_indent_text(para, ppr, first_run));
   }
 
   if (key_set(spec, "align")) {
@@ -283,11 +278,11 @@ std::string asked_text(FormatProp prop, const level_spec& spec) {
       return name.empty() ? pt : name + "（" + pt + "）";
     }
     case FormatProp::Bold: return "加粗";
-    case FormatProp::Indent: return "首行缩进" + num::format_g(_num(spec.at("indent_chars"))) + "字符";
-    case FormatProp::NoIndent: return "无缩进";
+    case FormatProp::Indent: return indent_text(0, _num(spec.at("indent_chars")), false);
+    case FormatProp::NoIndent: return indent_text(0, 0, false);
     case FormatProp::Hanging:
-      if (key_present(spec, "hanging_chars")) return "悬挂" + num::format_g(_num(spec.at("hanging_chars"))) + "字符";
-      return "悬挂" + num::format_g(_num(spec.value("hanging_cm", Json()))) + "厘米";
+      if (key_present(spec, "hanging_chars")) return indent_text(0, _num(spec.at("hanging_chars")), true);
+      return indent_text(0, _num(spec.value("hanging_cm", Json())), true, "厘米");
     case FormatProp::Alignment: return alignment_text(_align(spec.at("align")));
     case FormatProp::SpacingBefore:
     case FormatProp::SpacingAfter: {

@@ -103,11 +103,18 @@ double off_centre_hundredths(const ParaReading& para, const PropDict& ppr, const
 /// visible character.
 bool opens_with_tab(Element p);
 
-std::string indent_text(const std::optional<double>& hundredths);
+/// An indent as Word's paragraph dialog sets it: the left indent in characters (where the
+/// first line starts, for a hanging one), then the special one, 首行缩进 or 悬挂缩进 by
+/// `special`, in `unit`; "无缩进" when both are zero. Each part is rounded to a hundredth and
+/// left out when zero: "左缩进3.5字符", "首行缩进2字符", "左缩进2字符，首行缩进2字符",
+/// "悬挂缩进0.74厘米".
+std::string indent_text(double left_chars, double special, bool hanging, std::string_view unit = "字符");
 
-/// What the page shows of the first line: a hanging indent, else the first-line indent
-/// in characters (indent_text).
-std::string shown_first_line_text(const PropDict& ppr, const PropDict& first_run);
+/// What the page shows of the paragraph's indent, in indent_text's terms: its left indent
+/// (its own, its numbering's or its style's) and its first-line or hanging one, a hanging
+/// one in centimetres where `in_cm`.
+std::string shown_indent_text(const ParaReading& para, const PropDict& ppr, const PropDict& first_run,
+                              bool in_cm = false);
 
 /// What a run's own text holds that decides how the paragraph looks: Chinese characters
 /// (the East Asian slot), Latin letters and digits (the Latin slot; the letters among

@@ -156,13 +156,30 @@ bool opens_with_tab(Element p) {
   return false;
 }
 
-std::string indent_text(const std::optional<double>& hundredths) {
-  if (!hundredths || *hundredths == 0) return "无缩进";
-  return "首行缩进" + num::format_g(std::round(*hundredths) / HUNDREDTHS_PER_CHAR) + "字符";
+std::string indent_text(double left_chars, double special, bool hanging, std::string_view unit) {
+  const auto hundredth = [](double v) { return std::round(v * 100) / 100; };
+  left_chars = hundredth(left_chars);
+  special = hundredth(special);
+  std::string out;
+  if (left_chars != 0) out = "左缩进" + num::format_g(left_chars) + "字符";
+  if (special != 0)
+    out += (out.empty() ? "" : "，") + std::string(hanging ? "悬挂缩进" : "首行缩进") + num::format_g(special) +
+           std::string(unit);
+  return out.empty() ? "无缩进" : out;
 }
 
-std::string shown_first_line_text(const PropDict& ppr, const PropDict& first_run) {
-  return hangs(ppr) ? "悬挂缩进" : indent_text(first_line_hundredths(ppr, first_run));
+std::string shown_indent_text(const ParaReading& para, const PropDict& ppr, const PropDict& first_run, bool in_cm) {
+  const double left = left_hundredths(para, first_run);
+  const bool hanging = hangs(ppr);
+  const double special = hanging ? hanging_hundredths(ppr, first_run) : first_line_hundredths(ppr, first_run).value_or(0);
+  const double start = hanging ? left - special : left;
+  if (!in_cm || !hanging) return indent_text(start / HUNDREDTHS_PER_CHAR, special / HUNDREDTHS_PER_CHAR, hanging);
+  // The hanging indent in the length its twips give, through its characters where it
+  // states only those.
+  std::optional<long long> twips = int_prop(ppr, "hanging");
+  if (!twips) twips = hundredths_in_twips(special, first_run);
+  return indent_text(start / HUNDREDTHS_PER_CHAR,
+                     static_cast<double>(twips.value_or(0)) / static_cast<double>(TWIPS_PER_CM_HANGING), hanging, "厘米");
 }
 
 bool is_ideograph(char32_t cp) {

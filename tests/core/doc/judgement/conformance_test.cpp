@@ -135,10 +135,13 @@ TEST(Conformance, TheFirstLineStandsWhereItsFirstCharacterStands) {
       {"one line: left 420 and first line 60", "<w:ind w:left=\"420\" w:firstLine=\"60\"/>", run(TEXT), one_line(body), {}},
       {"one line: left 480 and no first line", "<w:ind w:left=\"480\"/>", run(TEXT), one_line(body), {}},
       {"one line of 五号: left 480 is 2.29 characters", "<w:ind w:left=\"480\"/>", run(TEXT, "21"), one_line(body),
-       {{FormatProp::Size, "10.5pt"}, {FormatProp::Indent, "首行缩进2.29字符"}}},
+       {{FormatProp::Size, "10.5pt"}, {FormatProp::Indent, "左缩进2.29字符"}}},
       {"one line: left in characters", "<w:ind w:leftChars=\"200\" w:left=\"480\"/>", run(TEXT), one_line(body), {}},
       {"more lines: a left indent sets in every line", "<w:ind w:left=\"480\"/>", run(TEXT), body,
-       {{FormatProp::Indent, "无缩进"}}},
+       {{FormatProp::Indent, "左缩进2字符"}}},
+      // Described as Word's paragraph dialog sets it: both indents where both are there.
+      {"more lines: a left indent and a short first line", "<w:ind w:left=\"480\" w:firstLine=\"240\"/>", run(TEXT),
+       body, {{FormatProp::Indent, "左缩进2字符，首行缩进1字符"}}},
       {"a tab opens the first line", "<w:ind w:firstLine=\"0\"/>", "<w:r><w:rPr><w:sz w:val=\"28\"/></w:rPr><w:tab/></w:r>" + run(TEXT),
        body, {}},
       {"a tab after the text is none of the indent", "<w:ind w:firstLine=\"0\"/>", run(TEXT) + "<w:r><w:tab/></w:r>" + run("1"), body,
@@ -153,6 +156,28 @@ TEST(Conformance, TheFirstLineStandsWhereItsFirstCharacterStands) {
   EXPECT_EQ(OnePara("", "<w:r><w:tab/></w:r>" + run("3.2.1 STM32F411芯片")).faults(flush), Faults{});
   EXPECT_EQ(OnePara("<w:ind w:firstLine=\"420\"/>", run("3.2.1 STM32F411芯片")).faults(flush),
             (Faults{{FormatProp::NoIndent, "首行缩进1.75字符"}}));
+}
+
+// A reference entry's hanging indent, seen and asked as Word's paragraph dialog sets it:
+// the left indent is where the first line starts, the hanging one in the unit asked.
+TEST(Conformance, AHangingIndentIsDescribedAsTheParagraphDialogSetsIt) {
+  const level_spec cm = {{"hanging_cm", 0.74}}, chars = {{"hanging_chars", 2}};
+  const struct { const char* name; std::string ppr; level_spec spec; Faults want; const char* asked; } CASES[] = {
+      {"a first-line indent where a hang in centimetres is asked", R"(<w:ind w:firstLine="480"/>)", cm,
+       {{FormatProp::Hanging, "首行缩进2字符"}}, "悬挂缩进0.74厘米"},
+      {"a short hang from the margin", R"(<w:ind w:left="227" w:hanging="227"/>)", cm,
+       {{FormatProp::Hanging, "悬挂缩进0.4厘米"}}, "悬挂缩进0.74厘米"},
+      {"no indent where a hang in characters is asked", "", chars, {{FormatProp::Hanging, "无缩进"}}, "悬挂缩进2字符"},
+      {"hanging from a left indent of its own", R"(<w:ind w:leftChars="400" w:left="840" w:hangingChars="200" w:hanging="420"/>)",
+       chars, {{FormatProp::Hanging, "左缩进2字符，悬挂缩进2字符"}}, "悬挂缩进2字符"},
+      {"what the fix writes", R"(<w:ind w:leftChars="200" w:left="420" w:hangingChars="200" w:hanging="420"/>)", chars, {},
+       "悬挂缩进2字符"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara(c.ppr, run(TEXT)).faults(c.spec), c.want);
+    EXPECT_EQ(asked_text(FormatProp::Hanging, c.spec), c.asked);
+  }
 }
 
 // A school's template may set a heading's first line in by a length (0.75 cm, 425 twips)
@@ -170,7 +195,8 @@ TEST(Conformance, AFirstLineWhereTheTemplatesOwnStandsMeetsTheRecord) {
       {"342 twips, short of the template's", "<w:ind w:firstLine=\"342\"/>", "28", heading2,
        {{FormatProp::Indent, "首行缩进1.22字符"}}},
       {"no indent at all", "", "28", heading2, {{FormatProp::Indent, "无缩进"}}},
-      {"a hanging indent of 425 twips", "<w:ind w:hanging=\"425\"/>", "28", heading2, {{FormatProp::Indent, "悬挂缩进"}}},
+      {"a hanging indent of 425 twips", "<w:ind w:hanging=\"425\"/>", "28", heading2,
+       {{FormatProp::Indent, "左缩进-1.52字符，悬挂缩进1.52字符"}}},
       {"425 twips where the record keeps none", "<w:ind w:firstLine=\"425\"/>", "28", no_twips,
        {{FormatProp::Indent, "首行缩进1.52字符"}}},
   };
@@ -308,9 +334,10 @@ TEST(Conformance, ANumberedListShowsTheFirstLineItsLevelsGiveIt) {
   const level_spec hanging = {{"hanging_cm", 420.0 / 567}};
   const struct { const char* name; std::string ppr; level_spec spec; Faults want; } CASES[] = {
       {"its own zero characters over the level's hanging twips",
-       numbered("L", "0", "<w:ind w:right=\"25\" w:firstLineChars=\"0\"/>"), first, {{FormatProp::Indent, "悬挂缩进"}}},
+       numbered("L", "0", "<w:ind w:right=\"25\" w:firstLineChars=\"0\"/>"), first,
+       {{FormatProp::Indent, "左缩进2字符，悬挂缩进1.75字符"}}},
       {"the same list where no indent is asked", numbered("L", "0", "<w:ind w:firstLineChars=\"0\"/>"), flush,
-       {{FormatProp::NoIndent, "悬挂缩进"}}},
+       {{FormatProp::NoIndent, "左缩进2字符，悬挂缩进1.75字符"}}},
       {"the style's two characters hold over the level's twips", numbered("L", "0", ""), first, {}},
       {"its own two characters over the level's hanging twips", numbered("L", "0", "<w:ind w:firstLineChars=\"200\"/>"),
        first, {}},
@@ -331,7 +358,8 @@ TEST(Conformance, ANumberedListShowsTheFirstLineItsLevelsGiveIt) {
   // On one line the first character stands at the level's left indent.
   const std::string at_level_left = numbered("L", "1", "<w:ind w:firstLineChars=\"0\"/>");
   EXPECT_EQ(OnePara(at_level_left, run(TEXT), "", list_style, levels).faults(one_line(first)), Faults{});
-  EXPECT_EQ(OnePara(at_level_left, run(TEXT), "", list_style, levels).faults(first), (Faults{{FormatProp::Indent, "无缩进"}}));
+  EXPECT_EQ(OnePara(at_level_left, run(TEXT), "", list_style, levels).faults(first),
+            (Faults{{FormatProp::Indent, "左缩进2字符"}}));
   // A hanging line on its own (a Word-numbered heading) starts its number at the level's
   // left indent less the hanging one: 900 - 420 twips, two characters of 小四, meets the
   // ask; a level that hangs back to the margin does not.
@@ -339,15 +367,16 @@ TEST(Conformance, ANumberedListShowsTheFirstLineItsLevelsGiveIt) {
   EXPECT_EQ(OnePara(hanging_level, run(TEXT), "", list_style, levels).faults(one_line(first)), Faults{});
   const std::string to_margin = numbered("L", "2", "<w:ind w:firstLineChars=\"0\"/>");
   EXPECT_EQ(OnePara(to_margin, run(TEXT), "", list_style, levels).faults(one_line(first)),
-            (Faults{{FormatProp::Indent, "无缩进"}}));
+            (Faults{{FormatProp::Indent, "悬挂缩进1.75字符"}}));
   // Where no indent is asked, a number that hangs back to the margin sets nothing in: under
   // Word's numbering, or on a line of its own; a hanging indent of several lines without
   // a number sets in all but the first, and one that leaves the first line set in sets it in.
   EXPECT_EQ(OnePara(to_margin, run(TEXT), "", list_style, levels).faults(flush), Faults{});
   EXPECT_EQ(OnePara(plain_h, run(TEXT), "", list_style, levels).faults(one_line(flush)), Faults{});
-  EXPECT_EQ(OnePara(plain_h, run(TEXT), "", list_style, levels).faults(flush), (Faults{{FormatProp::NoIndent, "悬挂缩进"}}));
+  EXPECT_EQ(OnePara(plain_h, run(TEXT), "", list_style, levels).faults(flush),
+            (Faults{{FormatProp::NoIndent, "悬挂缩进1.75字符"}}));
   EXPECT_EQ(OnePara(hanging_level, run(TEXT), "", list_style, levels).faults(one_line(flush)),
-            (Faults{{FormatProp::NoIndent, "悬挂缩进"}}));
+            (Faults{{FormatProp::NoIndent, "左缩进2字符，悬挂缩进1.75字符"}}));
   // A heading style that links the list states its own indent over its level's: "left 0,
   // first line 0" sets its headings at the margin, though the level hangs them from 900
   // twips; a style that states none shows the level's; a paragraph numbered in its own
@@ -363,8 +392,8 @@ TEST(Conformance, ANumberedListShowsTheFirstLineItsLevelsGiveIt) {
   const struct { const char* name; std::string ppr; Faults want; } LINKED[] = {
       {"the linking style's own indent", "<w:pStyle w:val=\"S\"/>", {}},
       {"a style based on it", "<w:pStyle w:val=\"U\"/>", {}},
-      {"a linking style stating none", "<w:pStyle w:val=\"T\"/>", {{FormatProp::NoIndent, "悬挂缩进"}}},
-      {"numbered in its own properties", numbered("S", "0", ""), {{FormatProp::NoIndent, "悬挂缩进"}}},
+      {"a linking style stating none", "<w:pStyle w:val=\"T\"/>", {{FormatProp::NoIndent, "左缩进2字符，悬挂缩进1.75字符"}}},
+      {"numbered in its own properties", numbered("S", "0", ""), {{FormatProp::NoIndent, "左缩进2字符，悬挂缩进1.75字符"}}},
   };
   for (const auto& c : LINKED) {
     SCOPED_TRACE(c.name);
