@@ -136,6 +136,7 @@ struct stats {
   Counter firstline_c;  // per paragraph: own firstLineChars ("200"), else firstLine in twips ("420tw"), else "None"
   long long heading_builtin = 0;  // numbered headings in a built-in heading style (by name or outline level)
   long long heading_listed = 0;   // numbered headings in a style the contents field names (TOC \t)
+  std::set<std::string, std::less<>> contents_styles;  // the ids of those styles (docx::contents_field_styles)
   long long heading_custom = 0;   // numbered headings of levels 1-3 in any other style, or none
   std::vector<std::string> heading_custom_examples;  // the first three of those, 24 characters each
   long long body_total = 0;       // body paragraphs: no heading, before the references, outside tables, with a word

@@ -10,10 +10,10 @@
 #include <set>
 
 #include "core/common/numbers.h"
-#include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/judgement/page_setup.h"
 #include "core/doc/package/package.h"
+#include "core/doc/reading/contents_field.h"
 #include "core/doc/reading/keywords.h"
 #include "core/doc/xml/names.h"
 #include "core/format_checker/detail.h"
@@ -125,35 +125,6 @@ std::optional<long long> text_width_of(docx::Element sect) {
   return width > 0 ? std::optional<long long>(width) : std::nullopt;
 }
 
-// The ids of the styles a contents field lists by name beside the heading styles: its \t
-// switch names each with its level (TOC \o "1-3" \t "论文章,1,论文节,2,论文小节,3"; the
-// list separator of some locales is ';').
-static std::set<std::string, std::less<>> contents_field_styles(docx::Element root, const docx::StylesMap& styles) {
-  static const rx::Regex TOC_FIELD("\\bTOC\\b");
-  static const rx::Regex STYLE_SWITCH("\\\\t\\s*\"([^\"]*)\"");
-  std::set<std::string, std::less<>> names;
-  root.walk(docx::W_P, [&](docx::Element p) {
-    std::string instr;
-    p.walk(docx::W_INSTRTEXT, [&](docx::Element t) { instr += t.text(); });
-    if (instr.empty() || !TOC_FIELD.test(instr)) return;
-    const auto m = STYLE_SWITCH.search(instr, 0);
-    if (!m) return;
-    const std::string list = m->group(1);
-    std::size_t item = 0;
-    for (std::size_t from = 0; from <= list.size(); ++item) {
-      std::size_t to = list.find_first_of(",;", from);
-      if (to == std::string::npos) to = list.size();
-      if (item % 2 == 0) names.insert(uni::strip(std::string_view(list).substr(from, to - from)));
-      from = to + 1;
-    }
-  });
-  std::set<std::string, std::less<>> ids;
-  if (names.empty()) return ids;
-  for (const auto& [id, rec] : styles.items())
-    if (id && rec.name && names.contains(*rec.name)) ids.insert(*id);
-  return ids;
-}
-
 stats collect_stats(const docx::Package& z, docx::Element root, const Paras& paras) {
   const docx::StylesMap no_styles;
   return collect_stats(z, root, paras, zones_of(paras), no_styles);
@@ -170,7 +141,7 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
   st.table_judged = detail::judged_tables(tables, paras, zones);
 
   const std::optional<std::size_t> body_open = body_opens_at(zones);
-  const std::set<std::string, std::less<>> listed_styles = contents_field_styles(root, styles);
+  st.contents_styles = docx::contents_field_styles(root, styles);
   std::set<std::string> heading_sizes;
   for (std::size_t idx = 0; idx < paras.size(); ++idx) {
     const docx::ParagraphRecord& p = paras[idx];
@@ -182,7 +153,7 @@ stats collect_stats(const docx::Package& z, docx::Element root, const Paras& par
     if (zone.role == docx::Role::Heading && zone.matter == docx::Matter::Body) {
       if (in_builtin_heading_style(zone)) {
         ++st.heading_builtin;
-      } else if (p.style && listed_styles.contains(*p.style)) {
+      } else if (p.style && st.contents_styles.contains(*p.style)) {
         ++st.heading_listed;  // the contents field lists its style: it is in the contents
       } else if (zone.heading_level <= MAX_CONTENTS_LEVEL && !zone.level_unsure) {
         // A contents lists three levels: a fourth-level heading is missing from it in any

@@ -451,8 +451,10 @@ void judge_format(const Paras& paras, const stats& st, const docx::DocZones& zon
       // another id (WPS numbers its ids); its formatting is judged below like any other.
       const bool builtin_of_level = zone.style_level == lvl || (zone.style_level == std::nullopt && zone.outline_level == lvl);
       // A heading Word lists in its navigation and contents: a style or an outline level
-      // makes it one.
-      const bool listed = zone.style_level || zone.outline_level;
+      // makes it one. Without a profile, a style the thesis's own contents field lists
+      // puts it in the contents as well, as the statistics count it.
+      const bool listed = zone.style_level || zone.outline_level ||
+                          (!with_profile && p.style && st.contents_styles.contains(*p.style));
       const std::string quote = LEVEL_LABELS[lvl - 1] + std::string("「") + excerpt + "」";
       const Json cs = with_profile ? _eff_level_spec(profile, key, "h" + key) : Json::object();
       std::vector<check_issue> format;

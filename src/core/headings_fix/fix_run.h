@@ -43,6 +43,8 @@ struct FixRun {
   std::optional<docx::XmlDoc> styles_doc;  // the input's styles part; styles_map points into it
   docx::StylesMap styles_map;
   StyleIdSet heading_sids;
+  /// The styles the thesis's contents field lists beside the heading styles.
+  std::set<std::string, std::less<>> contents_styles;
   StyleLevelMap style_for;
   bool template_exact = false;
   /// The heading levels the school's profile gives a style of its own (the others take

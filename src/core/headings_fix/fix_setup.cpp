@@ -13,6 +13,7 @@
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
 #include "core/doc/judgement/punct.h"
+#include "core/doc/reading/contents_field.h"
 #include "core/doc/reading/heading_styles.h"
 #include "core/format_checker/format_checker.h"
 #include "core/headings_fix/detail.h"
@@ -203,6 +204,7 @@ void set_up(FixRun& r) {
       if (!sid.empty()) r.heading_sids.insert(sid);
     }
 
+  r.contents_styles = docx::contents_field_styles(r.root(), r.styles_map);
   r.template_exact = hs && !hs->empty();
   if (r.template_exact) {
     r.style_for = _style_map_from_profile(r.profile);

@@ -189,7 +189,10 @@ void heading_without_school_style(FixRun& r, Element p, std::size_t idx, const s
                                   const format_checker::FormatTarget& judged) {
   const docx::ParaZone& z = r.zones.shared[idx];
   const std::optional<std::string> cur(_cur_style_id(p));
-  const bool listed = z.style_level || z.outline_level;
+  // Without a profile, a heading in a style the thesis's own contents field lists is in
+  // the contents as it stands, as the check reads it: it keeps its style.
+  const bool in_contents = !r.has_profile() && cur && r.contents_styles.contains(*cur);
+  const bool listed = z.style_level || z.outline_level || in_contents;
   // The generic rules ask a heading that does not look like one for the generic look, and
   // every heading for its position (centred on its line, or at the margin).
   const bool looks = r.template_exact || detail::looks_like_heading(detail::ParaReading(p, r.styles_map));

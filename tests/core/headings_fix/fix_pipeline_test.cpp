@@ -3,11 +3,13 @@
 // alone, and a second fix of the output finding nothing more to change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <sstream>
 
 #include "core/doc/records/records.h"
+#include "core/format_checker/report.h"
 #include "core/headings_fix/para_format.h"
 #include "fixture.h"
 #include "pipeline_fixture.h"
@@ -315,6 +317,55 @@ TEST(FixPipeline, ATitleInAStyleTheSchoolReplacesKeepsTheLookItShowed) {
     EXPECT_EQ(first.child(docx::W_PPR).child(docx::W_JC).attr(docx::W_VAL), c.written_jc);
     const fix_result again = fix(dir / "out.docx", dir / "again.docx", profile, {}, err);
     EXPECT_TRUE(kinds(again).empty()) << (kinds(again).empty() ? "" : again.applied.front().text);
+  }
+}
+
+// Headings in the thesis's own styles that its contents field names (\t) are in the
+// contents as they stand: the check names no heading style for them, so the fix keeps
+// theirs. The same headings under a field without the switch are missing from the
+// contents: the check names them and the fix gives them the heading styles.
+TEST(FixPipeline, HeadingsInStylesTheContentsFieldNamesKeepThem) {
+  const std::string own_styles =
+      WORD_STYLES +
+      R"(<w:style w:type="paragraph" w:styleId="z1"><w:name w:val="论文章"/><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="z2"><w:name w:val="论文节"/><w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="28"/></w:rPr></w:style>)";
+  const auto field = [](const std::string& instruction) {
+    return R"(<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve">)" +
+           instruction + R"(</w:instrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>)" +
+           R"(<w:r><w:fldChar w:fldCharType="end"/></w:r></w:p>)";
+  };
+  const std::string text = p("本文研究论文格式的自动检查方法，并给出一种新的实现。");
+  const std::string chapters = styled("第一章 绪论", "z1") + text + styled("1.1 研究背景", "z2") + text +
+                               styled("第二章 方法", "z1") + text + styled("2.1 模型", "z2") + text;
+  const struct { const char* name; const char* instruction; bool kept; } CASES[] = {
+      {"the field names the styles", R"( TOC \o "1-3" \h \z \t "论文章,1,论文节,2" )", true},
+      {"the field names headings by outline level only", R"( TOC \o "1-3" \h \z )", false},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const auto src = testsupport::docx_with_body(dir / "in.docx", field(c.instruction) + chapters, own_styles);
+    const format_checker::diagnosis d = format_checker::_diagnose(src, Json());
+    bool named = false;
+    for (const auto& i : d.all_issues) named = named || i.msg.find("文本层级标题") != std::string::npos;
+    EXPECT_EQ(named, !c.kept);
+    for (std::size_t heading : {1, 3, 5, 7}) {  // after the field's paragraph, each before its text
+      SCOPED_TRACE(heading);
+      EXPECT_EQ(std::count(d.format_fixable.begin(), d.format_fixable.end(), heading), c.kept ? 0 : 1);
+    }
+
+    std::ostringstream err;
+    const fix_result r = fix(src, dir / "out.docx", Json(), {}, err);
+    std::vector<std::string> restyled;
+    for (const change_record& rec : r.applied)
+      if (rec.kind == "heading") restyled.push_back(rec.text + " " + rec.old);
+    if (c.kept) EXPECT_EQ(restyled, std::vector<std::string>{});
+    else EXPECT_EQ(restyled, (std::vector<std::string>{"第一章 绪论 论文章", "1.1 研究背景 论文节", "第二章 方法 论文章",
+                                                       "2.1 模型 论文节"}));
+    std::vector<std::string> styles;
+    for (docx::Element e : out_doc(dir / "out.docx").root().iter(docx::W_P))
+      if (auto sid = _cur_style_id(e)) styles.push_back(std::string(*sid));
+    EXPECT_EQ(styles.front(), c.kept ? "z1" : "Heading1");
   }
 }
 
