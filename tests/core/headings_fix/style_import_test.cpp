@@ -186,6 +186,9 @@ docx::StylesMap thesis_with_theme(const XmlDoc& styles) {
   return map;
 }
 
+// The lists the thesis's numbering part defines.
+const std::set<std::string, std::less<>> LISTS = {"1"};
+
 std::string rfonts_of(const NeedDefs& placed) {
   return fixture::kids(XmlDoc::parse(placed.front().second).root().child(docx::W_RPR));
 }
@@ -220,7 +223,7 @@ TEST(StyleImport, FontsNamedThroughTheTemplatesThemeKeepTheFaceTheTemplateShowed
     TemplateStyleDef d{"T1", def("T1", "<w:rPr><w:rFonts " + c.fonts + "/></w:rPr>"), 1, js::parse(c.want), c.face};
     std::map<std::string, std::string> placed_as;
     std::ostringstream err;
-    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), placed_as, err);
+    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), LISTS, placed_as, err);
     ASSERT_EQ(placed.size(), 1u) << c.what;
     EXPECT_EQ(rfonts_of(placed), c.expected) << c.what;
   }
@@ -253,6 +256,8 @@ TEST(StyleImport, ANumberedHeadingKeepsTheIndentItsListGivesIt) {
       {"a style without numbering takes a zero indent", "", "", "ind(firstLineChars=0,firstLine=0,leftChars=0,left=0)"},
       {"numbering switched off takes a zero indent", R"(<w:numPr><w:numId w:val="0"/></w:numPr>)", "",
        "ind(firstLineChars=0,firstLine=0,leftChars=0,left=0)"},
+      {"a list the numbering part lacks draws no number", R"(<w:numPr><w:numId w:val="7"/></w:numPr>)", "",
+       "ind(firstLineChars=0,firstLine=0,leftChars=0,left=0)"},
   };
   for (const Case& c : cases) {
     const XmlDoc styles = XmlDoc::parse(
@@ -265,7 +270,7 @@ TEST(StyleImport, ANumberedHeadingKeepsTheIndentItsListGivesIt) {
                        js::parse("{}"), ""};
     std::map<std::string, std::string> placed_as;
     std::ostringstream err;
-    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), placed_as, err);
+    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), LISTS, placed_as, err);
     ASSERT_EQ(placed.size(), 1u) << c.what;
     const XmlDoc out = XmlDoc::parse(placed.front().second);
     const docx::Element ind = out.root().child(W_PPR).child(docx::W_IND);
