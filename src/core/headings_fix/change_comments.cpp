@@ -46,15 +46,6 @@ std::vector<std::pair<std::string, std::string>> referenced_comments(const std::
   return out;
 }
 
-// A record that only points at something for the author to check and changes nothing
-// in the thesis: the appendix note, a suspected caption, a heading of unsure level, body
-// text round a drawing placed from it left as it was, or the kept indent of a reference
-// paragraph that holds two entries.
-bool changes_nothing(const change_record& c) {
-  return c.kind == "appendix_note" || c.kind == "suspected_caption" || c.kind == "heading_level_note" ||
-         c.kind == "placed_drawing_note" || c.kind == "merged_entries_note";
-}
-
 std::string header_rows_text(const std::optional<std::vector<int>>& rows) {
   if (!rows || rows->empty()) return "第1行";
   std::string out;
@@ -63,6 +54,11 @@ std::string header_rows_text(const std::optional<std::vector<int>>& rows) {
 }
 
 }  // namespace
+
+bool _changes_nothing(const change_record& c) {
+  return c.kind == "appendix_note" || c.kind == "suspected_caption" || c.kind == "heading_level_note" ||
+         c.kind == "placed_drawing_note" || c.kind == "merged_entries_note";
+}
 
 std::string _comment_text_for_change(const change_record& c) {
   const std::string& k = c.kind;
@@ -98,11 +94,11 @@ std::set<std::string> _existing_comment_texts(const Package& z, Element p) {
 
 std::set<std::string> _drop_notes_already_given(const Package& z, std::vector<change_record>& changes) {
   std::set<std::string> kept;
-  if (std::none_of(changes.begin(), changes.end(), [](const change_record& c) { return changes_nothing(c) && c._para; }))
+  if (std::none_of(changes.begin(), changes.end(), [](const change_record& c) { return _changes_nothing(c) && c._para; }))
     return kept;
   const std::optional<XmlDoc> comments = source_comments(z);
   std::erase_if(changes, [&](const change_record& c) {
-    if (!changes_nothing(c) || !c._para) return false;
+    if (!_changes_nothing(c) || !c._para) return false;
     const std::string text = _comment_text_for_change(c);
     for (const auto& [id, given] : referenced_comments(comments, c._para))
       if (given == text) {

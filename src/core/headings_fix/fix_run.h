@@ -144,6 +144,10 @@ const Json* caption_requirement(const FixRun& r, std::size_t idx);
 /// one that shares its indent keeps it too, the pair standing aligned.
 ParaSet captions_keeping_indent(const FixRun& r);
 
+/// Whether Word numbers the paragraphs of style `sid`: the nearest w:numId of its chain
+/// names a list the numbering part defines.
+bool style_numbers(const FixRun& r, std::string_view sid);
+
 // The run, step by step.
 void set_up(FixRun& r);                    // profile, mode, heading styles, definitions
 void prepare(FixRun& r);                   // body requirement, clusters, captions, pictures, small text
@@ -153,6 +157,7 @@ void footnote_pass(FixRun& r);
 void structural_pages_pass(FixRun& r);
 void reference_pass(FixRun& r);
 void late_passes(FixRun& r);               // margins, punctuation, numbering, three-line tables
+void keep_unrecorded_look(FixRun& r);      // what no record names keeps its look under a placed style
 fix_result finish(FixRun& r);              // split, comments, styles, write, result
 
 }  // namespace headings_fix::run

@@ -83,8 +83,8 @@ static void place_definitions(FixRun& r, const Json& hs) {
     defs.push_back(std::move(d));
   }
   std::map<std::string, std::string> placed_as;
-  r.need_defs = _place_style_defs(defs, r.styles_map, r.styles_doc ? r.styles_doc->root() : Element{}, placed_as,
-                                  *r.err);
+  r.need_defs = _place_style_defs(defs, r.styles_map, r.styles_doc ? r.styles_doc->root() : Element{},
+                                  r.defined_num_ids, placed_as, *r.err);
   // Each id is looked up once, in the template's terms: WPS's "2" may be where the
   // template's "1" goes while the template's "2" goes to "3".
   auto placed = [&](const std::string& sid) {
@@ -205,6 +205,8 @@ void set_up(FixRun& r) {
     }
 
   r.contents_styles = docx::contents_field_styles(r.root(), r.styles_map);
+  r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
+  r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());
   r.template_exact = hs && !hs->empty();
   if (r.template_exact) {
     r.style_for = _style_map_from_profile(r.profile);
@@ -236,8 +238,6 @@ void set_up(FixRun& r) {
     r.disp = DISP_GENERIC;
     r.tmpl_name = "通用标题样式";
   }
-  r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");
-  r.defined_num_ids = detail::defined_num_ids(r.numbering ? r.numbering->root() : docx::Element());
   r.zones = paragraph_zones(r.root(), r.styles_map, r.heading_sids, r.numbering ? r.numbering->root() : docx::Element());
   // A thesis faulty throughout gives most paragraphs a formatting record and a punctuation
   // record: room for them all at once spares moving thousands of records as the list
@@ -283,6 +283,7 @@ fix_result fix(const std::filesystem::path& src, const std::filesystem::path& ds
   run::structural_pages_pass(r);
   run::reference_pass(r);
   run::late_passes(r);
+  run::keep_unrecorded_look(r);
   fix_result res = run::finish(r);
   if (handoff) {
     // The tree is what was just written: the next reader of `dst` takes it as it is.

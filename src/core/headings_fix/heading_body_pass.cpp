@@ -18,6 +18,12 @@
 
 namespace headings_fix::run {
 
+bool style_numbers(const FixRun& r, std::string_view sid) {
+  for (const docx::StyleRecord* st : r.styles_map.chain(sid))
+    if (st->num_id) return r.defined_num_ids.count(*st->num_id) != 0;
+  return false;
+}
+
 namespace {
 
 constexpr std::size_t HEADING_EXCERPT = 60;
@@ -66,14 +72,6 @@ bool style_gives_level(const FixRun& r, Element p, std::size_t idx, int lv) {
   const docx::ParaZone& z = r.zones.shared[idx];
   if (z.style_level == lv) return true;
   return !p.child(docx::W_PPR).child(docx::W_OUTLINELVL) && z.outline_level == lv;
-}
-
-/// Whether Word numbers the paragraphs of style `sid`: the nearest w:numId of its chain
-/// names a list the numbering part defines.
-bool style_numbers(const FixRun& r, std::string_view sid) {
-  for (const docx::StyleRecord* st : r.styles_map.chain(sid))
-    if (st->num_id) return r.defined_num_ids.count(*st->num_id) != 0;
-  return false;
 }
 
 /// The numbering a paragraph's style gives it (the nearest numId of its chain, with that

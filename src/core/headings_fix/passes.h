@@ -91,10 +91,11 @@ struct TemplateStyleDef {
 /// its level's requirement itself (a forbidden indent as a zero one; a font it names
 /// replaces the slot's theme attribute) and never becomes a default style. A
 /// definition that does not parse is skipped with a "[样式定义注入跳过] " line on `err`.
-/// `thesis_root` is the thesis's styles part (empty when it has none).
+/// `thesis_root` is the thesis's styles part (empty when it has none); `lists` the ids of
+/// the lists its numbering part defines.
 NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const docx::StylesMap& thesis,
-                           docx::Element thesis_root, std::map<std::string, std::string>& placed_as,
-                           std::ostream& err);
+                           docx::Element thesis_root, const std::set<std::string, std::less<>>& lists,
+                           std::map<std::string, std::string>& placed_as, std::ostream& err);
 
 /// The source package has no styles part, or it cannot be read.
 struct StyleInjectError : std::runtime_error {
@@ -209,6 +210,11 @@ std::vector<change_record> _normalize_images(docx::Element root, const Json& pro
                                              const ParaSet* steady_captions = nullptr);
 
 // ---- Change comments ---------------------------------------------------------------
+
+/// Whether the record only points at something for the author to check and changes
+/// nothing in the thesis: the appendix note, a suspected caption, a heading of unsure level
+/// or body text round a drawing placed from it left as it was.
+bool _changes_nothing(const change_record& c);
 
 /// The comment text of one record, by its kind.
 std::string _comment_text_for_change(const change_record& c);

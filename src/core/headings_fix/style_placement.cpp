@@ -193,13 +193,27 @@ void keep_unstated_look(const XmlDoc& doc, Element def, const level_spec& want, 
   if (Element rpr = def.child(W_RPR); rpr && rpr.child_count() == 0) rpr.remove();
 }
 
+// Whether the definition numbers its paragraphs through a list of the thesis (one of
+// `lists`, which its numbering part defines).
+bool keeps_numbering(Element def, const std::set<std::string, std::less<>>& lists) {
+  const Element num_id = def.child(W_PPR).child(W_NUMPR).child(W_NUMID);
+  return num_id && lists.count(num_id.attr(W_VAL)) != 0;
+}
+
 // Gives the definition's own paragraph properties what the template's base styles gave
 // it there: an indent, an alignment and spacing, each only where it states none. In the
 // thesis it stands on the thesis's Normal, whose first-line indent, alignment or spacing
 // would otherwise show through (centred chapter titles moved two characters right).
 // Where the definition states none the template's base showed its defaults: no indent,
-// justified text, no spacing before or after, single lines.
-void complete_paragraph_properties(const XmlDoc& doc, Element def) {
+// justified text, no spacing before or after, single lines. A heading the thesis numbers
+// through the style is the exception for its indent: the list's level places the number
+// and the text, and a zero indent stated over it would move them in every heading of the
+// style, those no record touches included. A definition that states no first-line or left
+// indent there takes those the replaced style stated itself, else none; one that states a
+// part is completed with zeros, as any other (a zero first line under the list's left
+// indent would set the number in).
+void complete_paragraph_properties(const XmlDoc& doc, Element def, Element thesis_def,
+                                   const std::set<std::string, std::less<>>& lists) {
   static const std::string W_FIRST_LINE = WR + "firstLine", W_FIRST_LINE_CHARS = WR + "firstLineChars",
                            W_LEFT = WR + "left", W_LEFT_CHARS = WR + "leftChars", W_HANGING = WR + "hanging",
                            W_HANGING_CHARS = WR + "hangingChars", W_BEFORE = WR + "before", W_AFTER = WR + "after",
@@ -217,12 +231,25 @@ void complete_paragraph_properties(const XmlDoc& doc, Element def) {
     return e;
   };
   Element ind = ensure_child(W_IND);
-  if (!ind.has_attr(W_HANGING) && !ind.has_attr(W_HANGING_CHARS)) {
-    if (!ind.has_attr(W_FIRST_LINE_CHARS)) ind.set(W_FIRST_LINE_CHARS, "0");
-    if (!ind.has_attr(W_FIRST_LINE)) ind.set(W_FIRST_LINE, "0");
+  const std::vector<std::string> first_line = {W_FIRST_LINE, W_FIRST_LINE_CHARS, W_HANGING, W_HANGING_CHARS};
+  const std::vector<std::string> left = {W_LEFT, W_LEFT_CHARS};
+  const auto states_any = [](Element e, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return e.has_attr(n); });
+  };
+  if (keeps_numbering(def, lists) && !states_any(ind, first_line) && !states_any(ind, left)) {
+    const Element was = thesis_def.child(W_PPR).child(W_IND);
+    for (const std::vector<std::string>* part : {&first_line, &left})
+      for (const std::string& n : *part)
+        if (was.has_attr(n)) ind.set(n, was.attr(n));
+    if (ind.attrs().empty()) ind.remove();
+  } else {
+    if (!ind.has_attr(W_HANGING) && !ind.has_attr(W_HANGING_CHARS)) {
+      if (!ind.has_attr(W_FIRST_LINE_CHARS)) ind.set(W_FIRST_LINE_CHARS, "0");
+      if (!ind.has_attr(W_FIRST_LINE)) ind.set(W_FIRST_LINE, "0");
+    }
+    if (!ind.has_attr(W_LEFT_CHARS)) ind.set(W_LEFT_CHARS, "0");
+    if (!ind.has_attr(W_LEFT)) ind.set(W_LEFT, "0");
   }
-  if (!ind.has_attr(W_LEFT_CHARS)) ind.set(W_LEFT_CHARS, "0");
-  if (!ind.has_attr(W_LEFT)) ind.set(W_LEFT, "0");
   Element jc = ensure_child(W_JC);
   if (!jc.has_attr(W_VAL)) jc.set(W_VAL, "both");
   Element sp = ensure_child(W_SPACING);
@@ -244,6 +271,7 @@ void keep_thesis_numbering(const XmlDoc& doc, Element def, Element thesis_def) {
 }  // namespace
 
 NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const StylesMap& thesis, Element thesis_root,
+                           const std::set<std::string, std::less<>>& lists,
                            std::map<std::string, std::string>& placed_as, std::ostream& err) {
   // First every definition's id in the thesis, so that base styles can be mapped.
   std::set<std::string> taken;
@@ -306,7 +334,7 @@ NeedDefs _place_style_defs(const std::vector<TemplateStyleDef>& defs, const Styl
       resolve_theme_fonts(def, d.east_asia_face, thesis.theme);
       state_requirement(doc, def, d.want);
       if (thesis_def) keep_unstated_look(doc, def, d.want, id, thesis);
-      complete_paragraph_properties(doc, def);
+      complete_paragraph_properties(doc, def, thesis_def, lists);
       out.emplace_back(id, detail::definition_text(def));
     } catch (const XmlError& e) {
       err << "[样式定义注入跳过] definition of " << d.id << " does not parse: " << e.what() << "\n";

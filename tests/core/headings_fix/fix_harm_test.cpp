@@ -549,6 +549,60 @@ TEST(StyleInjection, AHeadingWhoseOwnStyleTheSchoolsDefinitionReplacesKeepsTheLo
   }
 }
 
+// The school's heading 1 goes in under the thesis's id and so reaches every paragraph of
+// that style. Those no record names show what they showed, since no comment tells of a
+// change: a chapter title that already meets its level (its spacing, which no requirement
+// states, stays the thesis's) and the acknowledgements' title after the reference list,
+// which no pass formats.
+TEST(StyleInjection, WhatNoRecordNamesKeepsItsLookUnderTheSchoolsStyle) {
+  testsupport::TempDir dir;
+  const std::string styles =
+      R"(<w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/>)"
+      R"(<w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:eastAsia="宋体"/><w:sz w:val="24"/></w:rPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="1"><w:name w:val="heading 1"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:spacing w:before="340" w:after="330"/><w:jc w:val="both"/><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:b/><w:sz w:val="44"/></w:rPr></w:style>)";
+  const std::string met = R"(<w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/>)";
+  const std::string body = styled("第1章 绪论", "1") + p("正文一段，写得长一些，说明研究的问题。") +
+                           p("第2章 方法", R"(<w:pStyle w:val="1"/><w:jc w:val="center"/>)", met) +
+                           p("正文二段，写得长一些，说明研究的方法。") + styled("参考文献", "1") +
+                           p("[1] 张三. 论文格式研究[J]. 学报, 2020, 1(2): 3-4.") + styled("致谢", "1") +
+                           p("感谢导师的悉心指导。");
+  const fs::path src = testsupport::docx_with_body(dir / "back.docx", body, styles);
+  const std::string school =
+      R"(<w:style xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" w:type="paragraph" w:styleId="1">)"
+      R"(<w:name w:val="heading 1"/><w:basedOn w:val="a"/><w:next w:val="a"/><w:qFormat/><w:pPr><w:keepNext/>)"
+      R"(<w:spacing w:before="480" w:after="360"/><w:jc w:val="center"/><w:outlineLvl w:val="0"/></w:pPr>)"
+      R"(<w:rPr><w:rFonts w:eastAsia="黑体"/><w:b/><w:sz w:val="32"/></w:rPr></w:style>)";
+  const Json profile =
+      heading_profile({{1, school}}, js::parse(R"({"1": {"zh_font":"黑体","sz":32,"bold":true,"align":"center"}})"));
+  const Written before = read_written(src);
+  const Fixed f = fix_twice(dir, src, profile, "back");
+  EXPECT_EQ(records(f.second), 0u) << record_list(f.second);
+  const Written after = read_written(f.out);
+  const auto look = [](const Written& w, std::size_t i) {
+    const docx::EffectiveFormat shown(w.paras[i].el, w.styles);
+    std::string out = std::string(docx::prop(shown.ppr(), "jc")) + " " + std::string(docx::prop(shown.ppr(), "before")) +
+                      "/" + std::string(docx::prop(shown.ppr(), "after"));
+    for (Element r : docx::text_runs(w.paras[i].el))
+      out += " " + std::string(docx::prop(shown.run(r), "eastAsia")) + ":" + std::string(docx::prop(shown.run(r), "sz"));
+    return out;
+  };
+  const struct { std::size_t i; bool recorded; } CASES[] = {
+      {0, true},   // failed its level: rewritten, with a comment
+      {2, false},  // met its level
+      {6, false},  // the acknowledgements' title after the list
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(before.paras[c.i].text);
+    const bool recorded = std::any_of(f.first.applied.begin(), f.first.applied.end(),
+                                      [&](const change_record& r) { return r.text == before.paras[c.i].text; });
+    EXPECT_EQ(recorded, c.recorded) << record_list(f.first);
+    if (!c.recorded) EXPECT_EQ(look(after, c.i), look(before, c.i));
+  }
+  EXPECT_EQ(look(after, 0).substr(0, 7), "center ");
+}
+
 // The thesis's numbered heading 2 is bold; the school's heading 2 of the same name is not,
 // and brings italics and a colour. Word draws the list number "1.1" in the style's look
 // (and the paragraph mark's), so the definition that replaces the thesis's keeps the

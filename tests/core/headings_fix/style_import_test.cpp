@@ -186,6 +186,9 @@ docx::StylesMap thesis_with_theme(const XmlDoc& styles) {
   return map;
 }
 
+// The lists the thesis's numbering part defines.
+const std::set<std::string, std::less<>> LISTS = {"1"};
+
 std::string rfonts_of(const NeedDefs& placed) {
   return fixture::kids(XmlDoc::parse(placed.front().second).root().child(docx::W_RPR));
 }
@@ -220,7 +223,7 @@ TEST(StyleImport, FontsNamedThroughTheTemplatesThemeKeepTheFaceTheTemplateShowed
     TemplateStyleDef d{"T1", def("T1", "<w:rPr><w:rFonts " + c.fonts + "/></w:rPr>"), 1, js::parse(c.want), c.face};
     std::map<std::string, std::string> placed_as;
     std::ostringstream err;
-    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), placed_as, err);
+    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), LISTS, placed_as, err);
     ASSERT_EQ(placed.size(), 1u) << c.what;
     EXPECT_EQ(rfonts_of(placed), c.expected) << c.what;
   }
@@ -260,10 +263,64 @@ TEST(StyleImport, PlacedHeadingStyleKeepsTheThesisBoldUnlessTheLevelAsksIt) {
     TemplateStyleDef d{"2", tpl, 2, js::parse(c.want), ""};
     std::map<std::string, std::string> placed_as;
     std::ostringstream err;
-    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), placed_as, err);
+    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), LISTS, placed_as, err);
     ASSERT_EQ(placed.size(), 1u) << c.what;
     EXPECT_EQ(placed.front().first, "2") << c.what;
     EXPECT_EQ(rfonts_of(placed), c.expected) << c.what;
+  }
+}
+
+// A heading the thesis numbers through its style: the list's level places the number and
+// the text, so the placed definition states no indent of its own over it (it would move
+// every heading of the style, those with no record of the fix too).
+TEST(StyleImport, ANumberedHeadingKeepsTheIndentItsListGivesIt) {
+  struct Case {
+    const char* what;
+    std::string thesis_ppr;  // the thesis's own heading 2 style
+    std::string def_ppr;     // the template's definition of it
+    std::string expected;    // the placed definition's indent, "" for none
+  };
+  const std::string numbered = R"(<w:numPr><w:ilvl w:val="1"/><w:numId w:val="1"/></w:numPr>)";
+  const std::vector<Case> cases = {
+      {"neither states an indent: the list's shows", numbered, "", ""},
+      {"the thesis's own left indent stays", numbered + R"(<w:ind w:left="420"/>)", "", "ind(left=420)"},
+      {"a right indent is no place of the number", numbered + R"(<w:ind w:hanging="576" w:left="576"/>)",
+       R"(<w:ind w:right="210"/>)", "ind(right=210,hanging=576,left=576)"},
+      // Counter-cases: the definition states a part of the indent (a zero first line under
+      // the list's left indent would set the number in), or no list of the thesis numbers
+      // the style, so Normal would show through.
+      {"a stated first line is completed with zeros", numbered + R"(<w:ind w:hanging="576"/>)",
+       R"(<w:ind w:firstLine="0"/>)", "ind(firstLine=0,firstLineChars=0,leftChars=0,left=0)"},
+      {"a stated left indent is completed with zeros", numbered, R"(<w:ind w:left="420"/>)",
+       "ind(left=420,firstLineChars=0,firstLine=0,leftChars=0)"},
+      {"a style without numbering takes a zero indent", "", "", "ind(firstLineChars=0,firstLine=0,leftChars=0,left=0)"},
+      {"numbering switched off takes a zero indent", R"(<w:numPr><w:numId w:val="0"/></w:numPr>)", "",
+       "ind(firstLineChars=0,firstLine=0,leftChars=0,left=0)"},
+      {"a list the numbering part lacks draws no number", R"(<w:numPr><w:numId w:val="7"/></w:numPr>)", "",
+       "ind(firstLineChars=0,firstLine=0,leftChars=0,left=0)"},
+  };
+  for (const Case& c : cases) {
+    const XmlDoc styles = XmlDoc::parse(
+        "<w:styles " + W_DECL +
+        R"(><w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>)"
+        R"(<w:style w:type="paragraph" w:styleId="H2"><w:name w:val="H2"/><w:basedOn w:val="Normal"/><w:pPr>)" +
+        c.thesis_ppr + R"(<w:outlineLvl w:val="1"/></w:pPr></w:style></w:styles>)");
+    const docx::StylesMap thesis = thesis_with_theme(styles);
+    TemplateStyleDef d{"H2", def("H2", "<w:pPr>" + c.def_ppr + R"(<w:outlineLvl w:val="1"/></w:pPr>)"), 2,
+                       js::parse("{}"), ""};
+    std::map<std::string, std::string> placed_as;
+    std::ostringstream err;
+    const NeedDefs placed = _place_style_defs({d}, thesis, styles.root(), LISTS, placed_as, err);
+    ASSERT_EQ(placed.size(), 1u) << c.what;
+    const XmlDoc out = XmlDoc::parse(placed.front().second);
+    const docx::Element ind = out.root().child(W_PPR).child(docx::W_IND);
+    std::string shown;
+    if (ind) {
+      XmlDoc one = XmlDoc::parse("<w:x " + W_DECL + "/>");
+      one.root().append(ind.clone_into(one));
+      shown = fixture::kids(one.root());
+    }
+    EXPECT_EQ(shown, c.expected) << c.what;
   }
 }
 
