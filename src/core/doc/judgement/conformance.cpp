@@ -224,8 +224,9 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
       fail(FormatProp::Alignment, alignment_text(got));
   }
 
-  if (spacing_off(ppr, spec, true)) fail(FormatProp::SpacingBefore, spacing_text(ppr, true));
-  if (spacing_off(ppr, spec, false)) fail(FormatProp::SpacingAfter, spacing_text(ppr, false));
+  const std::optional<long long> grid_pitch = grid_line_pitch(para);
+  if (spacing_off(ppr, spec, true, grid_pitch)) fail(FormatProp::SpacingBefore, spacing_text(ppr, true));
+  if (spacing_off(ppr, spec, false, grid_pitch)) fail(FormatProp::SpacingAfter, spacing_text(ppr, false));
   if (line_asked(spec)) {
     const std::optional<LineSpacing> shown = shown_line(ppr);
     if (js::truthy(spec.value(USUAL_LINE_KEY, Json()))) {
