@@ -1,9 +1,10 @@
 // punct_check.cpp: half-width punctuation written directly against Chinese characters,
 // quoted in up to five short excerpts. The marks the fix changes (the shared rule of
 // docxutils/punct.h: same paragraphs, same marks) are counted as fixable; the other marks
-// touching Chinese text in the body's prose before its reference list (whose entries use
-// half-width marks by design) are counted apart, to be changed by hand. List numbers and
-// names or notation in Latin letters ("connect()", "g(z)") keep their marks.
+// touching Chinese text in the body's prose, headings and captions before its reference
+// list (whose entries use half-width marks by design) are counted apart, to be changed by
+// hand. List numbers, a heading's or caption's own number and names or notation in Latin
+// letters ("connect()", "g(z)") keep their marks.
 #include "core/format_checker/format_checker.h"
 
 #include <algorithm>
@@ -50,8 +51,9 @@ static std::string excerpt_at(std::string_view text, std::size_t b) {
 // or a point of two numbers (「映射在区间(0,1)上」, 「(-∞, 0]」), a dot that opens a file's
 // extension or a name (「保存于.osim文件中」, ".NET"), and the dot of an item's number run
 // into a sentence after its colon (of either width), a comma or the last item's end (「完成的功能有：1.对数据库的
-// 操作；2.提供……」), which is the mark such a number takes.
-static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text) {
+// 操作；2.提供……」), which is the mark such a number takes. In a heading or a caption
+// (`titled`) also its own number and a sub-figure's label.
+static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std::string& text, bool titled) {
   // A number may follow a form's box to tick (「□ 1.不保密」, 「（√）2.不保密」).
   // A number in brackets may take a stop after them (「(1).基于神经网络的……」), and a step's
   // number its word before it (「Step 1.初始化：……」).
@@ -64,8 +66,16 @@ static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std
   static const rx::Regex ITEM_NUMBER("(?<=[：；。，:;])\\s*\\d{1,2}\\.(?=\\p{Han})");
   static const rx::Regex INTERVAL(
       "[(\\[]\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*,\\s*[-+]?(?:\\d+(?:\\.\\d+)?|∞)\\s*[)\\]]");
+  // A heading's or a caption's own number, with its label and its stops (「5.2.2.用户管理」,
+  // 「图4.5 题库」, 「表 2.4」).
+  static const rx::Regex TITLE_NUMBER("^\\s*(?:续?[图表]\\s*)?(?:[A-Z]|\\d{1,3})(?:\\s*[.\\-]\\s*\\d{1,3})*\\.?");
+  // A sub-figure's label, at the line's start or after a blank (「(a)账号登录   (b)人脸登录」,
+  // 「a)三角型   b)S型」).
+  static const rx::Regex SUB_LABEL("(?<![^\\s])\\(?[a-z]\\)");
   std::vector<std::pair<std::size_t, std::size_t>> out;
   if (auto m = LIST_NUMBER.match(text)) out.emplace_back(m->byte_start(0), m->byte_end(0));
+  if (titled)
+    if (auto m = TITLE_NUMBER.match(text)) out.emplace_back(m->byte_start(0), m->byte_end(0));
   const auto add_all = [&](const rx::Regex& re) {
     for (std::size_t from = 0;;) {
       auto m = re.search(text, uni::cp_index(text, from));
@@ -74,6 +84,7 @@ static std::vector<std::pair<std::size_t, std::size_t>> notation_spans(const std
       from = m->byte_end(0);
     }
   };
+  if (titled && text.find(')') != std::string::npos) add_all(SUB_LABEL);
   if (text.find('(') != std::string::npos) {
     add_all(NOTATION);
     add_all(FORMULA);
@@ -200,12 +211,16 @@ std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& z
     // The marks the fix changes, by the rule the fix itself follows.
     const bool fixed_here = docx::punct_fix_applies(zones, idx, rec.el, uni::strip_view(text));
     // The body's prose and list items, in the body and its tables, and the prose of the
-    // abstracts and the acknowledgements: a cover, a form, a caption, code, a formula or
-    // a text box's label is no sentence of the thesis.
+    // abstracts and the acknowledgements: a cover, a form, code, a formula or a text
+    // box's label is no sentence of the thesis.
     const bool prose = zone.place != docx::Place::TextBox && !zone.contents &&
                        (zone.role == docx::Role::Prose || zone.role == docx::Role::ListItem);
     const bool in_body = !(ref_start && idx >= *ref_start) && in_body_matter(zones, idx, body_open);
-    const bool read_here = prose && (in_body || on_page[idx]);
+    // The body's headings and captions are its Chinese text as much as its sentences are
+    // (「印刷电路板(PCB)的设计」, 「表3-3 学生表(续)」); their own numbers keep their stops.
+    const bool titled = zone.place == docx::Place::Body && !zone.contents &&
+                        (zone.role == docx::Role::Heading || zone.role == docx::Role::Caption);
+    const bool read_here = (prose && (in_body || on_page[idx])) || (titled && in_body);
     if (!fixed_here && !read_here) continue;
 
     std::vector<std::size_t> starts;  // byte offset of each code point
@@ -223,7 +238,7 @@ std::vector<check_issue> check_punct(const Paras& paras, const docx::DocZones& z
     // Chinese text, a full stop, a mark in a table cell, a mark that opens a run), to be
     // changed by hand. Only the
     // direct neighbours decide: a blank, a digit or an equation between keeps a mark legal.
-    const auto spans = notation_spans(text);
+    const auto spans = notation_spans(text, titled);
     const auto in_notation = [&](std::size_t b) {
       return std::any_of(spans.begin(), spans.end(), [b](const auto& s) { return b >= s.first && b < s.second; });
     };

@@ -156,3 +156,46 @@ TEST(PunctCheck, ExtensionsAndFormulasKeepTheirMarks) {
     EXPECT_EQ(head, c.want);
   }
 }
+
+// A heading's or a caption's words are Chinese text of the body as its sentences are: the
+// marks against them are left to the hand (the fix changes prose only). Their own numbers,
+// a pair of numbers and the lines of the contents keep their marks.
+TEST(PunctCheck, HeadingsAndCaptionsOfTheBodyAreRead) {
+  const struct { const char* name; const char* text; std::string want; } CASES[] = {
+      {"brackets in a heading", "4.4 印刷电路板(PCB)的设计与开发", HAND + "2"},
+      {"brackets around Chinese in a caption", "表3-3 学生表(续)", HAND + "2"},
+      {"a colon in a figure's caption", "图5.2 测量时序举例:时序图", HAND + "1"},
+      {"a heading's number with a stop after it", "5.2.2.用户个人信息管理", ""},
+      {"a caption's chapter number", "图4.5 判断题题库", ""},
+      {"a point of two numbers in a caption", "图2-5 图像卷积示意(2,2)", ""},
+      {"sub-figure labels", "图3-1 登录界面 (a)账号密码登录 (b)人脸识别登录", ""},
+      {"sub-figure labels without their opening bracket", "图3-2 隶属度函数 a)三角型 b)S型", ""},
+      {"a contents line", "4.4 印刷电路板(PCB)的设计与开发........12", ""},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const Issues got = check_punct(body({c.text, "正文内容。"}));
+    const std::string head = got.empty() ? "" : got[0].msg.substr(0, got[0].msg.find(" 处"));
+    EXPECT_EQ(head, c.want);
+  }
+}
+
+// A caption in a table's cell is the table's data, and an appendix's title and caption
+// stand after the body with its code and data: neither is read.
+TEST(PunctCheck, CaptionsOutsideTheBodyAreNotRead) {
+  using checkerfix::para;
+  const checkerfix::Thesis in_cell(para("第一章 绪论") + para("正文内容。") +
+                                   "<w:tbl><w:tr><w:tc>" + para("表1-1 学生表(续)") + "</w:tc></w:tr></w:tbl>");
+  EXPECT_EQ(check_punct(in_cell.paras), Issues{});
+  const checkerfix::Thesis at_body(para("第一章 绪论") + para("正文内容。") + para("表1-1 学生表(续)"));
+  EXPECT_EQ(check_punct(at_body.paras).size(), 1u);
+  // Under a picture: the sub-figure labels keep their brackets.
+  const std::string picture =
+      "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:drawing><wp:inline><a:graphic><a:graphicData>"
+      "<pic:pic/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>";
+  const std::string centred = "<w:jc w:val=\"center\"/>";
+  const checkerfix::Thesis figure(para("第一章 绪论") + para("正文内容。") + picture +
+                                  para("(a)账号密码登录          (b)人脸识别登录", centred) +
+                                  para("图1-1 登录界面", centred));
+  EXPECT_EQ(check_punct(figure.paras), Issues{});
+}

@@ -448,8 +448,9 @@ TEST(TemplateChecks, SpacingEdges) {
 }
 
 // Spacing in lines holds over the points beside it, in the paragraph as in the profile:
-// a paragraph laid out in lines is not judged against points (a line's height depends on
-// the page's grid), and one asked lines shows the lines it states (none reads as 0).
+// a paragraph laid out in lines misses points asked only where every height its lines
+// may show misses them (a line's height depends on the page's grid: 12 pt, 15.6 pt), and
+// one asked lines shows the lines it states (none reads as 0).
 TEST(TemplateChecks, SpacingInLines) {
   const std::string ex = "正文「本段正文。…」";
   const Json in_lines = {{"before_lines", 0.5}, {"after_lines", 1}};
@@ -462,7 +463,9 @@ TEST(TemplateChecks, SpacingInLines) {
        {{"低", ex + "间距应为 段前0.5行（模板样式），实为 段前1行。"}, {"低", ex + "间距应为 段后1行（模板样式），实为 段后0.5行。"}}},
       {"lines asked, points given", in_lines, {{"before", "240"}, {"after", "0"}},
        {{"低", ex + "间距应为 段前0.5行（模板样式），实为 段前12磅。"}, {"低", ex + "间距应为 段后1行（模板样式），实为 段后0磅。"}}},
-      {"points asked, lines laid out", in_points, {{"beforeLines", "50"}, {"before", "0"}, {"afterLines", "100"}}, {}},
+      {"points asked, lines laid out", in_points, {{"beforeLines", "100"}, {"before", "0"}, {"afterLines", "100"}}, {}},
+      {"points asked, half a line shows 6 or 7.8 pt", in_points, {{"beforeLines", "50"}, {"before", "0"}, {"afterLines", "100"}},
+       {{"低", ex + "间距应为 段前12磅（模板样式），实为 段前0.5行。"}}},
       {"points asked, 0 lines leave the points", in_points, {{"beforeLines", "0"}, {"before", "0"}, {"after", "240"}},
        {{"低", ex + "间距应为 段前12磅（模板样式），实为 段前0磅。"}}},
   };

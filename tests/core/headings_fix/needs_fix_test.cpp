@@ -143,8 +143,20 @@ TEST(BodyNeedsFix, ParagraphSteps) {
       {"before not a whole number", R"({"before_pt":6})", para(ppr(R"(<w:spacing w:before="120.0"/>)"), R), true},
       {"lines met beside other points", R"({"before_lines":0.5,"before_pt":12})",
        para(ppr(R"(<w:spacing w:beforeLines="50" w:before="0"/>)"), R), false},
-      // Word lays out the lines: points asked are not compared with them.
+      // Lines show as lines of 12 pt or of the page's grid (15.6 pt): points asked are
+      // missed only where every height the lines may show misses them.
       {"points asked, lines given", R"({"before_pt":24})", para(ppr(R"(<w:spacing w:beforeLines="200" w:before="0"/>)"), R),
+       false},
+      {"half a line far below the points asked", R"({"before_pt":24})",
+       para(ppr(R"(<w:spacing w:beforeLines="50" w:before="156"/>)"), R), true},
+      {"half a line shows 6 pt", R"({"before_pt":6})", para(ppr(R"(<w:spacing w:beforeLines="50"/>)"), R), false},
+      {"half a line on the grid shows 7.8 pt", R"({"before_pt":8})", para(ppr(R"(<w:spacing w:beforeLines="50"/>)"), R),
+       false},
+      {"the points Word wrote beside the lines", R"({"after_pt":10})",
+       para(ppr(R"(<w:spacing w:afterLines="60" w:after="200"/>)"), R), false},
+      {"half a line on a grid of 24 pt lines shows 12 pt", R"({"before_pt":12})",
+       para(ppr(R"(<w:spacing w:beforeLines="50"/>)"), R) +
+           R"(<w:sectPr><w:docGrid w:type="lines" w:linePitch="480"/></w:sectPr>)",
        false},
       {"points asked, zero lines beside the points", R"({"before_pt":24})",
        para(ppr(R"(<w:spacing w:beforeLines="0" w:before="0"/>)"), R), true},

@@ -219,8 +219,15 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
       fail(FormatProp::Alignment, alignment_text(got));
   }
 
-  if (spacing_off(ppr, spec, true)) fail(FormatProp::SpacingBefore, spacing_text(ppr, true));
-  if (spacing_off(ppr, spec, false)) fail(FormatProp::SpacingAfter, spacing_text(ppr, false));
+  // The grid is read from the body's section, a walk of the whole document: only for
+  // spacing the paragraph gives in lines.
+  const auto in_lines = [&](bool before) {
+    const std::optional<ParaSpacing> s = spacing_of(ppr, before);
+    return s && s->in_lines;
+  };
+  const std::optional<long long> grid_pitch = in_lines(true) || in_lines(false) ? grid_line_pitch(para) : std::nullopt;
+  if (spacing_off(ppr, spec, true, grid_pitch)) fail(FormatProp::SpacingBefore, spacing_text(ppr, true));
+  if (spacing_off(ppr, spec, false, grid_pitch)) fail(FormatProp::SpacingAfter, spacing_text(ppr, false));
   if (line_asked(spec)) {
     const std::optional<LineSpacing> shown = shown_line(ppr);
     if (js::truthy(spec.value(USUAL_LINE_KEY, Json()))) {

@@ -211,9 +211,16 @@ bool line_asked(const level_spec& spec);
 /// Whether the spacing before (or after) differs from what the record asks: in lines
 /// when it asks lines (which hold over points, as the writer writes them), else in
 /// points; an absent value reads as zero. Spacing the paragraph gives in lines is what
-/// Word lays out, whatever points stand beside it: a record in points is not compared
-/// with it, since a line's height depends on the page's grid.
-bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before);
+/// Word lays out, whatever points stand beside it, and a line's height depends on the
+/// page's grid: against a record in points it is off only where every height it may show
+/// misses (lines of 12 pt, of the section's grid `grid_pitch_twips` or of Word's usual
+/// grid of 312 twips, or the points Word wrote beside it).
+bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before,
+                 std::optional<long long> grid_pitch_twips = std::nullopt);
+
+/// The line pitch of the body's section's document grid, in twips, whatever its type:
+/// nullopt without one.
+std::optional<long long> grid_line_pitch(const ParaReading& para);
 
 std::string spacing_text(const PropDict& ppr, bool before);
 

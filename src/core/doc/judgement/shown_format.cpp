@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -230,15 +232,26 @@ bool asks_number(const level_spec& spec, std::string_view key) {
 
 bool line_asked(const level_spec& spec) { return key_set(spec, "line_rule") || key_set(spec, "line_val"); }
 
-bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before) {
+bool spacing_off(const PropDict& ppr, const level_spec& spec, bool before, std::optional<long long> grid_pitch_twips) {
   const char* lines_key = before ? "before_lines" : "after_lines";
   const char* pt_key = before ? "before_pt" : "after_pt";
   if (asks_number(spec, lines_key))
     return off_by_more(ppr, before ? "beforeLines" : "afterLines", _lines_hundredths(spec, lines_key), 5, 0);
   if (!asks_number(spec, pt_key)) return false;
   const std::optional<ParaSpacing> got = spacing_of(ppr, before);
-  if (got && got->in_lines) return false;
-  return off_by_more(ppr, before ? "before" : "after", points_twips(spec, pt_key), 20, 0);
+  constexpr long long TOLERANCE_TWIPS = 20;
+  const long long want = points_twips(spec, pt_key);
+  if (got && got->in_lines) {
+    // 0.5 行 shows 6 pt, or 7.8 pt on the usual grid, never the 24 asked.
+    constexpr long long LINE_TWIPS = 240, USUAL_GRID_TWIPS = 312;
+    const long long shown[] = {got->amount * LINE_TWIPS / HUNDREDTHS_PER_LINE,
+                               got->amount * USUAL_GRID_TWIPS / HUNDREDTHS_PER_LINE,
+                               got->amount * grid_pitch_twips.value_or(LINE_TWIPS) / HUNDREDTHS_PER_LINE,
+                               int_prop(ppr, before ? "before" : "after").value_or(-1)};
+    return std::none_of(std::begin(shown), std::end(shown),
+                        [&](long long twips) { return twips >= 0 && std::llabs(twips - want) <= TOLERANCE_TWIPS; });
+  }
+  return off_by_more(ppr, before ? "before" : "after", want, TOLERANCE_TWIPS, 0);
 }
 
 std::string spacing_text(const PropDict& ppr, bool before) {
@@ -272,17 +285,28 @@ bool fixed_lines_alike(const LineSpacing& want, const std::optional<LineSpacing>
   return want.line * 2 >= *half_points * 10 * 3 || (one_line && want.line > single_line_twips(*half_points));
 }
 
-std::optional<long long> snapped_line_pitch(const ParaReading& para) {
-  static const std::string W_LINE_PITCH = WR + "linePitch";
-  if (!para_toggle(para.para(), para.styles(), W_SNAP_TO_GRID).value_or(true)) return std::nullopt;
+// The body's section's document grid: the body's own last section where it has one (a
+// look at the body's children), else the last section in the document's order.
+static Element body_grid(const ParaReading& para) {
   Element root = para.para();
   while (root.parent()) root = root.parent();
-  const Element grid = body_section(root).child(W_DOC_GRID);
-  const std::string_view type = grid.attr(W_TYPE);
-  if (type != "lines" && type != "linesAndChars" && type != "snapToChars") return std::nullopt;
-  const std::optional<long long> pitch = num::parse_int(grid.attr(W_LINE_PITCH));
+  Element last;
+  for (Element s : root.child(W_BODY).children(W_SECTPR)) last = s;
+  return (last ? last : body_section(root)).child(W_DOC_GRID);
+}
+
+std::optional<long long> grid_line_pitch(const ParaReading& para) {
+  static const std::string W_LINE_PITCH = WR + "linePitch";
+  const std::optional<long long> pitch = num::parse_int(body_grid(para).attr(W_LINE_PITCH));
   if (!pitch || *pitch <= 0) return std::nullopt;
   return pitch;
+}
+
+std::optional<long long> snapped_line_pitch(const ParaReading& para) {
+  if (!para_toggle(para.para(), para.styles(), W_SNAP_TO_GRID).value_or(true)) return std::nullopt;
+  const std::string_view type = body_grid(para).attr(W_TYPE);
+  if (type != "lines" && type != "linesAndChars" && type != "snapToChars") return std::nullopt;
+  return grid_line_pitch(para);
 }
 
 bool grid_lines_usual(const ParaReading& para, const std::optional<LineSpacing>& shown, const PropDict& first_run) {
