@@ -363,7 +363,8 @@ TEST(FixPipeline, HeadingsInStylesTheContentsFieldNamesKeepThem) {
     else EXPECT_EQ(restyled, (std::vector<std::string>{"第一章 绪论 论文章", "1.1 研究背景 论文节", "第二章 方法 论文章",
                                                        "2.1 模型 论文节"}));
     std::vector<std::string> styles;
-    for (docx::Element e : out_doc(dir / "out.docx").root().iter(docx::W_P))
+    const auto out = out_doc(dir / "out.docx");  // the tree lives as long as its elements are read
+    for (docx::Element e : out.root().iter(docx::W_P))
       if (auto sid = _cur_style_id(e)) styles.push_back(std::string(*sid));
     EXPECT_EQ(styles.front(), c.kept ? "z1" : "Heading1");
   }
