@@ -15,7 +15,6 @@ namespace {
 constexpr double MARGIN_CONF = 1.0;
 constexpr double TABLE_CONF = 1.0;
 
-
 std::string join_rows(const std::vector<int>& rows) {
   std::string s;
   for (std::size_t i = 0; i < rows.size(); ++i) s += (i ? "、" : "") + std::to_string(rows[i]);

@@ -285,14 +285,11 @@ bool fixed_lines_alike(const LineSpacing& want, const std::optional<LineSpacing>
   return want.line * 2 >= *half_points * 10 * 3 || (one_line && want.line > single_line_twips(*half_points));
 }
 
-// The body's section's document grid: the body's own last section where it has one (a
-// look at the body's children), else the last section in the document's order.
+// The document grid of the body's section.
 static Element body_grid(const ParaReading& para) {
   Element root = para.para();
   while (root.parent()) root = root.parent();
-  Element last;
-  for (Element s : root.child(W_BODY).children(W_SECTPR)) last = s;
-  return (last ? last : body_section(root)).child(W_DOC_GRID);
+  return body_section(root).child(W_DOC_GRID);
 }
 
 std::optional<long long> grid_line_pitch(const ParaReading& para) {
