@@ -118,18 +118,12 @@ static void check_margins(docx::Element root, const Json& tpl_pg, const std::vec
                           std::vector<template_issue>& out) {
   Json page_only = Json::object();
   page_only["page"] = tpl_pg;
-  const std::vector<docx::Element> sections = docx::chapter_sections(root, chapter_text);
+  std::vector<Json> sections;
+  for (const docx::Element sect : docx::chapter_sections(root, chapter_text)) sections.push_back(docx::section_margins(sect));
   for (const docx::RequiredMargin& want : docx::required_margins(page_only)) {
-    std::string found;
-    for (const docx::Element sect : sections) {
-      const Json margins = docx::section_margins(sect);
-      const std::optional<long long> got = docx::text_edge_twips(margins, *want.side);
-      if (got && docx::margin_departs(*got, want)) {
-        found = docx::text_edge_shown(margins, *want.side);
-        break;
-      }
-    }
-    if (found.empty()) continue;
+    const std::vector<std::string> departing = docx::departing_edges(sections, want);
+    if (departing.empty()) continue;
+    const std::string& found = departing.front();
     out.push_back({"中", "页边距", std::string("页边距") + want.side->label + "边：实际 " + found + " ≠ 模板 " + want.shown,
                    "按模板页边距调整"});
   }

@@ -57,13 +57,7 @@ void margin_findings(const Json& profile, const stats& st, std::vector<check_iss
   std::vector<Json> sections = st.chapter_margins;
   if (sections.empty()) sections.push_back(st.margins);
   for (const docx::RequiredMargin& want : docx::required_margins(profile)) {
-    std::vector<std::string> shown;  // each departing value once, in the sections' order
-    for (const Json& m : sections) {
-      const std::optional<long long> got = docx::text_edge_twips(m, *want.side);
-      if (!got || !docx::margin_departs(*got, want)) continue;
-      const std::string text = docx::text_edge_shown(m, *want.side);
-      if (std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(text);
-    }
+    const std::vector<std::string> shown = docx::departing_edges(sections, want);
     if (shown.empty()) continue;
     std::string now;
     for (const std::string& t : shown) now += (now.empty() ? "" : "、") + t;

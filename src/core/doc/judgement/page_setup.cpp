@@ -97,6 +97,17 @@ bool margin_departs(long long got, const RequiredMargin& want) {
   return std::llabs(got - want.twips) > MARGIN_TOLERANCE_TWIPS;
 }
 
+std::vector<std::string> departing_edges(const std::vector<Json>& sections, const RequiredMargin& want) {
+  std::vector<std::string> shown;
+  for (const Json& margins : sections) {
+    const std::optional<long long> got = text_edge_twips(margins, *want.side);
+    if (!got || !margin_departs(*got, want)) continue;
+    std::string text = text_edge_shown(margins, *want.side);
+    if (std::find(shown.begin(), shown.end(), text) == shown.end()) shown.push_back(std::move(text));
+  }
+  return shown;
+}
+
 std::string margin_cm_text(long long twips) {
   return num::format_fixed(static_cast<double>(twips) / TWIPS_PER_INCH * CM_PER_INCH, 2) + "cm";
 }

@@ -61,6 +61,11 @@ std::string text_edge_shown(const Json& margins, const MarginSide& side);
 /// tolerance.
 bool margin_departs(long long got, const RequiredMargin& want);
 
+/// Where the sections' text edges on the side `want` names depart from it: each departing
+/// edge once, shown as text_edge_shown gives it, in the sections' order (`sections` are
+/// section margins as docx::section_margins gives them).
+std::vector<std::string> departing_edges(const std::vector<Json>& sections, const RequiredMargin& want);
+
 /// A margin in twips as the centimetres a reader sets in Word, two decimals ("3.17cm").
 std::string margin_cm_text(long long twips);
 
