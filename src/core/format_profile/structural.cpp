@@ -47,6 +47,10 @@ static std::string without_note(const std::string& title) {
   return title;
 }
 
+// Whether a line ends in a colon: a label that leads into what follows ("References:", the
+// line a reference manager writes over its list), which no school sets as a title.
+static bool ends_as_label(const std::string& line) { return line.ends_with(":") || line.ends_with("："); }
+
 // The heading level a reader sees on the paragraph: the zones' heading level, else (in
 // the back matter, whose headings the zones leave as prose) its outline level or heading
 // style's level; nullopt for body text.
@@ -299,7 +303,8 @@ struct Walk {
       // Only the list's own heading: a section of the template's guide that speaks of
       // references ("1.5.2 参考文献") is not it.
       if (i == zones.ref_start && uni::length(t) <= REFERENCE_HEADING_MAX_CHARS) {
-        if (is_empty_cat(cats, "reference_heading")) store("reference_heading", p, title_stated(i, t));
+        if (is_empty_cat(cats, "reference_heading") && !ends_as_label(t))
+          store("reference_heading", p, title_stated(i, t));
         if (is_empty_cat(cats, "reference")) reference_scan(i + 1);
         continue;
       }

@@ -71,6 +71,9 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
        fpt::para("参考文献", "", sz(30)) + "<w:p/>" + fpt::para("按GB/T 7714著录", "", BLUE_BOLD) +
            fpt::para("以下为示例：", "", sz(20)) + fpt::para("[1] 张三. 论文[J]. 2020.", "", sz(21)),
        "{}", R"({"reference_heading":{"sz":30},"reference":{"sz":21}})"},
+      {"a label ending in a colon over the list is no title, its entries still are samples",
+       fpt::para("References:", "", "<w:b/>" + sz(40)) + fpt::para("[1] 张三. 论文[J]. 2020.", "", sz(21)), "{}",
+       R"({"reference":{"sz":21}})"},
       {"chapter heading before any entry ends the reference scan",
        fpt::para("参考文献", "", sz(30)) + fpt::para("第一章 绪论", "", sz(32)) + fpt::para("[1] 张三", "", sz(21)),
        "{}", R"({"reference_heading":{"sz":30}})"},
@@ -107,7 +110,7 @@ TEST(StructuralSpecs, TitlesAndFirstBodyParagraphs) {
        "{}",
        R"({"keywords_title":{"sz":24},"keywords":{"sz":21},"en_abstract_title":{"sz":32},"en_abstract":{"sz":22},"en_keywords_title":{"sz":26},"en_keywords":{"sz":20}})"},
       {"an empty acknowledgements page takes nothing from the reference list after it",
-       fpt::para("致谢", "", sz(32)) + "<w:p/>" + fpt::para("References:", "", sz(24)) +
+       fpt::para("致谢", "", sz(32)) + "<w:p/>" + fpt::para("References", "", sz(24)) +
            fpt::para("[1] 邹铁刚. 移动通信网络优化技术与实践[M]. 北京: 清华大学出版社, 2015.", "", sz(20)),
        "{}", R"({"ack_title":{"sz":32},"reference_heading":{"sz":24},"reference":{"sz":20}})"},
       {"title without body paragraph leaves the page open",
