@@ -129,6 +129,32 @@ TEST(Conformance, SizeAndFontsAreWhatMostOfTheTextShows) {
   }
 }
 
+TEST(Conformance, ANoteOnTheFormatClosingATitleIsNoPartOfIt) {
+  // A template types its rule after the sample title, in the body's face: 「第一章  绪论（三号黑体，加粗，居中）」.
+  const std::string hei = "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/>";
+  const std::string song = "<w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/>";
+  const level_spec chapter = {{"zh_font", "黑体"}, {"sz", 32}};
+  const Faults in_song = {{FormatProp::EastAsianFont, "宋体"}, {FormatProp::Size, "12pt"}};
+  const struct { const char* name; std::string runs; Faults want; } CASES[] = {
+      {"a note in runs of its own", raw_run(hei, "第一章  绪论") + raw_run(song, "（三号黑体，加粗，居中）"), {}},
+      {"a note split over runs, its brackets apart",
+       raw_run(hei, "1.1.1  XXXX") + raw_run(song, "（") + raw_run(song, "三级标题及以下标题：黑体小四号，加粗，首行缩进两字符") +
+           raw_run(song, "）"),
+       {}},
+      {"the title's own size is still judged", raw_run("<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"30\"/>", "第一章  绪论") +
+                                                   raw_run(song, "（居中、三号、黑体）"),
+       {{FormatProp::Size, "15pt"}}},
+      {"words in brackets that state no format are the title's",
+       raw_run(hei, "研究方法") + raw_run(song, "（以某市的社区为例）"), in_song},
+      {"a line that is the note alone", raw_run(song, "（三号黑体，加粗，居中）"), in_song},
+      {"a note typed in the title's own run", raw_run(song, "第一章  绪论（三号黑体，加粗，居中）"), in_song},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara("", c.runs).faults(chapter), c.want);
+  }
+}
+
 TEST(Conformance, TheFirstLineStandsWhereItsFirstCharacterStands) {
   const level_spec body = generic_body_requirement();
   const struct { const char* name; std::string ppr; std::string runs; level_spec spec; Faults want; } CASES[] = {
