@@ -230,8 +230,14 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   const bool chars_win = asks_number(spec, "hanging_chars") && !prop(ppr, "hangingChars").empty();
   if (asks_number(spec, "hanging_cm") && !chars_win) {
     const long long want = num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING);
-    if (off_by_more(ppr, "hanging", want, 10, 0) || off_by_more(ppr, "left", want, 10, 0))
-      fail(FormatProp::Hanging, shown_indent_text(para, ppr, first_run, true));
+    // A hang the paragraph types in characters is what Word shows, whatever twips its style
+    // or its list level gives beneath it: it is measured in the twips its characters make.
+    const bool in_chars = nonzero(ppr, "hangingChars");
+    const auto off = [&](std::optional<long long> have) { return !have || std::llabs(*have - want) > 10; };
+    const bool hang_off = in_chars ? off(hundredths_in_twips(hanging_hundredths(ppr, first_run), first_run))
+                                   : off_by_more(ppr, "hanging", want, 10, 0);
+    const bool left_off = in_chars ? off(shown_left_twips(para)) : off_by_more(ppr, "left", want, 10, 0);
+    if (hang_off || left_off) fail(FormatProp::Hanging, shown_indent_text(para, ppr, first_run, true));
   }
   if (asks_number(spec, "hanging_chars")) {
     const long long want = num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR);

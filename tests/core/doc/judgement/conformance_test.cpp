@@ -209,6 +209,24 @@ TEST(Conformance, AHangingIndentIsDescribedAsTheParagraphDialogSetsIt) {
 // A school's template may set a heading's first line in by a length (0.75 cm, 425 twips)
 // that is two characters of its body and fewer of the heading: the record keeps the
 // twips its own headings show, and a heading set where they stand meets it.
+TEST(Conformance, AHangTypedInCharactersIsMeasuredByThemOverItsStylesTwips) {
+  // A heading style that hangs its number by 720 twips, as its list level does; the record
+  // asks 840 twips (1.48 cm), what 3.5 characters of 小四 make.
+  const std::string h3 = R"(<w:style w:type="paragraph" w:styleId="h3"><w:name w:val="heading 3"/>)"
+                         R"(<w:pPr><w:ind w:left="720" w:hanging="720"/></w:pPr></w:style>)";
+  const level_spec cm = {{"hanging_cm", 840.0 / 567.0}};
+  const struct { const char* name; std::string ind; Faults want; } CASES[] = {
+      {"four characters of its own", R"(<w:ind w:left="960" w:hangingChars="400" w:hanging="960"/>)",
+       {{FormatProp::Hanging, "悬挂缩进1.69厘米"}}},
+      {"three and a half characters of its own", R"(<w:ind w:left="840" w:hangingChars="350" w:hanging="840"/>)", {}},
+      {"the style's twips", "", {{FormatProp::Hanging, "悬挂缩进1.27厘米"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara(R"(<w:pStyle w:val="h3"/>)" + c.ind, run(TEXT), "", h3).faults(cm), c.want);
+  }
+}
+
 TEST(Conformance, AFirstLineWhereTheTemplatesOwnStandsMeetsTheRecord) {
   const level_spec heading2 = {{"sz", 28}, {"indent_type", "first"}, {"indent_chars", 2}, {SHOWN_FIRST_LINES_KEY, {425}}};
   const level_spec heading3 = {{"sz", 24}, {"indent_type", "first"}, {"indent_chars", 2}, {SHOWN_FIRST_LINES_KEY, {410, 480}}};
