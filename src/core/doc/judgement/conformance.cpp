@@ -16,6 +16,7 @@
 #include "core/common/unicode.h"
 #include "core/doc/judgement/conformance_detail.h"
 #include "core/doc/judgement/punct.h"
+#include "core/doc/judgement/requirements.h"
 #include "core/doc/reading/keywords.h"
 #include "core/doc/reading/zones.h"
 #include "core/doc/records/numbering.h"
@@ -31,6 +32,30 @@ namespace {
 // The properties of the paragraph's first text run, else of its mark's text.
 PropDict first_run_props(const ParaReading& para) {
   return para.runs().empty() ? para.format().run(Element{}) : para.run_props(0);
+}
+
+// The index of the first run of a note on the paragraph's format that closes it, the
+// number of runs without one: 「第一章  XXXX（三号黑体，加粗，居中）」 types its note for the
+// student in the body's small face beside the title it speaks of, and the note shows
+// nothing of the title's own characters. The note opens a run of its own and states a
+// format in the words of a comment; a line that is nothing but the note keeps it.
+std::size_t closing_format_note_run(const std::vector<Element>& runs) {
+  std::vector<std::size_t> starts;  // each run's first byte in `text`
+  std::string text;
+  for (const Element r : runs) {
+    starts.push_back(text.size());
+    text += run_own_text(r);
+  }
+  const std::string_view shown = uni::strip_view(text);
+  std::size_t open = std::string_view::npos;
+  if (shown.ends_with("）")) open = shown.rfind("（");
+  else if (shown.ends_with(")")) open = shown.rfind('(');
+  if (open == std::string_view::npos || uni::strip_view(shown.substr(0, open)).empty()) return runs.size();
+  const std::size_t inner = open + (shown[open] == '(' ? 1 : std::string_view("（").size());
+  const std::size_t close = shown.ends_with(")") ? shown.size() - 1 : shown.size() - std::string_view("）").size();
+  if (inner >= close || parse_comment_spec(shown.substr(inner, close - inner)).empty()) return runs.size();
+  const auto at = std::find(starts.begin(), starts.end(), open + static_cast<std::size_t>(shown.data() - text.data()));
+  return at == starts.end() ? runs.size() : static_cast<std::size_t>(at - starts.begin());
 }
 
 }  // namespace
@@ -108,10 +133,12 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   // letter or a short word set otherwise is no paragraph in another size or font.
   ShownValue east_asian, latin, size;
   bool any_bold = false;
+  const std::size_t note_run = closing_format_note_run(runs);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const Element r = runs[i];
     const PropDict& rp = para.run_props(i);
     if (const std::optional<bool> b = prop_bold(rp); b && *b) any_bold = true;
+    if (i >= note_run) continue;
     // A raised or lowered run's size and face, and a formula's, are a notation's.
     if (is_shifted_run(r) || is_inline_formula_run(r, styles)) continue;
     const CharCounts n = own_char_counts(r);
@@ -203,8 +230,14 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
   const bool chars_win = asks_number(spec, "hanging_chars") && !prop(ppr, "hangingChars").empty();
   if (asks_number(spec, "hanging_cm") && !chars_win) {
     const long long want = num::round_half_even(_num(spec.at("hanging_cm")) * TWIPS_PER_CM_HANGING);
-    if (off_by_more(ppr, "hanging", want, 10, 0) || off_by_more(ppr, "left", want, 10, 0))
-      fail(FormatProp::Hanging, shown_indent_text(para, ppr, first_run, true));
+    // A hang the paragraph types in characters is what Word shows, whatever twips its style
+    // or its list level gives beneath it: it is measured in the twips its characters make.
+    const bool in_chars = nonzero(ppr, "hangingChars");
+    const auto off = [&](std::optional<long long> have) { return !have || std::llabs(*have - want) > 10; };
+    const bool hang_off = in_chars ? off(hundredths_in_twips(hanging_hundredths(ppr, first_run), first_run))
+                                   : off_by_more(ppr, "hanging", want, 10, 0);
+    const bool left_off = in_chars ? off(shown_left_twips(para)) : off_by_more(ppr, "left", want, 10, 0);
+    if (hang_off || left_off) fail(FormatProp::Hanging, shown_indent_text(para, ppr, first_run, true));
   }
   if (asks_number(spec, "hanging_chars")) {
     const long long want = num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR);

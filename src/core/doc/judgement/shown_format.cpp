@@ -177,8 +177,8 @@ std::string shown_indent_text(const ParaReading& para, const PropDict& ppr, cons
   const double start = hanging ? left - special : left;
   if (!in_cm || !hanging) return indent_text(start / HUNDREDTHS_PER_CHAR, special / HUNDREDTHS_PER_CHAR, hanging);
   // The hanging indent in the length its twips give, through its characters where it
-  // states only those.
-  std::optional<long long> twips = int_prop(ppr, "hanging");
+  // states them (Word shows those over any twips beneath).
+  std::optional<long long> twips = nonzero(ppr, "hangingChars") ? std::nullopt : int_prop(ppr, "hanging");
   if (!twips) twips = hundredths_in_twips(special, first_run);
   return indent_text(start / HUNDREDTHS_PER_CHAR,
                      static_cast<double>(twips.value_or(0)) / static_cast<double>(TWIPS_PER_CM_HANGING), hanging, "厘米");

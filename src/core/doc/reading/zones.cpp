@@ -229,6 +229,12 @@ DocZones read_zones(const std::vector<ParagraphRecord>& paras, const StylesMap& 
     z.heading_by_style = h.by_style && h.level;
     z.reads_as_body = h.level && h.reads_as_body;
     if (z.heading_level && !z.reads_as_body) z.role = Role::Heading;
+    // A sentence Word numbers in a list ("1. 自xxx大小。本文中实xxx的调整。") that only an
+    // outline level would make a heading is an item of that list: its number shows, and
+    // its indents and run-in label are the list's, not the body's.
+    else if (z.reads_as_body && z.word_numbered && !z.style_level && !f.text_level && labels[i] &&
+             !labels[i]->label.empty() && !z.word_bullet)
+      z.role = Role::ListItem;
   }
   mark_chapter_clusters(reading);
   mark_typed_list_heads(reading);

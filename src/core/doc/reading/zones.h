@@ -58,7 +58,8 @@ enum class Role : std::uint8_t {
   /// (an example block of paths or identifiers); and a blank line shaded like the listing
   /// next to it.
   Code,
-  /// An item of a list: one that Word numbers (or bullets) at a level that is no heading's,
+  /// An item of a list: one that Word numbers (or bullets) at a level that is no heading's
+  /// (or a sentence it numbers that only an outline level of its own would make a heading),
   /// a line that opens with a typed bullet ("• …"), a typed enumeration ("（1）…") whose
   /// first line hangs out before the rest, a short typed enumeration that stands in a list
   /// (beside another item, after a line that leads in with a colon, or as a label among

@@ -129,6 +129,32 @@ TEST(Conformance, SizeAndFontsAreWhatMostOfTheTextShows) {
   }
 }
 
+TEST(Conformance, ANoteOnTheFormatClosingATitleIsNoPartOfIt) {
+  // A template types its rule after the sample title, in the body's face: 「第一章  绪论（三号黑体，加粗，居中）」.
+  const std::string hei = "<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"32\"/>";
+  const std::string song = "<w:rFonts w:eastAsia=\"宋体\"/><w:sz w:val=\"24\"/>";
+  const level_spec chapter = {{"zh_font", "黑体"}, {"sz", 32}};
+  const Faults in_song = {{FormatProp::EastAsianFont, "宋体"}, {FormatProp::Size, "12pt"}};
+  const struct { const char* name; std::string runs; Faults want; } CASES[] = {
+      {"a note in runs of its own", raw_run(hei, "第一章  绪论") + raw_run(song, "（三号黑体，加粗，居中）"), {}},
+      {"a note split over runs, its brackets apart",
+       raw_run(hei, "1.1.1  XXXX") + raw_run(song, "（") + raw_run(song, "三级标题及以下标题：黑体小四号，加粗，首行缩进两字符") +
+           raw_run(song, "）"),
+       {}},
+      {"the title's own size is still judged", raw_run("<w:rFonts w:eastAsia=\"黑体\"/><w:sz w:val=\"30\"/>", "第一章  绪论") +
+                                                   raw_run(song, "（居中、三号、黑体）"),
+       {{FormatProp::Size, "15pt"}}},
+      {"words in brackets that state no format are the title's",
+       raw_run(hei, "研究方法") + raw_run(song, "（以某市的社区为例）"), in_song},
+      {"a line that is the note alone", raw_run(song, "（三号黑体，加粗，居中）"), in_song},
+      {"a note typed in the title's own run", raw_run(song, "第一章  绪论（三号黑体，加粗，居中）"), in_song},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara("", c.runs).faults(chapter), c.want);
+  }
+}
+
 TEST(Conformance, TheFirstLineStandsWhereItsFirstCharacterStands) {
   const level_spec body = generic_body_requirement();
   const struct { const char* name; std::string ppr; std::string runs; level_spec spec; Faults want; } CASES[] = {
@@ -183,6 +209,24 @@ TEST(Conformance, AHangingIndentIsDescribedAsTheParagraphDialogSetsIt) {
 // A school's template may set a heading's first line in by a length (0.75 cm, 425 twips)
 // that is two characters of its body and fewer of the heading: the record keeps the
 // twips its own headings show, and a heading set where they stand meets it.
+TEST(Conformance, AHangTypedInCharactersIsMeasuredByThemOverItsStylesTwips) {
+  // A heading style that hangs its number by 720 twips, as its list level does; the record
+  // asks 840 twips (1.48 cm), what 3.5 characters of 小四 make.
+  const std::string h3 = R"(<w:style w:type="paragraph" w:styleId="h3"><w:name w:val="heading 3"/>)"
+                         R"(<w:pPr><w:ind w:left="720" w:hanging="720"/></w:pPr></w:style>)";
+  const level_spec cm = {{"hanging_cm", 840.0 / 567.0}};
+  const struct { const char* name; std::string ind; Faults want; } CASES[] = {
+      {"four characters of its own", R"(<w:ind w:left="960" w:hangingChars="400" w:hanging="960"/>)",
+       {{FormatProp::Hanging, "悬挂缩进1.69厘米"}}},
+      {"three and a half characters of its own", R"(<w:ind w:left="840" w:hangingChars="350" w:hanging="840"/>)", {}},
+      {"the style's twips", "", {{FormatProp::Hanging, "悬挂缩进1.27厘米"}}},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OnePara(R"(<w:pStyle w:val="h3"/>)" + c.ind, run(TEXT), "", h3).faults(cm), c.want);
+  }
+}
+
 TEST(Conformance, AFirstLineWhereTheTemplatesOwnStandsMeetsTheRecord) {
   const level_spec heading2 = {{"sz", 28}, {"indent_type", "first"}, {"indent_chars", 2}, {SHOWN_FIRST_LINES_KEY, {425}}};
   const level_spec heading3 = {{"sz", 24}, {"indent_type", "first"}, {"indent_chars", 2}, {SHOWN_FIRST_LINES_KEY, {410, 480}}};

@@ -116,6 +116,19 @@ TEST(Roles, WordNumberedCaptionWithOutlineLevelIsNoHeading) {
   EXPECT_EQ(d.zones[4].heading_level, 2);
 }
 
+TEST(Roles, ASentenceWordNumbersInAListIsAnItemWhateverItsOutlineLevel) {
+  // 「1. 自xxx大小。本文中实xxx的调整。」: an item of a "%1." list that also carries an outline level.
+  const std::string item = "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"7\"/></w:numPr><w:outlineLvl w:val=\"2\"/>";
+  Doc d = read(styled("2", "第一章 绪论") + p("自适应调整缓存的大小。本文中实现了缓存的调整。", item) +
+                   p("缓存的淘汰", item) + styled("3", "1.1 研究背景"),
+               WPS_STYLES, NUMBERING);
+  ASSERT_EQ(d.zones.size(), 4u);
+  EXPECT_EQ(d.zones[1].word_label, "1.");
+  EXPECT_EQ(d.zones[1].role, Role::ListItem);
+  EXPECT_EQ(d.zones[2].role, Role::Heading);  // a title, no sentence: its outline level holds
+  EXPECT_EQ(d.zones[3].role, Role::Heading);
+}
+
 TEST(Roles, TypedCaptionsAndContinuedTables) {
   const struct { const char* name; std::string text; Role want; } CASES[] = {
       {"figure label", "图3-1 本文方法处理流程", Role::Caption},
