@@ -172,7 +172,8 @@ long long _section_text_width_emu(docx::Element sect, const Json& profile, long 
 bool _convert_anchor_to_inline(docx::Element drawing_el);
 
 /// Scales the drawing down to `max_width_emu`, keeping its aspect ratio; false when it
-/// fits, or when its size is missing or does not read (the drawing is left alone).
+/// fits, when it is a text box (its text would wrap anew, not shrink), or when its size
+/// is missing or does not read (the drawing is left alone).
 bool _scale_oversized_drawing(docx::Element drawing_el, long long max_width_emu,
                               docx::Element container = docx::Element());
 

@@ -4,12 +4,12 @@
 // wrong there, and the check reports nothing; nor does one that lies over the blank
 // lines its author left for it. Drawings wider than the text of their own section (a
 // cover's narrow section says nothing of the body's) shrink to its width with their
-// aspect ratio, and picture paragraphs without text get
-// the format of a picture line. Shapes, groups of shapes, drawings beside text and
-// several drawings sharing a paragraph stay floating: their places are the layout (a
-// flowchart of separate boxes would collapse into one row, a picture anchored in a
-// sentence would split it). A drawing whose size does not read is left as it is; the
-// others still go through, and every changed paragraph is reported.
+// aspect ratio, but for a text box, whose text would wrap anew rather than shrink; picture
+// paragraphs without text get the format of a picture line. Shapes, groups of shapes,
+// drawings beside text and several drawings sharing a paragraph stay floating: their
+// places are the layout (a flowchart of separate boxes would collapse into one row, a
+// picture anchored in a sentence would split it). A drawing whose size does not read is
+// left as it is; the others still go through, and every changed paragraph is reported.
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +32,7 @@ const std::string WP_INLINE = WPR + "inline";
 const std::string WP_EXTENT = WPR + "extent";
 const std::string WP_EFFECT_EXTENT = WPR + "effectExtent";
 const std::string A_GRAPHIC = AR + "graphic";
+const std::string WPSR = "{http://schemas.microsoft.com/office/word/2010/wordprocessingShape}";
 constexpr long long DEFAULT_MARGIN_TWIPS = 1800;
 
 // A page value in twips, as EMU; ImageError when it is not a whole number.
@@ -119,6 +120,16 @@ bool is_picture_drawing(Element drawing) {
     if (k.is(WP_ANCHOR) || k.is(WP_INLINE))
       for (Element gd : k.child(A_GRAPHIC).children(AR + "graphicData"))
         if (gd.child(PICR + "pic")) return true;
+  return false;
+}
+
+// Whether the drawing's frame (wp:inline or wp:anchor) holds a text box: a shape that
+// lays out text of its own. Its text does not shrink with it: narrowed, the box would
+// wrap its lines anew, and its height, shrunk with it, would cut off what no longer fits.
+bool holds_text_box(Element container) {
+  for (Element gd : container.child(A_GRAPHIC).children(AR + "graphicData"))
+    for (Element shape : gd.children(WPSR + "wsp"))
+      if (shape.child(WPSR + "txbx")) return true;
   return false;
 }
 
@@ -218,7 +229,7 @@ bool _scale_oversized_drawing(Element drawing_el, long long max_width_emu, Eleme
         break;
       }
   }
-  if (!container) return false;
+  if (!container || holds_text_box(container)) return false;
   Element extent = container.child(WP_EXTENT);
   std::optional<long long> cx = num::parse_int(extent.attr("cx"));
   std::optional<long long> cy = num::parse_int(extent.attr("cy"));

@@ -337,6 +337,24 @@ TEST(Pictures, ShapesAndPicturesBesideTextKeepTheirPlaces) {
   }
 }
 
+// A text box holding a formula and its number, a little wider than the text: its text
+// would wrap anew in a narrower box, and its height, shrunk with it, would cut it off.
+TEST(Pictures, AnOverWideTextBoxKeepsItsSize) {
+  std::string box = shape("曼哈顿距离\t式（2）", "0");
+  const std::string narrow = R"(cx="1656000")", wide = R"(cx="5339715")";  // the frame and the shape
+  for (std::size_t at; (at = box.find(narrow)) != std::string::npos;) box.replace(at, narrow.size(), wide);
+  const std::string body = pic_p(box, "曼哈顿距离是简化欧式距离而产生。", "") + pic_p(drawing(false, "5339715", "100")) + SECT;
+  auto d = fixture::doc(body);
+  const auto recs = _normalize_images(d.root());
+  ASSERT_EQ(recs.size(), 1u);  // the picture only
+  EXPECT_EQ(recs[0].new_, "超宽缩放");
+  const auto extents = d.root().iter(docx::WPR + "extent");
+  ASSERT_EQ(extents.size(), 2u);
+  EXPECT_EQ(extents[0].attr("cx"), "5339715");
+  EXPECT_EQ(extents[0].attr("cy"), "324000");
+  EXPECT_EQ(extents[1].attr("cx"), std::to_string(WIDTH));
+}
+
 TEST(Pictures, ALineOfFloatingDrawingsShowsNothingOfItsOwnFormat) {
   // A left-aligned, indented line at an exact height that holds only floating shapes: a
   // shape placed from the column stands where it is placed, one placed from the character
