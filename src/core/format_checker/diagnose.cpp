@@ -90,6 +90,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   // The format of headings and body paragraphs, by the judgement the fix repairs.
   if (with_profile) append(all, template_driven_checks(paras, st, profile, zones, styles, &d.format_fixable));
   else append(all, generic_format_checks(paras, st, zones, styles, &d.format_fixable));
+  append(all, check_pictures(paras, zones, styles, profile, root));
 
   // A finding is one line of the report: a hand line break in the text it quotes shows as
   // a space there, as Word shows the paragraph's lines run on.
