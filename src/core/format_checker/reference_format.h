@@ -1,0 +1,61 @@
+// reference_format.h: the reference list's title and entries that the fix formats, and
+// the requirement each is formatted to: the check counts their faults by the same list,
+// the fix writes it. The list ends at a title of the back matter.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "core/common/json.h"
+#include "core/doc/records/records.h"
+#include "core/format_checker/format_checker.h"
+#include "core/headings_fix/fix_zones.h"
+
+namespace format_checker {
+
+/// One paragraph of the reference list the fix formats.
+struct reference_target {
+  enum class Kind { Title, Entry, MergedEntries };
+  std::size_t idx = 0;  // among the zones' paragraphs
+  Kind kind = Kind::Entry;
+  /// What it is formatted to: the title's requirement as a centred title reads it; an
+  /// entry's with the hanging indent its number's digits choose; for a paragraph that
+  /// holds two entries or more, that without any indent (the author must split them first).
+  Json spec;
+  /// Of a paragraph that holds two entries or more: its indent is not what an entry's
+  /// requirement asks, and stays so until the author splits the entries.
+  bool indent_left = false;
+};
+
+/// The paragraphs of the list the fix formats, and where its entries end.
+struct reference_list {
+  std::vector<reference_target> targets;
+  std::size_t end = 0;  // the first paragraph after the entries: a title of the back matter, else the count
+};
+
+/// The title (with `title_spec`) and the entries (with `entry_spec`) of the reference list
+/// that starts at `zones.ref_start`, up to the first title of the back matter; a paragraph
+/// with no text, one the fix passes over (in a table, a copy under mc:Fallback), contents
+/// material and a picture are left out. No targets without a list or a requirement.
+reference_list reference_targets(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
+                                 const headings_fix::StyleIdSet& heading_sids, const Json* title_spec,
+                                 const Json* entry_spec);
+
+/// The faults of the reference list's title and entries that the fix will set right, with
+/// a school's profile (its `levels` reference_heading and reference): one finding per
+/// property a paragraph fails, its authority as the profile names it. The list is read
+/// through the fix's zones of `root` (its numbering part `numbering_root`); the school's
+/// heading styles of `profile` are headings there. Nothing without a profile.
+std::vector<check_issue> check_reference_format(docx::Element root, docx::Element numbering_root,
+                                                const docx::StylesMap& styles, const Json& profile);
+
+/// Whether a line names a page of the back matter (附录, 致谢, 攻读……, 后记, 个人简历, 作者简介, 声明).
+bool has_back_matter_word(std::string_view text);
+/// Whether a line titles a part of the back matter after the list by its words: the
+/// author's work and publications during the degree.
+bool titles_back_matter(std::string_view text);
+/// "附录A", "附录1": a numbered appendix.
+bool is_numbered_appendix(std::string_view text);
+
+}  // namespace format_checker
