@@ -9,7 +9,6 @@
 #include "core/doc/records/comments.h"
 #include "core/format_checker/format_checker.h"
 #include "core/format_checker/report.h"
-#include "core/headings_fix/passes.h"
 #include "core/headings_fix/picture_pass.h"
 
 namespace format_checker {

@@ -41,7 +41,7 @@ bool titles_back_matter(std::string_view t) {
 }
 
 reference_list reference_targets(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
-                                                const headings_fix::StyleIdSet& heading_sids, const Json* title_spec,
+                                 const headings_fix::StyleIdSet& heading_sids, const Json* title_spec,
                                  const Json* entry_spec) {
   using headings_fix::_text_of;
   const auto& paras = zones.paras_list;
