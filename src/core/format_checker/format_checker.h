@@ -337,13 +337,6 @@ bool shows_centred(docx::Element p, const docx::StylesMap& styles);
 /// the middle. An indent the record forbids, or a hanging one, stays asked.
 Json centred_title_requirement(Json spec, bool shown_centred);
 
-/// The pictures the fix's picture pass will change, one finding per change it makes to a
-/// paragraph: a floating picture made inline, a picture wider than the text scaled to
-/// it, a picture line centred, single-spaced and without a first-line indent. `root` is
-/// the tree `paras` were read from; it is only read.
-std::vector<check_issue> check_pictures(const Paras& paras, const docx::DocZones& zones, const docx::StylesMap& styles,
-                                        const Json& profile, docx::Element root);
-
 /// The paragraphs whose format is judged, read once from the zones: from the first
 /// chapter heading (the first numbered one) to the reference heading, body-level
 /// paragraphs with text that are no contents material and no line of a typed contents

@@ -7,7 +7,7 @@
 
 #include "core/common/unicode.h"
 #include "core/doc/records/comments.h"
-#include "core/format_checker/format_checker.h"
+#include "core/format_checker/fix_reading.h"
 #include "core/format_checker/report.h"
 #include "core/headings_fix/picture_pass.h"
 
@@ -26,24 +26,26 @@ std::string picture_quote(docx::Element p) {
 
 }  // namespace
 
-std::vector<check_issue> check_pictures(const Paras& paras, const docx::DocZones& zones, const docx::StylesMap& styles,
+std::vector<check_issue> check_pictures(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
                                         const Json& profile, docx::Element root) {
   // The pass leaves the front matter alone, and every line read as an equation: an
   // equation object is laid out by its line's tab stops.
+  const auto& paras = zones.paras_list;
   std::unordered_map<docx::Element, std::size_t, headings_fix::ElementHash> index;
   headings_fix::ParaSet skip;
   for (std::size_t i = 0; i < paras.size(); ++i) {
-    index.emplace(paras[i].el, i);
-    if ((zones.first_chap && i <= *zones.first_chap) || zones[i].role == docx::Role::Formula) skip.insert(paras[i].el);
+    index.emplace(paras[i], i);
+    if ((zones.first_chap && i <= *zones.first_chap) || zones.shared[i].role == docx::Role::Formula) skip.insert(paras[i]);
   }
   // A figure caption the caption pass formats without an indent takes its picture's
-  // indent away with it; one it leaves keeps the picture's beside it.
+  // indent away with it; one it leaves keeps the picture's beside it. The pass formats
+  // the body's captions only, by the school's requirement of their kind.
   const Json* levels = profile_present(profile) && profile.is_object() ? js::find_member(profile, "levels") : nullptr;
   const auto caption_requirement = [&](docx::Element p, const headings_fix::CapTarget& tgt) -> const Json* {
     const Json* spec = levels && levels->is_object() ? js::find_member(*levels, tgt.category) : nullptr;
     auto at = index.find(p);
     if (!spec || !js::truthy(*spec) || !spec->is_object() || at == index.end()) return nullptr;
-    if (!zones.first_chap || at->second <= *zones.first_chap || zones.in_references(at->second)) return nullptr;
+    if (zones.passed_over(at->second) || !zones.in_body(at->second)) return nullptr;
     return headings_fix::caption_takes_requirement(p, tgt) ? spec : nullptr;
   };
   std::vector<headings_fix::picture_change> changes;

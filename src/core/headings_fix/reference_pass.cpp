@@ -10,7 +10,7 @@
 #include "core/common/unicode.h"
 #include "core/doc/reading/keywords.h"
 #include "core/doc/xml/names.h"
-#include "core/format_checker/reference_format.h"
+#include "core/format_checker/fix_reading.h"
 #include "core/headings_fix/fix_run.h"
 
 namespace headings_fix::run {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "checker_fixture.h"
-#include "core/doc/reading/zones.h"
+#include "core/format_checker/fix_reading.h"
 #include "core/format_checker/report.h"
 #include "core/headings_fix/passes.h"
 
@@ -48,8 +48,7 @@ std::string thesis_with(const std::string& figures) {
 }
 
 Issues pictures_of(const checkerfix::Thesis& t, const Json& profile = Json()) {
-  const docx::DocZones zones = docx::read_zones(t.paras, t.styles);
-  return check_pictures(t.paras, zones, t.styles, profile, t.doc.root());
+  return check_pictures(fix_zones_of(t.doc.root(), t.styles, profile, docx::Element()), t.styles, profile, t.doc.root());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "checker_fixture.h"
-#include "core/format_checker/reference_format.h"
+#include "core/format_checker/fix_reading.h"
 
 using namespace format_checker;
 using checkerfix::para;
@@ -31,7 +31,7 @@ std::string thesis_with(const std::string& list) {
 
 Issues references_of(const std::string& body, const Json& prof = profile()) {
   const checkerfix::Thesis t(body);
-  return check_reference_format(t.doc.root(), docx::Element(), t.styles, prof);
+  return check_reference_format(fix_zones_of(t.doc.root(), t.styles, prof, docx::Element()), t.styles, prof);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// reference_format.h: the reference list's title and entries that the fix formats, and
-// the requirement each is formatted to: the check counts their faults by the same list,
-// the fix writes it. The list ends at a title of the back matter.
+// fix_reading.h: the fix's own reading of a thesis, which the check counts by: its zones,
+// the reference list's title and entries it formats (and the requirement of each), and the
+// checks of pictures and of the reference list that list what the fix will change.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,19 @@
 #include "core/headings_fix/fix_zones.h"
 
 namespace format_checker {
+
+/// The zones the fix reads the thesis of tree `root` by (headings_fix::paragraph_zones),
+/// the school's heading styles of `profile` taken for headings; `numbering_root` is the
+/// root of its numbering part, empty for none.
+headings_fix::para_zones fix_zones_of(docx::Element root, const docx::StylesMap& styles, const Json& profile,
+                                      docx::Element numbering_root);
+
+/// The pictures the fix's picture pass will change, one finding per change it makes to a
+/// paragraph: a floating picture made inline, a picture wider than the text scaled to
+/// it, a picture line centred, single-spaced and without a first-line indent. `zones` are
+/// fix_zones_of the tree `root`, which is only read.
+std::vector<check_issue> check_pictures(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
+                                        const Json& profile, docx::Element root);
 
 /// One paragraph of the reference list the fix formats.
 struct reference_target {
@@ -44,11 +57,10 @@ reference_list reference_targets(const headings_fix::para_zones& zones, const do
 
 /// The faults of the reference list's title and entries that the fix will set right, with
 /// a school's profile (its `levels` reference_heading and reference): one finding per
-/// property a paragraph fails, its authority as the profile names it. The list is read
-/// through the fix's zones of `root` (its numbering part `numbering_root`); the school's
-/// heading styles of `profile` are headings there. Nothing without a profile.
-std::vector<check_issue> check_reference_format(docx::Element root, docx::Element numbering_root,
-                                                const docx::StylesMap& styles, const Json& profile);
+/// property a paragraph fails, its authority as the profile names it. `zones` are
+/// fix_zones_of the thesis. Nothing without a profile.
+std::vector<check_issue> check_reference_format(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
+                                                const Json& profile);
 
 /// Whether a line names a page of the back matter (附录, 致谢, 攻读……, 后记, 个人简历, 作者简介, 声明).
 bool has_back_matter_word(std::string_view text);
