@@ -92,10 +92,7 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   if (with_profile) append(all, template_driven_checks(paras, st, profile, zones, styles, &d.format_fixable));
   else append(all, generic_format_checks(paras, st, zones, styles, &d.format_fixable));
   // What the fix's picture and reference passes will change, read as the fix reads the thesis.
-  const headings_fix::para_zones fix_zones =
-      fix_zones_of(root, styles, profile, numbering_doc ? numbering_doc->root() : docx::Element());
-  append(all, check_pictures(fix_zones, styles, profile, root));
-  append(all, check_reference_format(fix_zones, styles, profile));
+  append(all, check_fix_passes(root, paras, styles, profile, numbering_doc ? numbering_doc->root() : docx::Element()));
 
   // A finding is one line of the report: a hand line break in the text it quotes shows as
   // a space there, as Word shows the paragraph's lines run on.

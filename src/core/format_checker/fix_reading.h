@@ -62,6 +62,12 @@ reference_list reference_targets(const headings_fix::para_zones& zones, const do
 std::vector<check_issue> check_reference_format(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
                                                 const Json& profile);
 
+/// check_pictures and check_reference_format of the thesis of tree `root` (its records
+/// `paras`, its numbering part's root `numbering_root`), read through fix_zones_of; the
+/// zones are read only where there is a picture or a reference list to format.
+std::vector<check_issue> check_fix_passes(docx::Element root, const Paras& paras, const docx::StylesMap& styles,
+                                          const Json& profile, docx::Element numbering_root);
+
 /// Whether a line names a page of the back matter (附录, 致谢, 攻读……, 后记, 个人简历, 作者简介, 声明).
 bool has_back_matter_word(std::string_view text);
 /// Whether a line titles a part of the back matter after the list by its words: the

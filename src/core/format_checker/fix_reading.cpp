@@ -1,7 +1,8 @@
-// reference_format.cpp: which paragraphs of the reference list the fix formats, and to
-// what: the title as a centred title, each entry with the hanging indent its number's
-// digits choose. The list ends at a title of the back matter: a structural title, the
-// author's publications, a heading that names a back page, a numbered appendix.
+// fix_reading.cpp: the fix's zones as the check reads them, and which paragraphs of the
+// reference list the fix formats, and to what: the title as a centred title, each entry
+// with the hanging indent its number's digits choose. The list ends at a title of the back
+// matter: a structural title, the author's publications, a heading that names a back page,
+// a numbered appendix.
 #include "core/format_checker/fix_reading.h"
 
 #include <algorithm>
@@ -129,6 +130,21 @@ std::vector<check_issue> check_reference_format(const headings_fix::para_zones& 
                     (title ? "参考文献标题「" : "参考文献条目「") + excerpt + "」",
                     [&](docx::FormatProp prop) { return requirement_authority(profile, level, target.spec, prop); }, out);
   }
+  return out;
+}
+
+std::vector<check_issue> check_fix_passes(docx::Element root, const Paras& paras, const docx::StylesMap& styles,
+                                          const Json& profile, docx::Element numbering_root) {
+  // The fix's zones are a second reading of every paragraph: read only for a thesis with
+  // a picture, or a reference list to format.
+  const bool pictures = std::any_of(paras.begin(), paras.end(),
+                                    [](const docx::ParagraphRecord& p) { return headings_fix::_has_image(p.el); });
+  const bool references = js::truthy(profile) && profile.is_object() &&
+                          (level_record(profile, "reference_heading") || level_record(profile, "reference"));
+  if (!pictures && !references) return {};
+  const headings_fix::para_zones zones = fix_zones_of(root, styles, profile, numbering_root);
+  std::vector<check_issue> out = pictures ? check_pictures(zones, styles, profile, root) : std::vector<check_issue>();
+  for (check_issue& f : check_reference_format(zones, styles, profile)) out.push_back(std::move(f));
   return out;
 }
 
