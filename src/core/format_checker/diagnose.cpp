@@ -17,6 +17,7 @@
 #include "core/common/unicode.h"
 #include "core/doc/package/package.h"
 #include "core/doc/records/handoff.h"
+#include "core/format_checker/fix_reading.h"
 
 namespace format_checker {
 
@@ -90,6 +91,8 @@ diagnosis _diagnose(const Json& profile, const docx::Package& pkg, const docx::E
   // The format of headings and body paragraphs, by the judgement the fix repairs.
   if (with_profile) append(all, template_driven_checks(paras, st, profile, zones, styles, &d.format_fixable));
   else append(all, generic_format_checks(paras, st, zones, styles, &d.format_fixable));
+  // What the fix's picture and reference passes will change, read as the fix reads the thesis.
+  append(all, check_fix_passes(root, paras, styles, profile, numbering_doc ? numbering_doc->root() : docx::Element()));
 
   // A finding is one line of the report: a hand line break in the text it quotes shows as
   // a space there, as Word shows the paragraph's lines run on.

@@ -29,16 +29,6 @@ static bool is_contents_material(Element p, std::string_view t, const StylesMap&
   return _is_toc_style(_cur_style_id(p), styles_map, heading_sids) || zone.contents;
 }
 
-bool _is_heading_para(Element p, const StylesMap& styles_map, const StyleIdSet& heading_sids) {
-  const std::optional<std::string_view> sid = _cur_style_id(p);
-  if (!sid || sid->empty()) return false;
-  if (heading_sids.count(*sid)) return true;
-  const StyleRecord* rec = styles_map.find(*sid);
-  const std::string name = rec && rec->name ? *rec->name : std::string();
-  if (uni::lower(name).find("heading") != std::string::npos || name.find("标题") != std::string::npos) return true;
-  return *sid == "Heading1" || *sid == "Heading2" || *sid == "Heading3";
-}
-
 namespace {
 
 struct Candidate {

@@ -7,13 +7,13 @@
 #include "core/doc/judgement/conformance.h"
 #include "core/doc/xml/names.h"
 #include "core/headings_fix/fix_run.h"
+#include "core/headings_fix/picture_pass.h"
 
 namespace headings_fix::run {
 
 namespace {
 
 constexpr std::size_t CAPTION_EXCERPT = 50;
-constexpr std::size_t MAX_FIGURE_CAPTION_CHARS = 60;
 constexpr double CAPTION_CONF = 0.9;
 const std::string FOOTNOTES_PART = "word/footnotes.xml";
 
@@ -26,28 +26,12 @@ const Json* caption_requirement(const FixRun& r, std::size_t idx) {
   if (tgt == r.cap_targets.end()) return nullptr;
   const Json* spec = r.requirement(tgt->second.category);
   if (!spec || !r.zones.in_body(idx)) return nullptr;
-  const std::string& kind = tgt->second.kind;
-  if ((kind == "figure_caption" || kind == "figure_note") && uni::length(uni::strip(_text_of(p))) > MAX_FIGURE_CAPTION_CHARS)
-    return nullptr;
-  if (_has_image(p)) return nullptr;  // a picture taken for a caption is never reformatted
-  return spec;
+  return caption_takes_requirement(p, tgt->second) ? spec : nullptr;
 }
 
 ParaSet captions_keeping_indent(const FixRun& r) {
-  ParaSet out;
-  for (std::size_t idx = 0; idx < r.zones.paras_list.size(); ++idx) {
-    const Element p = r.zones.paras_list[idx];
-    auto tgt = r.cap_targets.find(p);
-    if (tgt == r.cap_targets.end() || tgt->second.kind != "figure_caption") continue;
-    const Json* spec = caption_requirement(r, idx);
-    const std::vector<docx::FormatFault> faults =
-        spec ? docx::format_faults(docx::ParaReading(p, r.styles_map), *spec) : std::vector<docx::FormatFault>();
-    if (std::none_of(faults.begin(), faults.end(), [](const docx::FormatFault& f) {
-          return f.prop == docx::FormatProp::Indent || f.prop == docx::FormatProp::NoIndent;
-        }))
-      out.insert(p);
-  }
-  return out;
+  return _steady_figure_captions(r.zones.paras_list, r.cap_targets, r.styles_map,
+                                 [&](std::size_t idx, const CapTarget&) { return caption_requirement(r, idx); });
 }
 
 void caption_pass(FixRun& r) {

@@ -3,12 +3,15 @@
 // or a figure caption) and confirms each by its text: a short line that reads as a
 // caption or a note. A paragraph whose text fails the test stays unmarked, whatever its
 // position: the body passes then treat it as prose.
+#include <algorithm>
+
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
 #include "core/doc/reading/zones.h"
 #include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
+#include "core/headings_fix/picture_pass.h"
 
 namespace headings_fix {
 
@@ -120,6 +123,29 @@ CapTargets _caption_targets(Element root) {
     }
   }
   return targets;
+}
+
+bool caption_takes_requirement(Element p, const CapTarget& tgt) {
+  constexpr std::size_t MAX_FIGURE_CAPTION_CHARS = 60;
+  if ((tgt.kind == "figure_caption" || tgt.kind == "figure_note") && uni::length(uni::strip(_text_of(p))) > MAX_FIGURE_CAPTION_CHARS)
+    return false;
+  return !_has_image(p);  // a picture taken for a caption is never reformatted
+}
+
+ParaSet _steady_figure_captions(const std::vector<Element>& paras, const CapTargets& targets, const StylesMap& styles,
+                                const CaptionRequirement& requirement) {
+  ParaSet out;
+  for (std::size_t idx = 0; idx < paras.size(); ++idx) {
+    const Element p = paras[idx];
+    auto tgt = targets.find(p);
+    if (tgt == targets.end() || tgt->second.kind != "figure_caption") continue;
+    const Json* spec = requirement(idx, tgt->second);
+    const std::vector<FormatFault> faults = spec ? format_faults(ParaReading(p, styles), *spec) : std::vector<FormatFault>();
+    if (std::none_of(faults.begin(), faults.end(),
+                     [](const FormatFault& f) { return f.prop == FormatProp::Indent || f.prop == FormatProp::NoIndent; }))
+      out.insert(p);
+  }
+  return out;
 }
 
 }  // namespace headings_fix

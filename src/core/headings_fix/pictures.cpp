@@ -12,6 +12,7 @@
 // left as it is; the others still go through, and every changed paragraph is reported.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/common/numbers.h"
 #include "core/common/unicode.h"
@@ -20,6 +21,7 @@
 #include "core/doc/xml/names.h"
 #include "core/headings_fix/detail.h"
 #include "core/headings_fix/passes.h"
+#include "core/headings_fix/picture_pass.h"
 
 namespace headings_fix {
 
@@ -276,10 +278,10 @@ std::vector<change_record> _normalize_images(Element root, const Json& profile, 
       if (!drawing.is(W_DRAWING)) continue;
       if (alone && is_picture_drawing(drawing) && !shows_as_picture_line(drawing) && !lies_over_blank_lines(p, drawing) &&
           _convert_anchor_to_inline(drawing))
-        details.push_back("浮动→内嵌");
-      if (_scale_oversized_drawing(drawing, max_w)) details.push_back("超宽缩放");
+        details.emplace_back(TO_INLINE);
+      if (_scale_oversized_drawing(drawing, max_w)) details.emplace_back(SCALED_TO_TEXT);
     }
-    if (_normalize_image_para_format(p, styles, max_w, steady_captions)) details.push_back("段落格式归一化");
+    if (_normalize_image_para_format(p, styles, max_w, steady_captions)) details.emplace_back(PICTURE_LINE_FORMAT);
     if (details.empty()) continue;
 
     std::string joined;
@@ -296,6 +298,34 @@ std::vector<change_record> _normalize_images(Element root, const Json& profile, 
     changes.push_back(std::move(rec));
   }
   return changes;
+}
+
+std::vector<picture_change> _planned_picture_changes(Element root, const Json& profile, const ParaSet& skip,
+                                                     const StylesMap& styles, const CaptionRequirementOf& requirement) {
+  // The pass runs on a copy, so that what it will change is what it changes: no second
+  // reading of its rules. A deep copy lists its paragraphs in the order of the original.
+  XmlDoc scratch(root.name());
+  const Element copy = root.clone_into(scratch);
+  const std::vector<Element> originals = detail::all_paragraphs(root);
+  const std::vector<Element> paras = detail::all_paragraphs(copy);
+  std::unordered_map<Element, std::size_t, ElementHash> index;
+  ParaSet skipped;
+  for (std::size_t i = 0; i < paras.size(); ++i) {
+    index.emplace(paras[i], i);
+    if (skip.count(originals[i])) skipped.insert(paras[i]);
+  }
+  const ParaSet steady = _steady_figure_captions(
+      paras, _caption_targets(copy), styles,
+      [&](std::size_t idx, const CapTarget& tgt) { return requirement(originals[idx], tgt); });
+  std::vector<picture_change> out;
+  for (const change_record& rec : _normalize_images(copy, profile, skipped, &styles, &paras, &steady)) {
+    auto at = index.find(rec._para);
+    if (at == index.end()) continue;
+    const std::string_view did = rec.new_;
+    out.push_back({originals[at->second], did.find(TO_INLINE) != did.npos, did.find(SCALED_TO_TEXT) != did.npos,
+                   did.find(PICTURE_LINE_FORMAT) != did.npos});
+  }
+  return out;
 }
 
 }  // namespace headings_fix

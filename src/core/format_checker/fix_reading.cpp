@@ -1,0 +1,151 @@
+// fix_reading.cpp: the fix's zones as the check reads them, and which paragraphs of the
+// reference list the fix formats, and to what: the title as a centred title, each entry
+// with the hanging indent its number's digits choose. The list ends at a title of the back
+// matter: a structural title, the author's publications, a heading that names a back page,
+// a numbered appendix.
+#include "core/format_checker/fix_reading.h"
+
+#include <algorithm>
+
+#include "core/common/regex.h"
+#include "core/common/unicode.h"
+#include "core/doc/judgement/conformance.h"
+#include "core/doc/judgement/requirements.h"
+#include "core/doc/reading/keywords.h"
+#include "core/doc/records/toc.h"
+#include "core/format_checker/format_checker.h"
+#include "core/headings_fix/passes.h"
+
+namespace format_checker {
+
+bool has_back_matter_word(std::string_view t) {
+  static const char* const REF_END[] = {"附录", "致谢", "攻读", "后记", "个人简历", "作者简介", "声明"};
+  for (const char* w : REF_END)
+    if (t.find(w) != std::string_view::npos) return true;
+  return false;
+}
+
+bool is_numbered_appendix(std::string_view t) {
+  static const rx::Regex APPENDIX("^附录[A-Za-z0-9]");
+  return APPENDIX.match(t).has_value();
+}
+
+// A short line that does not end as a sentence ("本科期间的主要工作和成果", "攻读学位期间发表
+// 的论文", "在学期间的研究成果"); an entry that names a thesis of that kind opens with its number.
+bool titles_back_matter(std::string_view t) {
+  constexpr std::size_t LONGEST_TITLE_CHARS = 30;
+  static const rx::Regex WORK("期间.*(?:成果|论文|发表|工作)|(?:研究|学术|科研)成果|发表的(?:学术)?论文");
+  static const rx::Regex ENTRY_NUMBER("^[\\[［【(（]?\\s*\\d");
+  if (uni::length(t) > LONGEST_TITLE_CHARS || ENTRY_NUMBER.test(t)) return false;
+  const char32_t last = uni::last_cp(t);
+  return last != U'。' && last != U'.' && WORK.test(t);
+}
+
+reference_list reference_targets(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
+                                 const headings_fix::StyleIdSet& heading_sids, const Json* title_spec,
+                                 const Json* entry_spec) {
+  using headings_fix::_text_of;
+  const auto& paras = zones.paras_list;
+  reference_list list;
+  list.end = paras.size();
+  if (!zones.ref_start) return list;
+  std::vector<reference_target>& out = list.targets;
+  const std::size_t start = *zones.ref_start;
+  for (std::size_t i = start; i < paras.size(); ++i) {
+    const docx::Element p = paras[i];
+    if (zones.passed_over(i)) continue;
+    const std::string t = uni::strip(_text_of(p));
+    if (t.empty()) continue;
+    if (i > start && (docx::is_structural_title(t) || titles_back_matter(t) ||
+                      (headings_fix::_is_heading_para(p, styles, heading_sids) && has_back_matter_word(t)) ||
+                      is_numbered_appendix(t))) {
+      list.end = i;
+      break;
+    }
+    if (docx::_is_toc_style(headings_fix::_cur_style_id(p), styles, heading_sids) || docx::_para_has_toc_field(p) ||
+        headings_fix::_has_image(p))
+      continue;
+    if (i == start) {
+      if (title_spec)
+        out.push_back({i, reference_target::Kind::Title, centred_title_requirement(*title_spec, shows_centred(p, styles))});
+    } else if (entry_spec) {
+      // The entry's number is the one its reader sees: typed, or drawn by Word's numbering.
+      const std::string& label = zones.shared[i].word_label;
+      const docx::level_spec spec = headings_fix::_ref_entry_spec_for_text(label.empty() ? t : label + " " + t, *entry_spec);
+      if (!holds_further_entries(t)) {
+        out.push_back({i, reference_target::Kind::Entry, spec});
+        continue;
+      }
+      // The entry's hanging indent would set the second entry in as a line that goes on
+      // the first: the indent stays as it is, and the rest of the requirement is written.
+      const std::vector<docx::FormatFault> faults = docx::format_faults(docx::ParaReading(p, styles), spec);
+      const bool indent_asked = std::any_of(faults.begin(), faults.end(), [](const docx::FormatFault& f) {
+        return f.prop == docx::FormatProp::Indent || f.prop == docx::FormatProp::NoIndent ||
+               f.prop == docx::FormatProp::Hanging;
+      });
+      out.push_back({i, reference_target::Kind::MergedEntries, docx::without_indent(spec), indent_asked});
+    }
+  }
+  return list;
+}
+
+// The requirement `key` of the profile's levels when it is a record; null when absent,
+// empty or no record (the fix refuses such a profile).
+static const Json* level_record(const Json& profile, const char* key) {
+  const Json* levels = js::find_member(profile, "levels");
+  const Json* v = levels && levels->is_object() ? js::find_member(*levels, key) : nullptr;
+  return v && js::truthy(*v) && v->is_object() ? v : nullptr;
+}
+
+// The style ids of the school's headings (the profile's headingStyles), which the fix
+// reads as headings.
+static headings_fix::StyleIdSet school_heading_styles(const Json& profile) {
+  headings_fix::StyleIdSet out;
+  const Json* hs = profile.is_object() ? js::find_member(profile, "headingStyles") : nullptr;
+  if (hs && hs->is_object())
+    for (const auto& [key, rec] : hs->items())
+      if (const Json* sid = rec.is_object() ? js::find_member(rec, "styleId") : nullptr; sid && sid->is_string())
+        if (!sid->get_ref<const std::string&>().empty()) out.insert(sid->get<std::string>());
+  return out;
+}
+
+headings_fix::para_zones fix_zones_of(docx::Element root, const docx::StylesMap& styles, const Json& profile,
+                                      docx::Element numbering_root) {
+  return headings_fix::paragraph_zones(root, styles, school_heading_styles(profile), numbering_root);
+}
+
+std::vector<check_issue> check_reference_format(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
+                                                const Json& profile) {
+  std::vector<check_issue> out;
+  if (!js::truthy(profile) || !profile.is_object()) return out;
+  const Json* title_spec = level_record(profile, "reference_heading");
+  const Json* entry_spec = level_record(profile, "reference");
+  if (!title_spec && !entry_spec) return out;
+  const headings_fix::StyleIdSet heading_sids = school_heading_styles(profile);
+  for (const reference_target& target : reference_targets(zones, styles, heading_sids, title_spec, entry_spec).targets) {
+    const bool title = target.kind == reference_target::Kind::Title;
+    const std::string level = title ? "reference_heading" : "reference";
+    const std::string excerpt = uni::left(uni::strip(docx::line_text(zones.records[target.idx])), 24);
+    format_findings(zones.records[target.idx], styles, target.spec,
+                    (title ? "参考文献标题「" : "参考文献条目「") + excerpt + "」",
+                    [&](docx::FormatProp prop) { return requirement_authority(profile, level, target.spec, prop); }, out);
+  }
+  return out;
+}
+
+std::vector<check_issue> check_fix_passes(docx::Element root, const Paras& paras, const docx::StylesMap& styles,
+                                          const Json& profile, docx::Element numbering_root) {
+  // The fix's zones are a second reading of every paragraph: read only for a thesis with
+  // a picture, or a reference list to format.
+  const bool pictures = std::any_of(paras.begin(), paras.end(),
+                                    [](const docx::ParagraphRecord& p) { return headings_fix::_has_image(p.el); });
+  const bool references = js::truthy(profile) && profile.is_object() &&
+                          (level_record(profile, "reference_heading") || level_record(profile, "reference"));
+  if (!pictures && !references) return {};
+  const headings_fix::para_zones zones = fix_zones_of(root, styles, profile, numbering_root);
+  std::vector<check_issue> out = pictures ? check_pictures(zones, styles, profile, root) : std::vector<check_issue>();
+  for (check_issue& f : check_reference_format(zones, styles, profile)) out.push_back(std::move(f));
+  return out;
+}
+
+}  // namespace format_checker
