@@ -57,11 +57,17 @@ void _set_style(Element p, std::string_view style_val) {
   p.ensure(W_PPR).ensure(W_PSTYLE).set(W_VAL, style_val);
 }
 
+// The w:spacing attribute that turns Word's automatic spacing on before (or after) a
+// paragraph: where on, Word lays out 14 pt in place of the points written beside it.
+static const std::string& auto_spacing_attr(bool before) {
+  static const std::string BEFORE = WR + "beforeAutospacing", AFTER = WR + "afterAutospacing";
+  return before ? BEFORE : AFTER;
+}
+
 // Sets the spacing before (or after) a record asks on `sp`: in lines, which hold over
 // points, or in points, which then must not be overridden by lines or by Word's
 // automatic spacing.
 static void set_spacing_side(Element sp, const level_spec& spec, bool before) {
-  static const std::string W_BEFORE_AUTO = WR + "beforeAutospacing", W_AFTER_AUTO = WR + "afterAutospacing";
   const char* lines_key = before ? "before_lines" : "after_lines";
   const char* pt_key = before ? "before_pt" : "after_pt";
   const std::string& lines_attr = before ? W_BEFORE_LINES : W_AFTER_LINES;
@@ -75,7 +81,7 @@ static void set_spacing_side(Element sp, const level_spec& spec, bool before) {
   } else {
     return;
   }
-  sp.remove_attr(before ? W_BEFORE_AUTO : W_AFTER_AUTO);
+  sp.remove_attr(auto_spacing_attr(before));
 }
 
 // The right side of a paragraph's own indent: no requirement sets it, so a new indent
@@ -187,6 +193,30 @@ namespace {
 // the nearest style of its chain that states one.
 bool breaks_page_before(Element p, const StylesMap& styles) {
   return docx::para_toggle(p, styles, W_PAGE_BREAK_BEFORE).value_or(false);
+}
+
+// Whether Word spaces the paragraph automatically before (or after) itself: its own
+// spacing's word on it, else that of the nearest style of its chain that states one.
+bool auto_spaced(Element p, const StylesMap& styles, bool before) {
+  const std::string& name = auto_spacing_attr(before);
+  if (const Element own = p.child(W_PPR).child(W_SPACING); own.has_attr(name)) return docx::on_off_attr(own, name);
+  const std::optional<std::string_view> sid = docx::own_style_id(p);
+  for (const StyleRecord* st : styles.chain(sid ? *sid : styles.base_paragraph_style()))
+    if (const Element sp = st->el.child(W_PPR).child(W_SPACING); sp.has_attr(name)) return docx::on_off_attr(sp, name);
+  return false;
+}
+
+// The paragraph's own spacing made to show Word's automatic spacing on each side as it
+// did (`before_was`, `after_was`) where its new style shows otherwise: a heading style
+// spaced the way a web page is would set 14 pt above and below a line that had none.
+void pin_auto_spacing(Element p, bool before_was, bool after_was, const StylesMap& styles_now) {
+  for (const auto& [before, was] : {std::pair{true, before_was}, {false, after_was}}) {
+    if (auto_spaced(p, styles_now, before) == was) continue;
+    Element ppr = p.ensure(W_PPR);
+    Element sp = ppr.child(W_SPACING);
+    if (!sp) sp = add_ordered(ppr, W_SPACING);
+    sp.set(auto_spacing_attr(before), was ? "1" : "0");
+  }
 }
 
 bool differs(const PropDict& a, const PropDict& b, std::initializer_list<std::string_view> keys) {
@@ -368,6 +398,7 @@ void _set_style_keeping_look(Element p, std::string_view style_val, const Styles
   std::vector<PropDict> run_was;
   for (Element r : runs) run_was.push_back(was.run(r));
   const bool page_break = breaks_page_before(p, styles);
+  const bool auto_before = auto_spaced(p, styles, true), auto_after = auto_spaced(p, styles, false);
   const double left_was = docx::shown_left_hundredths(reading_was);
   const std::optional<long long> left_was_twips = docx::shown_left_twips(reading_was);
   const std::optional<std::string_view> cur = _cur_style_id(p);
@@ -378,6 +409,7 @@ void _set_style_keeping_look(Element p, std::string_view style_val, const Styles
   if (kept == KeptLook::All) {
     pin_paragraph(p, was.ppr(), now.ppr());
     pin_left(p, left_was, left_was_twips, styles_now);
+    pin_auto_spacing(p, auto_before, auto_after, styles_now);
   }
   for (std::size_t i = 0; i < runs.size(); ++i) {
     pin_run(runs[i], run_was[i], now.run(runs[i]));

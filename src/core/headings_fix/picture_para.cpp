@@ -1,7 +1,8 @@
 // picture_para.cpp: the paragraph format of a stand-alone picture line: centred (unless
 // its pictures fill the line, where alignment shows nothing, or line up with what stands
 // beside them: a sub-figure's label in its table cell, floating arrows between a row of
-// boxes), no exact line height that would clip the picture, no first-line indent (unless
+// boxes), no exact line height that would clip the picture (unless floating parts of its
+// drawing hang from the lines beside it), no first-line indent (unless
 // its centred caption shares it and keeps it: the two stand aligned). A paragraph
 // that also carries text keeps its format: a heading with a picture is the heading
 // pass's to format. What the style gives counts as the paragraph's own: an exact 20 pt
@@ -114,6 +115,28 @@ bool placed_by_the_page(Element p) {
   return any;
 }
 
+// Whether a line just before or after the paragraph holds, and no text of its own,
+// floating shapes placed down the page from it (its paragraph or its line): the other
+// parts of a drawing laid out round this line (arrows over a row of inline boxes, a box
+// hung under them). A line grown to show its boxes whole, or moved along, parts them from
+// the rest. A floating picture there is a figure of its own, which this pass may bring
+// inline.
+bool drawn_with_its_neighbours(Element p) {
+  const Element parent = p.parent();
+  const std::size_t at = p.index();
+  for (const std::size_t k : {at - 1, at + 1}) {  // before the first child: past the end, empty
+    const Element q = parent.child_at(k);
+    if (!q.is(W_P) || !uni::strip(own_text(q)).empty()) continue;
+    for (Element anchor : q.iter(WPR + "anchor")) {
+      if (detail::in_fallback(anchor) || anchor.child(AR + "graphic").child(AR + "graphicData").child(PICR + "pic"))
+        continue;
+      const std::string_view from = anchor.child(WPR + "positionV").attr("relativeFrom");
+      if (from == "paragraph" || from == "line") return true;
+    }
+  }
+  return false;
+}
+
 // The first-line indent a paragraph shows: "c" and its characters, or "t" and its twips,
 // each attribute its own where it states it, else its style's; "" for none.
 std::string shown_first_line(Element p, const PropDict& inherited) {
@@ -188,7 +211,9 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
   const PropDict inherited = styles ? inherited_ppr(p, *styles) : PropDict();
   // Inline drawings that stand among floating ones placed from the column (the arrows
   // between a row of boxes) keep their places: moving them would part them from the rest.
-  const bool laid_out_with_floating = placed && shows(p, WPR + "inline");
+  // Where the floating parts hang from the lines beside this one, its height stays too.
+  const bool drawn_around = shows(p, WPR + "inline") && drawn_with_its_neighbours(p);
+  const bool laid_out_with_floating = (placed && shows(p, WPR + "inline")) || drawn_around;
   // A row of blanks typed beside the pictures (their only text; a stray one or two are
   // no placing) is where the author put them: centring the line, or taking its indent,
   // would move them past the middle.
@@ -206,7 +231,7 @@ bool _normalize_image_para_format(Element p, const StylesMap* styles, long long 
   const std::optional<std::string> rule = sp.attr_opt(WR + "lineRule");
   const bool exact = rule == std::optional<std::string>("exact") || (!rule && prop(inherited, "lineRule") == "exact");
   const std::string line = sp.has_attr(WR + "line") ? std::string(sp.attr(WR + "line")) : std::string(prop(inherited, "line"));
-  if (exact && !line_holds_pictures(p, line)) {
+  if (exact && !drawn_around && !line_holds_pictures(p, line)) {
     ppr.ensure(W_SPACING).set(WR + "lineRule", "auto").set(WR + "line", "240");
     changed = true;
   }

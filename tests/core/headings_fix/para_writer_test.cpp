@@ -255,3 +255,43 @@ TEST(ParaWriter, ARunStatesItsColourOnlyWhereTheNewStyleShowsAnother) {
     EXPECT_EQ(fixture::kids(p.child(W_R).child(W_RPR)), c.want);
   }
 }
+
+// A line that takes a heading style keeps the space it showed above and below it. Word's
+// automatic spacing is a word of its own beside the points: a heading style spaced the way
+// a web page is sets 14 pt on each side, which the points the line states do not undo.
+TEST(ParaWriter, AParagraphKeepsWordsAutomaticSpacingAsItShowedIt) {
+  const docx::StylesMap styles = testsupport::kept_styles(docx::XmlDoc::parse(
+      std::string("<w:styles ") + testsupport::WORD_NS_DECLS +
+      R"(><w:style w:type="paragraph" w:default="1" w:styleId="a"><w:name w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="web"><w:name w:val="heading 3"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:spacing w:beforeAutospacing="1" w:afterAutospacing="1"/><w:outlineLvl w:val="2"/></w:pPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="webAbove"><w:name w:val="heading 2"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:spacing w:beforeAutospacing="1"/></w:pPr></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="plain"><w:name w:val="heading 4"/><w:basedOn w:val="a"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="webBody"><w:name w:val="Web Body"/><w:basedOn w:val="a"/>)"
+      R"(<w:pPr><w:spacing w:beforeAutospacing="1" w:afterAutospacing="true"/></w:pPr></w:style></w:styles>)"));
+  const struct { const char* name; const char* ppr; const char* style; const char* want; } CASES[] = {
+      {"none before, the new style's automatic spacing is turned off on both sides",
+       R"(<w:pPr><w:spacing w:line="288" w:lineRule="auto"/></w:pPr>)", "web",
+       "pStyle(val=web) spacing(line=288,lineRule=auto,beforeAutospacing=0,afterAutospacing=0)"},
+      {"only the side the new style spaces", "", "webAbove", "pStyle(val=webAbove) spacing(beforeAutospacing=0)"},
+      {"the old style's automatic spacing is kept where the new one has none",
+       R"(<w:pPr><w:pStyle w:val="webBody"/></w:pPr>)", "plain",
+       "pStyle(val=plain) spacing(beforeAutospacing=1,afterAutospacing=1)"},
+      {"both styles space automatically: nothing to state", R"(<w:pPr><w:pStyle w:val="webBody"/></w:pPr>)", "web",
+       "pStyle(val=web)"},
+      {"the line's own word stands over its style's", R"(<w:pPr><w:spacing w:beforeAutospacing="0"/></w:pPr>)", "web",
+       "pStyle(val=web) spacing(beforeAutospacing=0,afterAutospacing=0)"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(std::string("<w:p>") + c.ppr + "<w:r><w:t>4.1.4 层次分析法的算法</w:t></w:r></w:p>");
+    auto p = fixture::first_p(d);
+    _set_style_keeping_look(p, c.style, styles);
+    EXPECT_EQ(fixture::kids(p.child(W_PPR)), c.want);
+    // A second pass finds the look kept and states nothing more.
+    const std::string once = fixture::kids(p.child(W_PPR));
+    _set_style_keeping_look(p, c.style, styles);
+    EXPECT_EQ(fixture::kids(p.child(W_PPR)), once);
+  }
+}

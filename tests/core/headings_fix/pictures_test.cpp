@@ -550,3 +550,39 @@ TEST(Pictures, APictureKeepsTheAlignmentItSharesWithWhatStandsBesideIt) {
     EXPECT_EQ(line.child(docx::W_PPR).child(docx::W_JC).attr(docx::W_VAL), c.want_jc);
   }
 }
+
+// A flowchart drawn over three lines: floating arrows hung from the empty line above a row
+// of inline boxes, the row on a line of exact height, a floating box hung from the line
+// below. Growing the row's line to show its boxes whole would leave the arrows above the
+// boxes and move the box below away from its arrow: the row keeps its line and its place.
+// Floating parts placed from the page do not move with the lines; a floating picture is a
+// figure of its own, and a caption that carries a floating shape is a line of text: beside
+// those the row's line shows its boxes whole.
+TEST(Pictures, ARowOfBoxesDrawnWithTheLinesBesideItKeepsItsLine) {
+  std::string box = shape("采样", "0");
+  box.replace(box.find("<wp:anchor"), box.find("<wp:extent") - box.find("<wp:anchor"), "<wp:inline>");
+  box.replace(box.find("<wp:wrapTopAndBottom/>"), std::string("<wp:wrapTopAndBottom/>").size(), "");
+  box.replace(box.find("</wp:anchor>"), std::string("</wp:anchor>").size(), "</wp:inline>");
+  const std::string ROW = pic_p(box + box, "", R"(<w:pPr><w:spacing w:line="400" w:lineRule="exact"/><w:jc w:val="left"/></w:pPr>)");
+  const std::string ARROWS = pic_p(shape("", "180794"), "", "");
+  std::string from_page = shape("", "180794");
+  from_page.replace(from_page.find(R"(relativeFrom="paragraph")"), std::string(R"(relativeFrom="paragraph")").size(),
+                    R"(relativeFrom="page")");
+  const char* KEPT = "spacing(line=400,lineRule=exact) jc(val=left)";
+  const char* WHOLE = "spacing(line=240,lineRule=auto) jc(val=center)";
+  const struct { const char* name; std::string before, after; const char* want; } CASES[] = {
+      {"arrows hung from the line above", ARROWS, "", KEPT},
+      {"a box hung from the line below", "", pic_p(shape("加入新陈代谢探针", "85634"), "", ""), KEPT},
+      {"nothing beside it", "", "", WHOLE},
+      {"a shape placed from the page above", pic_p(from_page, "", ""), "", WHOLE},
+      {"a floating picture above", pic_p(drawing(true, "1000000", "500000"), "", ""), "", WHOLE},
+      {"a caption below that carries a floating shape", "", pic_p(shape("", "0"), "图4-7 流程示意图", ""), WHOLE},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    auto d = fixture::doc(c.before + ROW + c.after + SECT);
+    const Element row = docx::owning_paragraph(d.root().find(docx::WPR + "inline"));
+    EXPECT_EQ(_normalize_image_para_format(row), c.want != std::string(KEPT));
+    EXPECT_EQ(fixture::kids(row.child(docx::W_PPR)), c.want);
+  }
+}

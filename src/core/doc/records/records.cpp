@@ -21,6 +21,11 @@ bool toggle_on(Element e) {
   return !v || (*v != "false" && *v != "0" && *v != "off");
 }
 
+bool on_off_attr(Element e, std::string_view name) {
+  const std::string_view v = e.attr(name);
+  return v == "1" || v == "true" || v == "on";
+}
+
 std::optional<std::string_view> own_style_id(Element p) {
   const Element ps = p.child(W_PPR).child(W_PSTYLE);
   if (!ps.has_attr(W_VAL)) return std::nullopt;

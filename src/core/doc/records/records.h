@@ -25,6 +25,9 @@ namespace docx {
 /// Whether an on/off property element (w:b) turns its property on: present, and its
 /// w:val (if any) is not "false", "0" or "off" as written. False for an empty handle.
 bool toggle_on(Element e);
+/// Whether an on/off attribute (w:default of a style, w:beforeAutospacing of a spacing) is
+/// on: "1", "true" or "on" as written. False where it is absent.
+bool on_off_attr(Element e, std::string_view name);
 /// The paragraph's own style id (its w:pStyle's w:val); nullopt where it names none.
 std::optional<std::string_view> own_style_id(Element p);
 /// Whether the run (or any element: a paragraph) holds a picture (w:drawing or w:pict at

@@ -103,13 +103,6 @@ PropDict _ppr_to_dict(Element ppr, PropPool* pool) {
   return d.dict(pool);
 }
 
-// w:default and w:pageBreakBefore are on/off values: "1", "true", "on" (or no value
-// for the element form) turn them on.
-static bool on_off_attr(Element e, const std::string& name) {
-  const std::string_view v = e.attr(name);
-  return v == "1" || v == "true" || v == "on";
-}
-
 StylesMap styles_from_root(Element root) {
   StylesMap m;
   for (Element st : root.children(W_STYLE)) {
