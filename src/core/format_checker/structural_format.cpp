@@ -7,16 +7,18 @@
 // the fix changes.
 #include "core/format_checker/format_checker.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/common/unicode.h"
-#include "core/format_checker/detail.h"
 #include "core/doc/judgement/conformance.h"
 #include "core/doc/judgement/requirements.h"
 #include "core/doc/reading/keywords.h"
 #include "core/doc/reading/typed_headings.h"
-#include "core/doc/records/toc.h"
 #include "core/doc/records/props.h"
+#include "core/doc/records/toc.h"
+#include "core/format_checker/detail.h"
+#include "core/format_profile/format_profile.h"
 
 namespace format_checker {
 
@@ -47,6 +49,13 @@ std::vector<PageTitle> page_titles(const StructuralScope& s, const StructuralReq
   for (const char* cat : PAGE_CATS) text_specs[cat] = requirement(cat);
   bool seen_en_abstract = false;
   std::vector<PageTitle> titles;
+  // Whether a page break stands between paragraph `from` and paragraph `to` (`to` opens a
+  // new page included).
+  const auto new_page_between = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from + 1; k <= to; ++k)
+      if (s.zones[k].new_page) return true;
+    return false;
+  };
   for (std::size_t i = 0; i < s.paras.size(); ++i) {
     if (s.left_out(i) || s.zones[i].set_apart()) continue;
     const std::string t = uni::strip(s.paras[i].text);
@@ -57,9 +66,27 @@ std::vector<PageTitle> page_titles(const StructuralScope& s, const StructuralReq
     const Json* text_spec = text_specs[*cat];
     if (!text_spec && !requirement(*cat + "_title")) continue;
     if (is_front_page(*cat) ? s.first_chap && i >= *s.first_chap : s.ref_start && i <= *s.ref_start) continue;
+    // A page has one title: a line that names the same page under it, on its page (「附录1：」
+    // under 「附录」, a template's 「Acknowledgement」 over its sample text), is a label of
+    // the page's, set as the page sets it.
+    const auto same = std::find_if(titles.rbegin(), titles.rend(), [&](const PageTitle& t) { return t.cat == *cat; });
+    if (same != titles.rend() && !new_page_between(same->index, i)) continue;
     titles.push_back({i, *cat, text_spec});
   }
   return titles;
+}
+
+// What a page's title is asked. A title its author set in its place by hand, with tabs
+// or blanks typed before it (to a centre tab stop: 「⇥⇥致谢」), shows where it was set:
+// centred by its alignment it would stand off the middle by what it types, so its
+// alignment and indent stay as they are.
+Json title_requirement(const StructuralScope& s, std::size_t i, const Json& spec) {
+  const std::string_view text = s.paras[i].text;
+  const bool typed_place = s.zones[i].typed_indent || text.starts_with('\t');
+  if (!typed_place) return centred_title_requirement(spec, shows_centred(s.paras[i].el, s.styles));
+  Json out = docx::without_indent(spec);
+  out.erase("align");
+  return out;
 }
 
 // The lines of a page's text from its title up to `end`: it ends with its page, at a
@@ -82,7 +109,12 @@ void page_text(const StructuralScope& s, const PageTitle& title, std::size_t end
     if (page_ended || docx::detect_heading(ct).level || z.text_level || docx::is_reference_heading(ct) ||
         docx::classify_structural_title(ct) || docx::is_keywords_line(ct) || titled)
       break;
-    if (is_form_line(s.paras[j].el, s.styles)) continue;
+    // A note the template left in the text (「（正文内容）」, a boxed hint), a placeholder to
+    // type over (「□□××××」) or a line of marks alone is no line of the author's, as it is
+    // none of the body's prose.
+    if (is_form_line(s.paras[j].el, s.styles) || format_profile::_is_instruction_note(s.paras[j].el, ct) ||
+        format_profile::_is_placeholder_text(ct) || detail::holds_no_word(ct))
+      continue;
     // A line that types its own indent (blanks or a tab before its text) shows that
     // indent: the page's first-line indent would come on top of it.
     out.push_back({j, title.cat, false, z.typed_indent ? docx::without_indent(*title.text_spec) : *title.text_spec});
@@ -97,8 +129,7 @@ std::vector<StructuralTarget> structural_targets(const StructuralScope& s, const
   for (std::size_t k = 0; k < titles.size(); ++k) {
     const PageTitle& t = titles[k];
     if (const Json* tspec = requirement(t.cat + "_title"))
-      out.push_back({t.index, t.cat, true,
-                     centred_title_requirement(*tspec, shows_centred(s.paras[t.index].el, s.styles))});
+      out.push_back({t.index, t.cat, true, title_requirement(s, t.index, *tspec)});
     // The keywords' and the appendix's bodies keep their look: a keywords line's bold
     // label and plain terms share runs, an appendix holds tables, code and forms.
     if (!t.text_spec || t.cat == "keywords" || t.cat == "en_keywords" || t.cat == "appendix") continue;

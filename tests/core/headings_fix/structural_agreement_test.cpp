@@ -53,6 +53,12 @@ TEST(StructuralAgreement, TheCheckListsAsFixableWhatTheFixRewrites) {
       {"a line of the abstract's text", R"({"abstract": {"sz": 24}})",
        p("摘要") + p("本文研究论文格式问题。", "", R"(<w:sz w:val="28"/>)") + CHAPTER,
        {"摘要正文「本文研究论文格式问题。…"}, {"structural:本文研究论文格式问题。"}},
+      // The page's text ends at its keywords line, its label set apart by blanks alone,
+      // and a note the template left in it is no line of the author's.
+      {"a keywords line and a template's note", R"({"abstract": {"sz": 24}})",
+       p("摘要") + p("（正文内容）", "", R"(<w:sz w:val="28"/>)") + p("本文研究论文格式问题。", "", R"(<w:sz w:val="28"/>)") +
+           p("关键词  格式 论文", "", R"(<w:sz w:val="28"/>)") + p("这一行已不在摘要里。", "", R"(<w:sz w:val="28"/>)") + CHAPTER,
+       {"摘要正文「本文研究论文格式问题。…"}, {"structural:本文研究论文格式问题。"}},
       // Schools whose templates set the acknowledgements' title but no sample text under
       // it: the title is brought to its record, the text keeps its look.
       {"the acknowledgements' title's record alone", R"({"ack_title": {"zh_font": "黑体", "align": "center"}})",
@@ -79,6 +85,26 @@ TEST(StructuralAgreement, TheCheckListsAsFixableWhatTheFixRewrites) {
     EXPECT_EQ(named(format_checker::_diagnose(dir / "out.docx", profile).all_issues), std::set<std::string>{});
     EXPECT_EQ(records(fix(dir / "out.docx", dir / "again.docx", profile, {}, err)), std::vector<std::string>{});
   }
+}
+
+TEST(StructuralAgreement, ATitleSetInItsPlaceByHandKeepsItsPlace) {
+  // 「致谢」 typed after a tab to a centre tab stop stands in the middle of its line; set
+  // centred besides, it would move off the middle by the tab. Its face is the school's.
+  const Json profile = js::parse(R"({"levels": {"ack_title": {"zh_font": "黑体", "align": "center"}}})");
+  const std::string TITLE = R"(<w:p><w:pPr><w:tabs><w:tab w:val="center" w:pos="4150"/></w:tabs><w:jc w:val="left"/></w:pPr>)"
+                            R"(<w:r><w:tab/></w:r><w:r><w:t>致谢</w:t></w:r></w:p>)";
+  testsupport::TempDir dir;
+  const auto src = testsupport::docx_with_body(dir / "in.docx", BACK + TITLE, WORD_STYLES);
+  std::vector<std::string> messages;
+  for (const auto& f : format_checker::_split_issues(format_checker::_diagnose(src, profile).all_issues).first)
+    if (f.msg.starts_with("致谢标题")) messages.push_back(f.msg);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("中文字体应为 黑体"), std::string::npos) << messages[0];
+  std::ostringstream err;
+  EXPECT_EQ(records(fix(src, dir / "out.docx", profile, {}, err)), std::vector<std::string>{"structural_title:致谢"});
+  const docx::LoadedDocx out = docx::load(dir / "out.docx");
+  const auto paras = out.root().iter(docx::W_P);
+  EXPECT_EQ(paras.back().child(docx::W_PPR).child(docx::W_JC).attr(docx::W_VAL), "left");
 }
 
 TEST(StructuralAgreement, TheReportSaysWhichPagesTheFixFormats) {
