@@ -174,6 +174,7 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
     std::string base;
     std::string first;
     bool by_hand = false;
+    bool by_fix = false;
     long long count = 0;
     std::vector<std::string> ex;
   };
@@ -186,9 +187,10 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
     // The severity never holds a NUL, so it separates the two halves of the key.
     std::string key = f.severity + '\0' + base;
     auto [it, fresh] = bucket.try_emplace(std::move(key), slots.size());
-    if (fresh) slots.push_back({f.severity, std::move(base), f.msg, false, 0, {}});
+    if (fresh) slots.push_back({f.severity, std::move(base), f.msg, false, false, 0, {}});
     Slot& slot = slots[it->second];
     slot.by_hand = slot.by_hand || f.by_hand;
+    slot.by_fix = slot.by_fix || f.by_fix;
     ++slot.count;
     for (std::string_view ex : quoted.excerpts)
       if (!ex.empty() && std::find(slot.ex.begin(), slot.ex.end(), ex) == slot.ex.end()) slot.ex.emplace_back(ex);
@@ -198,7 +200,7 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
   out.reserve(slots.size());
   for (Slot& s : slots) {
     if (s.count <= 1) {
-      out.push_back({s.severity, s.first, s.by_hand});
+      out.push_back({s.severity, s.first, s.by_hand, s.by_fix});
       continue;
     }
     std::string msg = s.base;
@@ -220,21 +222,22 @@ std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& i
       }
       msg += "）";
     }
-    out.push_back({s.severity, std::move(msg), s.by_hand});
+    out.push_back({s.severity, std::move(msg), s.by_hand, s.by_fix});
   }
   return out;
 }
 
 std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(const std::vector<check_issue>& all_issues) {
-  // Structural pages differ too much between schools for the fixer to rebuild them; a
+  // Structural pages differ too much between schools for the fixer to rebuild them (the
+  // titles and text it brings to the school's format say so themselves); a
   // finding that says it needs a hand ("需手动") counts what the fix leaves, and so does
   // one of a kind no fix repairs.
   static constexpr std::string_view MANUAL_KW[] = {"封面", "声明", "结构页", "附录", "原创性声明", "需手动"};
   std::vector<check_issue> auto_items, manual_items;
   for (const check_issue& f : all_issues) {
-    const bool manual = f.by_hand || std::any_of(std::begin(MANUAL_KW), std::end(MANUAL_KW), [&](std::string_view w) {
-                          return f.msg.find(w) != std::string::npos;
-                        });
+    const bool manual = f.by_hand || (!f.by_fix && std::any_of(std::begin(MANUAL_KW), std::end(MANUAL_KW), [&](std::string_view w) {
+                                        return f.msg.find(w) != std::string::npos;
+                                      }));
     (manual ? manual_items : auto_items).push_back(f);
   }
   return {std::move(auto_items), std::move(manual_items)};

@@ -38,6 +38,8 @@ struct check_issue {
   std::string severity;
   std::string msg;
   bool by_hand = false;
+  /// The fix repairs it, whatever words its message holds (an appendix's title is named).
+  bool by_fix = false;
   bool operator==(const check_issue&) const = default;
 };
 
@@ -362,6 +364,53 @@ class FormatScope {
   std::optional<std::size_t> first_chap_;
   std::set<std::size_t> demoted_;
 };
+
+/// One reading of the pages outside the chapters: the paragraphs with their zones, the
+/// styles they read through, where the body opens (first_chap) and the reference heading
+/// (ref_start), and which paragraphs belong to no page (`left_out`: in a table, a second
+/// copy of a text box's content, contents material) or hold a picture (`has_picture`).
+struct StructuralScope {
+  const Paras& paras;
+  const docx::DocZones& zones;
+  const docx::StylesMap& styles;
+  std::optional<std::size_t> first_chap, ref_start;
+  std::function<bool(std::size_t)> left_out;
+  std::function<bool(docx::Element)> has_picture;
+};
+/// The school's record under a requirement category ("abstract", "ack_title"); null
+/// where the profile states none.
+using StructuralRequirement = std::function<const Json*(std::string_view)>;
+
+/// A paragraph of a page outside the chapters that takes the school's format: the title
+/// of a page (by the title's record, centred_title_requirement) or a line of the text of
+/// an abstract or of the acknowledgements (by the page's record, without its first-line
+/// indent where the line types its own).
+struct StructuralTarget {
+  std::size_t index;
+  std::string cat;  // the page's requirement category ("abstract", "en_abstract", "ack", …)
+  bool title = false;
+  Json requirement;
+};
+/// The paragraphs the school's format is asked of on those pages, in document order. A
+/// page is found by its title (docx::classify_structural_title) where the profile states
+/// the title's record or the page's: the abstracts and keywords before the first chapter,
+/// the acknowledgements and the appendix after the reference heading. A title is judged
+/// by its record where there is one; the text of an abstract or of the acknowledgements,
+/// where the page has a record, runs from its title to the next page's (the front pages'
+/// never past the first chapter) and ends early with its page, at a heading, a reference
+/// heading, another title or a keywords line; a line set centred or at the right there (a
+/// signature, a date) is no part of it. The keywords' and the appendix's bodies are never
+/// judged.
+std::vector<StructuralTarget> structural_targets(const StructuralScope& scope, const StructuralRequirement& requirement);
+/// Whether the profile's `levels` state a record for the title or the text of one of
+/// those pages: the fix then brings them to the school's format.
+bool states_page_formats(const Json& profile);
+/// The findings of those paragraphs of a thesis (records `paras`, their `zones`, read
+/// through `styles`) against the profile's `levels` records: one per property a title or a
+/// line fails, which the fix repairs (check_issue::by_fix), each message naming the page's
+/// title or text ("摘要标题「摘 要」", "致谢正文「……」"). None without a profile.
+std::vector<check_issue> structural_format_findings(const Paras& paras, const docx::DocZones& zones,
+                                                    const docx::StylesMap& styles, const Json& profile);
 
 /// The body requirement the check judges and the fix writes: the profile's body record
 /// (`record`, as _eff_level_spec reads it) without bold, which body text is never judged

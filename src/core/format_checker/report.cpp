@@ -189,7 +189,13 @@ std::string check_report(const std::string& path, const Json& profile, const dia
   lines.push_back("");
   for (const check_issue& f : d.struct_issues) lines.push_back(finding_line(f));
   lines.push_back("");
-  lines.push_back("> 📌 结构页（封面/摘要/声明/目录）各校差异大，建议对照学校模板手动确认，技能暂不自动修正。");
+  // With the school's records for the abstracts' and the acknowledgements' titles and
+  // text, the fix brings those to them: what they fail stands under （一）.
+  if (states_page_formats(profile))
+    lines.push_back("> 📌 结构页（封面/声明/目录）各校差异大，建议对照学校模板手动确认，技能暂不自动修正；摘要、致谢的标题与正文"
+                    "及附录标题已按学校模板核对，不符之处列在（一），由一键修正处理。");
+  else
+    lines.push_back("> 📌 结构页（封面/摘要/声明/目录）各校差异大，建议对照学校模板手动确认，技能暂不自动修正。");
   lines.push_back("");
   lines.push_back("---");
   lines.push_back("> 报告由 Quillon · 格式校验脚本生成（仅诊断不修改文档）。");

@@ -70,8 +70,8 @@ docx::Reader diagnosis_reader(const Json& profile);
 std::vector<check_issue> _merge_similar_issues(const std::vector<check_issue>& issues, std::size_t examples = 3);
 
 /// (automatic, manual): a finding is manual when its message names a structural page
-/// (封面, 声明, 结构页, 附录, 原创性声明) or says it needs a hand (需手动), or when it is
-/// `by_hand`; both lists keep the input order.
+/// (封面, 声明, 结构页, 附录, 原创性声明) or says it needs a hand (需手动), unless it is
+/// `by_fix`, or when it is `by_hand`; both lists keep the input order.
 std::pair<std::vector<check_issue>, std::vector<check_issue>> _split_issues(const std::vector<check_issue>& all_issues);
 
 /// The manual items of a thesis for the fixer's change report; [] when the thesis cannot

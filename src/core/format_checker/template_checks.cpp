@@ -517,6 +517,7 @@ std::vector<check_issue> template_driven_checks(const Paras& paras, const stats&
   std::vector<check_issue> out;
   margin_findings(profile, st, out);
   judge_format(paras, st, zones, styles, profile, out, fixable);
+  for (check_issue& f : structural_format_findings(paras, zones, styles, profile)) out.push_back(std::move(f));
   return out;
 }
 

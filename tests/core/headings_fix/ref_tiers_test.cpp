@@ -57,6 +57,13 @@ TEST(RefTiers, KeywordsLine) {
       {"【关键词】：资源嗅探；资源下载", true}, {"【Keywords】: Resource sniffing; Web", true},
       {"［关键词］格式；检查", true},            {"【关键词】：", false},
       {"【关键是】格式", false},
+      // The label set apart by blanks; an English sentence that opens with the words is none.
+      {"关键词  参与式感知 激励机制", true}, {"关键词 格式", true}, {"KEY WORDS  participatory sensing", true},
+      {"Keywords\tsensing", true},          {"Key words are chosen by the author.", false},
+      {"关键词是论文的检索入口", false},     {"关键词  ", false},
+      // A template's note on the label before its colon.
+      {"关键词（黑体小四）：关键词A，关键词B", true}, {"Keywords (Times New Roman): A; B", true},
+      {"关键词（黑体小四）：", false},                {"关键词（见第三章的讨论与总结部分）是", false},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.text);

@@ -225,6 +225,29 @@ bool is_keywords_line(std::string_view text) {
       return !rest.empty();
     }
   }
+  // The label with the template's note on it before its colon ("关键词（黑体小四）：A，B").
+  static const rx::Regex NOTED("^(?:关键词|关键字|keywords)[（(][^（）()]{1,20}[）)][：:].");
+  if (NOTED.test(t)) return true;
+  // The label set apart from the keywords by blanks ("关键词  参与式感知 激励机制"): after a
+  // Chinese label any blank, after an English one a wider gap than a sentence leaves
+  // between its words ("KEY WORDS  participatory sensing", not "Key words are …").
+  const std::string low = uni::lower(uni::strip(text));
+  static constexpr std::pair<std::string_view, bool> SET_APART[] = {
+      {"关键词", false}, {"关键字", false}, {"keywords", true}, {"key words", true}};
+  for (const auto& [label, english] : SET_APART) {
+    if (!low.starts_with(label)) continue;
+    std::size_t i = label.size(), blanks = 0;
+    bool wide = false;
+    while (i < low.size()) {
+      std::size_t next = i;
+      const char32_t cp = uni::next_cp(low, next);
+      if (!uni::is_space(cp)) break;
+      ++blanks;
+      wide = wide || cp != U' ';
+      i = next;
+    }
+    if (blanks > 0 && i < low.size() && (!english || blanks >= 2 || wide)) return true;
+  }
   return false;
 }
 

@@ -44,7 +44,10 @@ bool same_font(std::string_view a, std::string_view b);
 
 /// Whether the line opens with a keywords label and goes on with the keywords: 关键词 or
 /// 关键字, Keywords or Key Words (any case, white space aside), then either colon; or the
-/// label in square brackets, the colon after them optional ("【关键词】：", "【Keywords】:").
+/// label in square brackets, the colon after them optional ("【关键词】：", "【Keywords】:");
+/// the label with a short note in brackets before its colon ("关键词（黑体小四）：…");
+/// or the label set apart from the keywords by blanks (a Chinese label by any, an English
+/// one by two or more, a tab or an ideographic space: "关键词  参与式感知", "KEY WORDS  sensing").
 bool is_keywords_line(std::string_view text);
 
 /// Whether a font name names a Chinese font (a known name, or a known fragment).
