@@ -388,6 +388,26 @@ TEST(ReadingAgreement, IndentsAParagraphGivesItselfAndFloatingPictures) {
   EXPECT_TRUE(indented);
 }
 
+// Two labels, each over a table of one interface ("接口" over its URL table, "参数" over its
+// parameters): the second opens a line of its own after the first table, so the fix sets
+// both in as body lines and the pair keeps one look.
+TEST(ReadingAgreement, TwinLabelsOverTablesTakeTheSameIndent) {
+  const std::string table = "<w:tbl><w:tr><w:tc>" + q("URL") + "</w:tc></w:tr></w:tbl>";
+  const std::string body =
+      CHAPTER + prose(1) + q("对客户端的接口设计为") + q("接口") + table + q("参数") + table + prose(1);
+  const auto r = run(body);
+  for (const char* label : {"接口", "参数"}) {
+    SCOPED_TRACE(label);
+    const std::optional<std::size_t> at = record_at(r->records, label);
+    ASSERT_TRUE(at);
+    EXPECT_FALSE(r->zones[*at].continues_formula);
+    bool indented = false;
+    for (const change_record* c : records_of(r->fixed, label))
+      indented = indented || c->new_.find("首行缩进") != std::string::npos;
+    EXPECT_TRUE(indented);
+  }
+}
+
 }  // namespace headings_fix
 
 namespace headings_fix {

@@ -150,7 +150,8 @@ struct ParaZone {
   bool typed_indent = false;
   /// The line goes on with a sentence a display formula, a table or a page break cut
   /// ("其中，x 为……", "式中：", "可以作为……", "则……" or a lower-case line after a formula; after a table or a page
-  /// break also a line whose prose before ends no sentence), or one the author broke by hand
+  /// break also a line whose prose before ends no sentence and is more than a lone word), or one
+  /// the author broke by hand
   /// (after a comma, inside a word, or at the margin under a paragraph set in that stops on a
   /// word with no mark): it takes no first-line indent of its own.
   bool continues_formula = false;

@@ -164,7 +164,9 @@ void mark_typed_list_items(const Reading& r) {
 // sentence's rest does (a lower-case letter, 其中, 即, 式中, where, or the predicate whose
 // subject the formula or the table above it is: "…，函数" over "G=∏g(w)" over "可以作为需要
 // 优化的目标函数，…"; 称为, 表示), or, past a table or a
-// page break, the prose before it ends no sentence ("…的语义相关词" before a table). Past a
+// page break, the prose before it ends no sentence ("…的语义相关词" before a table) and is more
+// than a word alone on its line ("接口" over a table titles it, and "参数" after that table
+// opens a line of its own). Past a
 // picture and its caption the words before it often end on no mark though they lead in
 // to it ("流程图如下", "其一，订单页面"), and "其中…" opens a paragraph on the figure: only a
 // line that opens with a sentence's last words and its stop ("液态。此外…" after a line of
@@ -193,6 +195,9 @@ void mark_cut_sentences(const Reading& r) {
   // About a line of body text: a shorter line before the break is a label or a title
   // ("其二，状态查询页面" over "对这个页面…"), not the first part of a paragraph.
   constexpr std::size_t LINE_CHARS = 30;
+  // A word alone on its line ("接口" over the interface's table, "参数" over the next) titles
+  // what follows it: no sentence a table or a page break cuts opens that short.
+  constexpr std::size_t TITLE_WORD_CHARS = 4;
   const auto at_margin = [&](std::size_t i) {
     const auto set = [&](std::string_view key) { return num::parse_int(prop(r.paras[i].ppr, key)).value_or(0) != 0; };
     return !r.zones[i].typed_indent && !set("firstLine") && !set("firstLineChars") && !set("hanging") &&
@@ -248,7 +253,8 @@ void mark_cut_sentences(const Reading& r) {
                           uni::length(r.texts[*last_text]) >= LINE_CHARS && uni::is_cjk(uni::last_cp(r.texts[*last_text]));
     const bool by_hand = (after_comma || mid_word || wraps_on) && at_margin(i) && !lead_in;
     const bool past_formula = cut == Cut::Formula && (rest_of_sentence || NAMES_FORMULA.test(r.texts[i]));
-    const bool past_table_or_page = (cut == Cut::Table || z.new_page) && (rest_of_sentence || open_sentence);
+    const bool cut_open = open_sentence && uni::length(r.texts[*last_text]) > TITLE_WORD_CHARS;
+    const bool past_table_or_page = (cut == Cut::Table || z.new_page) && (rest_of_sentence || cut_open);
     if (z.role == Role::Prose && (by_hand || (after_prose && (past_formula || past_table_or_page || tail_after_figure))))
       z.continues_formula = true;
     last_text = i;

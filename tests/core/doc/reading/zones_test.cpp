@@ -766,6 +766,7 @@ TEST(Zones, LinesThatGoOnWithACutSentence) {
   } CASES[] = {
       {"a sentence a table cut", p("SWordMap能识别decode的语义相关词") + table, "encode、parse等等，都能识别。", true},
       {"a new paragraph after a table", p("实验结果如下表所示。") + table, "由表可知，本文方法更好。", false},
+      {"a label after the table its twin label titles", p("接口") + table, "参数", false},
       {"a sentence a figure cut", p("这种合金由镓、铟、锡三种金属按比例组成，实物如图3-1所示，其熔点为-19℃，即常温常压下为") + figure,
        "液态。此外，它的电阻率很低。", true},
       {"a new paragraph after a figure", p("其实物如图3-1所示。") + figure, "液态金属的熔点很低。", false},
