@@ -35,7 +35,8 @@ struct PageTitle {
 // A line the page shows at its right or in its middle (the name and date under the
 // acknowledgements, a signature line) is a form line, not the page's text: it keeps its look.
 bool is_form_line(docx::Element p, const docx::StylesMap& styles) {
-  const std::string_view jc = docx::prop(docx::EffectiveFormat(p, styles).ppr(), "jc");
+  const docx::EffectiveFormat format(p, styles);  // the properties `jc` views live in it
+  const std::string_view jc = docx::prop(format.ppr(), "jc");
   return jc == "center" || jc == "right" || jc == "end";
 }
 
