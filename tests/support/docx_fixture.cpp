@@ -167,4 +167,22 @@ fs::path source_dir() {
   return fs::current_path();
 }
 
+std::string picture_drawing(bool floating, const std::string& cx, const std::string& cy, bool effect_extent) {
+  const std::string graphic =
+      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic>)"
+      R"(<pic:nvPicPr><pic:cNvPr id="1" name="p"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rIdImg"/></pic:blipFill>)"
+      R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx=")" + cx + R"(" cy=")" + cy +
+      R"("/></a:xfrm><a:prstGeom prst="rect"/></pic:spPr></pic:pic></a:graphicData></a:graphic>)";
+  const std::string extent = R"(<wp:extent cx=")" + cx + R"(" cy=")" + cy + R"("/>)" +
+                             (effect_extent ? R"(<wp:effectExtent l="1" t="2" r="3" b="4"/>)" : "");
+  if (!floating)
+    return R"(<w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0">)" + extent +
+           R"(<wp:docPr id="1" name="P"/><wp:cNvGraphicFramePr/>)" + graphic + "</wp:inline></w:drawing>";
+  return R"(<w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" relativeHeight="2" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">)"
+         R"(<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>10</wp:posOffset></wp:positionH>)"
+         R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>20</wp:posOffset></wp:positionV>)" +
+         extent + R"(<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="1" name="P"/><wp:cNvGraphicFramePr/>)" + graphic +
+         "</wp:anchor></w:drawing>";
+}
+
 }  // namespace testsupport

@@ -61,6 +61,10 @@ std::filesystem::path write_zip(const std::filesystem::path& path, const std::ve
 /// by name) under its root entry.
 std::string compound_file(const std::vector<std::u16string>& streams);
 
+/// A DrawingML picture `cx` by `cy` EMU, inline or floating (wrapped square, placed from
+/// the column), with an effect extent where `effect_extent` (a picture's shadow room).
+std::string picture_drawing(bool floating, const std::string& cx, const std::string& cy, bool effect_extent = true);
+
 /// The repository root (VYK_SOURCE_DIR, else the current directory).
 std::filesystem::path source_dir();
 

@@ -18,22 +18,9 @@ const std::string SECT = R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar 
 constexpr const char* NARROW = "3000000";  // EMU, within the 5274310 of the text
 constexpr const char* WIDE = "7000000";
 
-/// A DrawingML picture `cx` EMU wide, floating (wrapped square, placed from the column) or inline.
+/// A picture `cx` EMU wide, floating (placed from the column) or inline.
 std::string drawing(bool floating, const std::string& cx) {
-  const std::string graphic =
-      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic>)"
-      R"(<pic:nvPicPr><pic:cNvPr id="1" name="p"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="rIdImg"/></pic:blipFill>)"
-      R"(<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx=")" + cx +
-      R"(" cy="2000000"/></a:xfrm><a:prstGeom prst="rect"/></pic:spPr></pic:pic></a:graphicData></a:graphic>)";
-  const std::string extent = R"(<wp:extent cx=")" + cx + R"(" cy="2000000"/>)";
-  if (!floating)
-    return R"(<w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0">)" + extent +
-           R"(<wp:docPr id="1" name="P"/><wp:cNvGraphicFramePr/>)" + graphic + "</wp:inline></w:drawing>";
-  return R"(<w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" simplePos="0" relativeHeight="2" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">)"
-         R"(<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column"><wp:posOffset>10</wp:posOffset></wp:positionH>)"
-         R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>20</wp:posOffset></wp:positionV>)" +
-         extent + R"(<wp:wrapSquare wrapText="bothSides"/><wp:docPr id="1" name="P"/><wp:cNvGraphicFramePr/>)" + graphic +
-         "</wp:anchor></w:drawing>";
+  return testsupport::picture_drawing(floating, cx, "2000000", false);
 }
 
 const std::string CENTRED = R"(<w:pPr><w:jc w:val="center"/></w:pPr>)";
