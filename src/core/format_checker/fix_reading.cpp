@@ -6,6 +6,7 @@
 #include "core/format_checker/fix_reading.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/common/regex.h"
 #include "core/common/unicode.h"
@@ -16,6 +17,7 @@
 #include "core/format_checker/format_checker.h"
 #include "core/format_profile/format_profile.h"
 #include "core/headings_fix/passes.h"
+#include "core/ref_reformat/ref_reformat.h"
 
 namespace format_checker {
 
@@ -111,12 +113,16 @@ reference_list reference_targets(const headings_fix::para_zones& zones, const do
   }
   if (!entry_spec) return list;
   // A list whose entries carry numbers ends at its last numbered one: the lines after it
-  // without a number are a reference manager's report or the author's notes, no entries.
+  // without a number and without a reference's marks are a reference manager's report or
+  // the author's notes, no entries; an entry whose number was left out keeps its year.
   const auto numbered = static_cast<std::size_t>(
       std::count_if(lines.begin(), lines.end(), [](const entry_line& l) { return l.numbered; }));
   constexpr std::size_t FEWEST_NUMBERED = 2;
   if (numbered >= FEWEST_NUMBERED && numbered * 2 > lines.size())
-    while (!lines.back().numbered) lines.pop_back();
+    for (auto it = lines.end(); it != lines.begin() && !std::prev(it)->numbered;) {
+      --it;
+      if (!ref_reformat::holds_reference_marks(it->text)) it = lines.erase(it);
+    }
   for (const entry_line& line : lines) {
     const docx::Element p = paras[line.idx];
     // The entry's number is the one its reader sees: typed, or drawn by Word's numbering.

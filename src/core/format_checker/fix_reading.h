@@ -53,8 +53,9 @@ struct reference_list {
 /// passes over (in a table, a copy under mc:Fallback), contents material and a picture are
 /// left out, and so are the lines that are no entries: a text box's, a note to the student
 /// or a placeholder without a number, a number with nothing after it, and, in a list whose
-/// entries mostly carry numbers, the lines without one after its last numbered entry. No
-/// targets without a list or a requirement.
+/// entries mostly carry numbers, the lines after its last numbered entry with neither a
+/// number nor a reference's marks (ref_reformat::holds_reference_marks). No targets
+/// without a list or a requirement.
 reference_list reference_targets(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
                                  const headings_fix::StyleIdSet& heading_sids, const Json* title_spec,
                                  const Json* entry_spec);

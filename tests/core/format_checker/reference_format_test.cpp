@@ -121,15 +121,19 @@ TEST(CheckReferenceFormat, LinesOfTheListThatAreNoEntriesAreLeftAlone) {
 }
 
 TEST(CheckReferenceFormat, ANumberedListEndsAtItsLastNumberedEntry) {
+  const std::string numbered = para("参考文献", CENTRED_BOLD_TITLE, "<w:b/>") +
+                               para("[1] 张三. 论文格式研究[J]. 学报, 2020.", RIGHT_ENTRY, TEN_HALF) +
+                               para("[2] 李四. 排版方法[M]. 北京: 出版社, 2019.", RIGHT_ENTRY, TEN_HALF) +
+                               para("[3] 王五. 文献著录规则[S]. 2015.", RIGHT_ENTRY, TEN_HALF) +
+                               para("[4] 赵六. 数据库系统[M]. 上海: 出版社, 2018.", RIGHT_ENTRY, TEN_HALF);
   // A reference manager's proofing report after the entries is no entry of the list.
-  const std::string list = para("参考文献", CENTRED_BOLD_TITLE, "<w:b/>") +
-                           para("[1] 张三. 论文格式研究[J]. 学报, 2020.", RIGHT_ENTRY, TEN_HALF) +
-                           para("[2] 李四. 排版方法[M]. 北京: 出版社, 2019.", RIGHT_ENTRY, TEN_HALF) +
-                           para("[3] 王五. 文献著录规则[S]. 2015.", RIGHT_ENTRY, TEN_HALF) +
-                           para("[4] 赵六. 数据库系统[M]. 上海: 出版社, 2018.", RIGHT_ENTRY, TEN_HALF) +
-                           para("校对报告", R"(<w:jc w:val="center"/>)") + para("当前文档包含的题录共52条") +
-                           para("所有题录的数据正常");
-  EXPECT_EQ(references_of(thesis_with(list)), Issues{});
+  const std::string report = para("校对报告", R"(<w:jc w:val="center"/>)") + para("当前文档包含的题录共52条") +
+                             para("所有题录的数据正常");
+  EXPECT_EQ(references_of(thesis_with(numbered + report)), Issues{});
+  // An entry whose number was left out still reads as one by its year and type.
+  EXPECT_EQ(references_of(thesis_with(numbered + para("丁. 无编号的条目[M]. 2018.", "", TEN_HALF))),
+            (Issues{{"低", "参考文献条目「丁. 无编号的条目[M]. 2018.」缩进应为 悬挂缩进2字符（模板样式），实为 无缩进。"},
+                    {"低", "参考文献条目「丁. 无编号的条目[M]. 2018.」对齐方式应为 两端对齐（模板样式），实为 左对齐。"}}));
   // Entries that carry no number are the list's entries all the same.
   const std::string by_author = para("参考文献", CENTRED_BOLD_TITLE, "<w:b/>") +
                                 para("张三. 论文格式研究[J]. 学报, 2020.", RIGHT_ENTRY, TEN_HALF) +
