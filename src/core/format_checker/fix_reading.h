@@ -48,9 +48,14 @@ struct reference_list {
 };
 
 /// The title (with `title_spec`) and the entries (with `entry_spec`) of the reference list
-/// that starts at `zones.ref_start`, up to the first title of the back matter; a paragraph
-/// with no text, one the fix passes over (in a table, a copy under mc:Fallback), contents
-/// material and a picture are left out. No targets without a list or a requirement.
+/// that starts at `zones.ref_start`, up to the first title of the back matter, each line
+/// read by its own text (a text box's lines aside); a paragraph with no text, one the fix
+/// passes over (in a table, a copy under mc:Fallback), contents material and a picture are
+/// left out, and so are the lines that are no entries: a text box's, a note to the student
+/// or a placeholder without a number, a number with nothing after it, and, in a list whose
+/// entries mostly carry numbers, the lines after its last numbered entry with neither a
+/// number nor a reference's marks (ref_reformat::holds_reference_marks). No targets
+/// without a list or a requirement.
 reference_list reference_targets(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
                                  const headings_fix::StyleIdSet& heading_sids, const Json* title_spec,
                                  const Json* entry_spec);

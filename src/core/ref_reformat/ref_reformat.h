@@ -88,6 +88,10 @@ bool ends_reference_list(std::string_view text);
 /// is unfinished, or the line holds what only a reference holds (a year, a type marker,
 /// "//", an address); never the next reference with its number left out.
 bool continues_entry(std::string_view entry, std::string_view line);
+/// Whether a line carries what only a reference holds (a year, a type marker, "//", an
+/// address) and is no longer than one reference: an entry's text or its rest, where a
+/// report or a note under the list carries none.
+bool holds_reference_marks(std::string_view line);
 
 /// For each record, the number that Word's own list numbering shows before it, or
 /// nullopt when it shows none (no numbering, numbering switched off with numId 0, a

@@ -93,6 +93,8 @@ bool continues_entry(std::string_view entry, std::string_view line) {
   return EntryEnd(entry).continued_by(std::string(line));
 }
 
+bool holds_reference_marks(std::string_view line) { return detail::reads_as_entry_tail(line); }
+
 std::vector<SectionEntry> walk_section(const std::vector<docx::ParagraphRecord>& paras, const docx::StylesMap& styles,
                                        const std::vector<std::optional<long long>>& word_numbers) {
   const docx::DocZones zones = docx::read_zones(paras, styles);

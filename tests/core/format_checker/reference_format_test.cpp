@@ -85,3 +85,69 @@ TEST(CheckReferenceFormat, AParagraphOfTwoEntriesIsAskedNoIndent) {
   EXPECT_EQ(references_of(thesis_with(list)),
             (Issues{{"低", "参考文献条目「[1] 张三. 论文格式研究[J]. 学报, 2」对齐方式应为 两端对齐（模板样式），实为 左对齐。"}}));
 }
+
+namespace {
+
+/// A line of `text` in a text box anchored in a paragraph that reads `anchor_text`.
+std::string boxed(const std::string& text, const std::string& anchor_text = "") {
+  return "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox><w:txbxContent>" +
+         para(text, R"(<w:jc w:val="center"/>)", R"(<w:sz w:val="18"/>)") + "</w:txbxContent></v:textbox></v:shape></w:pict></w:r>" +
+         (anchor_text.empty() ? "" : "<w:r><w:t>" + anchor_text + "</w:t></w:r>") + "</w:p>";
+}
+
+}  // namespace
+
+TEST(CheckReferenceFormat, LinesOfTheListThatAreNoEntriesAreLeftAlone) {
+  // Each line sits between right entries in 四号 without any indent: formatted as an entry,
+  // it would give findings (and the fix would set it as one).
+  const std::string WRONG = R"(<w:sz w:val="28"/>)";
+  const struct { const char* name; std::string line; } CASES[] = {
+      {"a note in a note's colour", para("按论文中参考文献出现的次序，用中括号的数字连续编号，首行缩进二个字", "",
+                                          WRONG + R"(<w:color w:val="FF0000"/>)")},
+      {"a note that states a format", para("三号黑体居中，上下各空一行", "", WRONG)},
+      {"a note in brackets", para("（以上，如果需要两行的，第二行文字要位于序号的后边，与第一行文字对齐。）", "", WRONG)},
+      {"a placeholder under its note", para("（小四号宋体，行距1.25倍）××××××××××××××××××××", "", WRONG)},
+      {"a number with no entry after it", para("[3]", "", WRONG)},
+      {"a text box's line", boxed("1.图书专著")},
+  };
+  const std::string entries = para("[1] 张三. 论文格式研究[J]. 学报, 2020.", RIGHT_ENTRY, TEN_HALF) +
+                              para("[2] 李四. 排版方法[M]. 北京: 出版社, 2019.", RIGHT_ENTRY, TEN_HALF);
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.name);
+    const std::string list = para("参考文献", CENTRED_BOLD_TITLE, "<w:b/>") + entries + c.line +
+                             para("[4] 王五. 文献著录规则[S]. 2015.", RIGHT_ENTRY, TEN_HALF);
+    EXPECT_EQ(references_of(thesis_with(list)), Issues{});
+  }
+}
+
+TEST(CheckReferenceFormat, ANumberedListEndsAtItsLastNumberedEntry) {
+  const std::string numbered = para("参考文献", CENTRED_BOLD_TITLE, "<w:b/>") +
+                               para("[1] 张三. 论文格式研究[J]. 学报, 2020.", RIGHT_ENTRY, TEN_HALF) +
+                               para("[2] 李四. 排版方法[M]. 北京: 出版社, 2019.", RIGHT_ENTRY, TEN_HALF) +
+                               para("[3] 王五. 文献著录规则[S]. 2015.", RIGHT_ENTRY, TEN_HALF) +
+                               para("[4] 赵六. 数据库系统[M]. 上海: 出版社, 2018.", RIGHT_ENTRY, TEN_HALF);
+  // A reference manager's proofing report after the entries is no entry of the list.
+  const std::string report = para("校对报告", R"(<w:jc w:val="center"/>)") + para("当前文档包含的题录共52条") +
+                             para("所有题录的数据正常");
+  EXPECT_EQ(references_of(thesis_with(numbered + report)), Issues{});
+  // An entry whose number was left out still reads as one by its year and type.
+  EXPECT_EQ(references_of(thesis_with(numbered + para("丁. 无编号的条目[M]. 2018.", "", TEN_HALF))),
+            (Issues{{"低", "参考文献条目「丁. 无编号的条目[M]. 2018.」缩进应为 悬挂缩进2字符（模板样式），实为 无缩进。"},
+                    {"低", "参考文献条目「丁. 无编号的条目[M]. 2018.」对齐方式应为 两端对齐（模板样式），实为 左对齐。"}}));
+  // Entries that carry no number are the list's entries all the same.
+  const std::string by_author = para("参考文献", CENTRED_BOLD_TITLE, "<w:b/>") +
+                                para("张三. 论文格式研究[J]. 学报, 2020.", RIGHT_ENTRY, TEN_HALF) +
+                                para("李四. 排版方法[M]. 北京: 出版社, 2019.", "", TEN_HALF);
+  EXPECT_EQ(references_of(thesis_with(by_author)),
+            (Issues{{"低", "参考文献条目「李四. 排版方法[M]. 北京: 出版社, 20」缩进应为 悬挂缩进2字符（模板样式），实为 无缩进。"},
+                    {"低", "参考文献条目「李四. 排版方法[M]. 北京: 出版社, 20」对齐方式应为 两端对齐（模板样式），实为 左对齐。"}}));
+}
+
+TEST(CheckReferenceFormat, ATitleThatAnchorsATextBoxStillEndsTheList) {
+  // The box's note ("三号黑体居中") is no part of the title's own line: 致谢 ends the list,
+  // and its text is no entry.
+  const std::string list = para("参考文献", CENTRED_BOLD_TITLE, "<w:b/>") +
+                           para("[1] 张三. 论文格式研究[J]. 学报, 2020.", RIGHT_ENTRY, TEN_HALF) +
+                           boxed("三号黑体居中，上下各空一行", "致谢") + para("感谢导师的悉心指导。");
+  EXPECT_EQ(references_of(thesis_with(list)), Issues{});
+}

@@ -240,8 +240,11 @@ std::vector<FormatFault> format_faults(const ParaReading& para, const level_spec
     if (hang_off || left_off) fail(FormatProp::Hanging, shown_indent_text(para, ppr, first_run, true));
   }
   if (asks_number(spec, "hanging_chars")) {
-    const long long want = num::round_half_even(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR);
-    if (off_by_more(ppr, "hangingChars", want, 10, 0) || off_by_more(ppr, "leftChars", want, 10, 0))
+    // Measured as the page shows it and as the finding words it: the hang and the left
+    // indent in characters of the entry's own size, whether typed in characters or twips.
+    const double want = std::round(_num(spec.at("hanging_chars")) * HUNDREDTHS_PER_CHAR);
+    const auto off = [&](double have) { return std::fabs(have - want) > 10; };
+    if (!hangs(ppr) || off(hanging_hundredths(ppr, first_run)) || off(left_hundredths(para, first_run)))
       fail(FormatProp::Hanging, shown_indent_text(para, ppr, first_run));
   }
 

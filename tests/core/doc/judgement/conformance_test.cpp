@@ -198,6 +198,16 @@ TEST(Conformance, AHangingIndentIsDescribedAsTheParagraphDialogSetsIt) {
        chars, {{FormatProp::Hanging, "左缩进2字符，悬挂缩进2字符"}}, "悬挂缩进2字符"},
       {"what the fix writes", R"(<w:ind w:leftChars="200" w:left="420" w:hangingChars="200" w:hanging="420"/>)", chars, {},
        "悬挂缩进2字符"},
+      // The page shows the indents in characters of the entry's own size (小四, 240 twips),
+      // however they are typed: two characters set in twips are the two asked.
+      {"a hang and left indent typed in twips of two characters", R"(<w:ind w:left="480" w:hanging="480"/>)", chars, {},
+       "悬挂缩进2字符"},
+      {"a hang in characters over a left indent in twips", R"(<w:ind w:left="480" w:hangingChars="200" w:hanging="480"/>)",
+       chars, {}, "悬挂缩进2字符"},
+      {"a left indent in twips short of the hang", R"(<w:ind w:left="420" w:hangingChars="200" w:hanging="420"/>)", chars,
+       {{FormatProp::Hanging, "左缩进-0.25字符，悬挂缩进2字符"}}, "悬挂缩进2字符"},
+      {"a hang of 1.8 characters", R"(<w:ind w:leftChars="180" w:left="432" w:hangingChars="180" w:hanging="432"/>)", chars,
+       {{FormatProp::Hanging, "悬挂缩进1.8字符"}}, "悬挂缩进2字符"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.name);
