@@ -153,21 +153,9 @@ static const Json* level_record(const Json& profile, const char* key) {
   return v && js::truthy(*v) && v->is_object() ? v : nullptr;
 }
 
-// The style ids of the school's headings (the profile's headingStyles), which the fix
-// reads as headings.
-static headings_fix::StyleIdSet school_heading_styles(const Json& profile) {
-  headings_fix::StyleIdSet out;
-  const Json* hs = profile.is_object() ? js::find_member(profile, "headingStyles") : nullptr;
-  if (hs && hs->is_object())
-    for (const auto& [key, rec] : hs->items())
-      if (const Json* sid = rec.is_object() ? js::find_member(rec, "styleId") : nullptr; sid && sid->is_string())
-        if (!sid->get_ref<const std::string&>().empty()) out.insert(sid->get<std::string>());
-  return out;
-}
-
 headings_fix::para_zones fix_zones_of(docx::Element root, const docx::StylesMap& styles, const Json& profile,
                                       docx::Element numbering_root) {
-  return headings_fix::paragraph_zones(root, styles, school_heading_styles(profile), numbering_root);
+  return headings_fix::paragraph_zones(root, styles, headings_fix::school_heading_sids(profile), numbering_root);
 }
 
 std::vector<check_issue> check_reference_format(const headings_fix::para_zones& zones, const docx::StylesMap& styles,
@@ -177,7 +165,7 @@ std::vector<check_issue> check_reference_format(const headings_fix::para_zones& 
   const Json* title_spec = level_record(profile, "reference_heading");
   const Json* entry_spec = level_record(profile, "reference");
   if (!title_spec && !entry_spec) return out;
-  const headings_fix::StyleIdSet heading_sids = school_heading_styles(profile);
+  const headings_fix::StyleIdSet heading_sids = headings_fix::school_heading_sids(profile);
   for (const reference_target& target : reference_targets(zones, styles, heading_sids, title_spec, entry_spec).targets) {
     const bool title = target.kind == reference_target::Kind::Title;
     const std::string level = title ? "reference_heading" : "reference";

@@ -198,11 +198,7 @@ bool rewrite_to(FixRun& r, docx::Element p, std::string_view text, const level_s
 void set_up(FixRun& r) {
   const Json* hs = r.has_profile() ? js::find_member(r.profile, "headingStyles") : nullptr;
   if (hs && !hs->is_object()) hs = nullptr;  // an empty value: the shape check let nothing else through
-  if (hs)
-    for (const auto& [key, rec] : hs->items()) {
-      const std::string sid = text_member(rec, "styleId");
-      if (!sid.empty()) r.heading_sids.insert(sid);
-    }
+  if (hs) r.heading_sids = school_heading_sids(r.profile);
 
   r.contents_styles = docx::contents_field_styles(r.root(), r.styles_map);
   r.numbering = docx::read_part(r.doc.pkg, "word/numbering.xml");

@@ -32,6 +32,17 @@ bool is_toc_material(Element p, std::string_view stripped, const docx::StylesMap
 
 bool para_zones::in_body(std::size_t i) const { return detail::in_body_zone(i, first_chap, ref_start); }
 
+StyleIdSet school_heading_sids(const Json& profile) {
+  StyleIdSet out;
+  const Json* hs = js::find_member(profile, "headingStyles");
+  if (hs && hs->is_object())
+    for (const auto& [key, rec] : hs->items()) {
+      const Json* sid = js::find_member(rec, "styleId");
+      if (sid && sid->is_string() && !sid->get_ref<const std::string&>().empty()) out.insert(sid->get<std::string>());
+    }
+  return out;
+}
+
 para_zones paragraph_zones(Element root, const docx::StylesMap& styles, const StyleIdSet& heading_sids,
                            Element numbering_root) {
   para_zones z;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/common/json.h"
 #include "core/doc/reading/zones.h"
 #include "core/doc/records/records.h"
 #include "core/doc/xml/xml.h"
@@ -46,6 +47,10 @@ struct para_zones {
 /// reading finds (content controls, hand-typed contents blocks).
 bool is_toc_material(Element p, std::string_view stripped, const docx::StylesMap& styles,
                      const StyleIdSet& heading_sids);
+
+/// The style ids the profile's headingStyles names, the school's headings (each entry's
+/// styleId where it is a non-empty text); none for a profile without them.
+StyleIdSet school_heading_sids(const Json& profile);
 
 /// The zones of the main document part below `root`, read with the root of its
 /// numbering part when given (the labels Word draws: a caption numbered by Word).
